@@ -1,0 +1,25 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorla::cli {
+
+enum ExitCode : int {
+    kExitSuccess = 0,
+    kExitInvalidFile = 1,
+    kExitUsage = 2,
+    kExitSaveFailed = 3,
+    kExitOutputFailed = 4,
+};
+
+// The command line companion: `dump FILE`, `resave FILE`, `--help`. Returns the exit code.
+int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// A cell's bytes as one line of printable ASCII: 0x20..0x7E as themselves except the
+// backslash, which is doubled, and every other byte as \xHH.
+std::string EscapeBytes(std::string_view bytes);
+
+}  // namespace vorla::cli

@@ -1,0 +1,208 @@
+#include "data/EntryTable.h"
+
+#include <utility>
+
+#include "data/Errors.h"
+
+namespace vorla {
+
+namespace {
+const std::string kEmptyCell;
+
+[[noreturn]] void RaiseIndex(const char* operation, const char* what, int index) {
+    throw GridIndexError(std::string(operation) + ": " + what + " " + std::to_string(index) + " is out of range");
+}
+}  // namespace
+
+EntryTable::EntryTable() : columns_(1, std::vector<std::string>(1)), widths_(1, 0) {}
+
+EntryTable::UpdateScope::UpdateScope(EntryTable& table) : table_(table) {
+    if (table_.updateDepth_++ == 0 && table_.observer_ != nullptr) table_.observer_->BeginReset();
+}
+
+EntryTable::UpdateScope::~UpdateScope() {
+    if (--table_.updateDepth_ == 0 && table_.observer_ != nullptr) table_.observer_->EndReset();
+}
+
+void EntryTable::BeginShapeChange() {
+    if (updateDepth_ == 0 && observer_ != nullptr) observer_->BeginReset();
+}
+
+void EntryTable::EndShapeChange() {
+    if (updateDepth_ == 0 && observer_ != nullptr) observer_->EndReset();
+}
+
+void EntryTable::CheckRow(int row, const char* operation) const {
+    if (row < 0 || row >= rowCount_) RaiseIndex(operation, "row", row);
+}
+
+void EntryTable::CheckColumn(int column, const char* operation) const {
+    if (column < 0 || column >= ColCount()) RaiseIndex(operation, "column", column);
+}
+
+void EntryTable::ClampCurrentCell() {
+    if (currentRow_ >= rowCount_) currentRow_ = rowCount_ - 1;
+    if (currentCol_ >= ColCount()) currentCol_ = ColCount() - 1;
+}
+
+void EntryTable::RaiseClick() {
+    if (onClick_) onClick_();
+}
+
+void EntryTable::Clear() {
+    UpdateScope batch(*this);
+    SetFixedCols(0);
+    SetFixedRows(0);
+    SetColCount(0);
+    SetRowCount(0);
+    SetDefaultColWidth(0);
+    columns_[0][0].clear();
+    columns_[0][0].shrink_to_fit();
+}
+
+void EntryTable::SetColCount(int count) {
+    if (count < 1) count = 1;
+    if (count == ColCount()) return;
+    BeginShapeChange();
+    if (count <= fixedCols_) fixedCols_ = count - 1;
+    columns_.resize(static_cast<std::size_t>(count), std::vector<std::string>(static_cast<std::size_t>(rowCount_)));
+    columns_.shrink_to_fit();
+    widths_.resize(static_cast<std::size_t>(count), defaultColWidth_);
+    ClampCurrentCell();
+    EndShapeChange();
+}
+
+void EntryTable::SetRowCount(int count) {
+    if (count < 1) count = 1;
+    if (count == rowCount_) return;
+    BeginShapeChange();
+    if (count <= fixedRows_) fixedRows_ = count - 1;
+    for (auto& column : columns_) {
+        column.resize(static_cast<std::size_t>(count));
+        // A table that shrinks (a cleared million-row file) gives its memory back.
+        if (count < rowCount_) column.shrink_to_fit();
+    }
+    rowCount_ = count;
+    ClampCurrentCell();
+    EndShapeChange();
+}
+
+void EntryTable::SetFixedCols(int value) {
+    if (value < 0 || value >= ColCount()) {
+        throw GridIndexError("Fixed column count " + std::to_string(value) + " must be less than the column count " +
+                             std::to_string(ColCount()));
+    }
+    if (value == fixedCols_) return;
+    BeginShapeChange();
+    fixedCols_ = value;
+    currentCol_ = fixedCols_;
+    currentRow_ = fixedRows_;
+    EndShapeChange();
+}
+
+void EntryTable::SetFixedRows(int value) {
+    if (value < 0 || value >= rowCount_) {
+        throw GridIndexError("Fixed row count " + std::to_string(value) + " must be less than the row count " +
+                             std::to_string(rowCount_));
+    }
+    if (value == fixedRows_) return;
+    BeginShapeChange();
+    fixedRows_ = value;
+    currentCol_ = fixedCols_;
+    currentRow_ = fixedRows_;
+    EndShapeChange();
+}
+
+void EntryTable::SetDefaultColWidth(int width) {
+    defaultColWidth_ = width;
+    for (int column = 0; column < ColCount(); ++column) {
+        if (widths_[static_cast<std::size_t>(column)] == width) continue;
+        widths_[static_cast<std::size_t>(column)] = width;
+        if (updateDepth_ == 0 && observer_ != nullptr) observer_->ColumnWidthChanged(column);
+    }
+}
+
+void EntryTable::SetColWidth(int column, int width) {
+    CheckColumn(column, "Set column width");
+    widths_[static_cast<std::size_t>(column)] = width;
+    if (updateDepth_ == 0 && observer_ != nullptr) observer_->ColumnWidthChanged(column);
+}
+
+int EntryTable::ColWidth(int column) const {
+    CheckColumn(column, "Column width");
+    return widths_[static_cast<std::size_t>(column)];
+}
+
+const std::string& EntryTable::Cell(int column, int row) const {
+    if (column < 0 || column >= ColCount() || row < 0 || row >= rowCount_) return kEmptyCell;
+    return columns_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+}
+
+void EntryTable::SetCell(int column, int row, std::string text) {
+    CheckColumn(column, "Write cell");
+    CheckRow(row, "Write cell");
+    columns_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] = std::move(text);
+    if (updateDepth_ == 0 && observer_ != nullptr) observer_->CellChanged(column, row);
+}
+
+void EntryTable::SetCurrentRow(int row) {
+    if (row == currentRow_) return;
+    CheckRow(row, "Set current row");
+    currentRow_ = row;
+    if (updateDepth_ == 0 && observer_ != nullptr) observer_->CurrentCellChanged(currentCol_, currentRow_);
+    RaiseClick();
+}
+
+void EntryTable::SelectCellByUser(int column, int row) {
+    CheckColumn(column, "Select cell");
+    CheckRow(row, "Select cell");
+    if (column < fixedCols_) RaiseIndex("Select cell", "fixed column", column);
+    if (row < fixedRows_) RaiseIndex("Select cell", "fixed row", row);
+    if (column != currentCol_ || row != currentRow_) {
+        currentCol_ = column;
+        currentRow_ = row;
+        if (updateDepth_ == 0 && observer_ != nullptr) observer_->CurrentCellChanged(currentCol_, currentRow_);
+    }
+    RaiseClick();
+}
+
+void EntryTable::AppendRow() {
+    const bool notify = updateDepth_ == 0 && observer_ != nullptr;
+    if (notify) observer_->BeginAppendRow(rowCount_);
+    for (auto& column : columns_) column.emplace_back();
+    ++rowCount_;
+    if (notify) observer_->EndAppendRow();
+}
+
+void EntryTable::SwapRows(int rowA, int rowB) {
+    CheckRow(rowA, "Swap rows");
+    CheckRow(rowB, "Swap rows");
+    if (rowA == rowB) return;
+    for (auto& column : columns_) {
+        std::swap(column[static_cast<std::size_t>(rowA)], column[static_cast<std::size_t>(rowB)]);
+    }
+    if (updateDepth_ == 0 && observer_ != nullptr) observer_->RowsSwapped(rowA, rowB);
+}
+
+void EntryTable::RemoveRow(int row) {
+    CheckRow(row, "Remove row");
+    if (rowCount_ - 1 <= fixedRows_) RaiseIndex("Remove row", "last non-fixed row", row);
+    const bool notify = updateDepth_ == 0 && observer_ != nullptr;
+    if (notify) observer_->BeginRemoveRow(row);
+    for (auto& column : columns_) column.erase(column.begin() + row);
+    --rowCount_;
+    const bool currentMoved = currentRow_ >= rowCount_;
+    ClampCurrentCell();
+    if (notify) {
+        observer_->EndRemoveRow();
+        if (currentMoved) observer_->CurrentCellChanged(currentCol_, currentRow_);
+    }
+}
+
+void EntryTable::SetEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (observer_ != nullptr) observer_->EnabledChanged(enabled);
+}
+
+}  // namespace vorla

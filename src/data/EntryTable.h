@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vorla {
+
+// Told about every change of an EntryTable, so that a view can show the table in place
+// without a copy. The Begin/End pairs bracket changes the way Qt's item models need.
+class EntryTableObserver {
+public:
+    virtual ~EntryTableObserver() = default;
+    // Shape, fixed counts, widths or many cells change at once.
+    virtual void BeginReset() = 0;
+    virtual void EndReset() = 0;
+    virtual void CellChanged(int column, int row) = 0;
+    virtual void BeginAppendRow(int row) = 0;
+    virtual void EndAppendRow() = 0;
+    virtual void RowsSwapped(int rowA, int rowB) = 0;
+    virtual void BeginRemoveRow(int row) = 0;
+    virtual void EndRemoveRow() = 0;
+    virtual void ColumnWidthChanged(int column) = 0;
+    // The current cell moved; the view scrolls just far enough to show it.
+    virtual void CurrentCellChanged(int column, int row) = 0;
+    virtual void EnabledChanged(bool enabled) = 0;
+};
+
+struct GridRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    bool operator==(const GridRect&) const = default;
+};
+
+// The one in-memory copy of the open file's strings, addressed (column, row) from 0 like
+// the grid that shows it. Cells are byte strings, 0 bytes included, never converted.
+// Cells are kept per column, so a million rows cost three string slots each and rows are
+// swapped or removed by moving strings, not copying texts.
+class EntryTable {
+public:
+    using ClickHandler = std::function<void()>;
+
+    EntryTable();
+
+    void SetObserver(EntryTableObserver* observer) { observer_ = observer; }
+    // The click notification: raised by SetCurrentRow and by the user's clicks and moves.
+    void SetClickHandler(ClickHandler handler) { onClick_ = std::move(handler); }
+
+    // Fixed columns 0, fixed rows 0, column count 0, row count 0, default width 0.
+    void Clear();
+
+    int RowCount() const { return rowCount_; }
+    int ColCount() const { return static_cast<int>(columns_.size()); }
+    int FixedRows() const { return fixedRows_; }
+    int FixedCols() const { return fixedCols_; }
+    int DefaultColWidth() const { return defaultColWidth_; }
+
+    // Counts below 1 become 1; lowering a count to or below its fixed count lowers that to
+    // the new count - 1. Cells outside the new shape are dropped.
+    void SetColCount(int count);
+    void SetRowCount(int count);
+    // Fails unless 0 <= value < the count. A new value moves the current cell to the
+    // first non-fixed cell.
+    void SetFixedCols(int value);
+    void SetFixedRows(int value);
+    // Sets every column's width, as the grid's default width does.
+    void SetDefaultColWidth(int width);
+    void SetColWidth(int column, int width);
+    int ColWidth(int column) const;
+
+    // An unwritten cell, or one outside the table, reads as empty.
+    const std::string& Cell(int column, int row) const;
+    void SetCell(int column, int row, std::string text);
+
+    GridRect Selection() const { return {currentCol_, currentRow_, currentCol_, currentRow_}; }
+    int CurrentRow() const { return currentRow_; }
+    int CurrentCol() const { return currentCol_; }
+    // Nothing happens for the current row; otherwise the row must exist, the current cell
+    // moves there and the click notification runs before this returns.
+    void SetCurrentRow(int row);
+    // The user clicked a cell or moved to it with the keyboard: the current cell moves
+    // there (fixed cells can't hold it) and the click notification runs, also when the
+    // cell was current already.
+    void SelectCellByUser(int column, int row);
+
+    void AppendRow();
+    void SwapRows(int rowA, int rowB);
+    // Later rows move up; the number column is not rewritten. The current cell keeps its
+    // row index while that row exists, else moves to the new last row.
+    void RemoveRow(int row);
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // Batches many changes into one reset of the observer (a load fills a million cells
+    // without a notification per cell). Scopes nest.
+    class UpdateScope {
+    public:
+        explicit UpdateScope(EntryTable& table);
+        ~UpdateScope();
+        UpdateScope(const UpdateScope&) = delete;
+        UpdateScope& operator=(const UpdateScope&) = delete;
+
+    private:
+        EntryTable& table_;
+    };
+
+private:
+    void BeginShapeChange();
+    void EndShapeChange();
+    void CheckRow(int row, const char* operation) const;
+    void CheckColumn(int column, const char* operation) const;
+    void ClampCurrentCell();
+    void RaiseClick();
+
+    std::vector<std::vector<std::string>> columns_;
+    std::vector<int> widths_;
+    int rowCount_ = 1;
+    int fixedRows_ = 0;
+    int fixedCols_ = 0;
+    int defaultColWidth_ = 0;
+    int currentCol_ = 0;
+    int currentRow_ = 0;
+    bool enabled_ = false;
+    int updateDepth_ = 0;
+    EntryTableObserver* observer_ = nullptr;
+    ClickHandler onClick_;
+};
+
+}  // namespace vorla

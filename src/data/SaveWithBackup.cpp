@@ -1,0 +1,67 @@
+#include "data/SaveWithBackup.h"
+
+#include <exception>
+
+#include "platform/FileFunctions.h"
+
+namespace vorla {
+
+namespace {
+constexpr char kBackupEnding[] = "qbk";
+constexpr std::size_t kReplacedCharacters = 3;
+
+bool EndsWith(const std::string& text, const std::string& ending) {
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+}  // namespace
+
+std::string BackupPathFor(const std::string& path) {
+    if (EndsWith(path, kBackupEnding) || platform::FileNamePart(path).size() < kReplacedCharacters) {
+        return path + "." + kBackupEnding;
+    }
+    return path.substr(0, path.size() - kReplacedCharacters) + kBackupEnding;
+}
+
+SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer) {
+    SaveOutcome outcome;
+    // A read-only file is saved all the same; a failure here shows when the writer opens it.
+    platform::SetFileAttributesA(path, platform::FILE_ATTRIBUTE_NORMAL);
+    outcome.backupPath = BackupPathFor(path);
+
+    std::string reason;
+    if (!platform::CopyFileA(path, outcome.backupPath, false, &reason) ||
+        !platform::SyncParentDirectory(outcome.backupPath, &reason)) {
+        // Without a complete backup on disk the file is not touched at all.
+        outcome.result = SaveOutcome::Result::NotSaved;
+        outcome.reason = "The backup copy could not be made: " + reason;
+        return outcome;
+    }
+
+    bool written = false;
+    try {
+        writer(path);
+        written = true;
+    } catch (const std::exception& error) {
+        outcome.reason = error.what();
+    } catch (...) {
+        outcome.reason = "Unknown error while writing";
+    }
+    if (!written) {
+        std::string restoreReason;
+        if (platform::CopyFileA(outcome.backupPath, path, false, &restoreReason)) {
+            outcome.result = SaveOutcome::Result::NotSaved;
+        } else {
+            outcome.result = SaveOutcome::Result::RestoreFailed;
+            outcome.reason += "\nThe file could not be restored from its backup: " + restoreReason;
+        }
+        return outcome;
+    }
+
+    // The writer has flushed the file, so the backup is no longer needed; a backup that
+    // can't be deleted only stays in place.
+    platform::DeleteFileA(outcome.backupPath);
+    outcome.result = SaveOutcome::Result::Saved;
+    return outcome;
+}
+
+}  // namespace vorla

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace vorla {
+
+struct SaveOutcome {
+    enum class Result {
+        Saved,
+        // The file on disk is as it was before the save.
+        NotSaved,
+        // The writer failed and the backup could not be copied back: the file may be
+        // damaged, and the backup at `backupPath` holds its content from before the save.
+        RestoreFailed,
+    };
+
+    Result result = Result::Saved;
+    std::string reason;      // what failed, for the message (empty after success)
+    std::string backupPath;  // where the backup was made
+
+    bool Saved() const { return result == Result::Saved; }
+};
+
+// The backup beside `path`: its last three characters replaced by "qbk". A path that would
+// be its own backup (it ends in "qbk") or whose file name is too short to give up three
+// characters gets "<path>.qbk" instead, so the backup never replaces the file itself or
+// lands outside its folder.
+std::string BackupPathFor(const std::string& path);
+
+// Saves in place through a backup copy: the file gets its write permission back, is copied
+// to its backup (flushed to the disk), and `writer` rewrites it; after success the backup
+// is deleted, after a failure the backup is copied back over the file and stays. When the
+// backup cannot be made, the writer does not run and the file is left untouched.
+SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer);
+
+}  // namespace vorla

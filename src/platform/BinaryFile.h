@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vorla::platform {
+
+// Typed file access. Every failure raises IoError with the path and the system's reason.
+// The object owns the descriptor, so a file is closed when the routine that opened it
+// leaves, also by an exception; Close() is there for writers that must learn whether
+// closing succeeded.
+//
+// Only regular files are accepted: a folder, FIFO or device fails at opening, so nothing
+// ever blocks on it or reads from it forever.
+class BinaryFile {
+public:
+    // An existing file with read and write access; a file that cannot be opened for
+    // writing cannot be opened at all.
+    static BinaryFile OpenReadWrite(const std::string& path);
+    // An existing file for reading only (the source of a copy).
+    static BinaryFile OpenReadOnly(const std::string& path);
+    // Creates the file, or empties an existing one, for writing. A new file gets
+    // `newFileMode`; with `failIfExists` an existing file is an error and stays untouched.
+    static BinaryFile Create(const std::string& path, bool failIfExists = false, unsigned newFileMode = 0666);
+
+    BinaryFile(BinaryFile&& other) noexcept;
+    BinaryFile& operator=(BinaryFile&& other) noexcept;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+    ~BinaryFile();
+
+    const std::string& Path() const { return path_; }
+    bool IsOpen() const { return descriptor_ >= 0; }
+
+    std::int64_t Size() const;
+    // Permission bits of the open file (for giving a copy the same ones).
+    unsigned Mode() const;
+
+    // Reads exactly `count` bytes at `offset`; reading past the end is an error.
+    void ReadAt(std::int64_t offset, void* buffer, std::size_t count);
+    // Writes all `count` bytes at `offset`; a short write is an error.
+    void WriteAt(std::int64_t offset, const void* data, std::size_t count);
+    // Forces the written data to the disk.
+    void Sync();
+    // Closes the file and reports a failed close.
+    void Close();
+
+private:
+    BinaryFile(std::string path, int descriptor);
+    static BinaryFile OpenRegular(const std::string& path, int flags, unsigned mode, const char* action);
+    void CheckOffset(std::int64_t offset, const char* action) const;
+
+    std::string path_;
+    int descriptor_ = -1;
+};
+
+}  // namespace vorla::platform

@@ -1,0 +1,101 @@
+#include "platform/FileFunctions.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "platform/BinaryFile.h"
+#include "platform/FaultInjection.h"
+#include "platform/IoError.h"
+
+namespace vorla::platform {
+
+namespace {
+
+bool Fail(std::string* reason, std::string text) {
+    if (reason != nullptr) *reason = std::move(text);
+    return false;
+}
+
+bool FailWithErrno(std::string* reason, const char* action, const std::string& path, int errorNumber) {
+    return Fail(reason, std::string(action) + " \"" + path + "\": " + SystemReason(errorNumber));
+}
+
+constexpr std::size_t kCopyBlock = 1 << 20;
+
+}  // namespace
+
+bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, std::string* reason) {
+    constexpr char kAction[] = "Cannot change the attributes of";
+    if (FaultFor(FileOp::SetAttributes, path) == Fault::Fail) return FailWithErrno(reason, kAction, path, EIO);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return FailWithErrno(reason, kAction, path, errno);
+    mode_t mode = status.st_mode & 07777;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
+    } else {
+        mode |= S_IWUSR;
+    }
+    if (mode == (status.st_mode & 07777)) return true;
+    if (::chmod(path.c_str(), mode) != 0) return FailWithErrno(reason, kAction, path, errno);
+    return true;
+}
+
+bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, std::string* reason) {
+    if (FaultFor(FileOp::Copy, target) == Fault::Fail) {
+        return FailWithErrno(reason, "Cannot copy to", target, EIO);
+    }
+    try {
+        BinaryFile from = BinaryFile::OpenReadOnly(source);
+        BinaryFile to = BinaryFile::Create(target, failIfExists, from.Mode() & 0777);
+        const std::int64_t size = from.Size();
+        std::vector<char> block(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyBlock)));
+        for (std::int64_t done = 0; done < size;) {
+            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - done, kCopyBlock));
+            from.ReadAt(done, block.data(), count);
+            to.WriteAt(done, block.data(), count);
+            done += static_cast<std::int64_t>(count);
+        }
+        to.Sync();
+        to.Close();
+        from.Close();
+        return true;
+    } catch (const std::exception& error) {
+        return Fail(reason, error.what());
+    }
+}
+
+bool DeleteFileA(const std::string& path, std::string* reason) {
+    constexpr char kAction[] = "Cannot delete";
+    if (FaultFor(FileOp::Delete, path) == Fault::Fail) return FailWithErrno(reason, kAction, path, EIO);
+    if (::unlink(path.c_str()) != 0) return FailWithErrno(reason, kAction, path, errno);
+    return true;
+}
+
+bool SyncParentDirectory(const std::string& path, std::string* reason) {
+    constexpr char kAction[] = "Cannot flush the folder of";
+    if (FaultFor(FileOp::Sync, path) == Fault::Fail) return FailWithErrno(reason, kAction, path, EIO);
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return FailWithErrno(reason, kAction, path, errno);
+    const bool synced = ::fsync(descriptor) == 0;
+    const int syncError = errno;
+    ::close(descriptor);
+    // Some filesystems cannot flush folders at all; that is no failure of the copy.
+    if (!synced && syncError != EINVAL && syncError != EROFS) return FailWithErrno(reason, kAction, path, syncError);
+    return true;
+}
+
+std::string FileNamePart(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace vorla::platform

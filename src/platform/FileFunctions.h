@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorla::platform {
+
+// The file functions the save procedure calls by their Windows names. Like the originals
+// they report success as their result; `reason`, when given, receives the system's
+// description of a failure.
+
+inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
+inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
+
+// FILE_ATTRIBUTE_NORMAL gives the owner the write permission back (what "not read-only"
+// means here); FILE_ATTRIBUTE_READONLY takes every write permission away.
+bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, std::string* reason = nullptr);
+
+// Byte copy of `source` over `target`, replacing it unless `failIfExists`. The copy is
+// flushed to the disk before the function reports success. An existing target keeps
+// its inode, mode and owner; a new one gets the source's permission bits.
+bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, std::string* reason = nullptr);
+
+bool DeleteFileA(const std::string& path, std::string* reason = nullptr);
+
+// Flushes the folder holding `path`, so that a file just created there survives a crash.
+bool SyncParentDirectory(const std::string& path, std::string* reason = nullptr);
+
+// The text after the last '/' of a path, or the whole path when it has none.
+std::string FileNamePart(const std::string& path);
+
+}  // namespace vorla::platform

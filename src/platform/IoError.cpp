@@ -1,0 +1,28 @@
+#include "platform/IoError.h"
+
+#include <cstring>
+
+namespace vorla::platform {
+
+namespace {
+std::string Compose(const std::string& action, const std::string& path, const std::string& reason) {
+    return action + " \"" + path + "\": " + reason;
+}
+}  // namespace
+
+IoError::IoError(std::string action, std::string path, std::string reason)
+    : std::runtime_error(Compose(action, path, reason)),
+      action_(std::move(action)),
+      path_(std::move(path)),
+      reason_(std::move(reason)) {}
+
+std::string SystemReason(int errorNumber) {
+    char buffer[256];
+    // GNU strerror_r may return a static string instead of filling the buffer.
+    const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
+    std::string reason = text != nullptr ? text : "";
+    if (reason.empty()) reason = "system error " + std::to_string(errorNumber);
+    return reason;
+}
+
+}  // namespace vorla::platform

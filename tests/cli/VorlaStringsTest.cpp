@@ -1,0 +1,126 @@
+#include "cli/VorlaStrings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/FaultInjection.h"
+#include "platform/FileFunctions.h"
+#include "support/TestFiles.h"
+
+namespace vorla::cli {
+namespace {
+
+using test::TempDir;
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = RunVorlaStrings(arguments, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(VorlaStringsTest, EscapesEveryByteOutsidePrintableAscii) {
+    EXPECT_EQ(EscapeBytes(std::string("a b~\\\0\x1F\x7F\x80\xE4\xFF", 11)), "a b~\\\\\\x00\\x1F\\x7F\\x80\\xE4\\xFF");
+    EXPECT_EQ(EscapeBytes(""), "");
+}
+
+TEST(VorlaStringsTest, DumpsATextDatabaseAndACarFile) {
+    TempDir dir;
+    const std::string textDb = dir.File("textdb_de.def");
+    test::WriteBytes(textDb, test::TextDbBytes({{-1, "Gr\xFC\xDF" "e\tdich"}, {99999999, ""}}));
+    CliRun run = RunCli({"dump", textDb});
+    EXPECT_EQ(run.code, kExitSuccess);
+    EXPECT_EQ(run.out, "kind\ttext\n1\t-1\tGr\\xFC\\xDFe\\x09dich\n2\t99999999\t\n");
+    EXPECT_EQ(run.err, "");
+
+    const std::string cars = dir.File("carindex.def");
+    test::WriteBytes(cars, test::CarFileBytes(168, 4, {"Vela", std::string("A\0B", 3)}));
+    run = RunCli({"dump", cars});
+    EXPECT_EQ(run.code, kExitSuccess);
+    EXPECT_EQ(run.out, "kind\tcarindex\n1\t\tVela\n2\t\tA\\x00B\n");
+}
+
+TEST(VorlaStringsTest, InvalidOrMissingFilesGiveTheLoadErrorAndExitCode1) {
+    TempDir dir;
+    const std::string empty = dir.File("textdb_xx.def");
+    test::WriteBytes(empty, "");
+    for (const std::string& path : {empty, dir.File("missing.def"), dir.Path()}) {
+        for (const char* command : {"dump", "resave"}) {
+            const CliRun run = RunCli({command, path});
+            EXPECT_EQ(run.code, kExitInvalidFile) << command << " " << path;
+            EXPECT_EQ(run.out, "");
+            const std::string expectedStart = platform::FileNamePart(path) + " is not a valid Vorla text file!\n";
+            EXPECT_EQ(run.err.substr(0, expectedStart.size()), expectedStart);
+            EXPECT_GT(run.err.size(), expectedStart.size() + 1);
+            EXPECT_EQ(run.err.back(), '\n');
+        }
+    }
+}
+
+TEST(VorlaStringsTest, UsageErrorsAndHelp) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{}, {"dump"}, {"copy", "x"}, {"dump", "a", "b"}, {"--help", "x"}}) {
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.code, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("Usage: vorla-strings"), std::string::npos);
+    }
+    const CliRun help = RunCli({"--help"});
+    EXPECT_EQ(help.code, kExitSuccess);
+    EXPECT_NE(help.out.find("Usage: vorla-strings"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+}
+
+TEST(VorlaStringsTest, ResaveRewritesInPlaceOrReportsTheFailedSave) {
+    TempDir dir;
+    const std::string path = dir.File("textdb_en.def");
+    // Reserved bytes and a last byte other than 0: the editor's save writes both as 0.
+    std::string bytes = test::TextDbBytes({{5, "five"}, {6, "six"}});
+    bytes[4] = 'R';
+    bytes.back() = '!';
+    test::WriteBytes(path, bytes);
+
+    std::string expected = bytes;
+    expected[4] = '\0';
+    expected.back() = '\0';
+    EXPECT_EQ(RunCli({"resave", path}).code, kExitSuccess);
+    EXPECT_EQ(test::ReadBytes(path), expected);
+    EXPECT_FALSE(test::Exists(dir.File("textdb_en.qbk")));
+
+    // The writer can't create the file: the save fails and the file stays.
+    int creates = 0;
+    const auto previous = platform::SetFaultHook([&](platform::FileOp op, const std::string&) {
+        return op == platform::FileOp::Create && ++creates == 2 ? platform::Fault::Fail : platform::Fault::None;
+    });
+    const CliRun failed = RunCli({"resave", path});
+    platform::SetFaultHook(previous);
+    EXPECT_EQ(failed.code, kExitSaveFailed);
+    EXPECT_EQ(failed.err.substr(0, 20), "Error while saving!\n");
+    EXPECT_EQ(test::ReadBytes(path), expected);
+}
+
+TEST(VorlaStringsTest, TheInstalledProgramSpeaksThroughItsExitCodeAndStreams) {
+    TempDir dir;
+    const std::string path = dir.File("textdb_fr.def");
+    test::WriteBytes(path, test::TextDbBytes({{1, "un"}}));
+    const std::string out = dir.File("out.txt");
+    const std::string command = std::string(VORLA_STRINGS_BINARY) + " dump '" + path + "' > '" + out + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::ReadBytes(out), "kind\ttext\n1\t1\tun\n");
+
+    const int usage = std::system((std::string(VORLA_STRINGS_BINARY) + " 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(usage), kExitUsage);
+}
+
+}  // namespace
+}  // namespace vorla::cli

@@ -1,0 +1,167 @@
+#include "data/EntryTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/Errors.h"
+
+namespace vorla {
+namespace {
+
+// Records what a view would be told.
+class RecordingObserver : public EntryTableObserver {
+public:
+    std::vector<std::string> events;
+    void BeginReset() override { events.push_back("begin reset"); }
+    void EndReset() override { events.push_back("end reset"); }
+    void CellChanged(int column, int row) override { events.push_back(Name("cell", column, row)); }
+    void BeginAppendRow(int row) override { events.push_back(Name("begin append", row)); }
+    void EndAppendRow() override { events.push_back("end append"); }
+    void RowsSwapped(int a, int b) override { events.push_back(Name("swap", a, b)); }
+    void BeginRemoveRow(int row) override { events.push_back(Name("begin remove", row)); }
+    void EndRemoveRow() override { events.push_back("end remove"); }
+    void ColumnWidthChanged(int column) override { events.push_back(Name("width", column)); }
+    void CurrentCellChanged(int column, int row) override { events.push_back(Name("current", column, row)); }
+    void EnabledChanged(bool enabled) override { events.push_back(enabled ? "enabled" : "disabled"); }
+
+private:
+    static std::string Name(const char* what, int a, int b = -1) {
+        return std::string(what) + " " + std::to_string(a) + (b >= 0 ? "," + std::to_string(b) : "");
+    }
+};
+
+// A table laid out like a loaded file: 3 columns, 2 fixed, header row, `entries` rows.
+EntryTable LaidOut(int entries) {
+    EntryTable table;
+    table.SetColCount(3);
+    table.SetFixedCols(2);
+    table.SetRowCount(entries + 1);
+    table.SetFixedRows(1);
+    for (int row = 1; row <= entries; ++row) {
+        table.SetCell(0, row, std::to_string(row));
+        table.SetCell(2, row, "text " + std::to_string(row));
+    }
+    return table;
+}
+
+TEST(EntryTableTest, StartsAndClearsToOneInvisibleCellWithoutTexts) {
+    EntryTable table = LaidOut(3);
+    table.SetColWidth(2, 400);
+    table.Clear();
+    EXPECT_EQ(table.RowCount(), 1);
+    EXPECT_EQ(table.ColCount(), 1);
+    EXPECT_EQ(table.FixedRows(), 0);
+    EXPECT_EQ(table.FixedCols(), 0);
+    EXPECT_EQ(table.ColWidth(0), 0);
+    EXPECT_EQ(table.Cell(0, 0), "");
+    EXPECT_EQ(table.Cell(2, 1), "");
+    EXPECT_EQ(table.Selection(), (GridRect{0, 0, 0, 0}));
+    table.SetCell(0, 0, "No.");
+    EXPECT_EQ(table.Cell(0, 0), "No.");
+    EXPECT_THROW(table.SetColWidth(2, 10), GridIndexError);
+}
+
+TEST(EntryTableTest, ShapeRulesOfCountsAndFixedCounts) {
+    EntryTable table = LaidOut(3);
+    EXPECT_EQ(table.Selection(), (GridRect{2, 1, 2, 1}));
+    EXPECT_THROW(table.SetFixedRows(4), GridIndexError);
+    EXPECT_THROW(table.SetFixedCols(3), GridIndexError);
+    EXPECT_THROW(table.SetFixedRows(-1), GridIndexError);
+
+    table.SetRowCount(1);  // to the fixed count: the fixed count follows
+    EXPECT_EQ(table.FixedRows(), 0);
+    table.SetRowCount(-5);
+    EXPECT_EQ(table.RowCount(), 1);
+
+    EntryTable empty;
+    empty.SetColCount(3);
+    empty.SetFixedCols(2);
+    empty.SetRowCount(0 + 1);
+    EXPECT_THROW(empty.SetFixedRows(1), GridIndexError);  // a file without entries can't be laid out
+}
+
+TEST(EntryTableTest, SetCurrentRowRaisesTheClickOnlyForAnotherRow) {
+    EntryTable table = LaidOut(3);
+    std::vector<int> clicks;
+    table.SetClickHandler([&] { clicks.push_back(table.CurrentRow()); });
+
+    table.SetCurrentRow(1);
+    EXPECT_TRUE(clicks.empty());
+    table.SetCurrentRow(3);
+    table.SetCurrentRow(2);
+    EXPECT_EQ(clicks, (std::vector<int>{3, 2}));
+    EXPECT_EQ(table.Selection(), (GridRect{2, 2, 2, 2}));
+    EXPECT_THROW(table.SetCurrentRow(4), GridIndexError);
+    EXPECT_THROW(table.SetCurrentRow(-1), GridIndexError);
+
+    table.SelectCellByUser(2, 2);  // a click on the current cell notifies too
+    EXPECT_EQ(clicks.size(), 3u);
+    EXPECT_THROW(table.SelectCellByUser(1, 2), GridIndexError);
+}
+
+TEST(EntryTableTest, AppendSwapAndRemoveKeepTheCurrentRowIndex) {
+    EntryTable table = LaidOut(3);
+    table.SetCurrentRow(3);
+    table.AppendRow();
+    EXPECT_EQ(table.RowCount(), 5);
+    EXPECT_EQ(table.CurrentRow(), 3);
+    EXPECT_EQ(table.Cell(2, 4), "");
+
+    table.SetCell(2, 4, std::string("with\0zero", 9));
+    table.SwapRows(3, 4);
+    EXPECT_EQ(table.CurrentRow(), 3);
+    EXPECT_EQ(table.Cell(2, 3), std::string("with\0zero", 9));
+    EXPECT_EQ(table.Cell(0, 4), "3");  // every column moves
+    EXPECT_EQ(table.Cell(2, 4), "text 3");
+}
+
+TEST(EntryTableTest, RemoveRowMovesTheCurrentCellOnlyWhenItsRowIsGone) {
+    EntryTable last = LaidOut(3);
+    last.SetCurrentRow(3);
+    last.RemoveRow(3);
+    EXPECT_EQ(last.RowCount(), 3);
+    EXPECT_EQ(last.CurrentRow(), 2);
+
+    EntryTable first = LaidOut(3);
+    first.RemoveRow(1);
+    EXPECT_EQ(first.CurrentRow(), 1);
+    EXPECT_EQ(first.Cell(2, 1), "text 2");
+    EXPECT_EQ(first.Cell(0, 1), "2");  // the number column is the caller's to rewrite
+
+    EntryTable single = LaidOut(1);
+    EXPECT_THROW(single.RemoveRow(1), GridIndexError);
+    EXPECT_THROW(single.RemoveRow(5), GridIndexError);
+}
+
+TEST(EntryTableTest, ObserverHearsEachChangeAndOneResetPerBatch) {
+    EntryTable table = LaidOut(3);
+    RecordingObserver observer;
+    table.SetObserver(&observer);
+    {
+        EntryTable::UpdateScope batch(table);
+        table.Clear();
+        table.SetColCount(3);
+        table.SetRowCount(1000);
+        for (int row = 0; row < 1000; ++row) table.SetCell(2, row, "x");
+    }
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"begin reset", "end reset"}));
+
+    observer.events.clear();
+    table.SetFixedRows(1);
+    table.SetCell(2, 5, "y");
+    table.SetCurrentRow(7);
+    table.AppendRow();
+    table.SwapRows(999, 1000);
+    table.RemoveRow(1000);
+    table.SetColWidth(2, 99);
+    table.SetEnabled(true);
+    EXPECT_EQ(observer.events,
+              (std::vector<std::string>{"begin reset", "end reset", "cell 2,5", "current 0,7", "begin append 1000",
+                                        "end append", "swap 999,1000", "begin remove 1000", "end remove", "width 2",
+                                        "enabled"}));
+}
+
+}  // namespace
+}  // namespace vorla

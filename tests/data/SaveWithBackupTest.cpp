@@ -1,0 +1,180 @@
+#include "data/SaveWithBackup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "data/EntryTable.h"
+#include "data/ProgressSink.h"
+#include "data/TextDb.h"
+#include "platform/FaultInjection.h"
+#include "support/TestFiles.h"
+
+namespace vorla {
+namespace {
+
+using platform::Fault;
+using platform::FileOp;
+using test::TempDir;
+
+// Installs a fault hook for the lifetime of the object.
+class ScopedFaults {
+public:
+    explicit ScopedFaults(platform::FaultHook hook) : previous_(platform::SetFaultHook(std::move(hook))) {}
+    ~ScopedFaults() { platform::SetFaultHook(previous_); }
+
+private:
+    platform::FaultHook previous_;
+};
+
+class SaveWithBackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::WriteBytes(path, oldBytes);
+        NullProgress none;
+        LoadTextDb(path, static_cast<std::int64_t>(oldBytes.size()), table, TableLayout{}, none);
+        table.SetCell(2, 2, "a longer text than before");
+    }
+    SaveOutcome Save() {
+        return SaveWithBackup(path, [&](const std::string& target) {
+            NullProgress none;
+            SaveTextDb(target, table, none);
+        });
+    }
+
+    TempDir dir;
+    std::string path = dir.File("textdb_de.def");
+    std::string backup = dir.File("textdb_de.qbk");
+    std::string oldBytes = test::TextDbBytes({{1, "eins"}, {2, "zwei"}, {EndMarkerId, ""}});
+    std::string newBytes = test::TextDbBytes({{1, "eins"}, {2, "a longer text than before"}, {EndMarkerId, ""}});
+    EntryTable table;
+};
+
+TEST_F(SaveWithBackupTest, SuccessReplacesAStaleBackupAndRemovesIt) {
+    test::WriteBytes(backup, "left by an earlier failed save");
+    const SaveOutcome outcome = Save();
+    EXPECT_TRUE(outcome.Saved());
+    EXPECT_EQ(outcome.backupPath, backup);
+    EXPECT_EQ(test::ReadBytes(path), newBytes);
+    EXPECT_FALSE(test::Exists(backup));
+}
+
+TEST_F(SaveWithBackupTest, FailingWriterRestoresTheFileAndKeepsTheBackup) {
+    const SaveOutcome outcome = SaveWithBackup(path, [&](const std::string& target) {
+        test::WriteBytes(target, "half");
+        throw std::runtime_error("disk full");
+    });
+    EXPECT_EQ(outcome.result, SaveOutcome::Result::NotSaved);
+    EXPECT_EQ(outcome.reason, "disk full");
+    EXPECT_EQ(test::ReadBytes(path), oldBytes);
+    EXPECT_EQ(test::ReadBytes(backup), oldBytes);
+
+    // The next save succeeds and takes the backup away.
+    EXPECT_TRUE(Save().Saved());
+    EXPECT_FALSE(test::Exists(backup));
+}
+
+TEST_F(SaveWithBackupTest, WithoutABackupTheWriterNeverRuns) {
+    ScopedFaults faults([](FileOp op, const std::string&) { return op == FileOp::Copy ? Fault::Fail : Fault::None; });
+    bool writerRan = false;
+    const SaveOutcome outcome = SaveWithBackup(path, [&](const std::string&) { writerRan = true; });
+    EXPECT_FALSE(writerRan);
+    EXPECT_EQ(outcome.result, SaveOutcome::Result::NotSaved);
+    EXPECT_NE(outcome.reason.find("backup"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(path), oldBytes);
+}
+
+TEST_F(SaveWithBackupTest, FailedRestoreNamesTheBackupThatHoldsTheOldContent) {
+    // Every file creation fails after the backup has been made: the writer and the restore.
+    int creates = 0;
+    ScopedFaults faults([&](FileOp op, const std::string&) {
+        return op == FileOp::Create && ++creates > 1 ? Fault::Fail : Fault::None;
+    });
+    const SaveOutcome outcome = Save();
+    EXPECT_EQ(outcome.result, SaveOutcome::Result::RestoreFailed);
+    EXPECT_EQ(outcome.backupPath, backup);
+    EXPECT_NE(outcome.reason.find("restored"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(backup), oldBytes);
+}
+
+TEST_F(SaveWithBackupTest, ReadOnlyFileIsSavedAndLeftWritable) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_TRUE(Save().Saved());
+    EXPECT_EQ(test::ReadBytes(path), newBytes);
+    EXPECT_EQ(test::ModeOf(path), 0644u);
+}
+
+TEST(BackupPathTest, LastThreeCharactersBecomeQbkUnlessThatLeavesTheFileOrFolder) {
+    const struct {
+        const char* path;
+        const char* backup;
+    } cases[] = {
+        {"/games/textdb_de.def", "/games/textdb_de.qbk"},
+        {"/games/carindex", "/games/carinqbk"},
+        {"/games/abc", "/games/qbk"},
+        {"/games/ab", "/games/ab.qbk"},
+        {"/games/textdb_de.qbk", "/games/textdb_de.qbk.qbk"},
+        {"x.def", "x.qbk"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BackupPathFor(c.path), c.backup) << c.path;
+}
+
+TEST_F(SaveWithBackupTest, AFileNamedLikeABackupIsNotItsOwnBackup) {
+    const std::string qbkPath = dir.File("textdb_de.qbk");
+    test::WriteBytes(qbkPath, oldBytes);
+    const SaveOutcome outcome = SaveWithBackup(qbkPath, [&](const std::string& target) {
+        NullProgress none;
+        SaveTextDb(target, table, none);
+    });
+    EXPECT_TRUE(outcome.Saved());
+    EXPECT_EQ(outcome.backupPath, qbkPath + ".qbk");
+    EXPECT_EQ(test::ReadBytes(qbkPath), newBytes);
+    EXPECT_FALSE(test::Exists(outcome.backupPath));
+}
+
+// Fails file operation k of a save (once, or every operation from k on) for k = 1, 2, ...
+// until a save runs without meeting a fault. Whatever happens, one complete copy remains:
+// a reported failure leaves the old file (or, if even the restore failed, the old content
+// in the backup), and success leaves the new file and no backup.
+TEST_F(SaveWithBackupTest, EveryInjectedFaultLeavesTheOldOrTheNewFile) {
+    for (const bool persistent : {false, true}) {
+        for (int failAt = 1;; ++failAt) {
+            SCOPED_TRACE((persistent ? "from operation " : "operation ") + std::to_string(failAt));
+            test::WriteBytes(path, oldBytes);
+            std::remove(backup.c_str());
+            int operations = 0;
+            bool faulted = false;
+            SaveOutcome outcome;
+            {
+                ScopedFaults faults([&](FileOp op, const std::string&) {
+                    ++operations;
+                    const bool fail = persistent ? operations >= failAt : operations == failAt;
+                    faulted = faulted || fail;
+                    if (!fail) return Fault::None;
+                    return op == FileOp::Write && failAt % 2 == 0 ? Fault::ShortWrite : Fault::Fail;
+                });
+                outcome = Save();
+            }
+            if (outcome.Saved()) {
+                EXPECT_EQ(test::ReadBytes(path), newBytes);
+                EXPECT_FALSE(test::Exists(backup) && faulted && test::ReadBytes(backup) != oldBytes);
+            } else if (outcome.result == SaveOutcome::Result::NotSaved) {
+                EXPECT_EQ(test::ReadBytes(path), oldBytes);
+            } else {
+                EXPECT_EQ(test::ReadBytes(backup), oldBytes);
+            }
+            EXPECT_EQ(table.Cell(2, 2), "a longer text than before");
+            if (!faulted) {
+                EXPECT_TRUE(outcome.Saved());
+                EXPECT_FALSE(test::Exists(backup));
+                break;
+            }
+            ASSERT_LT(failAt, 200) << "the save never completes";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorla

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorla::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+unsigned ModeOf(const std::string& path);
+bool RunningAsRoot();
+
+std::string Int32LE(std::int32_t value);
+
+struct TextEntry {
+    std::int32_t id;
+    std::string text;
+};
+// A packed text database as the writer lays it out.
+std::string TextDbBytes(const std::vector<TextEntry>& entries);
+
+// A car file of `records` records of `recordSize` bytes. Every record begins with 2D and
+// carries filler bytes outside its name field, so that writes outside the names show;
+// names[k - 1] is the name field of record k (cut or padded with 0 to 32 bytes).
+std::string CarFileBytes(int recordSize, int records, const std::vector<std::string>& names);
+
+}  // namespace vorla::test
