@@ -58,7 +58,7 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
     const bool withIds = file.probed.kind == FileKind::Text;
     out << "kind\t" << FileKindName(file.probed.kind) << '\n';
     for (int row = 1; row < file.table.RowCount(); ++row) {
-        out << file.table.Cell(0, row) << '\t' << (withIds ? file.table.Cell(1, row) : std::string()) << '\t'
+        out << file.table.Cell(0, row) << '\t' << (withIds ? file.table.Cell(1, row) : std::string_view()) << '\t'
             << EscapeBytes(file.table.Cell(2, row)) << '\n';
     }
     out.flush();

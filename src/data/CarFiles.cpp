@@ -42,7 +42,7 @@ int LoadCarFile(const std::string& path, std::int64_t fileSize, EntryTable& tabl
         std::size_t length = kCarNameLength;
         while (length > 0 && field[length - 1] == '\0') --length;
         table.SetCell(0, entry, std::to_string(entry));
-        table.SetCell(2, entry, std::string(field, length));
+        table.SetCell(2, entry, std::string_view(field, length));
         progress.Step();
     }
     file.Close();
@@ -64,7 +64,7 @@ void SaveCarFile(const std::string& path, const EntryTable& table, int recordSiz
         if (position + kCarNameLength > size) {
             throw FormatError("Entry " + std::to_string(entry) + ": the file has become shorter since it was loaded");
         }
-        std::string name = table.Cell(2, entry);
+        std::string name(table.Cell(2, entry));
         name.resize(kCarNameLength, '\0');
         file.WriteAt(position, name.data(), kCarNameLength);
         progress.Step();

@@ -7,14 +7,15 @@
 namespace vorla {
 
 namespace {
-const std::string kEmptyCell;
 
 [[noreturn]] void RaiseIndex(const char* operation, const char* what, int index) {
     throw GridIndexError(std::string(operation) + ": " + what + " " + std::to_string(index) + " is out of range");
 }
 }  // namespace
 
-EntryTable::EntryTable() : columns_(1, std::vector<std::string>(1)), widths_(1, 0) {}
+EntryTable::EntryTable() : widths_(1, 0) {
+    columns_.emplace_back(1);
+}
 
 EntryTable::UpdateScope::UpdateScope(EntryTable& table) : table_(table) {
     if (table_.updateDepth_++ == 0 && table_.observer_ != nullptr) table_.observer_->BeginReset();
@@ -56,8 +57,8 @@ void EntryTable::Clear() {
     SetColCount(0);
     SetRowCount(0);
     SetDefaultColWidth(0);
-    columns_[0][0].clear();
-    columns_[0][0].shrink_to_fit();
+    columns_[0][0] = CellText();
+    keptBytes_.clear();
 }
 
 void EntryTable::SetColCount(int count) {
@@ -65,7 +66,8 @@ void EntryTable::SetColCount(int count) {
     if (count == ColCount()) return;
     BeginShapeChange();
     if (count <= fixedCols_) fixedCols_ = count - 1;
-    columns_.resize(static_cast<std::size_t>(count), std::vector<std::string>(static_cast<std::size_t>(rowCount_)));
+    columns_.resize(static_cast<std::size_t>(count));
+    for (auto& column : columns_) column.resize(static_cast<std::size_t>(rowCount_));
     columns_.shrink_to_fit();
     widths_.resize(static_cast<std::size_t>(count), defaultColWidth_);
     ClampCurrentCell();
@@ -133,15 +135,24 @@ int EntryTable::ColWidth(int column) const {
     return widths_[static_cast<std::size_t>(column)];
 }
 
-const std::string& EntryTable::Cell(int column, int row) const {
-    if (column < 0 || column >= ColCount() || row < 0 || row >= rowCount_) return kEmptyCell;
+CellText& EntryTable::CellAt(int column, int row, const char* operation) {
+    CheckColumn(column, operation);
+    CheckRow(row, operation);
     return columns_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
 }
 
-void EntryTable::SetCell(int column, int row, std::string text) {
-    CheckColumn(column, "Write cell");
-    CheckRow(row, "Write cell");
-    columns_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] = std::move(text);
+void EntryTable::SetCell(int column, int row, std::string_view text) {
+    CellAt(column, row, "Write cell") = CellText(text);
+    if (updateDepth_ == 0 && observer_ != nullptr) observer_->CellChanged(column, row);
+}
+
+const char* EntryTable::KeepBytes(std::unique_ptr<char[]> bytes) {
+    keptBytes_.push_back(std::move(bytes));
+    return keptBytes_.back().get();
+}
+
+void EntryTable::SetCellBorrowed(int column, int row, std::string_view keptText) {
+    CellAt(column, row, "Write cell") = CellText::Borrow(keptText);
     if (updateDepth_ == 0 && observer_ != nullptr) observer_->CellChanged(column, row);
 }
 

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "data/CellText.h"
 
 namespace vorla {
 
@@ -37,8 +41,9 @@ struct GridRect {
 
 // The one in-memory copy of the open file's strings, addressed (column, row) from 0 like
 // the grid that shows it. Cells are byte strings, 0 bytes included, never converted.
-// Cells are kept per column, so a million rows cost three string slots each and rows are
-// swapped or removed by moving strings, not copying texts.
+// Cells are kept per column in 16 bytes each; a reader may hand the table the file's bytes
+// and let the text cells point into them, so a million rows cost no allocation per text.
+// Rows are swapped or removed by moving cells, never by copying texts.
 class EntryTable {
 public:
     using ClickHandler = std::function<void()>;
@@ -49,7 +54,8 @@ public:
     // The click notification: raised by SetCurrentRow and by the user's clicks and moves.
     void SetClickHandler(ClickHandler handler) { onClick_ = std::move(handler); }
 
-    // Fixed columns 0, fixed rows 0, column count 0, row count 0, default width 0.
+    // Fixed columns 0, fixed rows 0, column count 0, row count 0, default width 0; every
+    // text and every kept buffer is released.
     void Clear();
 
     int RowCount() const { return rowCount_; }
@@ -71,9 +77,18 @@ public:
     void SetColWidth(int column, int width);
     int ColWidth(int column) const;
 
-    // An unwritten cell, or one outside the table, reads as empty.
-    const std::string& Cell(int column, int row) const;
-    void SetCell(int column, int row, std::string text);
+    // An unwritten cell, or one outside the table, reads as empty. The view stays valid
+    // until the cell is written or removed.
+    std::string_view Cell(int column, int row) const {
+        if (column < 0 || column >= ColCount() || row < 0 || row >= rowCount_) return {};
+        return columns_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)].View();
+    }
+    void SetCell(int column, int row, std::string_view text);
+
+    // Keeps `bytes` alive until the table is cleared; cells may then borrow from them.
+    const char* KeepBytes(std::unique_ptr<char[]> bytes);
+    // Writes a cell that points into bytes handed to KeepBytes instead of copying them.
+    void SetCellBorrowed(int column, int row, std::string_view keptText);
 
     GridRect Selection() const { return {currentCol_, currentRow_, currentCol_, currentRow_}; }
     int CurrentRow() const { return currentRow_; }
@@ -116,7 +131,10 @@ private:
     void ClampCurrentCell();
     void RaiseClick();
 
-    std::vector<std::vector<std::string>> columns_;
+    CellText& CellAt(int column, int row, const char* operation);
+
+    std::vector<std::vector<CellText>> columns_;
+    std::vector<std::unique_ptr<char[]>> keptBytes_;
     std::vector<int> widths_;
     int rowCount_ = 1;
     int fixedRows_ = 0;

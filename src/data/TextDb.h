@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/TableLayout.h"
 
@@ -23,6 +24,6 @@ void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& tabl
 void SaveTextDb(const std::string& path, const EntryTable& table, ProgressSink& progress);
 
 // Column 1's text as a signed 32-bit number, as the writer reads it; false for anything else.
-bool ParseEntryId(const std::string& text, std::int32_t& id);
+bool ParseEntryId(std::string_view text, std::int32_t& id);
 
 }  // namespace vorla

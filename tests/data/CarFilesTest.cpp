@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(AllLayouts, CarFilesLayoutTest,
                                            CarLayoutCase{"index168", 168, LoadCarIndex, SaveCarIndex},
                                            CarLayoutCase{"cyclopedia200", 200, LoadCarCyclopedia, SaveCarCyclopedia},
                                            CarLayoutCase{"cyclopedia204", 204, LoadCarCyclopedia, SaveCarCyclopedia}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CarFilesTest, OneEntryStartsProgressAtZeroAndSmallFilesFail) {
     TempDir dir;
