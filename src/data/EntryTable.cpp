@@ -1,5 +1,6 @@
 #include "data/EntryTable.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/Errors.h"
@@ -23,6 +24,39 @@ EntryTable::UpdateScope::UpdateScope(EntryTable& table) : table_(table) {
 
 EntryTable::UpdateScope::~UpdateScope() {
     if (--table_.updateDepth_ == 0 && table_.observer_ != nullptr) table_.observer_->EndReset();
+}
+
+EntryTable::CellBatch::CellBatch(EntryTable& table) : table_(table) {
+    if (table_.cellBatchDepth_++ == 0) table_.cellBatchArea_ = {0, 0, -1, -1};
+}
+
+EntryTable::CellBatch::~CellBatch() {
+    if (--table_.cellBatchDepth_ != 0) return;
+    const GridRect area = table_.cellBatchArea_;
+    if (area.Right < area.Left || table_.updateDepth_ != 0 || table_.observer_ == nullptr) return;
+    // Rows may have gone meanwhile; report only what still exists.
+    const int lastRow = std::min(area.Bottom, table_.rowCount_ - 1);
+    const int lastColumn = std::min(area.Right, table_.ColCount() - 1);
+    if (lastRow >= area.Top && lastColumn >= area.Left) {
+        table_.observer_->CellsChanged(area.Left, area.Top, lastColumn, lastRow);
+    }
+}
+
+void EntryTable::NotifyCellChanged(int column, int row) {
+    if (updateDepth_ != 0 || observer_ == nullptr) return;
+    if (cellBatchDepth_ == 0) {
+        observer_->CellChanged(column, row);
+        return;
+    }
+    GridRect& area = cellBatchArea_;
+    if (area.Right < area.Left) {
+        area = {column, row, column, row};
+        return;
+    }
+    area.Left = std::min(area.Left, column);
+    area.Top = std::min(area.Top, row);
+    area.Right = std::max(area.Right, column);
+    area.Bottom = std::max(area.Bottom, row);
 }
 
 void EntryTable::BeginShapeChange() {
@@ -143,7 +177,7 @@ CellText& EntryTable::CellAt(int column, int row, const char* operation) {
 
 void EntryTable::SetCell(int column, int row, std::string_view text) {
     CellAt(column, row, "Write cell") = CellText(text);
-    if (updateDepth_ == 0 && observer_ != nullptr) observer_->CellChanged(column, row);
+    NotifyCellChanged(column, row);
 }
 
 const char* EntryTable::KeepBytes(std::unique_ptr<char[]> bytes) {
@@ -153,7 +187,7 @@ const char* EntryTable::KeepBytes(std::unique_ptr<char[]> bytes) {
 
 void EntryTable::SetCellBorrowed(int column, int row, std::string_view keptText) {
     CellAt(column, row, "Write cell") = CellText::Borrow(keptText);
-    if (updateDepth_ == 0 && observer_ != nullptr) observer_->CellChanged(column, row);
+    NotifyCellChanged(column, row);
 }
 
 void EntryTable::SetCurrentRow(int row) {

@@ -20,6 +20,8 @@ public:
     virtual void BeginReset() = 0;
     virtual void EndReset() = 0;
     virtual void CellChanged(int column, int row) = 0;
+    // The cells of a rectangle changed (a CellBatch): one notification for all of them.
+    virtual void CellsChanged(int firstColumn, int firstRow, int lastColumn, int lastRow) = 0;
     virtual void BeginAppendRow(int row) = 0;
     virtual void EndAppendRow() = 0;
     virtual void RowsSwapped(int rowA, int rowB) = 0;
@@ -123,7 +125,21 @@ public:
         EntryTable& table_;
     };
 
+    // Collects the cell writes made during its life into one CellsChanged notification
+    // (renumbering a million rows tells the view once, without resetting it).
+    class CellBatch {
+    public:
+        explicit CellBatch(EntryTable& table);
+        ~CellBatch();
+        CellBatch(const CellBatch&) = delete;
+        CellBatch& operator=(const CellBatch&) = delete;
+
+    private:
+        EntryTable& table_;
+    };
+
 private:
+    void NotifyCellChanged(int column, int row);
     void BeginShapeChange();
     void EndShapeChange();
     void CheckRow(int row, const char* operation) const;
@@ -144,6 +160,8 @@ private:
     int currentRow_ = 0;
     bool enabled_ = false;
     int updateDepth_ = 0;
+    int cellBatchDepth_ = 0;
+    GridRect cellBatchArea_{0, 0, -1, -1};
     EntryTableObserver* observer_ = nullptr;
     ClickHandler onClick_;
 };

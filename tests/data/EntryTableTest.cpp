@@ -17,6 +17,9 @@ public:
     void BeginReset() override { events.push_back("begin reset"); }
     void EndReset() override { events.push_back("end reset"); }
     void CellChanged(int column, int row) override { events.push_back(Name("cell", column, row)); }
+    void CellsChanged(int left, int top, int right, int bottom) override {
+        events.push_back(Name("cells", left, top) + " to " + std::to_string(right) + "," + std::to_string(bottom));
+    }
     void BeginAppendRow(int row) override { events.push_back(Name("begin append", row)); }
     void EndAppendRow() override { events.push_back("end append"); }
     void RowsSwapped(int a, int b) override { events.push_back(Name("swap", a, b)); }
@@ -157,10 +160,16 @@ TEST(EntryTableTest, ObserverHearsEachChangeAndOneResetPerBatch) {
     table.RemoveRow(1000);
     table.SetColWidth(2, 99);
     table.SetEnabled(true);
+    {
+        EntryTable::CellBatch batch(table);
+        table.SetCell(0, 900, "a");
+        table.SetCell(2, 10, "b");
+        table.SetCell(1, 500, "c");
+    }
     EXPECT_EQ(observer.events,
               (std::vector<std::string>{"begin reset", "end reset", "cell 2,5", "current 0,7", "begin append 1000",
                                         "end append", "swap 999,1000", "begin remove 1000", "end remove", "width 2",
-                                        "enabled"}));
+                                        "enabled", "cells 0,10 to 2,900"}));
 }
 
 }  // namespace

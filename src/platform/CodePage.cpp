@@ -1,0 +1,57 @@
+#include "platform/CodePage.h"
+
+#include <QStringDecoder>
+
+#include <stdexcept>
+
+#include "platform/SystemLanguage.h"
+
+namespace vorla::platform {
+
+namespace {
+// Undefined bytes map into the private use area, where no text of the game can collide.
+constexpr char16_t kUndefinedByteBase = 0xF700;
+}  // namespace
+
+CodePage::CodePage(int number) : number_(number) {
+    const QByteArray name = "windows-" + QByteArray::number(number);
+    QStringDecoder decoder(name.constData());
+    if (!decoder.isValid()) throw std::runtime_error("The code page " + name.toStdString() + " is not available");
+    for (int value = 0; value < 256; ++value) {
+        const char byte = static_cast<char>(value);
+        const QString decoded = decoder.decode(QByteArrayView(&byte, 1));
+        char16_t unit = static_cast<char16_t>(kUndefinedByteBase + value);
+        if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter && !decoded[0].isSurrogate()) {
+            unit = decoded[0].unicode();
+        }
+        toUnicode_[static_cast<std::size_t>(value)] = unit;
+        fromUnicode_.insert(unit, value);
+    }
+}
+
+const CodePage& CodePage::System() {
+    static const CodePage system(AnsiCodePageForLanguageId(GetSystemDefaultLangID()));
+    return system;
+}
+
+QString CodePage::Decode(std::string_view bytes) const {
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) *out++ = QChar(toUnicode_[static_cast<unsigned char>(byte)]);
+    return text;
+}
+
+std::string CodePage::Encode(const QString& text) const {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar character = text[i];
+        // A character outside the basic plane is one character, hence one '?'.
+        if (character.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        const int byte = FromUnicode(character);
+        bytes += byte >= 0 ? static_cast<char>(byte) : '?';
+    }
+    return bytes;
+}
+
+}  // namespace vorla::platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace vorla::platform {
+
+// A Windows single-byte code page, for showing cell bytes as text and turning edited text
+// back into bytes. The tables come from Qt's converters (ICU); a byte the code page leaves
+// undefined is shown as a private-use character, so that every byte value 0 to 255 comes
+// back unchanged from bytes -> text -> bytes.
+class CodePage {
+public:
+    explicit CodePage(int number);
+
+    // The ANSI code page of the system's language (GetSystemDefaultLangID).
+    static const CodePage& System();
+
+    int Number() const { return number_; }
+    QString Decode(std::string_view bytes) const;
+    // Characters the code page cannot hold become '?'.
+    std::string Encode(const QString& text) const;
+
+    QChar ToUnicode(unsigned char byte) const { return QChar(toUnicode_[byte]); }
+    // The byte of a character, or -1 when the code page has none.
+    int FromUnicode(QChar character) const { return fromUnicode_.value(character.unicode(), -1); }
+
+private:
+    int number_;
+    std::array<char16_t, 256> toUnicode_{};
+    QHash<char16_t, int> fromUnicode_;
+};
+
+}  // namespace vorla::platform

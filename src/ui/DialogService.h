@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace vorla {
+
+enum class MessageIcon { Information, Error, Question };
+enum class MessageButtons { Ok, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// What the Open command asks of the file dialog.
+struct OpenDialogRequest {
+    QString title;
+    QString filter;        // "description|pattern; pattern" pairs, as the language texts hold them
+    QString defaultSuffix;  // added to a typed name without one
+};
+
+// Every modal box and the file dialog go through this one interface, so that tests can
+// answer them from a script.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    virtual MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
+                                      MessageButtons buttons) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) = 0;
+};
+
+// QMessageBox and QFileDialog.
+class QtDialogService final : public DialogService {
+public:
+    MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
+                              MessageButtons buttons) override;
+    std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) override;
+};
+
+// A filter of "description|patterns" pairs (patterns separated by ';') as Qt name filters:
+// "description (pattern pattern)". With the details hidden the dialog shows the
+// description alone and matches exactly the patterns.
+QStringList QtNameFilters(const QString& filter);
+
+}  // namespace vorla

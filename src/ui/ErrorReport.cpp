@@ -1,0 +1,53 @@
+#include "ui/ErrorReport.h"
+
+#include <QGuiApplication>
+
+#include <exception>
+#include <new>
+
+#include "ui/DialogService.h"
+
+namespace vorla {
+
+namespace {
+QString& StoredTitle() {
+    static QString title;
+    return title;
+}
+}  // namespace
+
+QString ErrorReportText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.') return message + QLatin1Char('.');
+    return message;
+}
+
+void RunGuarded(QWidget* parent, DialogService& dialogs, const std::function<void()>& handler) {
+    QString message;
+    try {
+        handler();
+        return;
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("Out of memory");
+    } catch (const std::exception& error) {
+        message = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    try {
+        dialogs.ShowMessage(parent, ErrorReportText(message), ApplicationTitle(), MessageIcon::Error,
+                            MessageButtons::Ok);
+    } catch (...) {
+        // Nothing may leave the guard; a report that cannot be shown is dropped.
+    }
+}
+
+QString ApplicationTitle() {
+    return StoredTitle();
+}
+
+void SetApplicationTitle(const QString& title) {
+    StoredTitle() = title;
+    if (QGuiApplication::instance() != nullptr) QGuiApplication::setApplicationDisplayName(title);
+}
+
+}  // namespace vorla

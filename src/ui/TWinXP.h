@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QObject>
+
+namespace vorla {
+
+// The visual-styles component of the main window. Qt already draws every control in the
+// platform's current style, so what remains are its two checks: its owner must be a form
+// (a top-level window), and a form may own only one.
+class TWinXP final : public QObject {
+    Q_OBJECT
+public:
+    explicit TWinXP(QObject* owner);
+};
+
+}  // namespace vorla

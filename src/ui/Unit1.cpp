@@ -1,0 +1,377 @@
+// TForm1's make-up: controls, menu and tool bar, start-up, layout, clock.
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <limits>
+
+#include "find/Unit2.h"
+#include "platform/SystemLanguage.h"
+#include "ui/DialogService.h"
+#include "ui/EntryTableModel.h"
+#include "ui/ErrorReport.h"
+#include "ui/Icons.h"
+#include "ui/ProgressIndicator.h"
+#include "ui/StringGrid.h"
+#include "ui/TWinXP.h"
+
+namespace vorla {
+
+namespace {
+
+constexpr int kToolBarHeight = 31;
+constexpr int kStatusBarHeight = 19;
+constexpr int kToolButtonSize = 26;
+
+template <typename Widget>
+Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+}  // namespace
+
+TImageList::TImageList(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("ImageList1"));
+    for (const ToolImage image : {ToolImage::OpenFolder, ToolImage::Floppy, ToolImage::QuestionMark,
+                                  ToolImage::RedCross, ToolImage::Binoculars}) {
+        Images << ToolIcon(image);
+    }
+}
+
+QString LongTimeFormatOf(const QLocale& locale) {
+    // Qt's long format names the time zone; the clock shows hours, minutes and seconds.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    QString result;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t')) continue;
+        result += c;
+    }
+    return result.trimmed();
+}
+
+TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), codePage_(codePage), timeSource_([] {
+          return QDateTime::currentDateTime();
+      }) {
+    setObjectName(QStringLiteral("Form1"));
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Noto Sans"), QStringLiteral("Sans Serif")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"),
+                                                          QStringLiteral("Liberation Sans"),
+                                                          QStringLiteral("Noto Sans"), QStringLiteral("Sans Serif")});
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setWindowIcon(ApplicationIcon());
+    // A fixed border that still maximizes: the frame keeps its maximize button, and
+    // resizeEvent gives back the designed size to any other change.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    ImageList1 = new TImageList(this);
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    model_ = new EntryTableModel(Table, codePage_, this);
+
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(ClientArea);
+    BuildMenu();
+    BuildToolBar();
+    BuildControls();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+    StatusText = new QLabel(StatusBar1);
+    StatusText->setObjectName(QStringLiteral("StatusText"));
+    StatusBar1->addWidget(StatusText, 1);
+    setStatusBar(StatusBar1);
+
+    progress_ = std::make_unique<ProgressIndicator>(ProgressBar1, Gauge1);
+    WinXP1 = new TWinXP(this);
+    WinXP1->setObjectName(QStringLiteral("WinXP1"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    Timer1->start();
+
+    // The grid's click notification runs the selection rule.
+    Table.SetClickHandler([this] { Guarded([this] { StringGrid1Click(); }); });
+
+    resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    Table.SetClickHandler({});
+}
+
+void TForm1::Guarded(const std::function<void()>& handler) {
+    RunGuarded(this, dialogs_, handler);
+}
+
+QAction* TForm1::MakeAction(const char* name, void (TForm1::*handler)()) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+void TForm1::Follow(QPushButton* button, QAction* action) {
+    button->setEnabled(action->isEnabled());
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+}
+
+void TForm1::BuildMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MM1 = MainMenu1->addMenu(QString());
+    MM1->setObjectName(QStringLiteral("MM1"));
+    MM2 = MainMenu1->addMenu(QString());
+    MM2->setObjectName(QStringLiteral("MM2"));
+    MM3 = MainMenu1->addMenu(QString());
+    MM3->setObjectName(QStringLiteral("MM3"));
+
+    MM11 = MakeAction("MM11", &TForm1::ToolButton1Click);
+    MM12 = MakeAction("MM12", &TForm1::ToolButton2Click);
+    MM14 = MakeAction("MM14", &TForm1::ToolButton4Click);
+    MM23 = MakeAction("MM23", &TForm1::ToolButton5Click);
+    MM24 = MakeAction("MM24", &TForm1::Button4Click);
+    MM25 = MakeAction("MM25", &TForm1::Button5Click);
+    MM21 = MakeAction("MM21", &TForm1::Button1Click);
+    MM22 = MakeAction("MM22", &TForm1::Button2Click);
+    MM31 = MakeAction("MM31", &TForm1::ToolButton3Click);
+    MM1->addActions({MM11, MM12, MM14});
+    MM2->addActions({MM23, MM24, MM25, MM21, MM22});
+    MM3->addAction(MM31);
+    for (QAction* disabled : {MM12, MM23, MM24, MM25, MM21, MM22}) disabled->setEnabled(false);
+}
+
+void TForm1::BuildToolBar() {
+    ToolBar1 = new QToolBar(ClientArea);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setGeometry(0, 0, kClientWidth, kToolBarHeight);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setContentsMargins(5, 0, 0, 0);
+    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid palette(mid); "
+                                           "border-bottom: 1px solid palette(mid); spacing: 0px; }"));
+
+    auto addButton = [this](QAction* action, int image, const char* name) {
+        action->setIcon(ImageList1->Images.at(image));
+        ToolBar1->addAction(action);
+        auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action));
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedSize(kToolButtonSize, kToolButtonSize);
+        button->setAutoRaise(true);
+        return button;
+    };
+    auto addSeparator = [this](const char* name) {
+        auto* separator = new QWidget(ToolBar1);
+        separator->setObjectName(QString::fromLatin1(name));
+        separator->setFixedSize(8, kToolButtonSize);
+        ToolBar1->addWidget(separator);
+    };
+    ToolButton1 = addButton(MM11, 0, "ToolButton1");
+    ToolButton2 = addButton(MM12, 1, "ToolButton2");
+    addSeparator("ToolButton99");
+    ToolButton5 = addButton(MM23, 4, "ToolButton5");
+    addSeparator("ToolButton6");
+    ToolButton3 = addButton(MM31, 2, "ToolButton3");
+    ToolButton4 = addButton(MM14, 3, "ToolButton4");
+    addSeparator("ToolButton98");
+}
+
+void TForm1::BuildControls() {
+    // The progress indicator lies on the strip of the tool bar, right of its buttons.
+    ProgressBar1 = Place<QProgressBar>(ClientArea, "ProgressBar1", 164, 7, 381, 17);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    Panel1 = Place<QFrame>(ClientArea, "Panel1", 550, 7, 33, 17);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Gauge1 = Place<TGauge>(Panel1, "Gauge1", 0, 0, 33, 17);
+
+    RadioGroup1 = Place<QGroupBox>(ClientArea, "RadioGroup1", 16, 40, 81, 89);
+    RadioGroup1Items = new QButtonGroup(RadioGroup1);
+    RadioGroup1Items->setObjectName(QStringLiteral("RadioGroup1Items"));
+    const char* const items[] = {"Deutsch", "English"};
+    for (int index = 0; index < 2; ++index) {
+        auto* item = Place<QRadioButton>(RadioGroup1, index == 0 ? "RadioGroup1Item0" : "RadioGroup1Item1", 8,
+                                         22 + 30 * index, 69, 17);
+        item->setText(QString::fromLatin1(items[index]));
+        RadioGroup1Items->addButton(item, index);
+    }
+    connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) Guarded([this] { RadioGroup1Click(); });
+    });
+
+    GroupBox3 = Place<QGroupBox>(ClientArea, "GroupBox3", 112, 40, 193, 89);
+    Edit3 = Place<QLineEdit>(GroupBox3, "Edit3", 8, 16, 177, 21);
+    Button4 = Place<QPushButton>(GroupBox3, "Button4", 8, 60, 177, 21);
+
+    GroupBox1 = Place<QGroupBox>(ClientArea, "GroupBox1", 16, 136, 561, 225);
+    StringGrid1 = new TStringGrid(model_, GroupBox1);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(8, 13, 545, 140);
+    Edit1 = Place<QLineEdit>(GroupBox1, "Edit1", 8, 164, 545, 21);
+    Button1 = Place<QPushButton>(GroupBox1, "Button1", 8, 198, 177, 21);
+    Button5 = Place<QPushButton>(GroupBox1, "Button5", 190, 198, 181, 21);
+    Button2 = Place<QPushButton>(GroupBox1, "Button2", 376, 198, 177, 21);
+    for (QLineEdit* line : {Edit1, Edit3}) {
+        line->setMaxLength(std::numeric_limits<int>::max());
+        line->installEventFilter(this);
+    }
+
+    Follow(Button1, MM21);
+    Follow(Button2, MM22);
+    Follow(Button4, MM24);
+    Follow(Button5, MM25);
+    for (QWidget* disabled : {static_cast<QWidget*>(GroupBox3), static_cast<QWidget*>(Edit3),
+                              static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(Edit1)}) {
+        disabled->setEnabled(false);
+    }
+    Table.SetEnabled(false);
+
+    // Tab order: editor line, its buttons and the grid, then the add group, then the language.
+    QWidget* order[] = {Edit1, Button1, Button2, Button5, StringGrid1, Edit3, Button4, RadioGroup1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::SetFindDialog(TForm2* form2) {
+    Form2 = form2;
+}
+
+void TForm1::FormCreate() {
+    UiTexts.ProgramName = QStringLiteral("Vorla Text-Editor");
+    UiTexts.ProgramVersion = QStringLiteral("1.0");
+    const QString caption = UiTexts.ProgramName + QLatin1Char(' ') + UiTexts.ProgramVersion;
+    setWindowTitle(caption);
+    SetApplicationTitle(caption);
+    FormResize();
+}
+
+void TForm1::FormShow() {
+    SystemLanguageId = platform::GetSystemDefaultLangID();
+    ClockFormat.Locale = QLocale(QString::fromStdString(platform::LocaleNameForLanguageId(
+        static_cast<std::uint16_t>(SystemLanguageId))));
+    ClockFormat.ShortDateFormat = ClockFormat.Locale.dateFormat(QLocale::ShortFormat);
+    ClockFormat.LongTimeFormat = LongTimeFormatOf(ClockFormat.Locale);
+    SetRadioGroup1ItemIndex(SystemLanguageId == 1031 ? kGerman : kEnglish);
+    RadioGroup1Click();
+}
+
+QSize TForm1::OuterSize() const {
+    const int menuHeight = MainMenu1->isVisible() ? MainMenu1->height() : MainMenu1->sizeHint().height();
+    return {width() + kFrameWidth, height() - menuHeight + kFrameHeight};
+}
+
+void TForm1::FormResize() {
+    const QSize outer = OuterSize();
+    ToolBar1->resize(outer.width() - kFrameWidth, kToolBarHeight);
+    LayOut(outer.width(), outer.height());
+}
+
+void TForm1::LayOut(int outerWidth, int outerHeight) {
+    ProgressBar1->resize(outerWidth - 216, ProgressBar1->height());
+    Panel1->move(ProgressBar1->width() + 169, Panel1->y());
+    GroupBox1->resize(outerWidth - 38, outerHeight - 222);
+    StringGrid1->resize(GroupBox1->width() - StringGrid1->x() - 8, GroupBox1->height() - 98);
+    // After a failed open the kind stays while the table has one column: no width then.
+    const bool carKind = CurrentKind == FileKind::CarIndex || CurrentKind == FileKind::CarCyclopedia;
+    if ((carKind || CurrentKind == FileKind::Text) && Table.ColCount() > 2) {
+        Table.SetColWidth(2, StringGrid1->width() - (carKind ? 42 : 106));
+    }
+    Edit1->setGeometry(Edit1->x(), StringGrid1->height() + 30, GroupBox1->width() - Edit1->x() - 8, Edit1->height());
+    for (QPushButton* button : {Button1, Button2, Button5}) button->move(button->x(), StringGrid1->height() + 68);
+}
+
+void TForm1::Timer1Timer() {
+    const QDateTime now = timeSource_();
+    const QTime time = now.time();
+    QString text = QLatin1Char(' ') + ClockFormat.Locale.toString(now.date(), ClockFormat.ShortDateFormat);
+    if (time.hour() != 0 || time.minute() != 0 || time.second() != 0) {
+        text += QLatin1Char(' ') + ClockFormat.Locale.toString(time, ClockFormat.LongTimeFormat);
+    }
+    StatusText->setText(text);
+}
+
+void TForm1::ToolButton3Click() {
+    dialogs_.ShowMessage(this, UiTexts.AboutText, UiTexts.AboutCaption, MessageIcon::Information, MessageButtons::Ok);
+}
+
+void TForm1::ToolButton4Click() {
+    close();
+}
+
+int TForm1::RadioGroup1ItemIndex() const {
+    return RadioGroup1Items->checkedId();
+}
+
+void TForm1::SetRadioGroup1ItemIndex(int index) {
+    if (QAbstractButton* item = RadioGroup1Items->button(index)) item->setChecked(true);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    Guarded([this] { FormShow(); });
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // The user can't drag the border: a normal window keeps the designed size.
+    const QSize designed(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != designed && isVisible()) {
+        QTimer::singleShot(0, this, [this, designed] {
+            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(designed);
+        });
+    }
+    Guarded([this] { FormResize(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool close = true;
+    Guarded([&] { FormClose(close); });
+    if (close) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace vorla

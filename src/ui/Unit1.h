@@ -1,0 +1,246 @@
+#pragma once
+
+#include <QDateTime>
+#include <QIcon>
+#include <QLocale>
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/EntryTable.h"
+#include "data/FileAccess.h"
+#include "data/FileKind.h"
+#include "ui/UiTexts.h"
+
+class QAction;
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace vorla {
+
+class DialogService;
+class EntryTableModel;
+class ProgressIndicator;
+class TForm2;
+class TGauge;
+class TStringGrid;
+class TWinXP;
+
+namespace platform {
+class CodePage;
+}
+
+// OpenDialog1: what the Open command shows. Title and filter are language texts.
+class TOpenDialog final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QString Title;
+    QString Filter;
+    QString DefaultExt = QStringLiteral("def");
+};
+
+// ImageList1: the five tool bar images (open folder, floppy disk, question mark, red
+// cross, binoculars).
+class TImageList final : public QObject {
+    Q_OBJECT
+public:
+    explicit TImageList(QObject* parent);
+    QList<QIcon> Images;
+};
+
+// The date and time format of the clock, from the locale of the system language.
+struct ClockFormatSettings {
+    QLocale Locale = QLocale::c();
+    QString ShortDateFormat;
+    QString LongTimeFormat;
+};
+
+// The main window. Its make-up, start-up, clock, progress display and languages are
+// defined in ui/; its command handlers in commands/.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The designed client area (everything below the menu bar), and the frame of the
+    // platform the layout rules were made for: an outer size of 599 x 450 for it.
+    static constexpr int kClientWidth = 593;
+    static constexpr int kClientHeight = 398;
+    static constexpr int kFrameWidth = 6;
+    static constexpr int kFrameHeight = 52;
+
+    TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The find-and-replace dialog, created after this window (it takes its texts from here).
+    void SetFindDialog(TForm2* form2);
+    TForm2* FindDialog() const { return Form2; }
+    DialogService& Dialogs() const { return dialogs_; }
+    const platform::CodePage& CodePage() const { return codePage_; }
+    ProgressIndicator& Progress() const { return *progress_; }
+
+    // --- Controls and components, under their names (also their objectName) ---
+    QWidget* ClientArea;  // everything between the menu bar and the status bar
+    QToolBar* ToolBar1;
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton5;
+    QToolButton* ToolButton3;
+    QToolButton* ToolButton4;
+    QProgressBar* ProgressBar1;
+    QFrame* Panel1;
+    TGauge* Gauge1;
+    QGroupBox* RadioGroup1;
+    QButtonGroup* RadioGroup1Items;
+    QGroupBox* GroupBox3;
+    QLineEdit* Edit3;
+    QPushButton* Button4;
+    QGroupBox* GroupBox1;
+    TStringGrid* StringGrid1;
+    QLineEdit* Edit1;
+    QPushButton* Button1;
+    QPushButton* Button5;
+    QPushButton* Button2;
+    QStatusBar* StatusBar1;
+    QLabel* StatusText;
+    QTimer* Timer1;
+    TOpenDialog* OpenDialog1;
+    TImageList* ImageList1;
+    QMenuBar* MainMenu1;
+    QMenu* MM1;
+    QMenu* MM2;
+    QMenu* MM3;
+    QAction* MM11;  // Open, shared with ToolButton1
+    QAction* MM12;  // Save, shared with ToolButton2
+    QAction* MM14;  // Exit, shared with ToolButton4
+    QAction* MM23;  // Find and replace, shared with ToolButton5
+    QAction* MM24;  // Add string, followed by Button4
+    QAction* MM25;  // Delete string, followed by Button5
+    QAction* MM21;  // Apply, followed by Button1
+    QAction* MM22;  // Reset all changes, followed by Button2
+    QAction* MM31;  // About, shared with ToolButton3
+    TWinXP* WinXP1;
+    TForm2* Form2 = nullptr;
+
+    // --- Document values ---
+    EntryTable Table;  // what StringGrid1 shows
+    QString CurrentFileName;
+    FileKind CurrentKind = FileKind::None;
+    std::int64_t CurrentFileSize = 0;
+    CarRecordSizes RecordSizes;  // CarIndexRecordSize, CarCyclopediaRecordSize
+    QString InvalidFileName;
+    int RememberedDirection = 0;
+    int ReplacedCount = 0;
+    std::uint32_t SystemLanguageId = 0;
+    ClockFormatSettings ClockFormat;
+    vorla::UiTexts UiTexts;
+
+    // --- Handlers of the window's make-up (ui/) ---
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void Timer1Timer();
+    void RadioGroup1Click();
+    void ToolButton3Click();  // About
+    void ToolButton4Click();  // Exit
+    void ToolButton5Click();  // Find and replace
+
+    // --- Handlers of the commands (commands/) ---
+    void ToolButton1Click();  // Open
+    void ToolButton2Click();  // Save
+    void Button2Click();      // Reset all changes
+    // The close handler: `closeWindow` comes in true and says whether the window closes.
+    void FormClose(bool& closeWindow);
+    void Button1Click();  // Apply
+    void Button4Click();  // Add string
+    void Button5Click();  // Delete string
+    // Keys in the editor line and the add line, by virtual key code; the key reaches the
+    // line afterwards in every case.
+    void Edit1KeyDown(int key);
+    void Edit3KeyDown(int key);
+    void StringGrid1Click();  // the selection rule
+
+    // Virtual key codes the handlers tell apart.
+    static constexpr int VK_RETURN = 13;
+    static constexpr int VK_LEFT = 37;
+    static constexpr int VK_UP = 38;
+    static constexpr int VK_RIGHT = 39;
+    static constexpr int VK_DOWN = 40;
+
+    // FormResize's ten steps for an outer window size.
+    void LayOut(int outerWidth, int outerHeight);
+    // The outer size the layout rules use: the client area plus the designed frame, so the
+    // layout does not depend on the decorations of the window manager.
+    QSize OuterSize() const;
+
+    int RadioGroup1ItemIndex() const;
+    // Selecting another item runs RadioGroup1Click; the selected one changes nothing.
+    void SetRadioGroup1ItemIndex(int index);
+
+    // The clock's time source; tests replace it.
+    void SetTimeSource(std::function<QDateTime()> source) { timeSource_ = std::move(source); }
+
+    // Runs a handler inside the top-level error report's guard.
+    void Guarded(const std::function<void()>& handler);
+
+    // Puts the text cell of `row` into the editor line. Applying the line unchanged gives
+    // back exactly these bytes, also where the line cannot show them as themselves.
+    void ShowInEditorLine(int row);
+    // The editor line's text as cell bytes.
+    std::string EditorLineBytes() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class SaveQuestionAnswer { Saved, NotSaved, Cancelled };
+    // The save question; Yes runs the Save command. A failed save counts as Cancelled.
+    SaveQuestionAnswer AskSaveQuestion();
+    // Runs SaveWithBackup for the open file and reports a failure; true after success.
+    bool SaveDocument();
+    void RunReaderOfCurrentKind();
+    void LoadFailed();
+    void MakeEditingUnavailable();
+    void MakeEditingAvailableForKind();
+    void SetDeleteAvailability();
+    void FocusEditorLineAtEnd();
+    bool FindDialogShowing() const;
+    std::string LocalPath() const;
+
+    void BuildMenu();
+    void BuildToolBar();
+    void BuildControls();
+    QAction* MakeAction(const char* name, void (TForm1::*handler)());
+    void Follow(QPushButton* button, QAction* action);
+
+    DialogService& dialogs_;
+    const platform::CodePage& codePage_;
+    EntryTableModel* model_;
+    std::unique_ptr<ProgressIndicator> progress_;
+    std::function<QDateTime()> timeSource_;
+    bool shown_ = false;
+    std::string editorLineBytes_;  // the cell bytes last put into the editor line
+    QString editorLineShown_;      // and the text the line showed for them
+};
+
+// The long time format of a locale without its time zone: "HH:mm:ss", "h:mm:ss AP".
+QString LongTimeFormatOf(const QLocale& locale);
+
+}  // namespace vorla

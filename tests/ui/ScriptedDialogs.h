@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "ui/DialogService.h"
+
+namespace vorla::test {
+
+// Answers message boxes and the file dialog from a script and records what was shown.
+class ScriptedDialogs final : public DialogService {
+public:
+    struct Shown {
+        QString text;
+        QString caption;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+
+    std::vector<Shown> messages;
+    std::deque<MessageAnswer> answers;              // for YesNoCancel boxes; OK boxes need none
+    std::deque<std::optional<QString>> chosenFiles;  // nullopt = the user cancels
+    std::vector<OpenDialogRequest> openRequests;
+
+    MessageAnswer ShowMessage(QWidget*, const QString& text, const QString& caption, MessageIcon icon,
+                              MessageButtons buttons) override {
+        messages.push_back({text, caption, icon, buttons});
+        if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+        if (answers.empty()) return MessageAnswer::Cancel;
+        const MessageAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::optional<QString> ChooseFileToOpen(QWidget*, const OpenDialogRequest& request) override {
+        openRequests.push_back(request);
+        if (chosenFiles.empty()) return std::nullopt;
+        const std::optional<QString> chosen = chosenFiles.front();
+        chosenFiles.pop_front();
+        return chosen;
+    }
+};
+
+}  // namespace vorla::test
