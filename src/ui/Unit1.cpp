@@ -124,7 +124,7 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
     // The grid's click notification runs the selection rule.
     Table.SetClickHandler([this] { Guarded([this] { StringGrid1Click(); }); });
 
-    resize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
+    resize(DesignedSize());
     Guarded([this] { FormCreate(); });
 }
 
@@ -287,6 +287,12 @@ void TForm1::FormShow() {
     ClockFormat.LongTimeFormat = LongTimeFormatOf(ClockFormat.Locale);
     SetRadioGroup1ItemIndex(SystemLanguageId == 1031 ? kGerman : kEnglish);
     RadioGroup1Click();
+    // The menu has its titles now, and with them its height.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(DesignedSize());
+}
+
+QSize TForm1::DesignedSize() const {
+    return {kClientWidth, kClientHeight + MainMenu1->sizeHint().height()};
 }
 
 QSize TForm1::OuterSize() const {
@@ -355,10 +361,9 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     // The user can't drag the border: a normal window keeps the designed size.
-    const QSize designed(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != designed && isVisible()) {
-        QTimer::singleShot(0, this, [this, designed] {
-            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(designed);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != DesignedSize() && isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(DesignedSize());
         });
     }
     Guarded([this] { FormResize(); });

@@ -186,6 +186,8 @@ public:
     // The outer size the layout rules use: the client area plus the designed frame, so the
     // layout does not depend on the decorations of the window manager.
     QSize OuterSize() const;
+    // The window size of the designed client area below the menu bar.
+    QSize DesignedSize() const;
 
     int RadioGroup1ItemIndex() const;
     // Selecting another item runs RadioGroup1Click; the selected one changes nothing.

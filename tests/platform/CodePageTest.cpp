@@ -1,0 +1,86 @@
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/SystemLanguage.h"
+
+namespace vorla::platform {
+namespace {
+
+TEST(CodePageTest, EveryByteSurvivesTheWayThroughText) {
+    for (const int number : {1250, 1251, 1252, 1253, 1254}) {
+        const CodePage codePage(number);
+        std::string all(256, '\0');
+        for (int value = 0; value < 256; ++value) all[static_cast<std::size_t>(value)] = static_cast<char>(value);
+        const QString text = codePage.Decode(all);
+        EXPECT_EQ(text.size(), 256) << number;
+        EXPECT_EQ(codePage.Encode(text), all) << number;
+    }
+}
+
+TEST(CodePageTest, DecodesByTheCodePageAndReplacesWhatItCannotHold) {
+    const CodePage western(1252);
+    EXPECT_EQ(western.Decode("\x80 \xE4\xDF"), QString::fromUtf8("€ äß"));
+    EXPECT_EQ(western.Encode(QString::fromUtf8("€ äß")), "\x80 \xE4\xDF");
+    EXPECT_EQ(western.Encode(QString::fromUtf8("őЖ😀x")), "???x");
+    const CodePage cyrillic(1251);
+    EXPECT_EQ(cyrillic.Decode("\xC6"), QString::fromUtf8("Ж"));
+    EXPECT_EQ(cyrillic.Encode(QString::fromUtf8("Жä")), "\xC6?");
+}
+
+TEST(SystemLanguageTest, LocalesGiveWindowsLanguageIdentifiers) {
+    const struct {
+        const char* locale;
+        std::uint16_t id;
+        int codePage;
+    } cases[] = {
+        {"de_DE.UTF-8", 1031, 1252}, {"de", 1031, 1252},           {"de_AT", 3079, 1252},
+        {"de_CH.UTF-8", 2055, 1252}, {"de_LU", 4103, 1252},        {"de_LI", 5127, 1252},
+        {"de_BE", 1031, 1252},       {"en_US.UTF-8", 1033, 1252},  {"en_GB", 2057, 1252},
+        {"C", 1033, 1252},           {"POSIX", 1033, 1252},        {"C.UTF-8", 1033, 1252},
+        {"", 1033, 1252},            {"xx_YY", 1033, 1252},        {"pl_PL.UTF-8", 1045, 1250},
+        {"cs_CZ", 1029, 1250},       {"ru_RU.UTF-8", 1049, 1251},  {"uk_UA", 1058, 1251},
+        {"el_GR", 1032, 1253},       {"tr_TR", 1055, 1254},        {"sr_RS", 3098, 1251},
+        {"sr_RS@latin", 2074, 1250}, {"fr_CA.UTF-8", 3084, 1252},  {"fr_SN", 1036, 1252},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LanguageIdForLocale(c.locale), c.id) << c.locale;
+        EXPECT_EQ(AnsiCodePageForLanguageId(c.id), c.codePage) << c.locale;
+    }
+    EXPECT_EQ(LocaleNameForLanguageId(1031), "de_DE");
+    EXPECT_EQ(LocaleNameForLanguageId(3079), "de_AT");
+    EXPECT_EQ(LocaleNameForLanguageId(1049), "ru");
+    EXPECT_EQ(LocaleNameForLanguageId(9999), "en_US");
+}
+
+TEST(SystemLanguageTest, LcAllBeforeLcMessagesBeforeLang) {
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* value = std::getenv(names[i]);
+        had[i] = value != nullptr;
+        if (had[i]) saved[i] = value;
+    }
+    ::setenv("LC_ALL", "de_AT.UTF-8", 1);
+    ::setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
+    ::setenv("LANG", "en_GB.UTF-8", 1);
+    EXPECT_EQ(GetSystemDefaultLangID(), 3079);
+    ::unsetenv("LC_ALL");
+    EXPECT_EQ(GetSystemDefaultLangID(), 1031);
+    ::setenv("LC_MESSAGES", "", 1);
+    EXPECT_EQ(GetSystemDefaultLangID(), 2057);
+    ::unsetenv("LC_MESSAGES");
+    ::unsetenv("LANG");
+    EXPECT_EQ(GetSystemDefaultLangID(), 1033);
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) {
+            ::setenv(names[i], saved[i].c_str(), 1);
+        } else {
+            ::unsetenv(names[i]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorla::platform
