@@ -129,7 +129,12 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
 }
 
 TForm1::~TForm1() {
+    // The grid and its model refer to Table, a member that dies before the base class
+    // deletes the child widgets.
+    Timer1->stop();
     Table.SetClickHandler({});
+    delete StringGrid1;
+    delete model_;
 }
 
 void TForm1::Guarded(const std::function<void()>& handler) {
