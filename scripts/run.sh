@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the project and runs vorla-strings with the given arguments (its help without).
+# Installs what is missing, builds the project and starts the editor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencies.sh
 vorla_install_dependencies
 vorla_build >/dev/null
-if [ $# -eq 0 ]; then set -- --help; fi
-exec build/src/cli/vorla-strings "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display found (DISPLAY and WAYLAND_DISPLAY are not set): start the editor from a desktop session." >&2
+    exit 1
+fi
+exec build/src/ui/vorla-text-editor
