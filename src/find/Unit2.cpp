@@ -1,18 +1,31 @@
 #include "find/Unit2.h"
 
+#include <QAction>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/CodePage.h"
+#include "ui/DialogService.h"
 #include "ui/Unit1.h"
 
 namespace vorla {
 
 namespace {
+
+constexpr int kRememberedNothing = 0;
+constexpr int kRememberedDown = 1;
+constexpr int kRememberedUp = 2;
+
 template <typename Widget>
 Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* widget = new Widget(parent);
@@ -27,7 +40,34 @@ QFrame* VerticalLine(QWidget* parent, const char* name, int left, int top, int h
     line->setFrameShadow(QFrame::Sunken);
     return line;
 }
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 }  // namespace
+
+bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view search) {
+    const auto match = std::search(text.begin(), text.end(), search.begin(), search.end(),
+                                   [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+    return match != text.end() || search.empty();
+}
+
+std::string ReplaceIgnoringCase(std::string_view text, std::string_view find, std::string_view replacement,
+                                const platform::CodePage& codePage) {
+    if (find.empty()) return std::string(text);
+    const std::string upperText = codePage.UpperCase(text);
+    const std::string upperFind = codePage.UpperCase(find);
+    std::string result;
+    std::size_t position = 0;
+    for (std::size_t hit; (hit = upperText.find(upperFind, position)) != std::string::npos;
+         position = hit + find.size()) {
+        result.append(text.substr(position, hit - position));
+        result.append(replacement);
+    }
+    result.append(text.substr(position));
+    return result;
+}
 
 TForm2::TForm2(TForm1* form1) : QDialog(nullptr), form1_(form1) {
     setObjectName(QStringLiteral("Form2"));
@@ -62,10 +102,201 @@ TForm2::TForm2(TForm1* form1) : QDialog(nullptr), form1_(form1) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+    for (QLineEdit* line : {Edit1, Edit2, Edit3}) line->setMaxLength(std::numeric_limits<int>::max());
     // The mode buttons are drawn over the find group, which is created before them.
     for (QRadioButton* mode : {RadioButton3, RadioButton4, RadioButton5}) mode->raise();
+    // Two independent radio groups. Qt would count the direction buttons, which lie in the
+    // find group, among the dialog's own buttons, so each set gets an explicit group.
+    modes_ = new QButtonGroup(this);
+    for (QRadioButton* mode : {RadioButton3, RadioButton4, RadioButton5}) modes_->addButton(mode);
+    directions_ = new QButtonGroup(this);
+    for (QRadioButton* direction : {RadioButton1, RadioButton2}) directions_->addButton(direction);
+    QWidget::setTabOrder(Button1, GroupBox2);
+    QWidget::setTabOrder(Edit2, Button3);
+    QWidget::setTabOrder(Button3, RadioButton3);
+    QWidget::setTabOrder(RadioButton3, RadioButton4);
+    QWidget::setTabOrder(RadioButton4, RadioButton5);
+    QWidget::setTabOrder(RadioButton5, Edit1);
 
+    auto guarded = [this](void (TForm2::*handler)()) {
+        return [this, handler] { form1_->Guarded([this, handler] { (this->*handler)(); }); };
+    };
+    auto onSelected = [this, guarded](QRadioButton* button, void (TForm2::*handler)()) {
+        connect(button, &QRadioButton::toggled, this, [call = guarded(handler)](bool checked) {
+            if (checked) call();
+        });
+    };
+    onSelected(RadioButton1, &TForm2::RadioButton1Click);
+    onSelected(RadioButton2, &TForm2::RadioButton2Click);
+    onSelected(RadioButton3, &TForm2::RadioButton3Click);
+    onSelected(RadioButton4, &TForm2::RadioButton4Click);
+    onSelected(RadioButton5, &TForm2::RadioButton5Click);
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+    connect(Button2, &QPushButton::clicked, this, guarded(&TForm2::Button2Click));
+    connect(Button3, &QPushButton::clicked, this, guarded(&TForm2::Button3Click));
+    Edit2->installEventFilter(this);
+}
+
+void TForm2::Select(QRadioButton* button) {
+    button->setChecked(true);
+}
+
+void TForm2::Clear(QRadioButton* button) {
+    // A checked button of an exclusive group refuses to be cleared on its own.
+    QButtonGroup* group = button->group();
+    group->setExclusive(false);
+    button->setChecked(false);
+    group->setExclusive(true);
+}
+
+void TForm2::FocusSearchLineAtEnd() {
+    Edit2->setFocus();
+    Edit2->end(false);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        QRect frame = frameGeometry();
+        frame.moveCenter(form1_->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) form1_->Guarded([this] { FormShow(); });
+}
+
+void TForm2::FormShow() {
+    RadioButton4->setEnabled(false);
+    if (form1_->CurrentKind == FileKind::Text) RadioButton4->setEnabled(true);
+    Select(RadioButton1);
+    Clear(RadioButton2);
+    Clear(RadioButton3);
+    Clear(RadioButton4);
+    Select(RadioButton5);
+}
+
+void TForm2::RadioButton1Click() {
+    FocusSearchLineAtEnd();
+}
+
+void TForm2::RadioButton2Click() {
+    FocusSearchLineAtEnd();
+}
+
+void TForm2::RadioButton3Click() {
+    // Leaving find-by-text mode (only then are both directions enabled) remembers its direction.
+    if (RadioButton1->isEnabled() && RadioButton2->isEnabled()) {
+        if (RadioButton1->isChecked()) form1_->RememberedDirection = kRememberedDown;
+        if (RadioButton2->isChecked()) form1_->RememberedDirection = kRememberedUp;
+    }
+    Clear(RadioButton1);
+    Clear(RadioButton2);
+    RadioButton1->setEnabled(false);
+    RadioButton2->setEnabled(false);
+    FocusSearchLineAtEnd();
+}
+
+void TForm2::RadioButton4Click() {
+    RadioButton3Click();
+}
+
+void TForm2::RadioButton5Click() {
+    RadioButton1->setEnabled(true);
+    RadioButton2->setEnabled(true);
+    if (form1_->RememberedDirection == kRememberedDown) {
+        Select(RadioButton1);
+        Clear(RadioButton2);
+    } else if (form1_->RememberedDirection == kRememberedUp) {
+        Clear(RadioButton1);
+        Select(RadioButton2);
+    }
+    FocusSearchLineAtEnd();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit2 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            form1_->Guarded([this] { Edit2KeyDown(TForm1::VK_RETURN); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::Edit2KeyDown(int key) {
+    if (key == TForm1::VK_RETURN) Button3Click();
+}
+
+void TForm2::Button3Click() {
+    const std::string search = form1_->CodePage().Encode(Edit2->text());
+    if (RadioButton5->isChecked()) {
+        FindByText(search);
+    } else if (RadioButton4->isChecked()) {
+        FindInColumn(1, search);
+    } else if (RadioButton3->isChecked()) {
+        FindInColumn(0, search);
+    }
+}
+
+void TForm2::FindByText(const std::string& search) {
+    if (search.empty()) {
+        FocusSearchLineAtEnd();
+        return;
+    }
+    const EntryTable& table = form1_->Table;
+    const int current = table.CurrentRow();
+    if (RadioButton1->isChecked()) {
+        for (int row = current + 1; row < table.RowCount(); ++row) {
+            if (ContainsIgnoringAsciiCase(table.Cell(2, row), search)) return ShowMatch(row);
+        }
+    } else if (RadioButton2->isChecked()) {
+        for (int row = current - 1; row >= 1; --row) {
+            if (ContainsIgnoringAsciiCase(table.Cell(2, row), search)) return ShowMatch(row);
+        }
+    }
+}
+
+void TForm2::FindInColumn(int column, const std::string& search) {
+    if (search.empty()) {
+        FocusSearchLineAtEnd();
+        return;
+    }
+    const EntryTable& table = form1_->Table;
+    for (int row = 1; row < table.RowCount(); ++row) {
+        if (table.Cell(column, row) == search) return ShowMatch(row);
+    }
+}
+
+void TForm2::ShowMatch(int row) {
+    // The selection rule fills the editor line and, while this dialog shows, leaves the
+    // focus here; the line is filled again for a match in the current row.
+    form1_->Table.SetCurrentRow(row);
+    form1_->ShowInEditorLine(row);
+}
+
+void TForm2::Button2Click() {
+    const platform::CodePage& codePage = form1_->CodePage();
+    const std::string find = codePage.Encode(Edit1->text());
+    const std::string replacement = codePage.Encode(Edit3->text());
+    EntryTable& table = form1_->Table;
+    form1_->ReplacedCount = 0;
+    {
+        EntryTable::CellBatch changes(table);
+        for (int row = 1; row < table.RowCount(); ++row) {
+            const std::string_view old = table.Cell(2, row);
+            std::string replaced = ReplaceIgnoringCase(old, find, replacement, codePage);
+            // An unchanged text is left as it is; writing it back would change nothing.
+            if (replaced == old) continue;
+            table.SetCell(2, row, replaced);
+            ++form1_->ReplacedCount;
+        }
+    }
+    if (form1_->ReplacedCount > 0) form1_->MM12->setEnabled(true);
+    const vorla::UiTexts& texts = form1_->UiTexts;
+    const QString message = form1_->ReplacedCount == 1
+                                ? texts.ReplaceOneText
+                                : QString::number(form1_->ReplacedCount) + texts.ReplaceManySuffix;
+    form1_->Dialogs().ShowMessage(this, message, texts.ReplaceCaption, MessageIcon::Information, MessageButtons::Ok);
 }
 
 void TForm2::FormClose() {

@@ -27,6 +27,16 @@ CodePage::CodePage(int number) : number_(number) {
         toUnicode_[static_cast<std::size_t>(value)] = unit;
         fromUnicode_.insert(unit, value);
     }
+    for (int value = 0; value < 256; ++value) {
+        const int upper = FromUnicode(QChar(toUnicode_[static_cast<std::size_t>(value)]).toUpper());
+        upperCase_[static_cast<std::size_t>(value)] = static_cast<unsigned char>(upper >= 0 ? upper : value);
+    }
+}
+
+std::string CodePage::UpperCase(std::string_view bytes) const {
+    std::string upper(bytes);
+    for (char& byte : upper) byte = UpperCase(byte);
+    return upper;
 }
 
 const CodePage& CodePage::System() {

@@ -26,12 +26,17 @@ public:
     std::string Encode(const QString& text) const;
 
     QChar ToUnicode(unsigned char byte) const { return QChar(toUnicode_[byte]); }
+    // The single-byte upper-case mapping: the byte of the character's simple upper case
+    // where the code page holds it (e4 -> c4 in 1252), else the byte itself (df stays).
+    char UpperCase(char byte) const { return static_cast<char>(upperCase_[static_cast<unsigned char>(byte)]); }
+    std::string UpperCase(std::string_view bytes) const;
     // The byte of a character, or -1 when the code page has none.
     int FromUnicode(QChar character) const { return fromUnicode_.value(character.unicode(), -1); }
 
 private:
     int number_;
     std::array<char16_t, 256> toUnicode_{};
+    std::array<unsigned char, 256> upperCase_{};
     QHash<char16_t, int> fromUnicode_;
 };
 
