@@ -71,6 +71,11 @@ void ProgressIndicator::ShowBar() {
     const int maximum = static_cast<int>(std::max<qint64>(barMaximum_, 1));
     const int position = static_cast<int>(std::min(barPosition_, barMaximum_));
     if (bar_->maximum() != maximum) bar_->setRange(0, maximum);
+    // Setting the bar costs more than a step of a load: it is set only when the drawn bar
+    // grows by a pixel, and at its ends.
+    const qint64 pixel = static_cast<qint64>(position) * std::max(bar_->width(), 1) / maximum;
+    if (pixel == shownPixel_ && position != 0 && position != maximum) return;
+    shownPixel_ = pixel;
     bar_->setValue(position);
 }
 

@@ -53,6 +53,7 @@ private:
     TGauge* gauge_;
     qint64 barMaximum_ = 100;
     qint64 barPosition_ = 0;
+    qint64 shownPixel_ = -1;
 };
 
 }  // namespace vorla
