@@ -22,6 +22,10 @@ std::string BackupPathFor(const std::string& path) {
     return path.substr(0, path.size() - kReplacedCharacters) + kBackupEnding;
 }
 
+std::string PartialBackupPathFor(const std::string& backupPath) {
+    return backupPath + ".part";
+}
+
 SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer) {
     SaveOutcome outcome;
     // A read-only file is saved all the same; a failure here shows when the writer opens it.
@@ -29,13 +33,17 @@ SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(con
     outcome.backupPath = BackupPathFor(path);
 
     std::string reason;
-    if (!platform::CopyFileA(path, outcome.backupPath, false, &reason) ||
+    const std::string partial = PartialBackupPathFor(outcome.backupPath);
+    if (!platform::CopyFileA(path, partial, false, &reason) ||
+        !platform::MoveFileExA(partial, outcome.backupPath, platform::MOVEFILE_REPLACE_EXISTING, &reason) ||
         !platform::SyncParentDirectory(outcome.backupPath, &reason)) {
         // Without a complete backup on disk the file is not touched at all.
+        platform::DeleteFileA(partial);
         outcome.result = SaveOutcome::Result::NotSaved;
         outcome.reason = "The backup copy could not be made: " + reason;
         return outcome;
     }
+    outcome.writerRan = true;
 
     bool written = false;
     try {

@@ -16,8 +16,9 @@ struct SaveOutcome {
     };
 
     Result result = Result::Saved;
-    std::string reason;      // what failed, for the message (empty after success)
-    std::string backupPath;  // where the backup was made
+    std::string reason;       // what failed, for the message (empty after success)
+    std::string backupPath;   // where the backup was made
+    bool writerRan = false;   // false when the backup could not be made
 
     bool Saved() const { return result == Result::Saved; }
 };
@@ -28,10 +29,17 @@ struct SaveOutcome {
 // lands outside its folder.
 std::string BackupPathFor(const std::string& path);
 
+// The temporary name the backup is copied to before it takes the backup's name.
+std::string PartialBackupPathFor(const std::string& backupPath);
+
 // Saves in place through a backup copy: the file gets its write permission back, is copied
 // to its backup (flushed to the disk), and `writer` rewrites it; after success the backup
 // is deleted, after a failure the backup is copied back over the file and stays. When the
 // backup cannot be made, the writer does not run and the file is left untouched.
+//
+// The copy is made under a temporary name and renamed to the backup's name once it is
+// complete and on disk, so the backup's name never holds a partial copy, and a backup left
+// by an earlier save survives a copy that fails.
 SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer);
 
 }  // namespace vorla

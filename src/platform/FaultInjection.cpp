@@ -30,6 +30,7 @@ const char* FileOpName(FileOp op) {
         case FileOp::Close: return "close";
         case FileOp::Copy: return "copy";
         case FileOp::Delete: return "delete";
+        case FileOp::Rename: return "rename";
         case FileOp::SetAttributes: return "set attributes";
     }
     return "?";

@@ -8,7 +8,7 @@ namespace vorla::platform {
 // Every file operation of the platform layer asks this seam first, so that tests can make
 // the k-th operation of a save fail the way the system would (SQLite's I/O-error loop).
 // Without a hook installed no operation is ever failed on purpose.
-enum class FileOp { Open, Create, Read, Write, Sync, Close, Copy, Delete, SetAttributes };
+enum class FileOp { Open, Create, Read, Write, Sync, Close, Copy, Delete, Rename, SetAttributes };
 
 enum class Fault {
     None,

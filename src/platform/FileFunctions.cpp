@@ -1,6 +1,7 @@
 #include "platform/FileFunctions.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,17 @@ bool DeleteFileA(const std::string& path, std::string* reason) {
     constexpr char kAction[] = "Cannot delete";
     if (FaultFor(FileOp::Delete, path) == Fault::Fail) return FailWithErrno(reason, kAction, path, EIO);
     if (::unlink(path.c_str()) != 0) return FailWithErrno(reason, kAction, path, errno);
+    return true;
+}
+
+bool MoveFileExA(const std::string& existing, const std::string& newName, std::uint32_t flags, std::string* reason) {
+    constexpr char kAction[] = "Cannot rename";
+    if (FaultFor(FileOp::Rename, existing) == Fault::Fail) return FailWithErrno(reason, kAction, existing, EIO);
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+        struct stat status {};
+        if (::lstat(newName.c_str(), &status) == 0) return FailWithErrno(reason, kAction, existing, EEXIST);
+    }
+    if (::rename(existing.c_str(), newName.c_str()) != 0) return FailWithErrno(reason, kAction, existing, errno);
     return true;
 }
 

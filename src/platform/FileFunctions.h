@@ -23,6 +23,13 @@ bool CopyFileA(const std::string& source, const std::string& target, bool failIf
 
 bool DeleteFileA(const std::string& path, std::string* reason = nullptr);
 
+inline constexpr std::uint32_t MOVEFILE_REPLACE_EXISTING = 0x01;
+
+// Renames `existing` to `newName` in one step; with MOVEFILE_REPLACE_EXISTING a file under
+// the new name is replaced, so that the name holds the old or the new file, never a part.
+bool MoveFileExA(const std::string& existing, const std::string& newName, std::uint32_t flags,
+                 std::string* reason = nullptr);
+
 // Flushes the folder holding `path`, so that a file just created there survives a crash.
 bool SyncParentDirectory(const std::string& path, std::string* reason = nullptr);
 

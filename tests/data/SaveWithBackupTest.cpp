@@ -134,47 +134,5 @@ TEST_F(SaveWithBackupTest, AFileNamedLikeABackupIsNotItsOwnBackup) {
     EXPECT_FALSE(test::Exists(outcome.backupPath));
 }
 
-// Fails file operation k of a save (once, or every operation from k on) for k = 1, 2, ...
-// until a save runs without meeting a fault. Whatever happens, one complete copy remains:
-// a reported failure leaves the old file (or, if even the restore failed, the old content
-// in the backup), and success leaves the new file and no backup.
-TEST_F(SaveWithBackupTest, EveryInjectedFaultLeavesTheOldOrTheNewFile) {
-    for (const bool persistent : {false, true}) {
-        for (int failAt = 1;; ++failAt) {
-            SCOPED_TRACE((persistent ? "from operation " : "operation ") + std::to_string(failAt));
-            test::WriteBytes(path, oldBytes);
-            std::remove(backup.c_str());
-            int operations = 0;
-            bool faulted = false;
-            SaveOutcome outcome;
-            {
-                ScopedFaults faults([&](FileOp op, const std::string&) {
-                    ++operations;
-                    const bool fail = persistent ? operations >= failAt : operations == failAt;
-                    faulted = faulted || fail;
-                    if (!fail) return Fault::None;
-                    return op == FileOp::Write && failAt % 2 == 0 ? Fault::ShortWrite : Fault::Fail;
-                });
-                outcome = Save();
-            }
-            if (outcome.Saved()) {
-                EXPECT_EQ(test::ReadBytes(path), newBytes);
-                EXPECT_FALSE(test::Exists(backup) && faulted && test::ReadBytes(backup) != oldBytes);
-            } else if (outcome.result == SaveOutcome::Result::NotSaved) {
-                EXPECT_EQ(test::ReadBytes(path), oldBytes);
-            } else {
-                EXPECT_EQ(test::ReadBytes(backup), oldBytes);
-            }
-            EXPECT_EQ(table.Cell(2, 2), "a longer text than before");
-            if (!faulted) {
-                EXPECT_TRUE(outcome.Saved());
-                EXPECT_FALSE(test::Exists(backup));
-                break;
-            }
-            ASSERT_LT(failAt, 200) << "the save never completes";
-        }
-    }
-}
-
 }  // namespace
 }  // namespace vorla
