@@ -140,6 +140,11 @@ TEST(RealFaultsTest, LinksModeAndOwnerSurviveASave) {
     test::WriteBytes(target, TextDbOf(3, 5, 'o'));
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     ASSERT_EQ(::link(target.c_str(), hardLink.c_str()), 0);
+    EntryTable table;
+    NullProgress none;
+    LoadTextDb(link, static_cast<std::int64_t>(test::ReadBytes(link).size()), table, TableLayout{}, none);
+    for (int row = 1; row < table.RowCount(); ++row) table.SetCell(2, row, std::string(7, 'n'));
+    // Made read-only and given away after it was opened.
     ASSERT_EQ(::chmod(target.c_str(), 0440), 0);
     const bool root = test::RunningAsRoot();
     if (root) {
@@ -148,7 +153,7 @@ TEST(RealFaultsTest, LinksModeAndOwnerSurviveASave) {
     struct stat before {};
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
 
-    EXPECT_EQ(GrowAndSave(link, 7), SaveOutcome::Result::Saved);
+    EXPECT_TRUE(SaveWithBackup(link, [&](const std::string& path) { SaveTextDb(path, table, none); }).Saved());
 
     struct stat linkStatus {};
     ASSERT_EQ(::lstat(link.c_str(), &linkStatus), 0);
