@@ -1,11 +1,13 @@
 # Sourced by the run and test scripts: installs the Debian packages the build needs,
 # and only when one of them is missing.
 VORLA_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# The fuzz targets need clang and its libFuzzer runtime.
+VORLA_TEST_PACKAGES=(clang libclang-rt-14-dev)
 
 vorla_install_dependencies() {
     local missing=()
     local package
-    for package in "${VORLA_PACKAGES[@]}"; do
+    for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$package")
         fi
@@ -24,10 +26,13 @@ vorla_install_dependencies() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds the project in build/.
+VORLA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Configures (once) and builds one build folder: vorla_build FOLDER [CMAKE OPTIONS...]
 vorla_build() {
-    local root
-    root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLA_WARNINGS_AS_ERRORS=ON "$@"
-    cmake --build "$root/build"
+    local folder="$1"
+    shift
+    cmake -S "$VORLA_ROOT" -B "$VORLA_ROOT/$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVORLA_WARNINGS_AS_ERRORS=ON "$@"
+    cmake --build "$VORLA_ROOT/$folder"
 }

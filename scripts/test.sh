@@ -1,8 +1,49 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite.
+# Installs what is missing, builds and runs the whole test suite:
+#   1. the suite in the normal build (RelWithDebInfo, warnings as errors);
+#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. each fuzz target under libFuzzer for a bounded time (VORLA_FUZZ_SECONDS, 60).
+# With --quick only the first step runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencies.sh
-vorla_install_dependencies
-vorla_build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+quick=false
+[ "${1:-}" = "--quick" ] && quick=true
+
+if $quick; then
+    vorla_install_dependencies "${VORLA_PACKAGES[@]}"
+else
+    vorla_install_dependencies "${VORLA_PACKAGES[@]}" "${VORLA_TEST_PACKAGES[@]}"
+fi
+jobs="$(nproc)"
+
+echo "== Test suite"
+vorla_build build
+ctest --test-dir build --output-on-failure -j "$jobs"
+$quick && exit 0
+
+echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+vorla_build build-asan -DVORLA_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS=$sanitizers" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== Fuzzing"
+CXX=clang++ vorla_build build-fuzz -DVORLA_FUZZ=ON
+seconds="${VORLA_FUZZ_SECONDS:-60}"
+for target in readers roundtrip; do
+    scratch="build-fuzz/corpus-$target"
+    artifacts="build-fuzz/crashes-$target"
+    mkdir -p "$scratch" "$artifacts"
+    echo "-- $target, $seconds seconds"
+    # New inputs go to the scratch folder; the committed corpus and regressions are read only.
+    if ! "build-fuzz/tests/fuzz/vorla_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=512 \
+        -malloc_limit_mb=64 -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+        "$scratch" tests/fuzz/corpus tests/fuzz/regressions 2>"build-fuzz/fuzz-$target.log"; then
+        tail -n 60 "build-fuzz/fuzz-$target.log" >&2
+        echo "The fuzz target $target found a failing input in $artifacts: add it to tests/fuzz/regressions." >&2
+        exit 1
+    fi
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "build-fuzz/fuzz-$target.log"
+done
