@@ -16,6 +16,7 @@
 
 #include "platform/CodePage.h"
 #include "ui/DialogService.h"
+#include "ui/Placement.h"
 #include "ui/Unit1.h"
 
 namespace vorla {
@@ -25,14 +26,6 @@ namespace {
 constexpr int kRememberedNothing = 0;
 constexpr int kRememberedDown = 1;
 constexpr int kRememberedUp = 2;
-
-template <typename Widget>
-Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 QFrame* VerticalLine(QWidget* parent, const char* name, int left, int top, int height) {
     auto* line = Place<QFrame>(parent, name, left, top, 2, height);

@@ -28,6 +28,7 @@
 #include "ui/EntryTableModel.h"
 #include "ui/ErrorReport.h"
 #include "ui/Icons.h"
+#include "ui/Placement.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/StringGrid.h"
 #include "ui/TWinXP.h"
@@ -39,14 +40,6 @@ namespace {
 constexpr int kToolBarHeight = 31;
 constexpr int kStatusBarHeight = 19;
 constexpr int kToolButtonSize = 26;
-
-template <typename Widget>
-Widget* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
 
 }  // namespace
 
