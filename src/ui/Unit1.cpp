@@ -358,8 +358,13 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    // The user can't drag the border: a normal window keeps the designed size.
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != DesignedSize() && isVisible()) {
+    // The user can't drag the border: a normal window keeps the designed size. A window
+    // manager that insists on another size (a tiling one) gets its way after two tries.
+    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!normal || size() == DesignedSize()) {
+        sizeRestores_ = 0;
+    } else if (isVisible() && sizeRestores_ < 2) {
+        ++sizeRestores_;
         QTimer::singleShot(0, this, [this] {
             if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(DesignedSize());
         });

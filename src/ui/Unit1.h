@@ -238,6 +238,7 @@ private:
     std::unique_ptr<ProgressIndicator> progress_;
     std::function<QDateTime()> timeSource_;
     bool shown_ = false;
+    int sizeRestores_ = 0;  // attempts to give back the designed size since it was last right
     std::string editorLineBytes_;  // the cell bytes last put into the editor line
     QString editorLineShown_;      // and the text the line showed for them
 };
