@@ -1,5 +1,6 @@
 #include "data/TextDb.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <memory>
@@ -148,8 +149,12 @@ void SaveTextDb(const std::string& path, const EntryTable& table, ProgressSink& 
     progress.Start(entries);
 
     const std::int64_t textArea = kHeaderSize + kIndexEntrySize * entries;
-    BlockWriter index(file, kHeaderSize);
-    BlockWriter texts(file, textArea);
+    std::int64_t textBytes = 0;
+    for (int entry = 1; entry <= entries; ++entry) textBytes += static_cast<std::int64_t>(table.Cell(2, entry).size()) + 1;
+    // Blocks no larger than what they will hold: a small file costs no megabyte buffers.
+    constexpr std::int64_t kBlock = 1 << 20;
+    BlockWriter index(file, kHeaderSize, static_cast<std::size_t>(std::clamp<std::int64_t>(textArea - kHeaderSize, 1, kBlock)));
+    BlockWriter texts(file, textArea, static_cast<std::size_t>(std::clamp<std::int64_t>(textBytes, 1, kBlock)));
     std::int64_t start = textArea;
     for (int entry = 1; entry <= entries; ++entry) {
         std::int32_t id = 0;
