@@ -172,6 +172,7 @@ void TForm1::FormClose(bool& closeWindow) {
         return;
     }
     if (!MM12->isEnabled()) return;
+    // Open until the answer is known: an error that escapes the save keeps the window.
     closeWindow = false;
     closeWindow = AskSaveQuestion() != SaveQuestionAnswer::Cancelled;
 }

@@ -81,7 +81,6 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
     // resizeEvent gives back the designed size to any other change.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     ImageList1 = new TImageList(this);
     OpenDialog1 = new TOpenDialog(this);
