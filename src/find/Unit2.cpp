@@ -16,6 +16,7 @@
 
 #include "platform/CodePage.h"
 #include "ui/DialogService.h"
+#include "ui/Fonts.h"
 #include "ui/Placement.h"
 #include "ui/Unit1.h"
 
@@ -67,7 +68,7 @@ TForm2::TForm2(TForm1* form1) : QDialog(nullptr), form1_(form1) {
     // A close box as the only title-bar button, and always on top.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(DesignedFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(kClientWidth, kClientHeight);
 
     // Tab order within each parent follows creation order.
@@ -96,6 +97,7 @@ TForm2::TForm2(TForm1* form1) : QDialog(nullptr), form1_(form1) {
         button->setDefault(false);
     }
     for (QLineEdit* line : {Edit1, Edit2, Edit3}) line->setMaxLength(std::numeric_limits<int>::max());
+    for (QGroupBox* box : {GroupBox2, GroupBox1}) FitGroupBoxTitle(box);
     // The mode buttons are drawn over the find group, which is created before them.
     for (QRadioButton* mode : {RadioButton3, RadioButton4, RadioButton5}) mode->raise();
     // Two independent radio groups. Qt would count the direction buttons, which lie in the

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "ui/EntryTableModel.h"
+#include "ui/Fonts.h"
 
 namespace vorla {
 
@@ -95,7 +96,7 @@ TStringGrid::TStringGrid(EntryTableModel* model, QWidget* parent) : QTableView(p
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setFixedHeight(kRowHeight);
-    horizontalHeader()->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    horizontalHeader()->setFont(DesignedFont(QStringLiteral("Tahoma"), 8));
 
     // The selected cell keeps the highlight colours when the grid loses the focus.
     QPalette colours = palette();

@@ -27,6 +27,7 @@
 #include "ui/DialogService.h"
 #include "ui/EntryTableModel.h"
 #include "ui/ErrorReport.h"
+#include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Placement.h"
 #include "ui/ProgressIndicator.h"
@@ -69,13 +70,7 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
           return QDateTime::currentDateTime();
       }) {
     setObjectName(QStringLiteral("Form1"));
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Noto Sans"), QStringLiteral("Sans Serif")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"),
-                                                          QStringLiteral("Liberation Sans"),
-                                                          QStringLiteral("Noto Sans"), QStringLiteral("Sans Serif")});
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(ApplicationIcon());
     // A fixed border that still maximizes: the frame keeps its maximize button, and
     // resizeEvent gives back the designed size to any other change.
@@ -257,6 +252,7 @@ void TForm1::BuildControls() {
         disabled->setEnabled(false);
     }
     Table.SetEnabled(false);
+    for (QGroupBox* box : {RadioGroup1, GroupBox3, GroupBox1}) FitGroupBoxTitle(box);
 
     // Tab order: editor line, its buttons and the grid, then the add group, then the language.
     QWidget* order[] = {Edit1, Button1, Button2, Button5, StringGrid1, Edit3, Button4, RadioGroup1};
