@@ -179,7 +179,11 @@ void TForm1::FormClose(bool& closeWindow) {
 
 void TForm1::ToolButton5Click() {
     setEnabled(false);
-    if (Form2 != nullptr) Form2->show();
+    if (Form2 == nullptr) return;
+    Form2->show();
+    // The keyboard goes to the dialog, whose search line has the focus now.
+    Form2->raise();
+    Form2->activateWindow();
 }
 
 }  // namespace vorla

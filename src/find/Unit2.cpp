@@ -68,7 +68,7 @@ TForm2::TForm2(TForm1* form1) : QDialog(nullptr), form1_(form1) {
     // A close box as the only title-bar button, and always on top.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
-    setFont(DesignedFont(QStringLiteral("Tahoma"), 8));
+    setFont(DesignedFont(QStringLiteral("Tahoma"), 8, kTahomaStretch));
     setFixedSize(kClientWidth, kClientHeight);
 
     // Tab order within each parent follows creation order.

@@ -4,14 +4,19 @@
 
 namespace vorla {
 
-QFont DesignedFont(const QString& family, int points) {
-    for (const QString& candidate : {family, QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                                     QStringLiteral("Noto Sans")}) {
-        if (QFontDatabase::hasFamily(candidate)) return QFont(candidate, points);
+QFont DesignedFont(const QString& family, int points, int substituteStretch) {
+    if (QFontDatabase::hasFamily(family)) return QFont(family, points);
+    QFont substitute = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (const QString& candidate :
+         {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")}) {
+        if (QFontDatabase::hasFamily(candidate)) {
+            substitute = QFont(candidate);
+            break;
+        }
     }
-    QFont fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    fallback.setPointSize(points);
-    return fallback;
+    substitute.setPointSize(points);
+    substitute.setStretch(substituteStretch);
+    return substitute;
 }
 
 }  // namespace vorla

@@ -6,9 +6,13 @@
 namespace vorla {
 
 // The designed font ("MS Sans Serif", "Tahoma") where the system has it, else the first
-// of the common sans-serif families it has. A family resolved by name rather than by a
-// substitution keeps its own metrics, so no descender (the '_' of a file name) is cut off.
-QFont DesignedFont(const QString& family, int points);
+// of the common sans-serif families it has, narrowed to `substituteStretch` percent: the
+// designed widths of captions were made for the designed font (Tahoma is much narrower
+// than the common sans-serif fonts of a Linux desktop).
+QFont DesignedFont(const QString& family, int points, int substituteStretch = 100);
+
+// How far a substitute is narrowed for Tahoma, so that the dialog's captions fit.
+inline constexpr int kTahomaStretch = 80;
 
 }  // namespace vorla
 

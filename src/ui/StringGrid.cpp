@@ -57,7 +57,10 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     document.setDefaultFont(option.font);
     document.setDocumentMargin(0);
     document.setHtml(text);
-    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, option.widget);
+    // The same inner margin as plain texts get from the style.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    const QRect area =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &item, option.widget).adjusted(margin, 0, -margin, 0);
     QAbstractTextDocumentLayout::PaintContext context;
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     context.palette.setColor(QPalette::Text, option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -96,7 +99,7 @@ TStringGrid::TStringGrid(EntryTableModel* model, QWidget* parent) : QTableView(p
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setFixedHeight(kRowHeight);
-    horizontalHeader()->setFont(DesignedFont(QStringLiteral("Tahoma"), 8));
+    horizontalHeader()->setFont(DesignedFont(QStringLiteral("Tahoma"), 8, kTahomaStretch));
 
     // The selected cell keeps the highlight colours when the grid loses the focus.
     QPalette colours = palette();
