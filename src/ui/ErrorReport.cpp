@@ -1,7 +1,5 @@
 #include "ui/ErrorReport.h"
 
-#include <QGuiApplication>
-
 #include <exception>
 #include <new>
 
@@ -46,8 +44,9 @@ QString ApplicationTitle() {
 }
 
 void SetApplicationTitle(const QString& title) {
+    // Kept here, not as Qt's display name: Qt would append that to every window title.
+    // The task bar shows the main window's caption, which is the same text.
     StoredTitle() = title;
-    if (QGuiApplication::instance() != nullptr) QGuiApplication::setApplicationDisplayName(title);
 }
 
 }  // namespace vorla
