@@ -34,12 +34,6 @@ void BlockReader::Read(std::int64_t offset, char* destination, std::size_t count
     std::memcpy(destination, block_.data(), count);
 }
 
-std::string BlockReader::ReadString(std::int64_t offset, std::size_t count) {
-    std::string text(count, '\0');
-    Read(offset, text.data(), count);
-    return text;
-}
-
 BlockWriter::BlockWriter(platform::BinaryFile& file, std::int64_t start, std::size_t blockSize)
     : file_(file), position_(start), block_(blockSize) {}
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace vorla::platform {
@@ -20,7 +19,6 @@ public:
     std::int64_t FileSize() const { return fileSize_; }
     // Exactly `count` bytes at `offset`; the caller has checked that they lie in the file.
     void Read(std::int64_t offset, char* destination, std::size_t count);
-    std::string ReadString(std::int64_t offset, std::size_t count);
 
 private:
     platform::BinaryFile& file_;

@@ -31,7 +31,6 @@ public:
     ~BinaryFile();
 
     const std::string& Path() const { return path_; }
-    bool IsOpen() const { return descriptor_ >= 0; }
 
     std::int64_t Size() const;
     // Permission bits of the open file (for giving a copy the same ones).

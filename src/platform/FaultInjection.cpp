@@ -20,20 +20,4 @@ Fault FaultFor(FileOp op, const std::string& path) {
     return hook ? hook(op, path) : Fault::None;
 }
 
-const char* FileOpName(FileOp op) {
-    switch (op) {
-        case FileOp::Open: return "open";
-        case FileOp::Create: return "create";
-        case FileOp::Read: return "read";
-        case FileOp::Write: return "write";
-        case FileOp::Sync: return "sync";
-        case FileOp::Close: return "close";
-        case FileOp::Copy: return "copy";
-        case FileOp::Delete: return "delete";
-        case FileOp::Rename: return "rename";
-        case FileOp::SetAttributes: return "set attributes";
-    }
-    return "?";
-}
-
 }  // namespace vorla::platform

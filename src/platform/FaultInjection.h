@@ -23,6 +23,4 @@ FaultHook SetFaultHook(FaultHook hook);
 
 Fault FaultFor(FileOp op, const std::string& path);
 
-const char* FileOpName(FileOp op);
-
 }  // namespace vorla::platform

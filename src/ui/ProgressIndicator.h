@@ -44,7 +44,6 @@ public:
     void Reset();
 
     qint64 BarMaximum() const { return barMaximum_; }
-    qint64 BarPosition() const { return barPosition_; }
 
 private:
     void ShowBar();

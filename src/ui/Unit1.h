@@ -88,7 +88,6 @@ public:
 
     // The find-and-replace dialog, created after this window (it takes its texts from here).
     void SetFindDialog(TForm2* form2);
-    TForm2* FindDialog() const { return Form2; }
     DialogService& Dialogs() const { return dialogs_; }
     const platform::CodePage& CodePage() const { return codePage_; }
     ProgressIndicator& Progress() const { return *progress_; }
