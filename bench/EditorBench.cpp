@@ -29,7 +29,7 @@ public:
 };
 
 struct Editor {
-    Editor() : form1(dialogs, codePage), form2(&form1) {
+    Editor() : form1(dialogs, codePage), form2(form1) {
         form1.SetFindDialog(&form2);
         form1.show();
         dialogs.file = QString::fromStdString(Path());
@@ -60,9 +60,9 @@ void BM_CurrentRowToTheEndAndBack(benchmark::State& state) {
     Editor editor;
     editor.form1.ToolButton1Click();
     for (auto _ : state) {
-        editor.form1.Table.SetCurrentRow(1'000'000);
+        editor.form1.Doc.Table().SetCurrentRow(1'000'000);
         editor.form1.StringGrid1->repaint();
-        editor.form1.Table.SetCurrentRow(1);
+        editor.form1.Doc.Table().SetCurrentRow(1);
         editor.form1.StringGrid1->repaint();
     }
 }

@@ -38,7 +38,7 @@ int main() {
     std::fseek(file, 0, SEEK_END);
     const long size = std::ftell(file);
     std::fclose(file);
-    vorla::LoadTextDb(path, size, table, vorla::TableLayout{545, "No."}, progress);
+    vorla::LoadTextDb(path, size, table, progress);
     const long after = PeakKiB();
     unlink(path.c_str());
 

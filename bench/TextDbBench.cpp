@@ -48,7 +48,7 @@ void BM_LoadTextDb(benchmark::State& state) {
     for (auto _ : state) {
         EntryTable table;
         NullProgress progress;
-        LoadTextDb(path, size, table, TableLayout{545, "No."}, progress);
+        LoadTextDb(path, size, table, progress);
         benchmark::DoNotOptimize(table.RowCount());
     }
     state.SetBytesProcessed(state.iterations() * size);
@@ -112,7 +112,7 @@ void BM_SaveTextDb(benchmark::State& state) {
     const std::string& path = GeneratedFile();
     EntryTable table;
     NullProgress progress;
-    LoadTextDb(path, FileSize(path), table, TableLayout{545, "No."}, progress);
+    LoadTextDb(path, FileSize(path), table, progress);
     const std::string target = path + ".saved";
     for (auto _ : state) SaveTextDb(target, table, progress);
     state.SetBytesProcessed(state.iterations() * FileSize(target));

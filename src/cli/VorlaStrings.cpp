@@ -3,11 +3,10 @@
 #include <exception>
 #include <ostream>
 
-#include "data/EntryTable.h"
-#include "data/FileAccess.h"
-#include "data/FileKind.h"
 #include "data/ProgressSink.h"
-#include "data/SaveWithBackup.h"
+#include "data/TableLayout.h"
+#include "document/Document.h"
+#include "document/Messages.h"
 #include "platform/FileFunctions.h"
 
 namespace vorla::cli {
@@ -31,49 +30,43 @@ constexpr char kUsage[] =
     "2 usage error, 3 the save failed (the file is as it was before),\n"
     "4 the output could not be written.\n";
 
-struct LoadedFile {
-    ProbedFile probed;
-    EntryTable table;
-    CarRecordSizes recordSizes;
-};
-
-// Probe and reader, as the editor's Open command runs them. On failure prints the editor's
-// load error and the reason, and returns false.
-bool Load(const std::string& path, LoadedFile& file, std::ostream& err) {
+// Opens the file as the editor's Open command does. On failure prints the editor's load
+// error and the reason, and returns false.
+bool Load(const std::string& path, Document& document, std::ostream& err) {
+    std::string reason;
     try {
-        file.probed = DetectFileKind(path);
         NullProgress progress;
-        LoadFileOfKind(file.probed.kind, path, file.probed.size, file.table, TableLayout{0, "No."}, progress,
-                       file.recordSizes);
-        return true;
+        const LoadOutcome outcome = document.Open(path, progress);
+        if (outcome.loaded) return true;
+        reason = outcome.reason;
     } catch (const std::exception& error) {
-        err << platform::FileNamePart(path) << " is not a valid Vorla text file!\n" << error.what() << '\n';
-        return false;
+        reason = error.what();
     }
+    err << platform::FileNamePart(path) << messages::kLoadErrorSuffix << '\n' << reason << '\n';
+    return false;
 }
 
 int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
-    LoadedFile file;
-    if (!Load(path, file, err)) return kExitInvalidFile;
-    const bool withIds = file.probed.kind == FileKind::Text;
-    out << "kind\t" << FileKindName(file.probed.kind) << '\n';
-    for (int row = 1; row < file.table.RowCount(); ++row) {
-        out << file.table.Cell(0, row) << '\t' << (withIds ? file.table.Cell(1, row) : std::string_view()) << '\t'
-            << EscapeBytes(file.table.Cell(2, row)) << '\n';
+    Document document;
+    if (!Load(path, document, err)) return kExitInvalidFile;
+    const bool withIds = document.CurrentKind() == FileKind::Text;
+    const EntryTable& table = document.Table();
+    out << "kind\t" << FileKindName(document.CurrentKind()) << '\n';
+    for (int row = 1; row < table.RowCount(); ++row) {
+        out << table.Cell(kNumberColumn, row) << '\t' << (withIds ? table.Cell(kIdColumn, row) : std::string_view())
+            << '\t' << EscapeBytes(table.Cell(kTextColumn, row)) << '\n';
     }
     out.flush();
     return kExitSuccess;
 }
 
 int Resave(const std::string& path, std::ostream& err) {
-    LoadedFile file;
-    if (!Load(path, file, err)) return kExitInvalidFile;
-    const SaveOutcome outcome = SaveWithBackup(path, [&](const std::string& target) {
-        NullProgress progress;
-        SaveFileOfKind(file.probed.kind, target, file.table, file.recordSizes, progress);
-    });
+    Document document;
+    if (!Load(path, document, err)) return kExitInvalidFile;
+    NullProgress progress;
+    const SaveOutcome outcome = document.Save(progress);
     if (outcome.Saved()) return kExitSuccess;
-    err << "Error while saving!\n" << outcome.reason << '\n';
+    err << messages::kSaveError << '\n' << outcome.reason << '\n';
     if (outcome.result == SaveOutcome::Result::RestoreFailed) {
         err << "The content from before the save is in the backup \"" << outcome.backupPath << "\".\n";
     }

@@ -1,5 +1,5 @@
 // TForm1's document commands: Open, Save, Reset all changes, closing, Find and replace,
-// and the availability of every command and editing control.
+// Undo and Redo, and the availability of every command and editing control.
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
@@ -7,11 +7,12 @@
 
 #include <limits>
 
-#include "data/SaveWithBackup.h"
+#include "data/CarFiles.h"
 #include "find/Unit2.h"
-#include "platform/BinaryFile.h"
 #include "platform/CodePage.h"
 #include "ui/DialogService.h"
+#include "ui/EntryTableModel.h"
+#include "ui/GridColumns.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/StringGrid.h"
 #include "ui/Unit1.h"
@@ -19,41 +20,59 @@
 namespace vorla {
 
 namespace {
-constexpr int kCarNameLimit = 32;
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 }  // namespace
 
-std::string TForm1::LocalPath() const {
-    return QFile::encodeName(CurrentFileName).toStdString();
+QString TForm1::CurrentFileNameText() const {
+    return QFile::decodeName(Doc.CurrentFileName().c_str());
 }
 
 bool TForm1::FindDialogShowing() const {
     return Form2 != nullptr && Form2->isVisible();
 }
 
+void TForm1::DocumentStateChanged() {
+    MM12->setEnabled(Doc.Modified());
+    MMUndo->setEnabled(Doc.CanUndo());
+    MMRedo->setEnabled(Doc.CanRedo());
+}
+
 void TForm1::MakeEditingUnavailable() {
-    Table.SetEnabled(false);
+    Doc.Table().SetEnabled(false);
     Edit1->setEnabled(false);
-    for (QAction* command : {MM21, MM22, MM12, MM23, MM24, MM25}) command->setEnabled(false);
+    for (QAction* command : {MM21, MM22, MM23, MM24, MM25}) command->setEnabled(false);
     GroupBox3->setEnabled(false);
     Edit3->setEnabled(false);
 }
 
 void TForm1::SetDeleteAvailability() {
-    MM25->setEnabled(CurrentKind == FileKind::Text && Table.RowCount() >= 3);
+    MM25->setEnabled(Doc.CurrentKind() == FileKind::Text && Doc.Table().RowCount() >= 3);
 }
 
 void TForm1::MakeEditingAvailableForKind() {
     GroupBox1->setEnabled(true);
-    GroupBox1->setTitle(CurrentFileName);
-    Table.SetEnabled(true);
+    GroupBox1->setTitle(CurrentFileNameText());
+    Doc.Table().SetEnabled(true);
     Edit1->setEnabled(true);
-    for (QAction* command : {MM21, MM22, MM12}) command->setEnabled(false);
+    for (QAction* command : {MM21, MM22}) command->setEnabled(false);
     MM23->setEnabled(true);
-    const bool text = CurrentKind == FileKind::Text;
+    const bool text = Doc.CurrentKind() == FileKind::Text;
     GroupBox3->setEnabled(text);
     Edit3->setEnabled(text);
     MM24->setEnabled(text);
     SetDeleteAvailability();
+}
+
+void TForm1::ApplyColumnLayout() {
+    const GridColumns columns = ColumnsFor(Doc.CurrentKind(), StringGrid1->width());
+    EntryTable& table = Doc.Table();
+    for (int column = 0; column < 3 && column < table.ColCount(); ++column) {
+        table.SetColWidth(column, columns.widths[static_cast<std::size_t>(column)]);
+    }
+    StringGrid1->Model()->SetHeaderTexts({UiTexts.ColumnNoHeader, columns.idHeader, GridColumns::kTextHeader});
+    Edit1->setMaxLength(Doc.CurrentKind() == FileKind::Text ? std::numeric_limits<int>::max() : kCarNameLength);
 }
 
 void TForm1::FocusEditorLineAtEnd() {
@@ -61,29 +80,34 @@ void TForm1::FocusEditorLineAtEnd() {
     Edit1->end(false);
 }
 
+bool TForm1::SaveQuestionNeeded() const {
+    return Doc.Modified() || HasUnappliedEdit();
+}
+
 TForm1::SaveQuestionAnswer TForm1::AskSaveQuestion() {
     RadioGroup1Click();
     switch (dialogs_.ShowMessage(this, UiTexts.SavePromptText, UiTexts.SavePromptCaption, MessageIcon::Question,
                                  MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes:
-            // A failed save keeps the unsaved changes: the question ends as Cancel does.
+            // A pending edit is saved with the rest; a text that can't be stored, or a
+            // failed save, keeps everything: the question ends as Cancel does.
+            if (HasUnappliedEdit() && !ApplyEditorLine()) return SaveQuestionAnswer::Cancelled;
             return SaveDocument() ? SaveQuestionAnswer::Saved : SaveQuestionAnswer::Cancelled;
         case MessageAnswer::No: return SaveQuestionAnswer::NotSaved;
         default: return SaveQuestionAnswer::Cancelled;
     }
 }
 
-void TForm1::RunReaderOfCurrentKind() {
-    if (CurrentKind == FileKind::Text) Edit1->clear();
-    const TableLayout layout{StringGrid1->width(), CodePage().Encode(UiTexts.ColumnNoHeader)};
-    LoadFileOfKind(CurrentKind, LocalPath(), CurrentFileSize, Table, layout, Progress(), RecordSizes);
-    Edit1->setMaxLength(CurrentKind == FileKind::Text ? std::numeric_limits<int>::max() : kCarNameLimit);
+void TForm1::LoadSucceeded() {
+    ApplyColumnLayout();
+    MakeEditingAvailableForKind();
+    Doc.Table().SetCurrentRow(1);
+    ShowInEditorLine(1);
 }
 
-void TForm1::LoadFailed() {
-    Table.Clear();
-    InvalidFileName = FileNamePartOf(CurrentFileName);
-    CurrentFileName.clear();
+void TForm1::LoadFailed(const QString& fileNamePart) {
+    // The document has cleared the table and the path already.
+    InvalidFileName = fileNamePart;
     RadioGroup1Click();
     Edit1->clear();
     dialogs_.ShowMessage(this, UiTexts.LoadErrorText, UiTexts.LoadErrorCaption, MessageIcon::Error,
@@ -95,46 +119,37 @@ void TForm1::ToolButton1Click() {
     const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
         this, OpenDialogRequest{OpenDialog1->Title, OpenDialog1->Filter, OpenDialog1->DefaultExt});
     if (!chosen) return;
-    if (MM12->isEnabled() && AskSaveQuestion() == SaveQuestionAnswer::Cancelled) return;
+    if (SaveQuestionNeeded() && AskSaveQuestion() == SaveQuestionAnswer::Cancelled) return;
 
-    Table.Clear();
     Edit1->clear();
-    if (Form2 != nullptr) Form2->Edit2->clear();
+    if (Form2 != nullptr) Form2->ClearSearchLine();
     Edit3->clear();
     GroupBox1->setEnabled(false);
-    GroupBox1->setTitle(CurrentFileName);
+    GroupBox1->setTitle(CurrentFileNameText());
     MakeEditingUnavailable();
 
-    CurrentFileName = *chosen;
     // Not trapped: a file that can't be opened for reading and writing goes to the
-    // top-level error report, and the command ends here.
-    const ProbedFile probed = DetectFileKind(LocalPath());
-    CurrentFileSize = probed.size;
-    CurrentKind = probed.kind;
-
-    try {
-        RunReaderOfCurrentKind();
-    } catch (...) {
-        LoadFailed();
+    // top-level error report, and the command ends here with the table cleared.
+    const LoadOutcome outcome = Doc.Open(LocalPath(*chosen), Progress());
+    if (!outcome.loaded) {
+        LoadFailed(FileNamePartOf(*chosen));
         return;
     }
-    MakeEditingAvailableForKind();
-    Table.SetCurrentRow(1);
-    ShowInEditorLine(1);
+    LoadSucceeded();
     FocusEditorLineAtEnd();
 }
 
 bool TForm1::SaveDocument() {
-    const SaveOutcome outcome = SaveWithBackup(LocalPath(), [this](const std::string& path) {
-        SaveFileOfKind(CurrentKind, path, Table, RecordSizes, Progress());
-    });
+    const SaveOutcome outcome = Doc.Save(Progress());
     if (outcome.Saved()) {
-        for (QAction* command : {MM21, MM22, MM12}) command->setEnabled(false);
+        for (QAction* command : {MM21, MM22}) command->setEnabled(false);
         return true;
     }
-    QString text = UiTexts.SaveErrorText;
+    const LanguageTexts& texts = TextsOf(RadioGroup1ItemIndex() == kGerman ? kGerman : kEnglish);
+    const QString reason = QString::fromLocal8Bit(outcome.systemReason.c_str());
+    QString text = UiTexts.SaveErrorText + QLatin1Char('\n') +
+                   (outcome.writerRan ? texts.writeFailedText : texts.backupFailedText).arg(reason);
     if (outcome.result == SaveOutcome::Result::RestoreFailed) {
-        const LanguageTexts& texts = TextsOf(RadioGroup1ItemIndex() == kGerman ? kGerman : kEnglish);
         text += QStringLiteral("\n\n") + texts.restoreFailedPrefix + QFile::decodeName(outcome.backupPath.c_str()) +
                 texts.restoreFailedSuffix;
     }
@@ -148,21 +163,36 @@ void TForm1::ToolButton2Click() {
 }
 
 void TForm1::Button2Click() {
-    for (QAction* command : {MM21, MM22, MM12}) command->setEnabled(false);
-    Table.Clear();
-    try {
-        CurrentFileSize = platform::BinaryFile::OpenReadWrite(LocalPath()).Size();
-        RunReaderOfCurrentKind();
-    } catch (...) {
-        // A part of the file must never stay in the table where a save could write it back.
+    for (QAction* command : {MM21, MM22}) command->setEnabled(false);
+    const QString fileNamePart = FileNamePartOf(CurrentFileNameText());
+    if (!Doc.Reset(Progress()).loaded) {
+        // The document is closed: nothing of the file stays where a save could write it back.
         MakeEditingUnavailable();
         GroupBox1->setEnabled(false);
-        LoadFailed();
+        LoadFailed(fileNamePart);
         return;
     }
     SetDeleteAvailability();
-    Table.SetCurrentRow(1);
-    ShowInEditorLine(Table.CurrentRow());
+    Doc.Table().SetCurrentRow(1);
+    ShowInEditorLine(Doc.Table().CurrentRow());
+}
+
+void TForm1::MMUndoClick() {
+    ShowChangedRow(Doc.Undo());
+}
+
+void TForm1::MMRedoClick() {
+    ShowChangedRow(Doc.Redo());
+}
+
+void TForm1::ShowChangedRow(int row) {
+    if (row < 1) return;
+    SetDeleteAvailability();
+    // Reset all changes is worth offering exactly when the table differs from the file.
+    MM22->setEnabled(Doc.Modified());
+    Doc.Table().SetCurrentRow(row);
+    ShowInEditorLine(row);
+    FocusEditorLineAtEnd();
 }
 
 void TForm1::FormClose(bool& closeWindow) {
@@ -171,19 +201,38 @@ void TForm1::FormClose(bool& closeWindow) {
         closeWindow = false;
         return;
     }
-    if (!MM12->isEnabled()) return;
+    if (!SaveQuestionNeeded()) return;
     // Open until the answer is known: an error that escapes the save keeps the window.
     closeWindow = false;
     closeWindow = AskSaveQuestion() != SaveQuestionAnswer::Cancelled;
 }
 
 void TForm1::ToolButton5Click() {
-    setEnabled(false);
     if (Form2 == nullptr) return;
+    setEnabled(false);
     Form2->show();
     // The keyboard goes to the dialog, whose search line has the focus now.
     Form2->raise();
     Form2->activateWindow();
+}
+
+void TForm1::FindDialogClosed() {
+    setEnabled(true);
+    activateWindow();
+    FocusEditorLineAtEnd();
+}
+
+void TForm1::GoToFoundRow(int row) {
+    // The selection rule fills the editor line and, while the dialog shows, leaves the
+    // focus there; the line is filled again for a match in the current row.
+    Doc.Table().SetCurrentRow(row);
+    ShowInEditorLine(row);
+}
+
+int TForm1::ReplaceAllTexts(const std::string& find, const std::string& replacement) {
+    const int changed = Doc.ReplaceAll(find, replacement, codePage_.UpperCaseTable());
+    RefreshEditorLine();
+    return changed;
 }
 
 }  // namespace vorla

@@ -1,34 +1,17 @@
 // TForm1's entry editing: Apply, the keys of the editor and add lines, the selection rule,
-// Add string and Delete string.
+// Add string and Delete string. The rules about entries are the document's.
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include <stdexcept>
-
-#include "data/TextDb.h"
+#include "data/TableLayout.h"
 #include "platform/CodePage.h"
+#include "ui/DialogService.h"
 #include "ui/Unit1.h"
 
 namespace vorla {
 
 namespace {
-
-constexpr char kEndMarkerCell[] = "99999999";
-
-// The 32-bit value of a number cell written by the readers and the editing commands.
-std::int32_t IntegerCell(std::string_view text) {
-    std::int32_t value = 0;
-    if (!ParseEntryId(text, value)) {
-        throw std::runtime_error("'" + std::string(text) + "' is not a valid integer value");
-    }
-    return value;
-}
-
-// Additions wrap around in 32 bits: the ID after 2147483647 is -2147483648.
-std::string Next(std::int32_t value, std::uint32_t step = 1) {
-    return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + step));
-}
 
 // The virtual key code of a Qt key, 0 for keys the handlers don't tell apart.
 int VirtualKey(int qtKey) {
@@ -46,18 +29,48 @@ int VirtualKey(int qtKey) {
 }  // namespace
 
 void TForm1::ShowInEditorLine(int row) {
-    editorLineBytes_ = std::string(Table.Cell(2, row));
+    editorLineBytes_ = std::string(Doc.Table().Cell(kTextColumn, row));
     Edit1->setText(CodePage().Decode(editorLineBytes_));
     editorLineShown_ = Edit1->text();
 }
 
-std::string TForm1::EditorLineBytes() const {
-    const QString text = Edit1->text();
-    return text == editorLineShown_ ? editorLineBytes_ : CodePage().Encode(text);
+void TForm1::RefreshEditorLine() {
+    const int row = Doc.Table().CurrentRow();
+    if (!Doc.IsLoaded() || row < 1 || Doc.Table().Cell(kTextColumn, row) == editorLineBytes_) return;
+    ShowInEditorLine(row);
+}
+
+bool TForm1::HasUnappliedEdit() const {
+    if (!Doc.IsLoaded() || !Edit1->isEnabled()) return false;
+    // Apply stores an empty line as one blank.
+    const QString text = Edit1->text().isEmpty() ? QStringLiteral(" ") : Edit1->text();
+    return text != CodePage().Decode(Doc.Table().Cell(kTextColumn, Doc.Table().CurrentRow()));
+}
+
+std::optional<std::string> TForm1::EncodeOrRefuse(const QString& text, QWidget* parent) {
+    if (std::optional<std::string> bytes = codePage_.TryEncode(text)) return bytes;
+    const LanguageTexts& texts = TextsOf(RadioGroup1ItemIndex() == kGerman ? kGerman : kEnglish);
+    dialogs_.ShowMessage(parent, UnencodableMessage(texts, codePage_.UnencodableCharacters(text), codePage_.Name()),
+                         UiTexts.SaveErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+    return std::nullopt;
+}
+
+bool TForm1::LineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) const {
+    // Typing not yet taken back is undone in the line first; then the keys reach the
+    // document's Undo and Redo.
+    if (key->matches(QKeySequence::Undo)) return line->isUndoAvailable();
+    if (key->matches(QKeySequence::Redo)) return line->isRedoAvailable();
+    return true;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == Edit1 || watched == Edit3)) {
+    if (watched != Edit1 && watched != Edit3) return QMainWindow::eventFilter(watched, event);
+    auto* line = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::ShortcutOverride && !LineTakesShortcut(line, static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Tab moves the focus; it never reaches a line as a key.
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
@@ -74,35 +87,49 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::StringGrid1Click() {
     Edit1->setEnabled(true);
-    ShowInEditorLine(Table.CurrentRow());
+    ShowInEditorLine(Doc.Table().CurrentRow());
     if (!FindDialogShowing()) FocusEditorLineAtEnd();
 }
 
-void TForm1::Button1Click() {
+bool TForm1::ApplyEditorLine() {
     if (Edit1->text().isEmpty()) Edit1->setText(QStringLiteral(" "));
-    Table.SetCell(2, Table.CurrentRow(), EditorLineBytes());
+    // Unchanged, the line gives back exactly the bytes it was filled with, also those it
+    // cannot show as themselves.
+    std::optional<std::string> bytes = editorLineBytes_;
+    if (Edit1->text() != editorLineShown_) bytes = EncodeOrRefuse(Edit1->text(), this);
+    if (!bytes) return false;
+    const int row = Doc.Table().CurrentRow();
+    Doc.ApplyText(row, *bytes);
+    // The line now shows the row's text: its own undo starts afresh, so the undo keys
+    // reach the document's history.
+    ShowInEditorLine(row);
     MM21->setEnabled(false);
     MM22->setEnabled(true);
-    MM12->setEnabled(true);
+    return true;
+}
+
+void TForm1::Button1Click() {
+    ApplyEditorLine();
     FocusEditorLineAtEnd();
 }
 
 void TForm1::Edit1KeyDown(int key) {
-    const int last = Table.RowCount() - 1;
+    EntryTable& table = Doc.Table();
+    const int last = table.RowCount() - 1;
     switch (key) {
         case VK_RETURN:
             if (!MM21->isEnabled()) return;
-            Button1Click();
-            if (Table.CurrentRow() != last) Table.SetCurrentRow(Table.CurrentRow() + 1);
-            ShowInEditorLine(Table.CurrentRow());
+            if (!ApplyEditorLine()) return;
+            if (table.CurrentRow() != last) table.SetCurrentRow(table.CurrentRow() + 1);
+            ShowInEditorLine(table.CurrentRow());
             Edit1->setFocus();
             Edit1->selectAll();
             return;
         case VK_UP:
         case VK_DOWN: {
-            const int target = Table.CurrentRow() + (key == VK_UP ? -1 : 1);
+            const int target = table.CurrentRow() + (key == VK_UP ? -1 : 1);
             if (target < 1 || target > last) return;
-            Table.SetCurrentRow(target);
+            table.SetCurrentRow(target);
             ShowInEditorLine(target);
             FocusEditorLineAtEnd();
             return;
@@ -114,6 +141,7 @@ void TForm1::Edit1KeyDown(int key) {
 }
 
 void TForm1::Edit3KeyDown(int key) {
+    EntryTable& table = Doc.Table();
     switch (key) {
         case VK_RETURN:
             Button4Click();
@@ -122,9 +150,9 @@ void TForm1::Edit3KeyDown(int key) {
             return;
         case VK_UP:
         case VK_DOWN: {
-            const int target = Table.CurrentRow() + (key == VK_UP ? -1 : 1);
-            if (target < 1 || target > Table.RowCount() - 1) return;
-            Table.SetCurrentRow(target);
+            const int target = table.CurrentRow() + (key == VK_UP ? -1 : 1);
+            if (target < 1 || target > table.RowCount() - 1) return;
+            table.SetCurrentRow(target);
             ShowInEditorLine(target);
             FocusEditorLineAtEnd();
             return;
@@ -139,63 +167,30 @@ void TForm1::Button4Click() {
         Edit3->setFocus();
         return;
     }
+    EntryTable& table = Doc.Table();
     // A table without entries can't arise while Add string is available; nothing to add to.
-    if (Table.RowCount() < 2) return;
-    const std::string bytes = CodePage().Encode(text);
-    const int last = Table.RowCount() - 1;
-
-    if (Table.Cell(1, last) == kEndMarkerCell) {
-        std::string number = "1";
-        std::string id = "1";
-        std::string markerNumber = "2";
-        if (Table.Cell(1, last - 1) != "ID") {
-            const std::int32_t previousNumber = IntegerCell(Table.Cell(0, last - 1));
-            number = Next(previousNumber);
-            id = Next(IntegerCell(Table.Cell(1, last - 1)));
-            markerNumber = Next(previousNumber, 2);
-        }
-        Table.AppendRow();
-        const int added = Table.RowCount() - 1;
-        Table.SetCell(0, added, number);
-        Table.SetCell(1, added, id);
-        Table.SetCell(2, added, bytes);
-        Table.SetCell(0, added - 1, markerNumber);
-        Table.SwapRows(added - 1, added);
-        // Through the marker, so that the view scrolls to the end and the selection rule
-        // runs for the new entry whatever row was current.
-        Table.SetCurrentRow(added);
-        Table.SetCurrentRow(added - 1);
-    } else {
-        const std::string number = Next(IntegerCell(Table.Cell(0, last)));
-        const std::string id = Next(IntegerCell(Table.Cell(1, last)));
-        Table.AppendRow();
-        const int added = Table.RowCount() - 1;
-        Table.SetCell(0, added, number);
-        Table.SetCell(1, added, id);
-        Table.SetCell(2, added, bytes);
-        Table.SetCurrentRow(added);
-    }
+    if (table.RowCount() < 2) return;
+    const std::optional<std::string> bytes = EncodeOrRefuse(text, this);
+    if (!bytes) return;
+    const int added = Doc.AddEntry(*bytes);
+    const int last = table.RowCount() - 1;
+    // Before the end marker: through the marker, so that the view scrolls to the end and
+    // the selection rule runs for the new entry whatever row was current.
+    if (added != last) table.SetCurrentRow(last);
+    table.SetCurrentRow(added);
     Edit3->clear();
     MM22->setEnabled(true);
-    MM12->setEnabled(true);
-    MM25->setEnabled(Table.RowCount() > 2);
-    ShowInEditorLine(Table.CurrentRow());
+    SetDeleteAvailability();
+    ShowInEditorLine(table.CurrentRow());
     FocusEditorLineAtEnd();
 }
 
 void TForm1::Button5Click() {
     MM22->setEnabled(true);
-    MM12->setEnabled(true);
-    const int row = Table.CurrentRow();
-    const int target = row == Table.RowCount() - 1 ? row - 1 : row;
-    Table.RemoveRow(row);
-    {
-        EntryTable::CellBatch renumbering(Table);
-        for (int k = 1; k < Table.RowCount(); ++k) Table.SetCell(0, k, std::to_string(k));
-    }
-    Table.SetCurrentRow(target);
-    if (Table.RowCount() < 3) MM25->setEnabled(false);
-    ShowInEditorLine(Table.CurrentRow());
+    const int target = Doc.DeleteEntry(Doc.Table().CurrentRow());
+    Doc.Table().SetCurrentRow(target);
+    SetDeleteAvailability();
+    ShowInEditorLine(Doc.Table().CurrentRow());
     FocusEditorLineAtEnd();
 }
 

@@ -6,14 +6,15 @@
 #include "data/EntryTable.h"
 #include "data/Errors.h"
 #include "data/ProgressSink.h"
+#include "data/TableLayout.h"
 #include "platform/BinaryFile.h"
 
 namespace vorla {
 
 namespace {
 
-int LoadCarFile(const std::string& path, std::int64_t fileSize, EntryTable& table, const TableLayout& layout,
-                ProgressSink& progress, const CarRecordFormat& format) {
+int LoadCarFile(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress,
+                const CarRecordFormat& format) {
     EntryTable::UpdateScope batch(table);
     platform::BinaryFile file = platform::BinaryFile::OpenReadWrite(path);
     BlockReader reader(file, file.Size());
@@ -23,7 +24,6 @@ int LoadCarFile(const std::string& path, std::int64_t fileSize, EntryTable& tabl
     const int recordSize = sizeByte != 0 ? format.shortSize : format.longSize;
     const std::int64_t count = CarEntryCount(fileSize, recordSize);
 
-    LayOutColumns(table, {21, 0, layout.gridWidth - 42});
     if (count < 1) {
         throw FormatError("The file of " + std::to_string(fileSize) + " bytes holds no car records of " +
                           std::to_string(recordSize) + " bytes");
@@ -32,7 +32,7 @@ int LoadCarFile(const std::string& path, std::int64_t fileSize, EntryTable& tabl
         throw FormatError("The file holds more car records than a table can take");
     }
     const auto entries = static_cast<int>(count);
-    LayOutRows(table, entries, layout.columnNoHeader, "");
+    LayOutEntryTable(table, entries);
     // One step fewer than entries: the indicator is full before the last name.
     progress.Start(entries - 1);
 
@@ -90,14 +90,14 @@ std::int64_t CarEntryCount(std::int64_t fileSize, int recordSize) {
     return quotient;
 }
 
-int LoadCarIndex(const std::string& path, std::int64_t fileSize, EntryTable& table, const TableLayout& layout,
+int LoadCarIndex(const std::string& path, std::int64_t fileSize, EntryTable& table,
                  ProgressSink& progress) {
-    return LoadCarFile(path, fileSize, table, layout, progress, kCarIndexFormat);
+    return LoadCarFile(path, fileSize, table, progress, kCarIndexFormat);
 }
 
-int LoadCarCyclopedia(const std::string& path, std::int64_t fileSize, EntryTable& table, const TableLayout& layout,
+int LoadCarCyclopedia(const std::string& path, std::int64_t fileSize, EntryTable& table,
                       ProgressSink& progress) {
-    return LoadCarFile(path, fileSize, table, layout, progress, kCarCyclopediaFormat);
+    return LoadCarFile(path, fileSize, table, progress, kCarCyclopediaFormat);
 }
 
 void SaveCarIndex(const std::string& path, const EntryTable& table, int recordSize, ProgressSink& progress) {

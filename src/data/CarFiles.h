@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "data/TableLayout.h"
-
 namespace vorla {
 
 class EntryTable;
@@ -27,9 +25,9 @@ std::int64_t CarEntryCount(std::int64_t fileSize, int recordSize);
 
 // Read the names into the cleared table and return the record size found, for the caller
 // to keep for the matching writer (CarIndexRecordSize / CarCyclopediaRecordSize).
-int LoadCarIndex(const std::string& path, std::int64_t fileSize, EntryTable& table, const TableLayout& layout,
+int LoadCarIndex(const std::string& path, std::int64_t fileSize, EntryTable& table,
                  ProgressSink& progress);
-int LoadCarCyclopedia(const std::string& path, std::int64_t fileSize, EntryTable& table, const TableLayout& layout,
+int LoadCarCyclopedia(const std::string& path, std::int64_t fileSize, EntryTable& table,
                       ProgressSink& progress);
 
 // Write the names into their 32-byte fields in place; nothing else of the file is touched.

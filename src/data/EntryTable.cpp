@@ -212,11 +212,20 @@ void EntryTable::SelectCellByUser(int column, int row) {
 }
 
 void EntryTable::AppendRow() {
+    InsertRow(rowCount_);
+}
+
+void EntryTable::InsertRow(int row, std::vector<CellText> cells) {
+    if (row < fixedRows_ || row > rowCount_) RaiseIndex("Insert row", "row", row);
     const bool notify = updateDepth_ == 0 && observer_ != nullptr;
-    if (notify) observer_->BeginAppendRow(rowCount_);
-    for (auto& column : columns_) column.emplace_back();
+    if (notify) observer_->BeginInsertRow(row);
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+        auto& cellsOfColumn = columns_[column];
+        CellText cell = column < cells.size() ? std::move(cells[column]) : CellText();
+        cellsOfColumn.insert(cellsOfColumn.begin() + row, std::move(cell));
+    }
     ++rowCount_;
-    if (notify) observer_->EndAppendRow();
+    if (notify) observer_->EndInsertRow();
 }
 
 void EntryTable::SwapRows(int rowA, int rowB) {
@@ -230,11 +239,20 @@ void EntryTable::SwapRows(int rowA, int rowB) {
 }
 
 void EntryTable::RemoveRow(int row) {
+    TakeRow(row);
+}
+
+std::vector<CellText> EntryTable::TakeRow(int row) {
     CheckRow(row, "Remove row");
     if (rowCount_ - 1 <= fixedRows_) RaiseIndex("Remove row", "last non-fixed row", row);
     const bool notify = updateDepth_ == 0 && observer_ != nullptr;
     if (notify) observer_->BeginRemoveRow(row);
-    for (auto& column : columns_) column.erase(column.begin() + row);
+    std::vector<CellText> removed;
+    removed.reserve(columns_.size());
+    for (auto& column : columns_) {
+        removed.push_back(std::move(column[static_cast<std::size_t>(row)]));
+        column.erase(column.begin() + row);
+    }
     --rowCount_;
     const bool currentMoved = currentRow_ >= rowCount_;
     ClampCurrentCell();
@@ -242,6 +260,27 @@ void EntryTable::RemoveRow(int row) {
         observer_->EndRemoveRow();
         if (currentMoved) observer_->CurrentCellChanged(currentCol_, currentRow_);
     }
+    return removed;
+}
+
+void EntryTable::SwapCell(int column, int row, CellText& other) {
+    std::swap(CellAt(column, row, "Swap cell"), other);
+    NotifyCellChanged(column, row);
+}
+
+void EntryTable::SwapEntries(EntryTable& other) {
+    BeginShapeChange();
+    std::swap(columns_, other.columns_);
+    std::swap(keptBytes_, other.keptBytes_);
+    std::swap(rowCount_, other.rowCount_);
+    std::swap(fixedRows_, other.fixedRows_);
+    std::swap(fixedCols_, other.fixedCols_);
+    for (EntryTable* table : {this, &other}) {
+        table->widths_.resize(table->columns_.size(), table->defaultColWidth_);
+        table->currentCol_ = table->fixedCols_;
+        table->currentRow_ = table->fixedRows_;
+    }
+    EndShapeChange();
 }
 
 void EntryTable::SetEnabled(bool enabled) {

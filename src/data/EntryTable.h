@@ -22,8 +22,9 @@ public:
     virtual void CellChanged(int column, int row) = 0;
     // The cells of a rectangle changed (a CellBatch): one notification for all of them.
     virtual void CellsChanged(int firstColumn, int firstRow, int lastColumn, int lastRow) = 0;
-    virtual void BeginAppendRow(int row) = 0;
-    virtual void EndAppendRow() = 0;
+    // An empty row is inserted before `row` (at RowCount: appended).
+    virtual void BeginInsertRow(int row) = 0;
+    virtual void EndInsertRow() = 0;
     virtual void RowsSwapped(int rowA, int rowB) = 0;
     virtual void BeginRemoveRow(int row) = 0;
     virtual void EndRemoveRow() = 0;
@@ -104,10 +105,23 @@ public:
     void SelectCellByUser(int column, int row);
 
     void AppendRow();
+    // A row before `row` (fixed rows <= row <= RowCount) with `cells` as its columns (empty
+    // cells for the columns not given); later rows move down, the current cell keeps its
+    // row index.
+    void InsertRow(int row, std::vector<CellText> cells = {});
     void SwapRows(int rowA, int rowB);
     // Later rows move up; the number column is not rewritten. The current cell keeps its
     // row index while that row exists, else moves to the new last row.
     void RemoveRow(int row);
+    // RemoveRow, handing over the removed row's cells (one per column).
+    std::vector<CellText> TakeRow(int row);
+    // Exchanges a cell's text with `other`: no copy of the bytes, so a change can keep the
+    // version it replaced and put it back later.
+    void SwapCell(int column, int row, CellText& other);
+    // Exchanges the rows, their texts and the kept bytes with `other` (a whole reloaded
+    // file); the observer sees one reset. Column widths stay; the current cell moves to the
+    // first non-fixed cell, as after laying out a freshly read file, without a notification.
+    void SwapEntries(EntryTable& other);
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

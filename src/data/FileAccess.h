@@ -4,7 +4,6 @@
 #include <string>
 
 #include "data/FileKind.h"
-#include "data/TableLayout.h"
 
 namespace vorla {
 
@@ -19,7 +18,7 @@ struct CarRecordSizes {
 
 // Runs the reader of `kind` ("text" -> LoadTextDb, and so on) into the cleared table.
 void LoadFileOfKind(FileKind kind, const std::string& path, std::int64_t fileSize, EntryTable& table,
-                    const TableLayout& layout, ProgressSink& progress, CarRecordSizes& recordSizes);
+                    ProgressSink& progress, CarRecordSizes& recordSizes);
 
 // Runs the writer of `kind` over the file at `path`.
 void SaveFileOfKind(FileKind kind, const std::string& path, const EntryTable& table,

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/FileFunctions.h"
+#include "platform/IoError.h"
 
 namespace vorla {
 
@@ -32,15 +33,16 @@ SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(con
     platform::SetFileAttributesA(path, platform::FILE_ATTRIBUTE_NORMAL);
     outcome.backupPath = BackupPathFor(path);
 
-    std::string reason;
+    platform::FileFailure failure;
     const std::string partial = PartialBackupPathFor(outcome.backupPath);
-    if (!platform::CopyFileA(path, partial, false, &reason) ||
-        !platform::MoveFileExA(partial, outcome.backupPath, platform::MOVEFILE_REPLACE_EXISTING, &reason) ||
-        !platform::SyncParentDirectory(outcome.backupPath, &reason)) {
+    if (!platform::CopyFileA(path, partial, false, &failure) ||
+        !platform::MoveFileExA(partial, outcome.backupPath, platform::MOVEFILE_REPLACE_EXISTING, &failure) ||
+        !platform::SyncParentDirectory(outcome.backupPath, &failure)) {
         // Without a complete backup on disk the file is not touched at all.
         platform::DeleteFileA(partial);
         outcome.result = SaveOutcome::Result::NotSaved;
-        outcome.reason = "The backup copy could not be made: " + reason;
+        outcome.reason = "The backup copy could not be made: " + failure.text;
+        outcome.systemReason = failure.systemReason;
         return outcome;
     }
     outcome.writerRan = true;
@@ -49,18 +51,22 @@ SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(con
     try {
         writer(path);
         written = true;
+    } catch (const platform::IoError& error) {
+        outcome.reason = error.what();
+        outcome.systemReason = error.Reason();
     } catch (const std::exception& error) {
         outcome.reason = error.what();
+        outcome.systemReason = error.what();
     } catch (...) {
-        outcome.reason = "Unknown error while writing";
+        outcome.reason = outcome.systemReason = "Unknown error while writing";
     }
     if (!written) {
-        std::string restoreReason;
-        if (platform::CopyFileA(outcome.backupPath, path, false, &restoreReason)) {
+        platform::FileFailure restoreFailure;
+        if (platform::CopyFileA(outcome.backupPath, path, false, &restoreFailure)) {
             outcome.result = SaveOutcome::Result::NotSaved;
         } else {
             outcome.result = SaveOutcome::Result::RestoreFailed;
-            outcome.reason += "\nThe file could not be restored from its backup: " + restoreReason;
+            outcome.reason += "\nThe file could not be restored from its backup: " + restoreFailure.text;
         }
         return outcome;
     }

@@ -16,9 +16,10 @@ struct SaveOutcome {
     };
 
     Result result = Result::Saved;
-    std::string reason;       // what failed, for the message (empty after success)
-    std::string backupPath;   // where the backup was made
-    bool writerRan = false;   // false when the backup could not be made
+    std::string reason;        // what failed, in full (empty after success)
+    std::string systemReason;  // the system's own words for why, for a message to the user
+    std::string backupPath;    // where the backup was made
+    bool writerRan = false;    // false when the backup could not be made
 
     bool Saved() const { return result == Result::Saved; }
 };

@@ -11,6 +11,7 @@
 #include "data/Errors.h"
 #include "data/HexConversion.h"
 #include "data/ProgressSink.h"
+#include "data/TableLayout.h"
 #include "platform/BinaryFile.h"
 
 namespace vorla {
@@ -65,11 +66,8 @@ bool ParseEntryId(std::string_view text, std::int32_t& id) {
     return true;
 }
 
-void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& table, const TableLayout& layout,
-                ProgressSink& progress) {
+void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress) {
     EntryTable::UpdateScope batch(table);
-    LayOutColumns(table, {30, 55, layout.gridWidth - 106});
-
     platform::BinaryFile file = platform::BinaryFile::OpenReadWrite(path);
     if (fileSize < 4) {
         throw FormatError("The file is " + Decimal(fileSize) + " bytes long, too short to hold an entry count");
@@ -97,7 +95,7 @@ void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& tabl
     };
 
     const auto entries = static_cast<int>(count);
-    LayOutRows(table, entries, layout.columnNoHeader, "ID");
+    LayOutEntryTable(table, entries);
     progress.Start(entries);
 
     // The index lies within the file (checked above against the measured size; the read

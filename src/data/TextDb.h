@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "data/TableLayout.h"
-
 namespace vorla {
 
 class EntryTable;
@@ -17,8 +15,7 @@ inline constexpr std::int32_t EndMarkerId = 99999999;
 // Reads the text database at `path` into the cleared `table`. `fileSize` is the size the
 // caller measured; the last text runs up to its second-last byte. Throws FormatError for a
 // malformed file and platform::IoError when the file cannot be read.
-void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& table, const TableLayout& layout,
-                ProgressSink& progress);
+void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress);
 
 // Writes the whole table, packed, over the file at `path`, and flushes it to the disk.
 void SaveTextDb(const std::string& path, const EntryTable& table, ProgressSink& progress);

@@ -11,14 +11,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
+#include <optional>
 #include <limits>
 
+#include "data/TableLayout.h"
+#include "document/Document.h"
+#include "document/TextSearch.h"
+#include "find/FindDialogHost.h"
 #include "platform/CodePage.h"
 #include "ui/DialogService.h"
 #include "ui/Fonts.h"
+#include "ui/GroupBoxStyle.h"
 #include "ui/Placement.h"
-#include "ui/Unit1.h"
 
 namespace vorla {
 
@@ -27,6 +31,8 @@ namespace {
 constexpr int kRememberedNothing = 0;
 constexpr int kRememberedDown = 1;
 constexpr int kRememberedUp = 2;
+// The virtual key code of Enter, the one key of the search line that does something.
+constexpr int kEnterKey = 13;
 
 QFrame* VerticalLine(QWidget* parent, const char* name, int left, int top, int height) {
     auto* line = Place<QFrame>(parent, name, left, top, 2, height);
@@ -35,35 +41,9 @@ QFrame* VerticalLine(QWidget* parent, const char* name, int left, int top, int h
     return line;
 }
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
-bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view search) {
-    const auto match = std::search(text.begin(), text.end(), search.begin(), search.end(),
-                                   [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-    return match != text.end() || search.empty();
-}
-
-std::string ReplaceIgnoringCase(std::string_view text, std::string_view find, std::string_view replacement,
-                                const platform::CodePage& codePage) {
-    if (find.empty()) return std::string(text);
-    const std::string upperText = codePage.UpperCase(text);
-    const std::string upperFind = codePage.UpperCase(find);
-    std::string result;
-    std::size_t position = 0;
-    for (std::size_t hit; (hit = upperText.find(upperFind, position)) != std::string::npos;
-         position = hit + find.size()) {
-        result.append(text.substr(position, hit - position));
-        result.append(replacement);
-    }
-    result.append(text.substr(position));
-    return result;
-}
-
-TForm2::TForm2(TForm1* form1) : QDialog(nullptr), form1_(form1) {
+TForm2::TForm2(FindDialogHost& host) : QDialog(nullptr), host_(host) {
     setObjectName(QStringLiteral("Form2"));
     // A close box as the only title-bar button, and always on top.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -114,7 +94,7 @@ TForm2::TForm2(TForm1* form1) : QDialog(nullptr), form1_(form1) {
     QWidget::setTabOrder(RadioButton5, Edit1);
 
     auto guarded = [this](void (TForm2::*handler)()) {
-        return [this, handler] { form1_->Guarded([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { host_.Guarded([this, handler] { (this->*handler)(); }); };
     };
     auto onSelected = [this, guarded](QRadioButton* button, void (TForm2::*handler)()) {
         connect(button, &QRadioButton::toggled, this, [call = guarded(handler)](bool checked) {
@@ -153,16 +133,16 @@ void TForm2::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
         QRect frame = frameGeometry();
-        frame.moveCenter(form1_->frameGeometry().center());
+        frame.moveCenter(host_.HostFrame().center());
         move(frame.topLeft());
     }
     QDialog::showEvent(event);
-    if (!event->spontaneous()) form1_->Guarded([this] { FormShow(); });
+    if (!event->spontaneous()) host_.Guarded([this] { FormShow(); });
 }
 
 void TForm2::FormShow() {
     RadioButton4->setEnabled(false);
-    if (form1_->CurrentKind == FileKind::Text) RadioButton4->setEnabled(true);
+    if (host_.SearchedDocument().CurrentKind() == FileKind::Text) RadioButton4->setEnabled(true);
     Select(RadioButton1);
     Clear(RadioButton2);
     Clear(RadioButton3);
@@ -181,8 +161,8 @@ void TForm2::RadioButton2Click() {
 void TForm2::RadioButton3Click() {
     // Leaving find-by-text mode (only then are both directions enabled) remembers its direction.
     if (RadioButton1->isEnabled() && RadioButton2->isEnabled()) {
-        if (RadioButton1->isChecked()) form1_->RememberedDirection = kRememberedDown;
-        if (RadioButton2->isChecked()) form1_->RememberedDirection = kRememberedUp;
+        if (RadioButton1->isChecked()) RememberedDirection = kRememberedDown;
+        if (RadioButton2->isChecked()) RememberedDirection = kRememberedUp;
     }
     Clear(RadioButton1);
     Clear(RadioButton2);
@@ -198,10 +178,10 @@ void TForm2::RadioButton4Click() {
 void TForm2::RadioButton5Click() {
     RadioButton1->setEnabled(true);
     RadioButton2->setEnabled(true);
-    if (form1_->RememberedDirection == kRememberedDown) {
+    if (RememberedDirection == kRememberedDown) {
         Select(RadioButton1);
         Clear(RadioButton2);
-    } else if (form1_->RememberedDirection == kRememberedUp) {
+    } else if (RememberedDirection == kRememberedUp) {
         Clear(RadioButton1);
         Select(RadioButton2);
     }
@@ -212,97 +192,82 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit2 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            form1_->Guarded([this] { Edit2KeyDown(TForm1::VK_RETURN); });
+            host_.Guarded([this] { Edit2KeyDown(kEnterKey); });
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void TForm2::Edit2KeyDown(int key) {
-    if (key == TForm1::VK_RETURN) Button3Click();
+    if (key == kEnterKey) Button3Click();
 }
 
 void TForm2::Button3Click() {
-    const std::string search = form1_->CodePage().Encode(Edit2->text());
+    const QString text = Edit2->text();
+    if (text.isEmpty()) {
+        FocusSearchLineAtEnd();
+        return;
+    }
+    // A character the file cannot hold is in none of its texts.
+    const std::optional<std::string> search = host_.TextCodePage().TryEncode(text);
+    const Document& document = host_.SearchedDocument();
+    const EntryTable& table = document.Table();
+    int match = 0;
     if (RadioButton5->isChecked()) {
-        FindByText(search);
-    } else if (RadioButton4->isChecked()) {
-        FindInColumn(1, search);
-    } else if (RadioButton3->isChecked()) {
-        FindInColumn(0, search);
+        if (!search) return;
+        if (RadioButton1->isChecked()) match = FindText(table, *search, table.CurrentRow(), SearchDirection::Down);
+        if (RadioButton2->isChecked()) match = FindText(table, *search, table.CurrentRow(), SearchDirection::Up);
+    } else if (RadioButton4->isChecked() || RadioButton3->isChecked()) {
+        if (!search) return;
+        match = FindExact(table, RadioButton4->isChecked() ? kIdColumn : kNumberColumn, *search);
     }
-}
-
-void TForm2::FindByText(const std::string& search) {
-    if (search.empty()) {
-        FocusSearchLineAtEnd();
-        return;
-    }
-    const EntryTable& table = form1_->Table;
-    const int current = table.CurrentRow();
-    if (RadioButton1->isChecked()) {
-        for (int row = current + 1; row < table.RowCount(); ++row) {
-            if (ContainsIgnoringAsciiCase(table.Cell(2, row), search)) return ShowMatch(row);
-        }
-    } else if (RadioButton2->isChecked()) {
-        for (int row = current - 1; row >= 1; --row) {
-            if (ContainsIgnoringAsciiCase(table.Cell(2, row), search)) return ShowMatch(row);
-        }
-    }
-}
-
-void TForm2::FindInColumn(int column, const std::string& search) {
-    if (search.empty()) {
-        FocusSearchLineAtEnd();
-        return;
-    }
-    const EntryTable& table = form1_->Table;
-    for (int row = 1; row < table.RowCount(); ++row) {
-        if (table.Cell(column, row) == search) return ShowMatch(row);
-    }
+    if (match > 0) ShowMatch(match);
 }
 
 void TForm2::ShowMatch(int row) {
-    // The selection rule fills the editor line and, while this dialog shows, leaves the
-    // focus here; the line is filled again for a match in the current row.
-    form1_->Table.SetCurrentRow(row);
-    form1_->ShowInEditorLine(row);
+    host_.GoToFoundRow(row);
 }
 
 void TForm2::Button2Click() {
-    const platform::CodePage& codePage = form1_->CodePage();
-    const std::string find = codePage.Encode(Edit1->text());
-    const std::string replacement = codePage.Encode(Edit3->text());
-    EntryTable& table = form1_->Table;
-    form1_->ReplacedCount = 0;
-    {
-        EntryTable::CellBatch changes(table);
-        for (int row = 1; row < table.RowCount(); ++row) {
-            const std::string_view old = table.Cell(2, row);
-            std::string replaced = ReplaceIgnoringCase(old, find, replacement, codePage);
-            // An unchanged text is left as it is; writing it back would change nothing.
-            if (replaced == old) continue;
-            table.SetCell(2, row, replaced);
-            ++form1_->ReplacedCount;
-        }
-    }
-    if (form1_->ReplacedCount > 0) form1_->MM12->setEnabled(true);
-    const vorla::UiTexts& texts = form1_->UiTexts;
-    const QString message = form1_->ReplacedCount == 1
-                                ? texts.ReplaceOneText
-                                : QString::number(form1_->ReplacedCount) + texts.ReplaceManySuffix;
-    form1_->Dialogs().ShowMessage(this, message, texts.ReplaceCaption, MessageIcon::Information, MessageButtons::Ok);
+    const std::optional<std::string> find = host_.EncodeOrRefuse(Edit1->text(), this);
+    if (!find) return;
+    const std::optional<std::string> replacement = host_.EncodeOrRefuse(Edit3->text(), this);
+    if (!replacement) return;
+    ReplacedCount = host_.ReplaceAllTexts(*find, *replacement);
+    const QString message =
+        ReplacedCount == 1 ? replaceOneText_ : QString::number(ReplacedCount) + replaceManySuffix_;
+    host_.Dialogs().ShowMessage(this, message, replaceCaption_, MessageIcon::Information, MessageButtons::Ok);
+}
+
+void TForm2::ApplyLanguage(const LanguageTexts& texts) {
+    setWindowTitle(texts.findCaption);
+    GroupBox2->setTitle(texts.findGroup);
+    Button3->setText(texts.findButton);
+    RadioButton3->setText(texts.byNumber);
+    RadioButton4->setText(texts.byId);
+    RadioButton5->setText(texts.byText);
+    RadioButton1->setText(texts.down);
+    RadioButton2->setText(texts.up);
+    GroupBox1->setTitle(texts.replaceGroup);
+    Label1->setText(texts.findLabel);
+    Label2->setText(texts.replaceLabel);
+    Button2->setText(texts.replaceAllButton);
+    Button1->setText(texts.closeButton);
+    replaceCaption_ = texts.replaceCaption;
+    replaceOneText_ = texts.replaceOneText;
+    replaceManySuffix_ = texts.replaceManySuffix;
+}
+
+void TForm2::ClearSearchLine() {
+    Edit2->clear();
 }
 
 void TForm2::FormClose() {
-    form1_->setEnabled(true);
-    form1_->activateWindow();
-    form1_->Edit1->setFocus();
-    form1_->Edit1->end(false);
+    host_.FindDialogClosed();
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
-    form1_->Guarded([this] { FormClose(); });
+    host_.Guarded([this] { FormClose(); });
     event->accept();
 }
 

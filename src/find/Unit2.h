@@ -3,7 +3,8 @@
 #include <QDialog>
 
 #include <string>
-#include <string_view>
+
+#include "ui/UiTexts.h"
 
 class QButtonGroup;
 class QFrame;
@@ -15,11 +16,7 @@ class QRadioButton;
 
 namespace vorla {
 
-class TForm1;
-
-namespace platform {
-class CodePage;
-}
+class FindDialogHost;
 
 // The find-and-replace dialog. It is created hidden at start-up and hidden again, never
 // destroyed, when it is closed. While it shows, the main window takes no input.
@@ -30,8 +27,13 @@ public:
     static constexpr int kClientHeight = 261;
 
     // A window of its own (not a child of the main window, which is disabled while this
-    // dialog shows); `form1` is the main window it works on.
-    explicit TForm2(TForm1* form1);
+    // dialog shows); `host` is the main window it works on.
+    explicit TForm2(FindDialogHost& host);
+
+    // The texts of a language: captions, and the result texts of Replace all.
+    void ApplyLanguage(const LanguageTexts& texts);
+    // Opening a file empties the search line; the replace lines keep their texts.
+    void ClearSearchLine();
 
     void FormShow();
     // Closing: the main window takes input again, its editor line the focus.
@@ -63,6 +65,12 @@ public:
     QLineEdit* Edit3;  // the replacement
     QPushButton* Button2;  // replace all
 
+    // 0 = nothing remembered yet, 1 = down, 2 = up: written when find-by-text mode is left,
+    // read when it is selected again.
+    int RememberedDirection = 0;
+    // The entries changed by the last Replace all.
+    int ReplacedCount = 0;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -70,8 +78,6 @@ protected:
     void reject() override;
 
 private:
-    void FindByText(const std::string& search);
-    void FindInColumn(int column, const std::string& search);
     void ShowMatch(int row);
     void FocusSearchLineAtEnd();
     // A radio button selected by the program runs its handler as a click would; cleared,
@@ -79,19 +85,13 @@ private:
     static void Select(QRadioButton* button);
     static void Clear(QRadioButton* button);
 
-    TForm1* form1_;
+    FindDialogHost& host_;
+    QString replaceCaption_;
+    QString replaceOneText_;
+    QString replaceManySuffix_;
     QButtonGroup* modes_;
     QButtonGroup* directions_;
     bool shownBefore_ = false;
 };
-
-// `text` with every occurrence of `find` replaced by `replacement`. Occurrences are looked
-// up in upper-cased copies (leftmost first, without overlap); the text between them keeps
-// its case, and a replacement is never searched again. An empty `find` matches nothing.
-std::string ReplaceIgnoringCase(std::string_view text, std::string_view find, std::string_view replacement,
-                                const platform::CodePage& codePage);
-
-// Whether `text` holds `search`, with only the ASCII letters A to Z taken as a to z.
-bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view search);
 
 }  // namespace vorla

@@ -51,6 +51,33 @@ QString CodePage::Decode(std::string_view bytes) const {
     return text;
 }
 
+QString CodePage::Name() const {
+    return QStringLiteral("windows-%1").arg(number_);
+}
+
+std::optional<std::string> CodePage::TryEncode(const QString& text) const {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar character : text) {
+        const int byte = FromUnicode(character);
+        if (byte < 0) return std::nullopt;
+        bytes += static_cast<char>(byte);
+    }
+    return bytes;
+}
+
+QStringList CodePage::UnencodableCharacters(const QString& text) const {
+    QStringList missing;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString character(text[i]);
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) character += text[++i];
+        if ((character.size() > 1 || FromUnicode(character[0]) < 0) && !missing.contains(character)) {
+            missing << character;
+        }
+    }
+    return missing;
+}
+
 std::string CodePage::Encode(const QString& text) const {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));

@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,15 +23,23 @@ public:
     static const CodePage& System();
 
     int Number() const { return number_; }
+    // "windows-1252" and so on.
+    QString Name() const;
     QString Decode(std::string_view bytes) const;
     // Characters the code page cannot hold become '?'.
     std::string Encode(const QString& text) const;
+    // The bytes of `text`, or nothing when the code page cannot hold all of its characters.
+    std::optional<std::string> TryEncode(const QString& text) const;
+    // The characters of `text` that the code page cannot hold, each once, in the order of
+    // their first appearance (a character outside the basic plane as one string).
+    QStringList UnencodableCharacters(const QString& text) const;
 
     QChar ToUnicode(unsigned char byte) const { return QChar(toUnicode_[byte]); }
     // The single-byte upper-case mapping: the byte of the character's simple upper case
     // where the code page holds it (e4 -> c4 in 1252), else the byte itself (df stays).
     char UpperCase(char byte) const { return static_cast<char>(upperCase_[static_cast<unsigned char>(byte)]); }
     std::string UpperCase(std::string_view bytes) const;
+    const std::array<unsigned char, 256>& UpperCaseTable() const { return upperCase_; }
     // The byte of a character, or -1 when the code page has none.
     int FromUnicode(QChar character) const { return fromUnicode_.value(character.unicode(), -1); }
 

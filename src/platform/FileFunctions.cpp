@@ -19,24 +19,24 @@ namespace vorla::platform {
 
 namespace {
 
-bool Fail(std::string* reason, std::string text) {
-    if (reason != nullptr) *reason = std::move(text);
+bool Fail(FileFailure* failure, const IoError& error) {
+    if (failure != nullptr) *failure = {error.what(), error.Reason()};
     return false;
 }
 
-bool FailWithErrno(std::string* reason, const char* action, const std::string& path, int errorNumber) {
-    return Fail(reason, std::string(action) + " \"" + path + "\": " + SystemReason(errorNumber));
+bool FailWithErrno(FileFailure* failure, const char* action, const std::string& path, int errorNumber) {
+    return Fail(failure, IoError(action, path, SystemReason(errorNumber)));
 }
 
 constexpr std::size_t kCopyBlock = 1 << 20;
 
 }  // namespace
 
-bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, std::string* reason) {
+bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileFailure* failure) {
     constexpr char kAction[] = "Cannot change the attributes of";
-    if (FaultFor(FileOp::SetAttributes, path) == Fault::Fail) return FailWithErrno(reason, kAction, path, EIO);
+    if (FaultFor(FileOp::SetAttributes, path) == Fault::Fail) return FailWithErrno(failure, kAction, path, EIO);
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return FailWithErrno(reason, kAction, path, errno);
+    if (::stat(path.c_str(), &status) != 0) return FailWithErrno(failure, kAction, path, errno);
     mode_t mode = status.st_mode & 07777;
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
@@ -44,13 +44,13 @@ bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, std::
         mode |= S_IWUSR;
     }
     if (mode == (status.st_mode & 07777)) return true;
-    if (::chmod(path.c_str(), mode) != 0) return FailWithErrno(reason, kAction, path, errno);
+    if (::chmod(path.c_str(), mode) != 0) return FailWithErrno(failure, kAction, path, errno);
     return true;
 }
 
-bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, std::string* reason) {
+bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, FileFailure* failure) {
     if (FaultFor(FileOp::Copy, target) == Fault::Fail) {
-        return FailWithErrno(reason, "Cannot copy to", target, EIO);
+        return FailWithErrno(failure, "Cannot copy to", target, EIO);
     }
     try {
         BinaryFile from = BinaryFile::OpenReadOnly(source);
@@ -67,41 +67,44 @@ bool CopyFileA(const std::string& source, const std::string& target, bool failIf
         to.Close();
         from.Close();
         return true;
+    } catch (const IoError& error) {
+        return Fail(failure, error);
     } catch (const std::exception& error) {
-        return Fail(reason, error.what());
+        if (failure != nullptr) *failure = {error.what(), error.what()};
+        return false;
     }
 }
 
-bool DeleteFileA(const std::string& path, std::string* reason) {
+bool DeleteFileA(const std::string& path, FileFailure* failure) {
     constexpr char kAction[] = "Cannot delete";
-    if (FaultFor(FileOp::Delete, path) == Fault::Fail) return FailWithErrno(reason, kAction, path, EIO);
-    if (::unlink(path.c_str()) != 0) return FailWithErrno(reason, kAction, path, errno);
+    if (FaultFor(FileOp::Delete, path) == Fault::Fail) return FailWithErrno(failure, kAction, path, EIO);
+    if (::unlink(path.c_str()) != 0) return FailWithErrno(failure, kAction, path, errno);
     return true;
 }
 
-bool MoveFileExA(const std::string& existing, const std::string& newName, std::uint32_t flags, std::string* reason) {
+bool MoveFileExA(const std::string& existing, const std::string& newName, std::uint32_t flags, FileFailure* failure) {
     constexpr char kAction[] = "Cannot rename";
-    if (FaultFor(FileOp::Rename, existing) == Fault::Fail) return FailWithErrno(reason, kAction, existing, EIO);
+    if (FaultFor(FileOp::Rename, existing) == Fault::Fail) return FailWithErrno(failure, kAction, existing, EIO);
     if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
         struct stat status {};
-        if (::lstat(newName.c_str(), &status) == 0) return FailWithErrno(reason, kAction, existing, EEXIST);
+        if (::lstat(newName.c_str(), &status) == 0) return FailWithErrno(failure, kAction, existing, EEXIST);
     }
-    if (::rename(existing.c_str(), newName.c_str()) != 0) return FailWithErrno(reason, kAction, existing, errno);
+    if (::rename(existing.c_str(), newName.c_str()) != 0) return FailWithErrno(failure, kAction, existing, errno);
     return true;
 }
 
-bool SyncParentDirectory(const std::string& path, std::string* reason) {
+bool SyncParentDirectory(const std::string& path, FileFailure* failure) {
     constexpr char kAction[] = "Cannot flush the folder of";
-    if (FaultFor(FileOp::Sync, path) == Fault::Fail) return FailWithErrno(reason, kAction, path, EIO);
+    if (FaultFor(FileOp::Sync, path) == Fault::Fail) return FailWithErrno(failure, kAction, path, EIO);
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return FailWithErrno(reason, kAction, path, errno);
+    if (descriptor < 0) return FailWithErrno(failure, kAction, path, errno);
     const bool synced = ::fsync(descriptor) == 0;
     const int syncError = errno;
     ::close(descriptor);
     // Some filesystems cannot flush folders at all; that is no failure of the copy.
-    if (!synced && syncError != EINVAL && syncError != EROFS) return FailWithErrno(reason, kAction, path, syncError);
+    if (!synced && syncError != EINVAL && syncError != EROFS) return FailWithErrno(failure, kAction, path, syncError);
     return true;
 }
 

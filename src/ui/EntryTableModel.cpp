@@ -31,8 +31,8 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
 QVariant EntryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal) {
-        if (table_.FixedRows() == 0) return {};
-        return codePage_.Decode(table_.Cell(section, table_.FixedRows() - 1));
+        // The view hides the header while the table has no fixed row.
+        return headerTexts_.value(section);
     }
     return {};
 }
@@ -40,6 +40,17 @@ QVariant EntryTableModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags EntryTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid() || IsFixedColumn(index.column())) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void EntryTableModel::SetHeaderTexts(const QStringList& texts) {
+    headerTexts_ = texts;
+    if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void EntryTableModel::SetHeaderText(int column, const QString& text) {
+    while (headerTexts_.size() <= column) headerTexts_.append(QString());
+    headerTexts_[column] = text;
+    if (column < columnCount()) emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void EntryTableModel::BeginReset() {
@@ -67,11 +78,11 @@ void EntryTableModel::CellsChanged(int firstColumn, int firstRow, int lastColumn
     emit dataChanged(index(ModelRow(top), firstColumn), index(ModelRow(lastRow), lastColumn), {Qt::DisplayRole});
 }
 
-void EntryTableModel::BeginAppendRow(int row) {
+void EntryTableModel::BeginInsertRow(int row) {
     beginInsertRows(QModelIndex(), ModelRow(row), ModelRow(row));
 }
 
-void EntryTableModel::EndAppendRow() {
+void EntryTableModel::EndInsertRow() {
     endInsertRows();
 }
 

@@ -11,8 +11,8 @@ class CodePage;
 }
 
 // Shows an EntryTable to a QTableView without copying it: the view asks only for the cells
-// it paints, decoded through the code page. Fixed rows become the horizontal header (the
-// last fixed row gives its texts); fixed columns stay model columns that the view draws as
+// it paints, decoded through the code page. Fixed rows become the horizontal header, whose
+// captions the window sets; fixed columns stay model columns that the view draws as
 // headers and that cannot hold the current cell.
 class EntryTableModel final : public QAbstractTableModel, private EntryTableObserver {
     Q_OBJECT
@@ -34,6 +34,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The captions of the header row, one per column.
+    void SetHeaderTexts(const QStringList& texts);
+    void SetHeaderText(int column, const QString& text);
+
 signals:
     // The table was rebuilt: widths, header and current cell need applying again.
     void tableReset();
@@ -46,8 +50,8 @@ private:
     void EndReset() override;
     void CellChanged(int column, int row) override;
     void CellsChanged(int firstColumn, int firstRow, int lastColumn, int lastRow) override;
-    void BeginAppendRow(int row) override;
-    void EndAppendRow() override;
+    void BeginInsertRow(int row) override;
+    void EndInsertRow() override;
     void RowsSwapped(int rowA, int rowB) override;
     void BeginRemoveRow(int row) override;
     void EndRemoveRow() override;
@@ -57,6 +61,7 @@ private:
 
     EntryTable& table_;
     const platform::CodePage& codePage_;
+    QStringList headerTexts_;
 };
 
 }  // namespace vorla

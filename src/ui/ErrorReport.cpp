@@ -3,16 +3,10 @@
 #include <exception>
 #include <new>
 
+#include "ui/ApplicationTitle.h"
 #include "ui/DialogService.h"
 
 namespace vorla {
-
-namespace {
-QString& StoredTitle() {
-    static QString title;
-    return title;
-}
-}  // namespace
 
 QString ErrorReportText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.') return message + QLatin1Char('.');
@@ -37,16 +31,6 @@ void RunGuarded(QWidget* parent, DialogService& dialogs, const std::function<voi
     } catch (...) {
         // Nothing may leave the guard; a report that cannot be shown is dropped.
     }
-}
-
-QString ApplicationTitle() {
-    return StoredTitle();
-}
-
-void SetApplicationTitle(const QString& title) {
-    // Kept here, not as Qt's display name: Qt would append that to every window title.
-    // The task bar shows the main window's caption, which is the same text.
-    StoredTitle() = title;
 }
 
 }  // namespace vorla

@@ -19,8 +19,4 @@ QString ErrorReportText(const QString& message);
 // that Qt calls runs inside this guard, so no exception ever crosses Qt code.
 void RunGuarded(QWidget* parent, DialogService& dialogs, const std::function<void()>& handler);
 
-// The application title (the text of the task-bar button), kept as the program sets it.
-QString ApplicationTitle();
-void SetApplicationTitle(const QString& title);
-
 }  // namespace vorla

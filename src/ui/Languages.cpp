@@ -9,8 +9,10 @@
 #include <QToolButton>
 
 #include "find/Unit2.h"
-#include "platform/CodePage.h"
-#include "ui/ErrorReport.h"
+#include "data/TableLayout.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/EntryTableModel.h"
+#include "ui/StringGrid.h"
 #include "ui/Unit1.h"
 
 namespace vorla {
@@ -38,6 +40,8 @@ void TForm1::RadioGroup1Click() {
     MM25->setText(texts.menuDeleteString);
     MM21->setText(texts.menuApply);
     MM22->setText(texts.menuResetAll);
+    MMUndo->setText(texts.menuUndo);
+    MMRedo->setText(texts.menuRedo);
     MM3->setTitle(texts.menuHelp);
     MM31->setText(texts.menuAbout);
     // The tool buttons share the menu's actions: their hints are the actions' tool tips.
@@ -46,17 +50,13 @@ void TForm1::RadioGroup1Click() {
     MM23->setToolTip(texts.hintFindReplace);
     MM31->setToolTip(texts.hintAbout);
     MM14->setToolTip(texts.hintExit);
-    if (Form2 != nullptr) {
-        Form2->setWindowTitle(texts.findCaption);
-        Form2->RadioButton3->setText(texts.byNumber);
-        Form2->RadioButton4->setText(texts.byId);
-        Form2->RadioButton5->setText(texts.byText);
-    }
+    // The find-and-replace dialog applies the texts it shows itself.
+    if (Form2 != nullptr) Form2->ApplyLanguage(texts);
     OpenDialog1->Title = texts.openDialogTitle;
 
     // 3. The number column's header, at once also in a cleared table.
     UiTexts.ColumnNoHeader = texts.columnNoHeader;
-    Table.SetCell(0, 0, CodePage().Encode(UiTexts.ColumnNoHeader));
+    StringGrid1->Model()->SetHeaderText(kNumberColumn, UiTexts.ColumnNoHeader);
 
     // 4. The message texts; the two that name files are composed from the document values.
     UiTexts.SaveErrorText = texts.saveErrorText;
@@ -65,34 +65,18 @@ void TForm1::RadioGroup1Click() {
     UiTexts.LoadErrorCaption = texts.loadErrorCaption;
     UiTexts.AboutText = ComposeAboutText(texts, UiTexts.ProgramName, UiTexts.ProgramVersion);
     UiTexts.AboutCaption = texts.aboutCaption;
-    UiTexts.SavePromptText = texts.savePromptPrefix + FileNamePartOf(CurrentFileName) + texts.savePromptSuffix;
+    UiTexts.SavePromptText = texts.savePromptPrefix + FileNamePartOf(CurrentFileNameText()) + texts.savePromptSuffix;
     UiTexts.SavePromptCaption = texts.savePromptCaption;
 
     // 5. The other captions; the table group shows the open file's path while one is open.
     RadioGroup1->setTitle(texts.languageCaption);
-    if (CurrentFileName.isEmpty()) GroupBox1->setTitle(texts.fileGroupCaption);
+    if (Doc.CurrentFileName().empty()) GroupBox1->setTitle(texts.fileGroupCaption);
     Button1->setText(texts.applyButton);
     Button2->setText(texts.resetAllButton);
     GroupBox3->setTitle(texts.addGroupCaption);
     Button4->setText(texts.addButton);
     Button5->setText(texts.deleteButton);
-    if (Form2 != nullptr) {
-        Form2->GroupBox2->setTitle(texts.findGroup);
-        Form2->Button3->setText(texts.findButton);
-        Form2->RadioButton1->setText(texts.down);
-        Form2->RadioButton2->setText(texts.up);
-        Form2->GroupBox1->setTitle(texts.replaceGroup);
-        Form2->Label1->setText(texts.findLabel);
-        Form2->Label2->setText(texts.replaceLabel);
-        Form2->Button2->setText(texts.replaceAllButton);
-        Form2->Button1->setText(texts.closeButton);
-    }
     OpenDialog1->Filter = texts.openDialogFilter;
-
-    // 6. The result texts of Replace all.
-    UiTexts.ReplaceCaption = texts.replaceCaption;
-    UiTexts.ReplaceOneText = texts.replaceOneText;
-    UiTexts.ReplaceManySuffix = texts.replaceManySuffix;
 }
 
 }  // namespace vorla

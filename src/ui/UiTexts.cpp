@@ -1,12 +1,17 @@
 #include "ui/UiTexts.h"
 
+#include <QFile>
+
+#include "document/Messages.h"
+#include "platform/FileFunctions.h"
+
 namespace vorla {
 
 namespace {
 
 LanguageTexts MakeGerman() {
     LanguageTexts t;
-    t.programName = QStringLiteral("Vorla Text-Editor");
+    t.programName = QString::fromUtf8(kProgramName);
     t.columnNoHeader = QStringLiteral("Nr.");
     t.saveErrorCaption = QStringLiteral("Fehler");
     t.saveErrorText = QStringLiteral("Fehler beim Speichern!");
@@ -26,6 +31,10 @@ LanguageTexts MakeGerman() {
     t.restoreFailedPrefix =
         QStringLiteral("Die Datei konnte nicht wiederhergestellt werden. Ihr Inhalt vor dem Speichern liegt in ");
     t.restoreFailedSuffix = QStringLiteral(".");
+    t.backupFailedText = QStringLiteral("Die Sicherungskopie konnte nicht angelegt werden: %1");
+    t.writeFailedText = QStringLiteral("Die Datei konnte nicht geschrieben werden: %1");
+    t.unencodableText =
+        QStringLiteral("Der Text enthält Zeichen, die in %2 nicht gespeichert werden können: %1. Es wurde nichts geändert.");
 
     t.menuFile = QStringLiteral("Datei");
     t.menuOpen = QStringLiteral("Öffnen...");
@@ -37,6 +46,8 @@ LanguageTexts MakeGerman() {
     t.menuDeleteString = QStringLiteral("String löschen");
     t.menuApply = QStringLiteral("Übernehmen");
     t.menuResetAll = QStringLiteral("Alle Änderungen zurücksetzen");
+    t.menuUndo = QStringLiteral("Rückgängig");
+    t.menuRedo = QStringLiteral("Wiederherstellen");
     t.menuHelp = QStringLiteral("Hilfe");
     t.menuAbout = QStringLiteral("Info");
     t.hintOpen = QStringLiteral("Datei öffnen");
@@ -76,9 +87,9 @@ LanguageTexts MakeEnglish() {
     t.programName = QStringLiteral("Vorla Text Editor");
     t.columnNoHeader = QStringLiteral("No.");
     t.saveErrorCaption = QStringLiteral("Error");
-    t.saveErrorText = QStringLiteral("Error while saving!");
+    t.saveErrorText = QString::fromUtf8(messages::kSaveError);
     t.loadErrorCaption = QStringLiteral("Error");
-    t.loadErrorSuffix = QStringLiteral(" is not a valid Vorla text file!");
+    t.loadErrorSuffix = QString::fromUtf8(messages::kLoadErrorSuffix);
     t.aboutCaption = QStringLiteral("About");
     t.supportedFilesHeading = QStringLiteral("Supported files:");
     t.carIndexLine = QStringLiteral("    - carindex.def (car names)");
@@ -92,6 +103,9 @@ LanguageTexts MakeEnglish() {
     t.replaceManySuffix = QStringLiteral(" strings were replaced.");
     t.restoreFailedPrefix = QStringLiteral("The file could not be restored. Its content from before the save is in ");
     t.restoreFailedSuffix = QStringLiteral(".");
+    t.backupFailedText = QStringLiteral("The backup copy could not be made: %1");
+    t.writeFailedText = QStringLiteral("The file could not be written: %1");
+    t.unencodableText = QStringLiteral("The text contains characters that cannot be stored in %2: %1. Nothing was changed.");
 
     t.menuFile = QStringLiteral("File");
     t.menuOpen = QStringLiteral("Open...");
@@ -103,6 +117,8 @@ LanguageTexts MakeEnglish() {
     t.menuDeleteString = QStringLiteral("Delete string");
     t.menuApply = QStringLiteral("Apply");
     t.menuResetAll = QStringLiteral("Reset all changes");
+    t.menuUndo = QStringLiteral("Undo");
+    t.menuRedo = QStringLiteral("Redo");
     t.menuHelp = QStringLiteral("Help");
     t.menuAbout = QStringLiteral("About");
     t.hintOpen = QStringLiteral("Open file");
@@ -153,7 +169,16 @@ QString ComposeAboutText(const LanguageTexts& texts, const QString& programName,
 }
 
 QString FileNamePartOf(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return QFile::decodeName(platform::FileNamePart(QFile::encodeName(path).toStdString()).c_str());
+}
+
+QString UnencodableMessage(const LanguageTexts& texts, const QStringList& missing, const QString& codePageName) {
+    QStringList named;
+    for (const QString& character : missing) {
+        const QString code = QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0');
+        named << QStringLiteral("\"") + character + QStringLiteral("\" (U+") + code + QStringLiteral(")");
+    }
+    return texts.unencodableText.arg(named.join(QStringLiteral(", ")), codePageName);
 }
 
 }  // namespace vorla

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include "ProgramInfo.h"
 
 namespace vorla {
 
 // The language texts kept for later display (message boxes, the number column's header).
 // Every field but ProgramVersion is written anew each time a language is applied.
 struct UiTexts {
-    QString ProgramName = QStringLiteral("Vorla Text-Editor");
-    QString ProgramVersion = QStringLiteral("1.0");
+    QString ProgramName = QString::fromUtf8(kProgramName);
+    QString ProgramVersion = QString::fromUtf8(kProgramVersion);
     QString ColumnNoHeader;
     QString SaveErrorCaption;
     QString SaveErrorText;
@@ -18,9 +21,7 @@ struct UiTexts {
     QString AboutText;
     QString SavePromptCaption;
     QString SavePromptText;
-    QString ReplaceCaption;
-    QString ReplaceOneText;
-    QString ReplaceManySuffix;
+    // ReplaceCaption, ReplaceOneText and ReplaceManySuffix: kept by the find dialog.
 };
 
 // Item indexes of RadioGroup1.
@@ -50,10 +51,15 @@ struct LanguageTexts {
     // After a failed save whose restoring copy failed too: before and after the backup's path.
     QString restoreFailedPrefix;
     QString restoreFailedSuffix;
+    // The second line of the save error: %1 is the system's reason.
+    QString backupFailedText;
+    QString writeFailedText;
+    // A text that the file's code page cannot hold: %1 the characters, %2 the code page.
+    QString unencodableText;
 
     // Main window
     QString menuFile, menuOpen, menuSave, menuExit;
-    QString menuEdit, menuFindReplace, menuAddString, menuDeleteString, menuApply, menuResetAll;
+    QString menuEdit, menuFindReplace, menuAddString, menuDeleteString, menuApply, menuResetAll, menuUndo, menuRedo;
     QString menuHelp, menuAbout;
     QString hintOpen, hintSave, hintFindReplace, hintAbout, hintExit;
     QString openDialogTitle;
@@ -74,7 +80,10 @@ const LanguageTexts& TextsOf(LanguageIndex language);
 // The About text, composed from the program name and version of the language applied.
 QString ComposeAboutText(const LanguageTexts& texts, const QString& programName, const QString& programVersion);
 
-// The text after the last '/' of a path (the file-name part), or the whole path.
+// The file-name part of a path: the text after its last '/', or the whole path.
 QString FileNamePartOf(const QString& path);
+
+// The refusal of a text whose characters `missing` the code page `codePageName` cannot hold.
+QString UnencodableMessage(const LanguageTexts& texts, const QStringList& missing, const QString& codePageName);
 
 }  // namespace vorla

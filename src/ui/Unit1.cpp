@@ -22,12 +22,19 @@
 
 #include <limits>
 
+#include "ProgramInfo.h"
+
+#include "data/TableLayout.h"
 #include "find/Unit2.h"
+#include "platform/CodePage.h"
 #include "platform/SystemLanguage.h"
 #include "ui/DialogService.h"
 #include "ui/EntryTableModel.h"
+#include "ui/ApplicationTitle.h"
 #include "ui/ErrorReport.h"
 #include "ui/Fonts.h"
+#include "ui/GridColumns.h"
+#include "ui/GroupBoxStyle.h"
 #include "ui/Icons.h"
 #include "ui/Placement.h"
 #include "ui/ProgressIndicator.h"
@@ -80,7 +87,8 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
     ImageList1 = new TImageList(this);
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    model_ = new EntryTableModel(Table, codePage_, this);
+    Doc.SetCodePageNumber(codePage_.Number());
+    model_ = new EntryTableModel(Doc.Table(), codePage_, this);
 
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -108,18 +116,21 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
     Timer1->start();
 
-    // The grid's click notification runs the selection rule.
-    Table.SetClickHandler([this] { Guarded([this] { StringGrid1Click(); }); });
+    // The grid's click notification runs the selection rule; the document's state drives
+    // Save, Undo and Redo.
+    Doc.Table().SetClickHandler([this] { Guarded([this] { StringGrid1Click(); }); });
+    Doc.SetStateHandler([this] { DocumentStateChanged(); });
 
     resize(DesignedSize());
     Guarded([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
-    // The grid and its model refer to Table, a member that dies before the base class
-    // deletes the child widgets.
+    // The grid and its model refer to the document's table, a member that dies before the
+    // base class deletes the child widgets.
     Timer1->stop();
-    Table.SetClickHandler({});
+    Doc.SetStateHandler({});
+    Doc.Table().SetClickHandler({});
     delete StringGrid1;
     delete model_;
 }
@@ -160,10 +171,16 @@ void TForm1::BuildMenu() {
     MM21 = MakeAction("MM21", &TForm1::Button1Click);
     MM22 = MakeAction("MM22", &TForm1::Button2Click);
     MM31 = MakeAction("MM31", &TForm1::ToolButton3Click);
+    MMUndo = MakeAction("MMUndo", &TForm1::MMUndoClick);
+    MMRedo = MakeAction("MMRedo", &TForm1::MMRedoClick);
+    MMUndo->setShortcuts(QKeySequence::Undo);
+    MMRedo->setShortcuts(QKeySequence::Redo);
     MM1->addActions({MM11, MM12, MM14});
+    MM2->addActions({MMUndo, MMRedo});
+    MM2->addSeparator();
     MM2->addActions({MM23, MM24, MM25, MM21, MM22});
     MM3->addAction(MM31);
-    for (QAction* disabled : {MM12, MM23, MM24, MM25, MM21, MM22}) disabled->setEnabled(false);
+    for (QAction* disabled : {MM12, MM23, MM24, MM25, MM21, MM22, MMUndo, MMRedo}) disabled->setEnabled(false);
 }
 
 void TForm1::BuildToolBar() {
@@ -242,6 +259,9 @@ void TForm1::BuildControls() {
         line->setMaxLength(std::numeric_limits<int>::max());
         line->installEventFilter(this);
     }
+    // A change of the editor line by any means, not only by a key (a paste from the context
+    // menu or the middle button, a drop, the line's own undo), makes Apply available.
+    connect(Edit1, &QLineEdit::textEdited, MM21, [this] { MM21->setEnabled(true); });
 
     Follow(Button1, MM21);
     Follow(Button2, MM22);
@@ -251,7 +271,7 @@ void TForm1::BuildControls() {
                               static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(Edit1)}) {
         disabled->setEnabled(false);
     }
-    Table.SetEnabled(false);
+    Doc.Table().SetEnabled(false);
     for (QGroupBox* box : {RadioGroup1, GroupBox3, GroupBox1}) FitGroupBoxTitle(box);
 
     // Tab order: editor line, its buttons and the grid, then the add group, then the language.
@@ -264,8 +284,8 @@ void TForm1::SetFindDialog(TForm2* form2) {
 }
 
 void TForm1::FormCreate() {
-    UiTexts.ProgramName = QStringLiteral("Vorla Text-Editor");
-    UiTexts.ProgramVersion = QStringLiteral("1.0");
+    UiTexts.ProgramName = QString::fromUtf8(kProgramName);
+    UiTexts.ProgramVersion = QString::fromUtf8(kProgramVersion);
     const QString caption = UiTexts.ProgramName + QLatin1Char(' ') + UiTexts.ProgramVersion;
     setWindowTitle(caption);
     SetApplicationTitle(caption);
@@ -305,9 +325,8 @@ void TForm1::LayOut(int outerWidth, int outerHeight) {
     GroupBox1->resize(outerWidth - 38, outerHeight - 222);
     StringGrid1->resize(GroupBox1->width() - StringGrid1->x() - 8, GroupBox1->height() - 98);
     // After a failed open the kind stays while the table has one column: no width then.
-    const bool carKind = CurrentKind == FileKind::CarIndex || CurrentKind == FileKind::CarCyclopedia;
-    if ((carKind || CurrentKind == FileKind::Text) && Table.ColCount() > 2) {
-        Table.SetColWidth(2, StringGrid1->width() - (carKind ? 42 : 106));
+    if (Doc.CurrentKind() != FileKind::None && Doc.Table().ColCount() > kTextColumn) {
+        Doc.Table().SetColWidth(kTextColumn, ColumnsFor(Doc.CurrentKind(), StringGrid1->width()).widths[kTextColumn]);
     }
     Edit1->setGeometry(Edit1->x(), StringGrid1->height() + 30, GroupBox1->width() - Edit1->x() - 8, Edit1->height());
     for (QPushButton* button : {Button1, Button2, Button5}) button->move(button->x(), StringGrid1->height() + 68);

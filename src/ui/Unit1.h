@@ -8,17 +8,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "data/EntryTable.h"
-#include "data/FileAccess.h"
-#include "data/FileKind.h"
+#include "document/Document.h"
+#include "find/FindDialogHost.h"
 #include "ui/UiTexts.h"
 
 class QAction;
 class QButtonGroup;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -72,8 +73,9 @@ struct ClockFormatSettings {
 };
 
 // The main window. Its make-up, start-up, clock, progress display and languages are
-// defined in ui/; its command handlers in commands/.
-class TForm1 : public QMainWindow {
+// defined in ui/; its command handlers in commands/. The handlers show; the document
+// decides.
+class TForm1 : public QMainWindow, public FindDialogHost {
     Q_OBJECT
 public:
     // The designed client area (everything below the menu bar), and the frame of the
@@ -88,7 +90,7 @@ public:
 
     // The find-and-replace dialog, created after this window (it takes its texts from here).
     void SetFindDialog(TForm2* form2);
-    DialogService& Dialogs() const { return dialogs_; }
+    DialogService& Dialogs() const override { return dialogs_; }
     const platform::CodePage& CodePage() const { return codePage_; }
     ProgressIndicator& Progress() const { return *progress_; }
 
@@ -131,19 +133,17 @@ public:
     QAction* MM25;  // Delete string, followed by Button5
     QAction* MM21;  // Apply, followed by Button1
     QAction* MM22;  // Reset all changes, followed by Button2
+    QAction* MMUndo;
+    QAction* MMRedo;
     QAction* MM31;  // About, shared with ToolButton3
     TWinXP* WinXP1;
     TForm2* Form2 = nullptr;
 
     // --- Document values ---
-    EntryTable Table;  // what StringGrid1 shows
-    QString CurrentFileName;
-    FileKind CurrentKind = FileKind::None;
-    std::int64_t CurrentFileSize = 0;
-    CarRecordSizes RecordSizes;  // CarIndexRecordSize, CarCyclopediaRecordSize
+    // The open file and its entry table (what StringGrid1 shows): CurrentFileName,
+    // CurrentKind, CurrentFileSize and the record sizes live there.
+    Document Doc;
     QString InvalidFileName;
-    int RememberedDirection = 0;
-    int ReplacedCount = 0;
     std::uint32_t SystemLanguageId = 0;
     ClockFormatSettings ClockFormat;
     vorla::UiTexts UiTexts;
@@ -167,6 +167,8 @@ public:
     void Button1Click();  // Apply
     void Button4Click();  // Add string
     void Button5Click();  // Delete string
+    void MMUndoClick();
+    void MMRedoClick();
     // Keys in the editor line and the add line, by virtual key code; the key reaches the
     // line afterwards in every case.
     void Edit1KeyDown(int key);
@@ -196,13 +198,26 @@ public:
     void SetTimeSource(std::function<QDateTime()> source) { timeSource_ = std::move(source); }
 
     // Runs a handler inside the top-level error report's guard.
-    void Guarded(const std::function<void()>& handler);
+    void Guarded(const std::function<void()>& handler) override;
+
+    // CurrentFileName as the window shows it.
+    QString CurrentFileNameText() const;
 
     // Puts the text cell of `row` into the editor line. Applying the line unchanged gives
     // back exactly these bytes, also where the line cannot show them as themselves.
     void ShowInEditorLine(int row);
-    // The editor line's text as cell bytes.
-    std::string EditorLineBytes() const;
+    // Whether the editor line holds a text that differs from the current row's and has not
+    // been applied.
+    bool HasUnappliedEdit() const;
+
+    // --- What the find-and-replace dialog uses ---
+    const Document& SearchedDocument() const override { return Doc; }
+    const platform::CodePage& TextCodePage() const override { return codePage_; }
+    std::optional<std::string> EncodeOrRefuse(const QString& text, QWidget* parent) override;
+    void GoToFoundRow(int row) override;
+    int ReplaceAllTexts(const std::string& find, const std::string& replacement) override;
+    void FindDialogClosed() override;
+    QRect HostFrame() const override { return frameGeometry(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -212,18 +227,32 @@ protected:
 
 private:
     enum class SaveQuestionAnswer { Saved, NotSaved, Cancelled };
-    // The save question; Yes runs the Save command. A failed save counts as Cancelled.
+    // Whether Open and closing ask the save question: there are unsaved changes, or an
+    // edit in the editor line that has not been applied.
+    bool SaveQuestionNeeded() const;
+    // The save question; Yes applies a pending edit and runs the Save command. A failed
+    // save counts as Cancelled.
     SaveQuestionAnswer AskSaveQuestion();
-    // Runs SaveWithBackup for the open file and reports a failure; true after success.
+    // Saves the document and reports a failure; true after success.
     bool SaveDocument();
-    void RunReaderOfCurrentKind();
-    void LoadFailed();
+    // Apply: the editor line into the current row; false when its text cannot be stored.
+    bool ApplyEditorLine();
+    void LoadSucceeded();
+    void LoadFailed(const QString& fileNamePart);
+    void ApplyColumnLayout();
     void MakeEditingUnavailable();
     void MakeEditingAvailableForKind();
     void SetDeleteAvailability();
+    // Save, Undo and Redo follow the document's state.
+    void DocumentStateChanged();
+    // After undo or redo: the changed row becomes current and shows in the editor line.
+    void ShowChangedRow(int row);
+    // A command changed the current row's text: the editor line shows the new one.
+    void RefreshEditorLine();
     void FocusEditorLineAtEnd();
     bool FindDialogShowing() const;
-    std::string LocalPath() const;
+    // Whether an Undo or Redo key in `line` is the line's own (it has typing to take back).
+    bool LineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) const;
 
     void BuildMenu();
     void BuildToolBar();

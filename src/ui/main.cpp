@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "ProgramInfo.h"
 #include "find/Unit2.h"
 #include "platform/CodePage.h"
 #include "ui/DialogService.h"
-#include "ui/ErrorReport.h"
+#include "ui/ApplicationTitle.h"
 #include "ui/Icons.h"
 #include "ui/Unit1.h"
 
@@ -27,13 +28,13 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorla-text-editor"));
     QApplication::setDesktopFileName(QStringLiteral("vorla-text-editor"));
-    vorla::SetApplicationTitle(QStringLiteral("Vorla Text-Editor"));
+    vorla::SetApplicationTitle(QString::fromUtf8(vorla::kProgramName));
     QApplication::setWindowIcon(vorla::ApplicationIcon());
 
     try {
         vorla::QtDialogService dialogs;
         vorla::TForm1 form1(dialogs, vorla::platform::CodePage::System());
-        vorla::TForm2 form2(&form1);
+        vorla::TForm2 form2(form1);
         form1.SetFindDialog(&form2);
         form1.show();
         return QApplication::exec();

@@ -14,7 +14,6 @@ using test::CarFileBytes;
 using test::RecordingProgress;
 using test::TempDir;
 
-const TableLayout kLayout{500, "Nr."};
 const std::string kName32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
 
 TEST(CarFilesTest, EntryCountRoundsHalvesToEven) {
@@ -32,7 +31,7 @@ TEST(CarFilesTest, EntryCountRoundsHalvesToEven) {
 struct CarLayoutCase {
     const char* name;
     int recordSize;
-    int (*load)(const std::string&, std::int64_t, EntryTable&, const TableLayout&, ProgressSink&);
+    int (*load)(const std::string&, std::int64_t, EntryTable&, ProgressSink&);
     void (*save)(const std::string&, const EntryTable&, int, ProgressSink&);
 };
 
@@ -48,16 +47,10 @@ TEST_P(CarFilesLayoutTest, LoadsTheNamesAndSavesOnlyTheNameFields) {
 
     EntryTable table;
     RecordingProgress progress;
-    EXPECT_EQ(layout.load(path, static_cast<std::int64_t>(bytes.size()), table, kLayout, progress), layout.recordSize);
+    EXPECT_EQ(layout.load(path, static_cast<std::int64_t>(bytes.size()), table, progress), layout.recordSize);
     ASSERT_EQ(table.RowCount(), 5);
     EXPECT_EQ(table.FixedRows(), 1);
     EXPECT_EQ(table.FixedCols(), 2);
-    EXPECT_EQ(table.ColWidth(0), 21);
-    EXPECT_EQ(table.ColWidth(1), 0);
-    EXPECT_EQ(table.ColWidth(2), 458);
-    EXPECT_EQ(table.Cell(0, 0), "Nr.");
-    EXPECT_EQ(table.Cell(1, 0), "");
-    EXPECT_EQ(table.Cell(2, 0), "Text");
     for (int row = 1; row <= 4; ++row) {
         EXPECT_EQ(table.Cell(0, row), std::to_string(row));
         EXPECT_EQ(table.Cell(1, row), "");
@@ -95,7 +88,7 @@ TEST(CarFilesTest, OneEntryStartsProgressAtZeroAndSmallFilesFail) {
     test::WriteBytes(path, three);
     EntryTable table;
     RecordingProgress progress;
-    LoadCarIndex(path, 492, table, kLayout, progress);
+    LoadCarIndex(path, 492, table, progress);
     EXPECT_EQ(table.RowCount(), 2);
     EXPECT_EQ(progress.calls, RecordingProgress::Expected(0, 1));
 
@@ -104,7 +97,7 @@ TEST(CarFilesTest, OneEntryStartsProgressAtZeroAndSmallFilesFail) {
         test::WriteBytes(path, three.substr(0, static_cast<std::size_t>(size)));
         EntryTable fresh;
         NullProgress none;
-        EXPECT_THROW(LoadCarIndex(path, size, fresh, kLayout, none), FormatError) << size;
+        EXPECT_THROW(LoadCarIndex(path, size, fresh, none), FormatError) << size;
         EXPECT_EQ(fresh.RowCount(), 1);
     }
 }
@@ -116,7 +109,7 @@ TEST(CarFilesTest, SaveRefusesToExtendAFileThatShrankSinceLoading) {
     test::WriteBytes(path, bytes);
     EntryTable table;
     NullProgress none;
-    const int recordSize = LoadCarCyclopedia(path, static_cast<std::int64_t>(bytes.size()), table, kLayout, none);
+    const int recordSize = LoadCarCyclopedia(path, static_cast<std::int64_t>(bytes.size()), table, none);
     test::WriteBytes(path, bytes.substr(0, 700));
     EXPECT_THROW(SaveCarCyclopedia(path, table, recordSize, none), FormatError);
     EXPECT_EQ(test::ReadBytes(path).size(), 700u);

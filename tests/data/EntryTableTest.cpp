@@ -20,8 +20,8 @@ public:
     void CellsChanged(int left, int top, int right, int bottom) override {
         events.push_back(Name("cells", left, top) + " to " + std::to_string(right) + "," + std::to_string(bottom));
     }
-    void BeginAppendRow(int row) override { events.push_back(Name("begin append", row)); }
-    void EndAppendRow() override { events.push_back("end append"); }
+    void BeginInsertRow(int row) override { events.push_back(Name("begin insert", row)); }
+    void EndInsertRow() override { events.push_back("end insert"); }
     void RowsSwapped(int a, int b) override { events.push_back(Name("swap", a, b)); }
     void BeginRemoveRow(int row) override { events.push_back(Name("begin remove", row)); }
     void EndRemoveRow() override { events.push_back("end remove"); }
@@ -167,8 +167,8 @@ TEST(EntryTableTest, ObserverHearsEachChangeAndOneResetPerBatch) {
         table.SetCell(1, 500, "c");
     }
     EXPECT_EQ(observer.events,
-              (std::vector<std::string>{"begin reset", "end reset", "cell 2,5", "current 0,7", "begin append 1000",
-                                        "end append", "swap 999,1000", "begin remove 1000", "end remove", "width 2",
+              (std::vector<std::string>{"begin reset", "end reset", "cell 2,5", "current 0,7", "begin insert 1000",
+                                        "end insert", "swap 999,1000", "begin remove 1000", "end remove", "width 2",
                                         "enabled", "cells 0,10 to 2,900"}));
 }
 

@@ -35,7 +35,7 @@ std::string TextDbOf(int entries, std::size_t length, char letter) {
 SaveOutcome::Result GrowAndSave(const std::string& path, std::size_t grownLength) {
     EntryTable table;
     NullProgress none;
-    LoadTextDb(path, static_cast<std::int64_t>(test::ReadBytes(path).size()), table, TableLayout{}, none);
+    LoadTextDb(path, static_cast<std::int64_t>(test::ReadBytes(path).size()), table, none);
     for (int row = 1; row < table.RowCount(); ++row) table.SetCell(2, row, std::string(grownLength, 'n'));
     return SaveWithBackup(path, [&](const std::string& target) { SaveTextDb(target, table, none); }).result;
 }
@@ -142,7 +142,7 @@ TEST(RealFaultsTest, LinksModeAndOwnerSurviveASave) {
     ASSERT_EQ(::link(target.c_str(), hardLink.c_str()), 0);
     EntryTable table;
     NullProgress none;
-    LoadTextDb(link, static_cast<std::int64_t>(test::ReadBytes(link).size()), table, TableLayout{}, none);
+    LoadTextDb(link, static_cast<std::int64_t>(test::ReadBytes(link).size()), table, none);
     for (int row = 1; row < table.RowCount(); ++row) table.SetCell(2, row, std::string(7, 'n'));
     // Made read-only and given away after it was opened.
     ASSERT_EQ(::chmod(target.c_str(), 0440), 0);

@@ -57,7 +57,7 @@ TEST_P(SaveFaultsTest, EveryFaultLeavesOneCompleteCopy) {
     CarRecordSizes sizes;
     NullProgress none;
     const ProbedFile probed = DetectFileKind(path);
-    LoadFileOfKind(probed.kind, path, probed.size, table, TableLayout{500, "No."}, none, sizes);
+    LoadFileOfKind(probed.kind, path, probed.size, table, none, sizes);
     c.edit(table);
     auto save = [&] {
         return SaveWithBackup(path, [&](const std::string& target) {

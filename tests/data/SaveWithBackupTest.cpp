@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         test::WriteBytes(path, oldBytes);
         NullProgress none;
-        LoadTextDb(path, static_cast<std::int64_t>(oldBytes.size()), table, TableLayout{}, none);
+        LoadTextDb(path, static_cast<std::int64_t>(oldBytes.size()), table, none);
         table.SetCell(2, 2, "a longer text than before");
     }
     SaveOutcome Save() {

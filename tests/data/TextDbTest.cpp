@@ -15,14 +15,13 @@ using test::RecordingProgress;
 using test::TempDir;
 using test::TextDbBytes;
 
-const TableLayout kLayout{500, "No."};
 
 class TextDbTest : public ::testing::Test {
 protected:
     // Loads `bytes` from a file; the table and progress stay for inspection.
     void Load(const std::string& bytes) {
         test::WriteBytes(path, bytes);
-        LoadTextDb(path, static_cast<std::int64_t>(bytes.size()), table, kLayout, progress);
+        LoadTextDb(path, static_cast<std::int64_t>(bytes.size()), table, progress);
     }
     std::string SaveAndRead() {
         NullProgress none;
@@ -49,12 +48,9 @@ TEST_F(TextDbTest, LoadsNumbersIdsAndTextsAndSavesThemBackByteForByte) {
     EXPECT_EQ(table.ColCount(), 3);
     EXPECT_EQ(table.FixedRows(), 1);
     EXPECT_EQ(table.FixedCols(), 2);
-    EXPECT_EQ(table.ColWidth(0), 30);
-    EXPECT_EQ(table.ColWidth(1), 55);
-    EXPECT_EQ(table.ColWidth(2), 394);
     EXPECT_EQ(table.Selection(), (GridRect{2, 1, 2, 1}));
     const std::vector<std::vector<std::string>> expected = {
-        {"No.", "ID", "Text"},
+        {"", "", ""},  // the header row's captions are the view's
         {"1", "-1", ""},
         {"2", "-2147483648", std::string("with\0zero", 9)},
         {"3", "300", "H\xE4llo <B>bold</B>"},
@@ -114,7 +110,7 @@ TEST_F(TextDbTest, MalformedFilesFailWithALoadError) {
         test::WriteBytes(path, c.bytes);
         NullProgress none;
         try {
-            LoadTextDb(path, static_cast<std::int64_t>(c.bytes.size()), fresh, kLayout, none);
+            LoadTextDb(path, static_cast<std::int64_t>(c.bytes.size()), fresh, none);
             ADD_FAILURE() << "loaded";
         } catch (const std::exception& error) {
             EXPECT_STRNE(error.what(), "");
@@ -127,7 +123,7 @@ TEST_F(TextDbTest, LastTextFollowsTheMeasuredSize) {
     const std::string bytes = TextDbBytes({{1, "a"}, {2, "last text"}});
     test::WriteBytes(path, bytes);
     NullProgress none;
-    LoadTextDb(path, static_cast<std::int64_t>(bytes.size()) - 5, table, kLayout, none);
+    LoadTextDb(path, static_cast<std::int64_t>(bytes.size()) - 5, table, none);
     EXPECT_EQ(table.Cell(2, 2), "last");
 }
 

@@ -53,7 +53,6 @@ std::vector<std::string> Cells(const EntryTable& table) {
     return cells;
 }
 
-const TableLayout kLayout{545, "No."};
 
 }  // namespace
 
@@ -64,7 +63,7 @@ int Readers(const std::uint8_t* data, std::size_t size) {
     CarRecordSizes sizes;
     try {
         const ProbedFile probed = DetectFileKind(ScratchPath());
-        LoadFileOfKind(probed.kind, ScratchPath(), probed.size, table, kLayout, progress, sizes);
+        LoadFileOfKind(probed.kind, ScratchPath(), probed.size, table, progress, sizes);
     } catch (const std::exception&) {
         return 0;  // a load error is the right answer to a bad file
     }
@@ -81,7 +80,7 @@ int RoundTrip(const std::uint8_t* data, std::size_t size) {
     ProbedFile probed;
     try {
         probed = DetectFileKind(ScratchPath());
-        LoadFileOfKind(probed.kind, ScratchPath(), probed.size, loaded, kLayout, progress, sizes);
+        LoadFileOfKind(probed.kind, ScratchPath(), probed.size, loaded, progress, sizes);
     } catch (const std::exception&) {
         return 0;
     }
@@ -90,7 +89,7 @@ int RoundTrip(const std::uint8_t* data, std::size_t size) {
         const std::string saved = ReadScratch();
         // Loaded again the way Reset all changes does: the kind stays, the size is new.
         EntryTable reloaded;
-        LoadFileOfKind(probed.kind, ScratchPath(), static_cast<std::int64_t>(saved.size()), reloaded, kLayout,
+        LoadFileOfKind(probed.kind, ScratchPath(), static_cast<std::int64_t>(saved.size()), reloaded,
                        progress, sizes);
         if (Cells(reloaded) != Cells(loaded)) Fail("the saved file loads to another table");
         if (probed.kind != FileKind::Text) {

@@ -19,9 +19,10 @@ TEST(FileFunctionsTest, CopyReplacesTheTargetInPlaceUnlessAskedToFail) {
     struct stat before {};
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
 
-    std::string reason;
-    EXPECT_FALSE(CopyFileA(source, target, true, &reason));
-    EXPECT_NE(reason.find(target), std::string::npos);
+    FileFailure failure;
+    EXPECT_FALSE(CopyFileA(source, target, true, &failure));
+    EXPECT_NE(failure.text.find(target), std::string::npos);
+    EXPECT_EQ(failure.systemReason, "File exists");
     EXPECT_EQ(test::ReadBytes(target), "an older and longer backup");
 
     EXPECT_TRUE(CopyFileA(source, target, false));
@@ -30,8 +31,9 @@ TEST(FileFunctionsTest, CopyReplacesTheTargetInPlaceUnlessAskedToFail) {
     ASSERT_EQ(::stat(target.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
 
-    EXPECT_FALSE(CopyFileA(dir.File("missing"), target, false, &reason));
-    EXPECT_NE(reason.find("missing"), std::string::npos);
+    EXPECT_FALSE(CopyFileA(dir.File("missing"), target, false, &failure));
+    EXPECT_NE(failure.text.find("missing"), std::string::npos);
+    EXPECT_EQ(failure.systemReason, "No such file or directory");
 }
 
 TEST(FileFunctionsTest, NormalAttributesGiveTheOwnerWriteAccessBack) {
@@ -51,9 +53,10 @@ TEST(FileFunctionsTest, DeleteReportsItsResult) {
     test::WriteBytes(path, "x");
     EXPECT_TRUE(DeleteFileA(path));
     EXPECT_FALSE(test::Exists(path));
-    std::string reason;
-    EXPECT_FALSE(DeleteFileA(path, &reason));
-    EXPECT_FALSE(reason.empty());
+    FileFailure failure;
+    EXPECT_FALSE(DeleteFileA(path, &failure));
+    EXPECT_FALSE(failure.text.empty());
+    EXPECT_FALSE(failure.systemReason.empty());
 }
 
 TEST(FileFunctionsTest, FileNamePartFollowsTheLastSlash) {

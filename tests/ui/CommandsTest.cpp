@@ -68,8 +68,8 @@ protected:
     }
 
     void Type(QWidget* line, Qt::Key key) { QTest::keyClick(line, key); }
-    std::string Cell(int column, int row) { return std::string(form1.Table.Cell(column, row)); }
-    int Row() { return form1.Table.CurrentRow(); }
+    std::string Cell(int column, int row) { return std::string(form1.Doc.Table().Cell(column, row)); }
+    int Row() { return form1.Doc.Table().CurrentRow(); }
 
     const std::string threeEntries = TextDbBytes({{10, "ten"}, {20, "twenty"}, {30, "thirty"}});
 };
@@ -122,7 +122,8 @@ TEST_F(CommandsTest, SavingAfterASaveFailureLeavesAvailabilityAlone) {
     }
     EXPECT_EQ(Available(), before);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Error while saving!");
+    // The reason on a second line, in the system's words.
+    EXPECT_EQ(dialogs.messages[0].text, "Error while saving!\nThe file could not be written: Input/output error");
     EXPECT_EQ(dialogs.messages[0].caption, "Error");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(form1.Gauge1->Text(), "0%");
@@ -152,7 +153,7 @@ TEST_F(CommandsTest, RoundTripsOfAllThreeKindsAreByteExact) {
     const std::string text = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}, {2, std::string("zw\0ei", 5)},
                                                                      {EndMarkerId, "ENDE"}}));
     Open(text);
-    form1.Table.SetCurrentRow(2);
+    form1.Doc.Table().SetCurrentRow(2);
     form1.Button1->setEnabled(true);
     form1.MM21->trigger();  // applied unchanged: the 0 byte survives the editor line
     form1.Edit3->setText(QString::fromUtf8("drei é"));
@@ -201,7 +202,7 @@ TEST_F(CommandsTest, TheSaveQuestionOfOpen) {
     EXPECT_EQ(dialogs.messages[0].caption, "Save file");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNoCancel);
-    EXPECT_EQ(form1.CurrentFileName.toStdString(), first);
+    EXPECT_EQ(form1.Doc.CurrentFileName(), first);
     EXPECT_EQ(Cell(2, 1), "edited");
     EXPECT_TRUE(form1.MM12->isEnabled());
 
@@ -210,20 +211,20 @@ TEST_F(CommandsTest, TheSaveQuestionOfOpen) {
         dialogs.answers = {MessageAnswer::Yes};
         Open(second);
     }
-    EXPECT_EQ(form1.CurrentFileName.toStdString(), first);
+    EXPECT_EQ(form1.Doc.CurrentFileName(), first);
     EXPECT_EQ(Cell(2, 1), "edited");
     EXPECT_TRUE(form1.MM12->isEnabled());
-    EXPECT_EQ(dialogs.messages.back().text, "Error while saving!");
+    EXPECT_TRUE(dialogs.messages.back().text.startsWith("Error while saving!\n"));
 
     dialogs.answers = {MessageAnswer::Yes};
     Open(second);
-    EXPECT_EQ(form1.CurrentFileName.toStdString(), second);
+    EXPECT_EQ(form1.Doc.CurrentFileName(), second);
     EXPECT_EQ(ReadBytes(first), TextDbBytes({{10, "edited"}, {20, "twenty"}, {30, "thirty"}}));
 
     modify();
     dialogs.answers = {MessageAnswer::No};
     Open(first);
-    EXPECT_EQ(form1.CurrentFileName.toStdString(), first);
+    EXPECT_EQ(form1.Doc.CurrentFileName(), first);
     EXPECT_EQ(ReadBytes(second), TextDbBytes({{1, "eins"}}));
     EXPECT_FALSE(form1.MM12->isEnabled());
 }
@@ -231,11 +232,11 @@ TEST_F(CommandsTest, TheSaveQuestionOfOpen) {
 TEST_F(CommandsTest, TheSaveQuestionOfClosing) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
-    form1.Edit1->setText("typed but not applied");
-    EXPECT_TRUE(form1.close());  // Save unavailable: closes without a question
+    EXPECT_TRUE(form1.close());  // nothing changed: closes without a question
     EXPECT_TRUE(dialogs.messages.empty());
 
     form1.show();
+    form1.Edit1->setText("typed but not applied");
     form1.MM21->setEnabled(true);
     form1.MM21->trigger();
     dialogs.answers = {MessageAnswer::Cancel};
@@ -269,11 +270,11 @@ TEST_F(CommandsTest, LoadFailureAndTheUntrappedOpenError) {
     EXPECT_EQ(dialogs.messages[0].text, "cars.bin is not a valid Vorla text file!");
     EXPECT_EQ(dialogs.messages[0].caption, "Error");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
-    EXPECT_TRUE(form1.CurrentFileName.isEmpty());
+    EXPECT_TRUE(form1.Doc.CurrentFileName().empty());
     EXPECT_EQ(form1.InvalidFileName, "cars.bin");
-    EXPECT_EQ(form1.CurrentKind, FileKind::CarIndex);
+    EXPECT_EQ(form1.Doc.CurrentKind(), FileKind::CarIndex);
     EXPECT_EQ(form1.GroupBox1->title(), "Text file");
-    EXPECT_EQ(form1.Table.RowCount(), 1);
+    EXPECT_EQ(form1.Doc.Table().RowCount(), 1);
     EXPECT_EQ(form1.Edit1->text(), "");
     EXPECT_EQ(form1.Gauge1->Text(), "0%");
     EXPECT_EQ(form1.ProgressBar1->value(), 0);
@@ -288,19 +289,19 @@ TEST_F(CommandsTest, LoadFailureAndTheUntrappedOpenError) {
     EXPECT_TRUE(dialogs.messages[1].text.contains(QString::fromStdString(missing)));
     EXPECT_TRUE(dialogs.messages[1].text.endsWith("."));
     EXPECT_EQ(dialogs.messages[1].caption, "Vorla Text Editor 1.0");
-    EXPECT_EQ(form1.CurrentFileName.toStdString(), missing);
+    EXPECT_EQ(form1.Doc.CurrentFileName(), missing);
     EXPECT_EQ(form1.GroupBox1->title().toStdString(), good);
-    EXPECT_EQ(form1.CurrentKind, FileKind::Text);
-    EXPECT_EQ(form1.Table.RowCount(), 1);
+    EXPECT_EQ(form1.Doc.CurrentKind(), FileKind::Text);
+    EXPECT_EQ(form1.Doc.Table().RowCount(), 1);
     Open(good);  // Open leaves that state
-    EXPECT_EQ(form1.CurrentFileName.toStdString(), good);
+    EXPECT_EQ(form1.Doc.CurrentFileName(), good);
 }
 
 TEST_F(CommandsTest, ResetReadsTheSavedFileToItsNewEnd) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
     QWidget* focusBefore = nullptr;
-    form1.Table.SetCurrentRow(3);
+    form1.Doc.Table().SetCurrentRow(3);
     form1.Edit1->setText("a much longer last text than before");
     form1.MM21->setEnabled(true);
     form1.MM21->trigger();
@@ -326,8 +327,8 @@ TEST_F(CommandsTest, AFailedResetNeverLeavesAPartialTable) {
     WriteBytes(path, threeEntries.substr(0, 30));  // damaged behind the editor's back
     ASSERT_TRUE(form1.MM22->isEnabled());
     form1.MM22->trigger();
-    EXPECT_EQ(form1.Table.RowCount(), 1);
-    EXPECT_TRUE(form1.CurrentFileName.isEmpty());
+    EXPECT_EQ(form1.Doc.Table().RowCount(), 1);
+    EXPECT_TRUE(form1.Doc.CurrentFileName().empty());
     EXPECT_EQ(form1.InvalidFileName, "textdb_en.def");
     EXPECT_EQ(dialogs.messages.back().text, "textdb_en.def is not a valid Vorla text file!");
     EXPECT_EQ(Available(), "");
@@ -392,7 +393,7 @@ TEST_F(CommandsTest, KeysOfTheAddLine) {
     form1.Edit3->setFocus();
     QTest::keyClicks(form1.Edit3, "forty");
     Type(form1.Edit3, Qt::Key_Return);
-    EXPECT_EQ(form1.Table.RowCount(), 5);
+    EXPECT_EQ(form1.Doc.Table().RowCount(), 5);
     EXPECT_EQ(Cell(2, 4), "forty");
     EXPECT_EQ(form1.Edit3->text(), "");
     EXPECT_EQ(Focused(), form1.Edit3);
@@ -420,12 +421,12 @@ TEST_F(CommandsTest, AddStringKeepsTheEndMarkerLast) {
         dialogs.answers = {MessageAnswer::No};
         form1.Button4->setEnabled(true);
         form1.Button4->click();  // empty add line: only the focus
-        EXPECT_EQ(form1.Table.RowCount(), static_cast<int>(c.entries.size()) + 1);
+        EXPECT_EQ(form1.Doc.Table().RowCount(), static_cast<int>(c.entries.size()) + 1);
         EXPECT_EQ(Focused(), form1.Edit3);
 
         form1.Edit3->setText("new");
         form1.Button4->click();
-        const int rows = form1.Table.RowCount();
+        const int rows = form1.Doc.Table().RowCount();
         const auto expected = c.expectedRows.size();
         for (std::size_t i = 0; i < expected; ++i) {
             const int row = rows - static_cast<int>(expected) + static_cast<int>(i);
@@ -443,7 +444,7 @@ TEST_F(CommandsTest, AddStringKeepsTheEndMarkerLast) {
 
 TEST_F(CommandsTest, DeleteStringRenumbersAndMovesToTheFollowingEntry) {
     Open(WriteFile("textdb_en.def", TextDbBytes({{10, "a"}, {20, "b"}, {30, "c"}, {40, "d"}})));
-    form1.Table.SetCurrentRow(2);
+    form1.Doc.Table().SetCurrentRow(2);
     form1.Button5->click();
     EXPECT_EQ(Row(), 2);
     EXPECT_EQ(form1.Edit1->text(), "c");
@@ -451,13 +452,13 @@ TEST_F(CommandsTest, DeleteStringRenumbersAndMovesToTheFollowingEntry) {
     for (int row = 1; row <= 3; ++row) EXPECT_EQ(Cell(0, row), std::to_string(row));
     EXPECT_EQ((std::vector<std::string>{Cell(1, 1), Cell(1, 2), Cell(1, 3)}), (std::vector<std::string>{"10", "30", "40"}));
 
-    form1.Table.SetCurrentRow(3);
+    form1.Doc.Table().SetCurrentRow(3);
     form1.MM25->trigger();
     EXPECT_EQ(Row(), 2);
     EXPECT_EQ(form1.Edit1->text(), "c");
     EXPECT_TRUE(form1.MM25->isEnabled());
     form1.MM25->trigger();
-    EXPECT_EQ(form1.Table.RowCount(), 2);
+    EXPECT_EQ(form1.Doc.Table().RowCount(), 2);
     EXPECT_EQ(Cell(0, 1), "1");
     EXPECT_EQ(Cell(1, 1), "10");
     EXPECT_FALSE(form1.MM25->isEnabled());

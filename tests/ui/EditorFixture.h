@@ -49,7 +49,7 @@ private:
 // The two windows as the program starts them, shown and active, with scripted dialogs.
 class EditorTest : public ::testing::Test {
 protected:
-    explicit EditorTest(const char* lang = "en_US.UTF-8") : locale_(lang), form1(dialogs, codePage), form2(&form1) {
+    explicit EditorTest(const char* lang = "en_US.UTF-8") : locale_(lang), form1(dialogs, codePage), form2(form1) {
         form1.SetFindDialog(&form2);
         form1.show();
         QApplication::setActiveWindow(&form1);
@@ -77,3 +77,8 @@ protected:
 };
 
 }  // namespace vorla::test
+
+// Failures show texts, not their code units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

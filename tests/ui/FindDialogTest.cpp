@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "data/TextDb.h"
+#include "document/TextSearch.h"
 
 namespace vorla::test {
 namespace {
@@ -31,8 +32,8 @@ protected:
         form2.Edit2->setText(text);
         form2.Button3->click();
     }
-    int Row() { return form1.Table.CurrentRow(); }
-    std::string Cell(int column, int row) { return std::string(form1.Table.Cell(column, row)); }
+    int Row() { return form1.Doc.Table().CurrentRow(); }
+    std::string Cell(int column, int row) { return std::string(form1.Doc.Table().Cell(column, row)); }
     QString ReplaceAll(const QString& find, const QString& replacement) {
         form2.Edit1->setText(find);
         form2.Edit3->setText(replacement);
@@ -67,7 +68,7 @@ TEST_F(FindDialogTest, ModeAndDirectionAcrossShowings) {
     CloseDialog();
     ShowDialog();
     EXPECT_EQ(Mode(), "text Up");  // closed in number mode: the remembered direction
-    EXPECT_EQ(form1.RememberedDirection, 2);
+    EXPECT_EQ(form2.RememberedDirection, 2);
 
     form2.RadioButton1->click();
     form2.RadioButton4->click();
@@ -116,7 +117,7 @@ TEST_F(FindDialogTest, FindByTextGoesOneWayWithoutWrappingAndLowersAsciiOnly) {
     EXPECT_EQ(Row(), 4);
 
     form2.Edit2->setText("again");
-    form1.Table.SetCurrentRow(1);
+    form1.Doc.Table().SetCurrentRow(1);
     QTest::keyClick(form2.Edit2, Qt::Key_Return);  // Enter finds too
     EXPECT_EQ(Row(), 3);
 }
@@ -151,7 +152,7 @@ TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     const std::string path = WriteFile("textdb_en.def", TextDbBytes({{1, "abc abc"}, {2, "ABC"}, {3, "xyz"},
                                                                      {4, "\xE4pfel \xC4pfel"}, {5, "abc"}}));
     Open(path);
-    form1.Table.SetCurrentRow(5);
+    form1.Doc.Table().SetCurrentRow(5);
     ShowDialog();
     EXPECT_EQ(ReplaceAll("nothing", "x"), "0 strings were replaced.");
     EXPECT_FALSE(form1.MM12->isEnabled());
@@ -170,11 +171,12 @@ TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     EXPECT_EQ(dialogs.messages.back().caption, "Replace");
     EXPECT_EQ(dialogs.messages.back().icon, MessageIcon::Information);
 
-    // Save becomes available from both places; Reset and the editor line stay as they were.
+    // Save becomes available from both places; Reset stays as it was. The editor line
+    // shows the current row's new text, so that Enter can't write the old one back.
     EXPECT_TRUE(form1.MM12->isEnabled());
     EXPECT_TRUE(form1.ToolButton2->isEnabledTo(&form1));
     EXPECT_FALSE(form1.MM22->isEnabled());
-    EXPECT_EQ(form1.Edit1->text(), "abc");
+    EXPECT_EQ(form1.Edit1->text(), "ABC");
     CloseDialog();
     EXPECT_TRUE(form1.ToolButton2->isEnabled());
     form1.MM12->trigger();
@@ -229,7 +231,7 @@ TEST(ReplaceIgnoringCaseTest, UpperCasesByTheCodePage) {
         {"abc", "", "x", "abc"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReplaceIgnoringCase(c.text, c.find, c.replacement, western), c.result) << c.text;
+        EXPECT_EQ(ReplaceIgnoringCase(c.text, c.find, c.replacement, western.UpperCaseTable()), c.result) << c.text;
     }
     EXPECT_EQ(western.UpperCase('\xDF'), '\xDF');
     EXPECT_EQ(western.UpperCase('\xB5'), '\xB5');

@@ -19,6 +19,7 @@
 #include "EditorFixture.h"
 #include "data/TextDb.h"
 #include "ui/EntryTableModel.h"
+#include "ui/ApplicationTitle.h"
 #include "ui/ErrorReport.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/StringGrid.h"
@@ -73,7 +74,14 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     }
     for (const char* name : {"MM1", "MM2", "MM3"}) EXPECT_NE(form1.findChild<QMenu*>(name), nullptr) << name;
     EXPECT_EQ(form1.MM1->actions(), (QList<QAction*>{form1.MM11, form1.MM12, form1.MM14}));
-    EXPECT_EQ(form1.MM2->actions(), (QList<QAction*>{form1.MM23, form1.MM24, form1.MM25, form1.MM21, form1.MM22}));
+    // Undo and Redo head the Edit menu, as on every desktop, apart from the commands.
+    const QList<QAction*> editItems = form1.MM2->actions();
+    ASSERT_EQ(editItems.size(), 8);
+    EXPECT_EQ(editItems.mid(0, 2), (QList<QAction*>{form1.MMUndo, form1.MMRedo}));
+    EXPECT_TRUE(editItems[2]->isSeparator());
+    EXPECT_EQ(editItems.mid(3), (QList<QAction*>{form1.MM23, form1.MM24, form1.MM25, form1.MM21, form1.MM22}));
+    EXPECT_EQ(form1.MMUndo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
+    EXPECT_EQ(form1.MMRedo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
     EXPECT_EQ(form1.MM3->actions(), (QList<QAction*>{form1.MM31}));
     EXPECT_EQ(form1.Timer1->interval(), 100);
     EXPECT_TRUE(form1.Timer1->isActive());
@@ -86,7 +94,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
 
 TEST_F(MainWindowTest, AtStartOnlyOpenAboutExitAndTheLanguageAreUsable) {
     for (QAction* usable : {form1.MM11, form1.MM31, form1.MM14}) EXPECT_TRUE(usable->isEnabled()) << usable->objectName().toStdString();
-    for (QAction* unusable : {form1.MM12, form1.MM23, form1.MM24, form1.MM25, form1.MM21, form1.MM22}) {
+    for (QAction* unusable :
+         {form1.MM12, form1.MM23, form1.MM24, form1.MM25, form1.MM21, form1.MM22, form1.MMUndo, form1.MMRedo}) {
         EXPECT_FALSE(unusable->isEnabled()) << unusable->objectName().toStdString();
     }
     EXPECT_TRUE(form1.RadioGroup1->isEnabled());
@@ -112,26 +121,26 @@ TEST_F(MainWindowTest, LayoutFollowsTheOuterSizeAndTheKind) {
     EXPECT_EQ(form1.StringGrid1->size(), QSize(545, 130));
     EXPECT_EQ(form1.Edit1->geometry(), QRect(8, 160, 545, 21));
     for (QPushButton* button : {form1.Button1, form1.Button2, form1.Button5}) EXPECT_EQ(button->y(), 198);
-    EXPECT_EQ(form1.Table.ColCount(), 1);
+    EXPECT_EQ(form1.Doc.Table().ColCount(), 1);
 
     Open(WriteFile("textdb_en.def", TextDbBytes({{1, "one"}, {2, "two"}})));
     form1.LayOut(599, 450);
-    EXPECT_EQ(form1.Table.ColWidth(2), 439);
+    EXPECT_EQ(form1.Doc.Table().ColWidth(2), 439);
     Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"A", "B"})));
     form1.LayOut(599, 450);
-    EXPECT_EQ(form1.Table.ColWidth(2), 503);
+    EXPECT_EQ(form1.Doc.Table().ColWidth(2), 503);
 
     form1.showMaximized();
     QTRY_VERIFY(form1.isMaximized());
     QTRY_VERIFY(form1.width() > 599);
     EXPECT_EQ(form1.ProgressBar1->width(), form1.OuterSize().width() - 216);
-    EXPECT_EQ(form1.Table.ColWidth(2), form1.StringGrid1->width() - 42);
+    EXPECT_EQ(form1.Doc.Table().ColWidth(2), form1.StringGrid1->width() - 42);
     EXPECT_EQ(form1.Button5->geometry().size(), QSize(181, 21));
     EXPECT_EQ(form1.Button5->x(), 190);
     form1.showNormal();
     QTRY_COMPARE(form1.OuterSize(), QSize(599, 450));
     EXPECT_EQ(form1.StringGrid1->size(), QSize(545, 130));
-    EXPECT_EQ(form1.Table.ColWidth(2), 503);
+    EXPECT_EQ(form1.Doc.Table().ColWidth(2), 503);
 }
 
 TEST(GaugeTest, ShowsTheTruncatedPercentage) {
@@ -194,7 +203,8 @@ TEST_F(ClockTest, BlankDateAndTimeAndTheDateAloneAtMidnight) {
     form1.ClockFormat = english;
     form1.SetTimeSource([] { return QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9)); });
     form1.Timer1Timer();
-    EXPECT_EQ(form1.StatusText->text(), " 12/17/26 2:05:09 PM");
+    // Newer locale data puts a narrow no-break space before "PM".
+    EXPECT_EQ(form1.StatusText->text().replace(QChar(0x202F), QLatin1Char(' ')), " 12/17/26 2:05:09 PM");
 }
 
 TEST(LanguageChoiceTest, OnlyGermanAsUsedInGermanyStartsInGerman) {
@@ -251,7 +261,7 @@ std::map<std::string, QString> VisibleTexts(TForm1& form1, TForm2& form2) {
     }
     texts["OpenDialog1.title"] = form1.OpenDialog1->Title;
     texts["OpenDialog1.filter"] = form1.OpenDialog1->Filter;
-    texts["StringGrid1.header"] = QString::fromStdString(std::string(form1.Table.Cell(0, 0)));
+    texts["StringGrid1.header"] = form1.StringGrid1->Model()->headerData(0, Qt::Horizontal).toString();
     return texts;
 }
 
@@ -302,8 +312,8 @@ TEST_F(LanguageSwitchTest, ComposedTextsAndTheCaptionRule) {
     EXPECT_EQ(form1.GroupBox1->title(), "Text-Datei");
 
     form1.InvalidFileName = "broken.def";
-    form1.CurrentFileName = "/games/vorla/textdb_de.def";
-    form1.GroupBox1->setTitle(form1.CurrentFileName);
+    const std::string path = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}}));
+    Open(path);
     form1.RadioGroup1Items->button(kEnglish)->click();
     EXPECT_EQ(form1.UiTexts.AboutText,
               "Vorla Text Editor 1.0   (07.06.2005)" + crlf + crlf + crlf + crlf + crlf + "Supported files:" + crlf +
@@ -312,16 +322,15 @@ TEST_F(LanguageSwitchTest, ComposedTextsAndTheCaptionRule) {
                   "Unicode character set (i.e. textdb_ru.def) is not supported!");
     EXPECT_EQ(form1.UiTexts.LoadErrorText, "broken.def is not a valid Vorla text file!");
     EXPECT_EQ(form1.UiTexts.SavePromptText, "Do you want to save the changes in textdb_de.def?");
-    EXPECT_EQ(form1.GroupBox1->title(), "/games/vorla/textdb_de.def");  // a file is open
+    EXPECT_EQ(form1.GroupBox1->title().toStdString(), path);  // a file is open
     EXPECT_EQ(form1.UiTexts.SaveErrorText, "Error while saving!");
-    EXPECT_EQ(form1.UiTexts.ReplaceManySuffix, " strings were replaced.");
 
-    form1.CurrentFileName.clear();
+    form1.Doc.Close();
     form1.RadioGroup1Items->button(kGerman)->click();
     EXPECT_EQ(form1.GroupBox1->title(), "Text-Datei");
     EXPECT_EQ(form1.UiTexts.SavePromptText, "Möchten Sie die Änderungen in  speichern?");
     EXPECT_EQ(form1.UiTexts.LoadErrorText, "broken.def ist keine gültige Vorla-Textdatei!");
-    EXPECT_EQ(std::string(form1.Table.Cell(0, 0)), "Nr.");
+    EXPECT_EQ(form1.StringGrid1->Model()->headerData(0, Qt::Horizontal).toString(), "Nr.");
 
     form1.MM31->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -379,7 +388,7 @@ TEST_F(MainWindowTest, GridShowsTheTableInPlaceAndReportsTheUsersMoves) {
     // A click on another cell and a key move both run the selection rule.
     QTest::mouseClick(form1.StringGrid1->viewport(), Qt::LeftButton, {},
                       form1.StringGrid1->visualRect(model->index(2, 2)).center());
-    EXPECT_EQ(form1.Table.CurrentRow(), 3);
+    EXPECT_EQ(form1.Doc.Table().CurrentRow(), 3);
     EXPECT_EQ(form1.Edit1->text(), QString::fromUtf8("Grüße"));
     form1.Edit1->setText("typed");
     QTest::mouseClick(form1.StringGrid1->viewport(), Qt::LeftButton, {},
@@ -387,15 +396,15 @@ TEST_F(MainWindowTest, GridShowsTheTableInPlaceAndReportsTheUsersMoves) {
     EXPECT_EQ(form1.Edit1->text(), QString::fromUtf8("Grüße"));  // the current cell notifies too
     form1.StringGrid1->setFocus();
     QTest::keyClick(form1.StringGrid1, Qt::Key_Up);
-    EXPECT_EQ(form1.Table.CurrentRow(), 2);
+    EXPECT_EQ(form1.Doc.Table().CurrentRow(), 2);
     EXPECT_EQ(form1.Edit1->text(), "<B>bold</B>");
     // Clicks on a fixed column don't move the current cell.
     QTest::mouseClick(form1.StringGrid1->viewport(), Qt::LeftButton, {},
                       form1.StringGrid1->visualRect(model->index(0, 0)).center());
-    EXPECT_EQ(form1.Table.CurrentRow(), 2);
+    EXPECT_EQ(form1.Doc.Table().CurrentRow(), 2);
 
     // Set current row moves the view's current cell as well.
-    form1.Table.SetCurrentRow(1);
+    form1.Doc.Table().SetCurrentRow(1);
     EXPECT_EQ(form1.StringGrid1->currentIndex(), model->index(0, 2));
 }
 
@@ -409,7 +418,7 @@ TEST(GridLoadTest, AMillionRowsResetTheModelOnceWithoutCellSignals) {
     const std::string bytes = TextDbBytes(std::vector<TextEntry>(1'000'000, {7, "entry"}));
     WriteBytes(dir.File("big.def"), bytes);
     NullProgress none;
-    LoadTextDb(dir.File("big.def"), static_cast<std::int64_t>(bytes.size()), table, TableLayout{545, "No."}, none);
+    LoadTextDb(dir.File("big.def"), static_cast<std::int64_t>(bytes.size()), table, none);
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(model.rowCount(), 1'000'000);

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     vorla::test::ScriptedDialogs dialogs;
     const vorla::platform::CodePage westernEurope(1252);
     vorla::TForm1 form1(dialogs, westernEurope);
-    vorla::TForm2 form2(&form1);
+    vorla::TForm2 form2(form1);
     form1.SetFindDialog(&form2);
     form1.show();
     dialogs.chosenFiles.push_back(QString::fromLocal8Bit(argv[1]));

@@ -1,0 +1,233 @@
+#include "document/Document.h"
+
+#include <exception>
+#include <map>
+#include <stdexcept>
+
+#include "data/Errors.h"
+#include "data/ProgressSink.h"
+#include "data/TableLayout.h"
+#include "data/TextDb.h"
+#include "document/EditSteps.h"
+#include "platform/BinaryFile.h"
+#include "platform/SystemLanguage.h"
+
+namespace vorla {
+
+namespace {
+
+std::string ReasonOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception& caught) {
+        return caught.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
+// The 32-bit value of a number or ID cell, as the readers and the editing operations write them.
+std::int32_t IntegerCell(std::string_view text) {
+    std::int32_t value = 0;
+    if (!ParseEntryId(text, value)) {
+        throw std::runtime_error("'" + std::string(text) + "' is not a valid integer value");
+    }
+    return value;
+}
+
+// Additions wrap around in 32 bits: the ID after 2147483647 is -2147483648.
+std::string Next(std::int32_t value, std::uint32_t step = 1) {
+    return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + step));
+}
+
+bool IsEndMarker(std::string_view idCell) {
+    std::int32_t id = 0;
+    return ParseEntryId(idCell, id) && id == EndMarkerId;
+}
+
+}  // namespace
+
+Document::Document()
+    : codePageNumber_(platform::AnsiCodePageForLanguageId(platform::GetSystemDefaultLangID())) {}
+
+Document::~Document() = default;
+
+void Document::NotifyState() {
+    if (onStateChanged_) onStateChanged_();
+}
+
+void Document::ClearHistory() {
+    steps_.clear();
+    position_ = 0;
+    savedPosition_ = 0;
+}
+
+void Document::MarkSaved() {
+    savedPosition_ = position_;
+    NotifyState();
+}
+
+void Document::Record(std::unique_ptr<EditStep> step) {
+    // A new change ends the steps that were undone; a saved state among them is gone.
+    steps_.resize(position_);
+    if (savedPosition_ && *savedPosition_ > position_) savedPosition_.reset();
+    steps_.push_back(std::move(step));
+    ++position_;
+    NotifyState();
+}
+
+void Document::CheckEntryRow(int row, const char* operation) const {
+    if (row < 1 || row >= table_.RowCount()) {
+        throw GridIndexError(std::string(operation) + ": row " + std::to_string(row) + " is not an entry row");
+    }
+}
+
+void Document::Close() {
+    // The history goes first: its steps may point into the bytes the table keeps.
+    ClearHistory();
+    table_.Clear();
+    currentFileName_.clear();
+    loaded_ = false;
+    NotifyState();
+}
+
+LoadOutcome Document::Open(const std::string& path, ProgressSink& progress) {
+    Close();
+    currentFileName_ = path;
+    const ProbedFile probed = DetectFileKind(path);
+    currentFileSize_ = probed.size;
+    currentKind_ = probed.kind;
+    try {
+        LoadFileOfKind(currentKind_, currentFileName_, currentFileSize_, table_, progress, recordSizes_);
+    } catch (...) {
+        const std::string reason = ReasonOf(std::current_exception());
+        Close();
+        return {false, reason};
+    }
+    loaded_ = true;
+    NotifyState();
+    return {};
+}
+
+LoadOutcome Document::Reset(ProgressSink& progress) {
+    // Read into a table of its own, so that a failure can never leave part of the file
+    // where a save would write it back.
+    EntryTable reloaded;
+    try {
+        currentFileSize_ = platform::BinaryFile::OpenReadWrite(currentFileName_).Size();
+        LoadFileOfKind(currentKind_, currentFileName_, currentFileSize_, reloaded, progress, recordSizes_);
+    } catch (...) {
+        const std::string reason = ReasonOf(std::current_exception());
+        Close();
+        return {false, reason};
+    }
+    auto step = std::make_unique<TableStep>(reloaded);
+    step->Toggle(table_);
+    Record(std::move(step));
+    MarkSaved();
+    return {};
+}
+
+SaveOutcome Document::Save(ProgressSink& progress) {
+    const SaveOutcome outcome = SaveWithBackup(currentFileName_, [&](const std::string& path) {
+        SaveFileOfKind(currentKind_, path, table_, recordSizes_, progress);
+    });
+    if (outcome.Saved()) MarkSaved();
+    return outcome;
+}
+
+void Document::ApplyText(int row, std::string_view text) {
+    CheckEntryRow(row, "Apply");
+    auto step = std::make_unique<TextStep>();
+    step->Add(row, CellText(text));
+    step->Toggle(table_);
+    Record(std::move(step));
+}
+
+int Document::AddEntry(std::string_view text) {
+    const int last = table_.RowCount() - 1;
+    if (last < 1) throw GridIndexError("Add string: the table has no entry to follow");
+    std::string number = "1";
+    std::string id = "1";
+    int row = last + 1;
+    if (IsEndMarker(table_.Cell(kIdColumn, last))) {
+        // Before the marker, which stays last; the marker alone gets entry 1 with ID 1.
+        row = last;
+        if (last - 1 >= 1) {
+            number = Next(IntegerCell(table_.Cell(kNumberColumn, last - 1)));
+            id = Next(IntegerCell(table_.Cell(kIdColumn, last - 1)));
+        }
+    } else {
+        number = Next(IntegerCell(table_.Cell(kNumberColumn, last)));
+        id = Next(IntegerCell(table_.Cell(kIdColumn, last)));
+    }
+    std::vector<CellText> cells;
+    cells.emplace_back(number);
+    cells.emplace_back(id);
+    cells.emplace_back(text);
+    auto step = RowStep::Insertion(row, std::move(cells));
+    const int added = step->Toggle(table_);
+    Record(std::move(step));
+    return added;
+}
+
+int Document::DeleteEntry(int row) {
+    CheckEntryRow(row, "Delete string");
+    auto step = RowStep::Removal(row);
+    const int next = step->Toggle(table_);
+    Record(std::move(step));
+    return next;
+}
+
+int Document::ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase) {
+    CaseInsensitiveReplacer replacer(find, replacement, upperCase);
+    auto step = std::make_unique<TextStep>();
+    std::string replaced;
+    for (int row = 1; row < table_.RowCount(); ++row) {
+        const std::string_view old = table_.Cell(kTextColumn, row);
+        // An entry whose text comes out the same is not a change.
+        if (!replacer.Replace(old, replaced) || replaced == old) continue;
+        step->Add(row, CellText(replaced));
+    }
+    const auto changed = static_cast<int>(step->Size());
+    if (changed == 0) return 0;
+    step->Toggle(table_);
+    Record(std::move(step));
+    return changed;
+}
+
+int Document::ApplyBatch(const std::vector<TextChange>& changes) {
+    // A row named twice takes its last text.
+    std::map<int, std::string_view> texts;
+    for (const TextChange& change : changes) {
+        CheckEntryRow(change.row, "Apply a batch");
+        texts[change.row] = change.text;
+    }
+    auto step = std::make_unique<TextStep>();
+    for (const auto& [row, text] : texts) {
+        if (table_.Cell(kTextColumn, row) != text) step->Add(row, CellText(text));
+    }
+    const auto changed = static_cast<int>(step->Size());
+    if (changed == 0) return 0;
+    step->Toggle(table_);
+    Record(std::move(step));
+    return changed;
+}
+
+int Document::Undo() {
+    if (!CanUndo()) return 0;
+    --position_;
+    const int row = steps_[position_]->Toggle(table_);
+    NotifyState();
+    return row;
+}
+
+int Document::Redo() {
+    if (!CanRedo()) return 0;
+    const int row = steps_[position_]->Toggle(table_);
+    ++position_;
+    NotifyState();
+    return row;
+}
+
+}  // namespace vorla

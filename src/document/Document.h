@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/EntryTable.h"
+#include "data/FileAccess.h"
+#include "data/FileKind.h"
+#include "data/SaveWithBackup.h"
+#include "document/TextSearch.h"
+
+namespace vorla {
+
+class EditStep;
+class ProgressSink;
+
+// A new text for one entry row, as an import brings it.
+struct TextChange {
+    int row = 0;
+    std::string text;
+};
+
+// The result of reading a file into the document.
+struct LoadOutcome {
+    bool loaded = true;
+    std::string reason;  // why the reader failed
+};
+
+// The open document: the file's path, kind and code page, its entry table, and every change
+// of the table as an operation that is one step of the undo history. It decides whether
+// there are unsaved changes. Both windows and vorla-strings work through it; it knows
+// nothing of either.
+class Document {
+public:
+    // Called after every operation that may have changed Modified(), CanUndo() or CanRedo().
+    using StateHandler = std::function<void()>;
+
+    Document();
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // --- The file ---
+    // Full path of the open file; empty while none is open and after a failed load.
+    const std::string& CurrentFileName() const { return currentFileName_; }
+    // Kind of the last probed file, kept also when its load failed.
+    FileKind CurrentKind() const { return currentKind_; }
+    // Size of the file as measured by the last open or reset.
+    std::int64_t CurrentFileSize() const { return currentFileSize_; }
+    const CarRecordSizes& RecordSizes() const { return recordSizes_; }
+    // Whether a file is loaded into the table.
+    bool IsLoaded() const { return loaded_; }
+    // The Windows code page of the texts (1252 and so on).
+    int CodePageNumber() const { return codePageNumber_; }
+    void SetCodePageNumber(int number) { codePageNumber_ = number; }
+
+    // The entry table. A view may move its current cell and observe it; its entries change
+    // only through the operations below.
+    EntryTable& Table() { return table_; }
+    const EntryTable& Table() const { return table_; }
+
+    // --- Unsaved changes and the history ---
+    // Whether the table differs from the state last loaded or saved.
+    bool Modified() const { return savedPosition_ != position_; }
+    bool CanUndo() const { return position_ > 0; }
+    bool CanRedo() const { return position_ < steps_.size(); }
+    void SetStateHandler(StateHandler handler) { onStateChanged_ = std::move(handler); }
+
+    // --- The document as a whole ---
+    // No file: the table cleared, the path empty, the history gone. The kind stays.
+    void Close();
+    // Closes, then probes `path` (which becomes CurrentFileName) and runs the reader of its
+    // kind. An error of the probe (the file cannot be opened or read) propagates and leaves
+    // the path set and the table cleared; a failing reader leaves no file open (the kind
+    // stays) and is reported in the outcome.
+    LoadOutcome Open(const std::string& path, ProgressSink& progress);
+    // Reads the file again, measuring its size anew, as one undoable step; the result is the
+    // saved state. A failure leaves no file open, as a failed Open does.
+    LoadOutcome Reset(ProgressSink& progress);
+    // Saves through a backup copy; after success the current state is the saved one.
+    SaveOutcome Save(ProgressSink& progress);
+
+    // --- Changes of the table, each one step of the history ---
+    // Writes `text` into the text cell of an entry row. Also an unchanged text is a step.
+    void ApplyText(int row, std::string_view text);
+    // Adds an entry with `text` after the last one, or before an end marker standing last,
+    // numbered and with the ID after that of the entry before it (32-bit, wrapping).
+    // Returns the new entry's row.
+    int AddEntry(std::string_view text);
+    // Removes an entry row and numbers the rows anew. Returns the row to make current: the
+    // entry that followed, or the new last row.
+    int DeleteEntry(int row);
+    // Replaces `find` by `replacement` in every text, ignoring case by `upperCase`. Returns
+    // the number of entries changed; without a change there is no step.
+    int ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase);
+    // Writes new texts into entry rows; rows whose text stays the same are left alone.
+    // Returns the number of entries changed; without a change there is no step.
+    int ApplyBatch(const std::vector<TextChange>& changes);
+
+    // Takes back the last step, or does the next one again. Each returns the row the step
+    // changed, to be made current; nothing happens (and 0 is returned) when there is no step.
+    int Undo();
+    int Redo();
+
+private:
+    // Enters a step that has been carried out already.
+    void Record(std::unique_ptr<EditStep> step);
+    void ClearHistory();
+    void MarkSaved();
+    void NotifyState();
+    void CheckEntryRow(int row, const char* operation) const;
+
+    std::string currentFileName_;
+    FileKind currentKind_ = FileKind::None;
+    std::int64_t currentFileSize_ = 0;
+    CarRecordSizes recordSizes_;
+    int codePageNumber_;
+    bool loaded_ = false;
+    EntryTable table_;
+
+    std::vector<std::unique_ptr<EditStep>> steps_;
+    std::size_t position_ = 0;  // steps before it are done, those from it on undone
+    std::optional<std::size_t> savedPosition_{0};  // none when the saved state is gone
+    StateHandler onStateChanged_;
+};
+
+}  // namespace vorla

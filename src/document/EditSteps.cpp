@@ -1,0 +1,61 @@
+#include "document/EditSteps.h"
+
+#include <charconv>
+
+#include "data/TableLayout.h"
+
+namespace vorla {
+
+namespace {
+
+// Rows from `first` on get their own index as their number.
+void RenumberFrom(EntryTable& table, int first) {
+    EntryTable::CellBatch renumbering(table);
+    char digits[16];
+    for (int row = first; row < table.RowCount(); ++row) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, row).ptr;
+        table.SetCell(kNumberColumn, row, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+}
+
+}  // namespace
+
+int TextStep::Toggle(EntryTable& table) {
+    EntryTable::CellBatch changes(table);
+    for (auto& [row, text] : texts_) table.SwapCell(kTextColumn, row, text);
+    return texts_.empty() ? table.CurrentRow() : texts_.front().first;
+}
+
+std::unique_ptr<RowStep> RowStep::Insertion(int row, std::vector<CellText> cells) {
+    return std::unique_ptr<RowStep>(new RowStep(row, std::move(cells), false));
+}
+
+std::unique_ptr<RowStep> RowStep::Removal(int row) {
+    return std::unique_ptr<RowStep>(new RowStep(row, {}, true));
+}
+
+RowStep::RowStep(int row, std::vector<CellText> cells, bool inTable)
+    : row_(row), cells_(std::move(cells)), inTable_(inTable) {}
+
+int RowStep::Toggle(EntryTable& table) {
+    if (inTable_) {
+        cells_ = table.TakeRow(row_);
+        inTable_ = false;
+        RenumberFrom(table, row_);
+        // The entry that followed takes the removed row's place; after the last row, the
+        // row above it.
+        return row_ < table.RowCount() ? row_ : table.RowCount() - 1;
+    }
+    table.InsertRow(row_, std::move(cells_));
+    cells_.clear();
+    inTable_ = true;
+    RenumberFrom(table, row_ + 1);
+    return row_;
+}
+
+int TableStep::Toggle(EntryTable& table) {
+    table.SwapEntries(other_);
+    return 1;
+}
+
+}  // namespace vorla

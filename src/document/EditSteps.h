@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "data/CellText.h"
+#include "data/EntryTable.h"
+
+namespace vorla {
+
+// One change of the entry table that can be taken back and done again. A step holds the
+// other version of what it changed (never a copy of the table), so doing, undoing and
+// redoing it are one and the same exchange with the table.
+class EditStep {
+public:
+    virtual ~EditStep() = default;
+    // Exchanges the step's version with the table's; returns the row to make current.
+    virtual int Toggle(EntryTable& table) = 0;
+};
+
+// Texts of entry rows: Apply, Replace all, a batch. Each row keeps its other text.
+class TextStep final : public EditStep {
+public:
+    void Add(int row, CellText otherText) { texts_.emplace_back(row, std::move(otherText)); }
+    bool Empty() const { return texts_.empty(); }
+    std::size_t Size() const { return texts_.size(); }
+    int Toggle(EntryTable& table) override;
+
+private:
+    std::vector<std::pair<int, CellText>> texts_;
+};
+
+// One entry row inserted (Add string) or removed (Delete string). The number column reads
+// 1, 2, 3, ... after every change, so the rows below are numbered anew each way.
+class RowStep final : public EditStep {
+public:
+    // A row to insert before `row`, not in the table yet.
+    static std::unique_ptr<RowStep> Insertion(int row, std::vector<CellText> cells);
+    // The row `row`, to be removed.
+    static std::unique_ptr<RowStep> Removal(int row);
+    int Toggle(EntryTable& table) override;
+
+private:
+    RowStep(int row, std::vector<CellText> cells, bool inTable);
+
+    int row_;
+    std::vector<CellText> cells_;  // the row's cells while it is out of the table
+    bool inTable_;
+};
+
+// The whole table exchanged for another version (Reset all changes reloads the file).
+class TableStep final : public EditStep {
+public:
+    explicit TableStep(EntryTable& otherVersion) { other_.SwapEntries(otherVersion); }
+    int Toggle(EntryTable& table) override;
+
+private:
+    EntryTable other_;
+};
+
+}  // namespace vorla

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QRect;
+class QWidget;
+
+namespace vorla {
+
+class DialogService;
+class Document;
+
+namespace platform {
+class CodePage;
+}
+
+// What the find-and-replace dialog needs of the main window, and nothing more.
+class FindDialogHost {
+public:
+    virtual ~FindDialogHost() = default;
+
+    // The document to search; changes go through ReplaceAllTexts.
+    virtual const Document& SearchedDocument() const = 0;
+    virtual const platform::CodePage& TextCodePage() const = 0;
+    // The text as the document's bytes; when the code page cannot hold some of its
+    // characters, says so in a message box over `parent` and gives nothing.
+    virtual std::optional<std::string> EncodeOrRefuse(const QString& text, QWidget* parent) = 0;
+    // Makes a found entry row current (through the selection rule) and shows its text.
+    virtual void GoToFoundRow(int row) = 0;
+    // Replace all over the document as one undoable step; returns the entries changed.
+    virtual int ReplaceAllTexts(const std::string& find, const std::string& replacement) = 0;
+    // The dialog has closed: the main window takes input again.
+    virtual void FindDialogClosed() = 0;
+    // Where the main window stands, to centre the dialog on it.
+    virtual QRect HostFrame() const = 0;
+    virtual DialogService& Dialogs() const = 0;
+    // Runs a handler inside the top-level error report's guard.
+    virtual void Guarded(const std::function<void()>& handler) = 0;
+};
+
+}  // namespace vorla
