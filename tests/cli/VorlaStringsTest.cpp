@@ -8,6 +8,7 @@
 #include "platform/FaultInjection.h"
 #include "platform/FileFunctions.h"
 #include "support/TestFiles.h"
+#include "support/ScopedFaultHook.h"
 
 namespace vorla::cli {
 namespace {
@@ -97,11 +98,13 @@ TEST(VorlaStringsTest, ResaveRewritesInPlaceOrReportsTheFailedSave) {
 
     // The writer can't create the file: the save fails and the file stays.
     int creates = 0;
-    const auto previous = platform::SetFaultHook([&](platform::FileOp op, const std::string&) {
-        return op == platform::FileOp::Create && ++creates == 2 ? platform::Fault::Fail : platform::Fault::None;
-    });
-    const CliRun failed = RunCli({"resave", path});
-    platform::SetFaultHook(previous);
+    CliRun failed;
+    {
+        test::ScopedFaultHook failing([&](platform::FileOp op, const std::string&) {
+            return op == platform::FileOp::Create && ++creates == 2 ? platform::Fault::Fail : platform::Fault::None;
+        });
+        failed = RunCli({"resave", path});
+    }
     EXPECT_EQ(failed.code, kExitSaveFailed);
     EXPECT_EQ(failed.err.substr(0, 20), "Error while saving!\n");
     EXPECT_EQ(test::ReadBytes(path), expected);

@@ -15,6 +15,7 @@
 #include "data/TextDb.h"
 #include "platform/FaultInjection.h"
 #include "support/TestFiles.h"
+#include "support/ScopedFaultHook.h"
 
 namespace vorla {
 namespace {
@@ -87,16 +88,17 @@ TEST_P(SaveFaultsTest, EveryFaultLeavesOneCompleteCopy) {
             int operations = 0;
             bool faulted = false;
             bool deleteFailed = false;
-            const auto previous = platform::SetFaultHook([&](FileOp op, const std::string&) {
-                ++operations;
-                const bool fail = persistent ? operations >= failAt : operations == failAt;
-                if (!fail) return Fault::None;
-                faulted = true;
-                deleteFailed = deleteFailed || op == FileOp::Delete;
-                return op == FileOp::Write && failAt % 3 == 0 ? Fault::ShortWrite : Fault::Fail;
-            });
-            const SaveOutcome outcome = save();
-            platform::SetFaultHook(previous);
+            const SaveOutcome outcome = [&] {
+                test::ScopedFaultHook faults([&](FileOp op, const std::string&) {
+                    ++operations;
+                    const bool fail = persistent ? operations >= failAt : operations == failAt;
+                    if (!fail) return Fault::None;
+                    faulted = true;
+                    deleteFailed = deleteFailed || op == FileOp::Delete;
+                    return op == FileOp::Write && failAt % 3 == 0 ? Fault::ShortWrite : Fault::Fail;
+                });
+                return save();
+            }();
 
             const std::string file = test::ReadBytes(path);
             switch (outcome.result) {

@@ -11,6 +11,7 @@
 #include "data/TextDb.h"
 #include "platform/FaultInjection.h"
 #include "support/TestFiles.h"
+#include "support/ScopedFaultHook.h"
 
 namespace vorla {
 namespace {
@@ -20,14 +21,6 @@ using platform::FileOp;
 using test::TempDir;
 
 // Installs a fault hook for the lifetime of the object.
-class ScopedFaults {
-public:
-    explicit ScopedFaults(platform::FaultHook hook) : previous_(platform::SetFaultHook(std::move(hook))) {}
-    ~ScopedFaults() { platform::SetFaultHook(previous_); }
-
-private:
-    platform::FaultHook previous_;
-};
 
 class SaveWithBackupTest : public ::testing::Test {
 protected:
@@ -77,7 +70,7 @@ TEST_F(SaveWithBackupTest, FailingWriterRestoresTheFileAndKeepsTheBackup) {
 }
 
 TEST_F(SaveWithBackupTest, WithoutABackupTheWriterNeverRuns) {
-    ScopedFaults faults([](FileOp op, const std::string&) { return op == FileOp::Copy ? Fault::Fail : Fault::None; });
+    test::ScopedFaultHook faults([](FileOp op, const std::string&) { return op == FileOp::Copy ? Fault::Fail : Fault::None; });
     bool writerRan = false;
     const SaveOutcome outcome = SaveWithBackup(path, [&](const std::string&) { writerRan = true; });
     EXPECT_FALSE(writerRan);
@@ -89,7 +82,7 @@ TEST_F(SaveWithBackupTest, WithoutABackupTheWriterNeverRuns) {
 TEST_F(SaveWithBackupTest, FailedRestoreNamesTheBackupThatHoldsTheOldContent) {
     // Every file creation fails after the backup has been made: the writer and the restore.
     int creates = 0;
-    ScopedFaults faults([&](FileOp op, const std::string&) {
+    test::ScopedFaultHook faults([&](FileOp op, const std::string&) {
         return op == FileOp::Create && ++creates > 1 ? Fault::Fail : Fault::None;
     });
     const SaveOutcome outcome = Save();

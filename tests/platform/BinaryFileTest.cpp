@@ -6,6 +6,7 @@
 #include "platform/FaultInjection.h"
 #include "platform/IoError.h"
 #include "support/TestFiles.h"
+#include "support/ScopedFaultHook.h"
 
 namespace vorla::platform {
 namespace {
@@ -68,10 +69,11 @@ TEST(BinaryFileTest, InjectedShortWriteStoresPartAndFails) {
     TempDir dir;
     const std::string path = dir.File("short.bin");
     BinaryFile file = BinaryFile::Create(path);
-    const FaultHook previous =
-        SetFaultHook([](FileOp op, const std::string&) { return op == FileOp::Write ? Fault::ShortWrite : Fault::None; });
-    EXPECT_THROW(file.WriteAt(0, "12345678", 8), IoError);
-    SetFaultHook(previous);
+    {
+        test::ScopedFaultHook shortWrites(
+            [](FileOp op, const std::string&) { return op == FileOp::Write ? Fault::ShortWrite : Fault::None; });
+        EXPECT_THROW(file.WriteAt(0, "12345678", 8), IoError);
+    }
     file.Close();
     EXPECT_EQ(test::ReadBytes(path), "1234");
 }

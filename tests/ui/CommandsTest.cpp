@@ -8,6 +8,7 @@
 #include "data/SaveWithBackup.h"
 #include "data/TextDb.h"
 #include "platform/FaultInjection.h"
+#include "support/ScopedFaultHook.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/StringGrid.h"
 
@@ -18,17 +19,13 @@ using platform::Fault;
 using platform::FileOp;
 
 // Makes file creations of one path fail: the first `count` of them (or all with -1).
-class FailingCreates {
+class FailingCreates : public ScopedFaultHook {
 public:
     FailingCreates(const std::string& path, int count)
-        : previous_(platform::SetFaultHook([path, count, seen = 0](FileOp op, const std::string& target) mutable {
+        : ScopedFaultHook([path, count, seen = 0](FileOp op, const std::string& target) mutable {
               if (op != FileOp::Create || target != path) return Fault::None;
               return count < 0 || seen++ < count ? Fault::Fail : Fault::None;
-          })) {}
-    ~FailingCreates() { platform::SetFaultHook(previous_); }
-
-private:
-    platform::FaultHook previous_;
+          }) {}
 };
 
 class CommandsTest : public EditorTest {
