@@ -42,9 +42,10 @@ void TForm1::RefreshEditorLine() {
 
 bool TForm1::HasUnappliedEdit() const {
     if (!Doc.IsLoaded() || !Edit1->isEnabled()) return false;
-    // Apply stores an empty line as one blank.
-    const QString text = Edit1->text().isEmpty() ? QStringLiteral(" ") : Edit1->text();
-    return text != CodePage().Decode(Doc.Table().Cell(kTextColumn, Doc.Table().CurrentRow()));
+    // Compared with what the line was filled with, not with the cell decoded anew: a car
+    // name longer than the line's 32 characters shows cut, and is no edit for that.
+    return Edit1->text() != editorLineShown_ ||
+           Doc.Table().Cell(kTextColumn, Doc.Table().CurrentRow()) != editorLineBytes_;
 }
 
 std::optional<std::string> TForm1::EncodeOrRefuse(const QString& text, QWidget* parent) {

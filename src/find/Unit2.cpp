@@ -28,7 +28,6 @@ namespace vorla {
 
 namespace {
 
-constexpr int kRememberedNothing = 0;
 constexpr int kRememberedDown = 1;
 constexpr int kRememberedUp = 2;
 // The virtual key code of Enter, the one key of the search line that does something.

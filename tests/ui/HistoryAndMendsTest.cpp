@@ -148,6 +148,20 @@ TEST_F(HistoryTest, AnUnappliedEditIsAskedAboutBeforeItIsLost) {
     dialogs.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(form1.close());  // Yes: applied and saved
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{10, "typed"}, {20, "twenty"}, {30, "thirty"}}));
+
+    // A car name longer than the editor line can show is shown cut, and that is no edit.
+    form1.show();
+    Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"Alpha", "Beta"})));
+    form1.MM23->trigger();
+    form2.Edit1->setText("Alpha");
+    form2.Edit3->setText(QString(40, QLatin1Char('x')));
+    form2.Button2->click();
+    form2.Button1->click();
+    EXPECT_EQ(form1.Edit1->text(), QString(32, QLatin1Char('x')));
+    form1.MM12->trigger();
+    const std::size_t shown = dialogs.messages.size();
+    EXPECT_TRUE(form1.close());
+    EXPECT_EQ(dialogs.messages.size(), shown);
 }
 
 TEST_F(HistoryTest, TextsTheCodePageCannotHoldAreRefused) {

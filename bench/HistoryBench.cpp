@@ -1,0 +1,108 @@
+// What one Replace all over a million entries costs, and its undo and redo: time, and the
+// heap that the changed texts and the undo step hold. Every entry changes, the worst case
+// for the history, which keeps the replaced texts (not a copy of the table).
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/HexConversion.h"
+#include "data/ProgressSink.h"
+#include "document/Document.h"
+#include "platform/BinaryFile.h"
+#include "BenchFiles.h"
+
+namespace {
+
+constexpr int kEntries = 1'000'000;
+constexpr int kRounds = 3;
+
+// A million texts of about 40 bytes, each holding "fox" once.
+void WriteFile(const std::string& path) {
+    std::string index(static_cast<std::size_t>(8 + 8 * kEntries), '\0');
+    std::string texts;
+    auto put = [&](std::size_t at, std::int32_t value) {
+        vorla::WriteInt32LE(value, reinterpret_cast<unsigned char*>(index.data() + at));
+    };
+    put(0, kEntries);
+    for (int entry = 0; entry < kEntries; ++entry) {
+        put(8 + 8 * static_cast<std::size_t>(entry), entry);
+        put(12 + 8 * static_cast<std::size_t>(entry), static_cast<std::int32_t>(index.size() + texts.size()));
+        texts += "Entry " + std::to_string(entry) + ": the quick brown fox jumps";
+        texts += '\0';
+    }
+    vorla::platform::BinaryFile file = vorla::platform::BinaryFile::Create(path);
+    file.WriteAt(0, index.data(), index.size());
+    file.WriteAt(static_cast<std::int64_t>(index.size()), texts.data(), texts.size());
+    file.Close();
+}
+
+double HeapMiB() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+template <typename Work>
+double Milliseconds(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main() {
+    const std::string path = vorla::bench::TempPath("vorla-bench-history-" + std::to_string(::getpid()) + ".def");
+    WriteFile(path);
+    vorla::ByteCaseMap upper{};
+    for (int byte = 0; byte < 256; ++byte) {
+        upper[static_cast<std::size_t>(byte)] =
+            static_cast<unsigned char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+    }
+
+    double best[4] = {1e9, 1e9, 1e9, 1e9};  // memmem pass, replace all, undo, redo
+    double loadedHeap = 0;
+    double replacedHeap = 0;
+    double fileMiB = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        vorla::Document document;
+        vorla::NullProgress progress;
+        if (!document.Open(path, progress).loaded) return 1;
+        fileMiB = static_cast<double>(document.CurrentFileSize()) / (1024.0 * 1024.0);
+        loadedHeap = HeapMiB();
+        const vorla::EntryTable& table = document.Table();
+
+        // The floor: one memmem over every text.
+        int found = 0;
+        best[0] = std::min(best[0], Milliseconds([&] {
+            for (int row = 1; row < table.RowCount(); ++row) {
+                const std::string_view text = table.Cell(2, row);
+                found += memmem(text.data(), text.size(), "fox", 3) != nullptr;
+            }
+        }));
+        int changed = 0;
+        best[1] = std::min(best[1], Milliseconds([&] { changed = document.ReplaceAll("FOX", "cat", upper); }));
+        replacedHeap = HeapMiB();
+        best[2] = std::min(best[2], Milliseconds([&] { document.Undo(); }));
+        best[3] = std::min(best[3], Milliseconds([&] { document.Redo(); }));
+        if (changed != kEntries || found != kEntries || table.Cell(2, 1) != "Entry 0: the quick brown cat jumps") {
+            std::fprintf(stderr, "unexpected result: %d changed, %d found\n", changed, found);
+            return 1;
+        }
+    }
+    unlink(path.c_str());
+
+    std::printf("entries                      %d (file %.1f MiB)\n", kEntries, fileMiB);
+    std::printf("memmem pass over the texts   %8.1f ms\n", best[0]);
+    std::printf("Replace all (every entry)    %8.1f ms\n", best[1]);
+    std::printf("its undo                     %8.1f ms\n", best[2]);
+    std::printf("its redo                     %8.1f ms\n", best[3]);
+    std::printf("heap after loading           %8.1f MiB\n", loadedHeap);
+    std::printf("heap after Replace all       %8.1f MiB (+%.1f MiB: the new texts and the undo step)\n",
+                replacedHeap, replacedHeap - loadedHeap);
+    std::printf("best of %d rounds\n", kRounds);
+    return 0;
+}
