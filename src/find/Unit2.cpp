@@ -209,22 +209,18 @@ void TForm2::Button3Click() {
     }
     // A character the file cannot hold is in none of its texts.
     const std::optional<std::string> search = host_.TextCodePage().TryEncode(text);
-    const Document& document = host_.SearchedDocument();
-    const EntryTable& table = document.Table();
+    if (!search) return;
+    const EntryTable& table = host_.SearchedDocument().Table();
     int match = 0;
     if (RadioButton5->isChecked()) {
-        if (!search) return;
         if (RadioButton1->isChecked()) match = FindText(table, *search, table.CurrentRow(), SearchDirection::Down);
         if (RadioButton2->isChecked()) match = FindText(table, *search, table.CurrentRow(), SearchDirection::Up);
-    } else if (RadioButton4->isChecked() || RadioButton3->isChecked()) {
-        if (!search) return;
-        match = FindExact(table, RadioButton4->isChecked() ? kIdColumn : kNumberColumn, *search);
+    } else if (RadioButton4->isChecked()) {
+        match = FindExact(table, kIdColumn, *search);
+    } else if (RadioButton3->isChecked()) {
+        match = FindExact(table, kNumberColumn, *search);
     }
-    if (match > 0) ShowMatch(match);
-}
-
-void TForm2::ShowMatch(int row) {
-    host_.GoToFoundRow(row);
+    if (match > 0) host_.GoToFoundRow(match);
 }
 
 void TForm2::Button2Click() {

@@ -78,7 +78,6 @@ protected:
     void reject() override;
 
 private:
-    void ShowMatch(int row);
     void FocusSearchLineAtEnd();
     // A radio button selected by the program runs its handler as a click would; cleared,
     // it runs none.

@@ -148,6 +148,14 @@ TEST_F(FindDialogTest, FindByIdAndByNumberCompareExactly) {
     EXPECT_EQ(Row(), 5);
 }
 
+TEST_F(FindDialogTest, ACharacterTheFileCannotHoldIsFoundNowhere) {
+    Open(WriteFile("textdb_en.def", TextDbBytes({{1, "a"}, {2, "why?"}})));
+    ShowDialog();
+    Find(QString::fromUtf8("ł"));  // not taken for the '?' it would be stored as
+    EXPECT_EQ(Row(), 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     const std::string path = WriteFile("textdb_en.def", TextDbBytes({{1, "abc abc"}, {2, "ABC"}, {3, "xyz"},
                                                                      {4, "\xE4pfel \xC4pfel"}, {5, "abc"}}));
