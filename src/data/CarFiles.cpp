@@ -14,9 +14,9 @@ namespace vorla {
 namespace {
 
 int LoadCarFile(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress,
-                const CarRecordFormat& format) {
+                const CarRecordFormat& format, platform::FileAccess access) {
     EntryTable::UpdateScope batch(table);
-    platform::BinaryFile file = platform::BinaryFile::OpenReadWrite(path);
+    platform::BinaryFile file = platform::BinaryFile::Open(path, access);
     BlockReader reader(file, file.Size());
 
     char sizeByte = 0;
@@ -90,14 +90,14 @@ std::int64_t CarEntryCount(std::int64_t fileSize, int recordSize) {
     return quotient;
 }
 
-int LoadCarIndex(const std::string& path, std::int64_t fileSize, EntryTable& table,
-                 ProgressSink& progress) {
-    return LoadCarFile(path, fileSize, table, progress, kCarIndexFormat);
+int LoadCarIndex(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress,
+                 platform::FileAccess access) {
+    return LoadCarFile(path, fileSize, table, progress, kCarIndexFormat, access);
 }
 
-int LoadCarCyclopedia(const std::string& path, std::int64_t fileSize, EntryTable& table,
-                      ProgressSink& progress) {
-    return LoadCarFile(path, fileSize, table, progress, kCarCyclopediaFormat);
+int LoadCarCyclopedia(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress,
+                      platform::FileAccess access) {
+    return LoadCarFile(path, fileSize, table, progress, kCarCyclopediaFormat, access);
 }
 
 void SaveCarIndex(const std::string& path, const EntryTable& table, int recordSize, ProgressSink& progress) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/BinaryFile.h"
+
 namespace vorla {
 
 class EntryTable;
@@ -25,10 +27,10 @@ std::int64_t CarEntryCount(std::int64_t fileSize, int recordSize);
 
 // Read the names into the cleared table and return the record size found, for the caller
 // to keep for the matching writer (CarIndexRecordSize / CarCyclopediaRecordSize).
-int LoadCarIndex(const std::string& path, std::int64_t fileSize, EntryTable& table,
-                 ProgressSink& progress);
-int LoadCarCyclopedia(const std::string& path, std::int64_t fileSize, EntryTable& table,
-                      ProgressSink& progress);
+int LoadCarIndex(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress,
+                 platform::FileAccess access = platform::FileAccess::ReadWrite);
+int LoadCarCyclopedia(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress,
+                      platform::FileAccess access = platform::FileAccess::ReadWrite);
 
 // Write the names into their 32-byte fields in place; nothing else of the file is touched.
 void SaveCarIndex(const std::string& path, const EntryTable& table, int recordSize, ProgressSink& progress);

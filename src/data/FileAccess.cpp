@@ -8,12 +8,12 @@
 namespace vorla {
 
 void LoadFileOfKind(FileKind kind, const std::string& path, std::int64_t fileSize, EntryTable& table,
-                    ProgressSink& progress, CarRecordSizes& recordSizes) {
+                    ProgressSink& progress, CarRecordSizes& recordSizes, platform::FileAccess access) {
     switch (kind) {
-        case FileKind::Text: LoadTextDb(path, fileSize, table, progress); return;
-        case FileKind::CarIndex: recordSizes.carIndex = LoadCarIndex(path, fileSize, table, progress); return;
+        case FileKind::Text: LoadTextDb(path, fileSize, table, progress, access); return;
+        case FileKind::CarIndex: recordSizes.carIndex = LoadCarIndex(path, fileSize, table, progress, access); return;
         case FileKind::CarCyclopedia:
-            recordSizes.carCyclopedia = LoadCarCyclopedia(path, fileSize, table, progress);
+            recordSizes.carCyclopedia = LoadCarCyclopedia(path, fileSize, table, progress, access);
             return;
         case FileKind::None: break;
     }

@@ -18,7 +18,8 @@ struct CarRecordSizes {
 
 // Runs the reader of `kind` ("text" -> LoadTextDb, and so on) into the cleared table.
 void LoadFileOfKind(FileKind kind, const std::string& path, std::int64_t fileSize, EntryTable& table,
-                    ProgressSink& progress, CarRecordSizes& recordSizes);
+                    ProgressSink& progress, CarRecordSizes& recordSizes,
+                    platform::FileAccess access = platform::FileAccess::ReadWrite);
 
 // Runs the writer of `kind` over the file at `path`.
 void SaveFileOfKind(FileKind kind, const std::string& path, const EntryTable& table,

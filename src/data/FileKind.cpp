@@ -30,8 +30,8 @@ FileKind DecideFileKind(unsigned char b0, unsigned char b164, unsigned char b168
     return FileKind::Text;
 }
 
-ProbedFile DetectFileKind(const std::string& path) {
-    platform::BinaryFile file = platform::BinaryFile::OpenReadWrite(path);
+ProbedFile DetectFileKind(const std::string& path, platform::FileAccess access) {
+    platform::BinaryFile file = platform::BinaryFile::Open(path, access);
     ProbedFile probed;
     probed.size = file.Size();
     std::array<unsigned char, 5> bytes{};

@@ -66,9 +66,10 @@ bool ParseEntryId(std::string_view text, std::int32_t& id) {
     return true;
 }
 
-void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress) {
+void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress,
+                platform::FileAccess access) {
     EntryTable::UpdateScope batch(table);
-    platform::BinaryFile file = platform::BinaryFile::OpenReadWrite(path);
+    platform::BinaryFile file = platform::BinaryFile::Open(path, access);
     if (fileSize < 4) {
         throw FormatError("The file is " + Decimal(fileSize) + " bytes long, too short to hold an entry count");
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/BinaryFile.h"
+
 namespace vorla {
 
 class EntryTable;
@@ -15,7 +17,8 @@ inline constexpr std::int32_t EndMarkerId = 99999999;
 // Reads the text database at `path` into the cleared `table`. `fileSize` is the size the
 // caller measured; the last text runs up to its second-last byte. Throws FormatError for a
 // malformed file and platform::IoError when the file cannot be read.
-void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress);
+void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress,
+                platform::FileAccess access = platform::FileAccess::ReadWrite);
 
 // Writes the whole table, packed, over the file at `path`, and flushes it to the disk.
 void SaveTextDb(const std::string& path, const EntryTable& table, ProgressSink& progress);

@@ -68,12 +68,71 @@ void Document::MarkSaved() {
 }
 
 void Document::Record(std::unique_ptr<EditStep> step) {
+    RefreshTranslation(step.get());
     // A new change ends the steps that were undone; a saved state among them is gone.
     steps_.resize(position_);
     if (savedPosition_ && *savedPosition_ > position_) savedPosition_.reset();
     steps_.push_back(std::move(step));
     ++position_;
     NotifyState();
+}
+
+void Document::RefreshTranslation(const EditStep* step) {
+    if (!reference_ || !loaded_) {
+        translation_.Clear();
+        return;
+    }
+    if (const auto* texts = dynamic_cast<const TextStep*>(step)) {
+        texts->ForEachRow([this](int row) { translation_.UpdateRow(table_, reference_->table, row); });
+        return;
+    }
+    translation_.Recompute(table_, reference_->table, currentKind_);
+}
+
+ReferenceOutcome Document::OpenReference(const std::string& path, ProgressSink& progress) {
+    auto reference = std::make_unique<ReferenceFile>();
+    reference->path = path;
+    reference->codePageNumber = reference_ ? reference_->codePageNumber : codePageNumber_;
+    try {
+        const ProbedFile probed = DetectFileKind(path, platform::FileAccess::ReadOnly);
+        reference->kind = probed.kind;
+        if (probed.kind != currentKind_) return {ReferenceOutcome::Result::OtherKind, {}, probed.kind};
+        CarRecordSizes unused;
+        LoadFileOfKind(probed.kind, path, probed.size, reference->table, progress, unused,
+                       platform::FileAccess::ReadOnly);
+    } catch (...) {
+        return {ReferenceOutcome::Result::NotLoaded, ReasonOf(std::current_exception()), reference->kind};
+    }
+    reference_ = std::move(reference);
+    RefreshTranslation();
+    NotifyState();
+    return {ReferenceOutcome::Result::Opened, {}, reference_->kind};
+}
+
+void Document::CloseReference() {
+    reference_.reset();
+    translation_.Clear();
+    NotifyState();
+}
+
+void Document::SetReferenceCodePageNumber(int number) {
+    if (reference_) reference_->codePageNumber = number;
+}
+
+std::string_view Document::ReferenceText(int row) const {
+    const int partner = translation_.Partner(row);
+    return reference_ && partner > 0 ? reference_->table.Cell(kTextColumn, partner) : std::string_view();
+}
+
+int Document::NextUntranslated(int fromRow) const {
+    const int rows = table_.RowCount();
+    if (translation_.Empty() || rows < 2) return 0;
+    for (int step = 1; step < rows; ++step) {
+        // Rows after fromRow first, then from row 1 on.
+        const int row = (fromRow - 1 + step) % (rows - 1) + 1;
+        if (translation_.Status(row) == EntryStatus::Untranslated) return row;
+    }
+    return 0;
 }
 
 void Document::CheckEntryRow(int row, const char* operation) const {
@@ -88,6 +147,7 @@ void Document::Close() {
     table_.Clear();
     currentFileName_.clear();
     loaded_ = false;
+    translation_.Clear();
     NotifyState();
 }
 
@@ -105,6 +165,9 @@ LoadOutcome Document::Open(const std::string& path, ProgressSink& progress) {
         return {false, reason};
     }
     loaded_ = true;
+    // A reference of another kind pairs with nothing here.
+    if (reference_ && reference_->kind != currentKind_) reference_.reset();
+    RefreshTranslation();
     NotifyState();
     return {};
 }
@@ -218,6 +281,7 @@ int Document::Undo() {
     if (!CanUndo()) return 0;
     --position_;
     const int row = steps_[position_]->Toggle(table_);
+    RefreshTranslation(steps_[position_].get());
     NotifyState();
     return row;
 }
@@ -225,6 +289,7 @@ int Document::Undo() {
 int Document::Redo() {
     if (!CanRedo()) return 0;
     const int row = steps_[position_]->Toggle(table_);
+    RefreshTranslation(steps_[position_].get());
     ++position_;
     NotifyState();
     return row;

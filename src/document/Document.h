@@ -13,6 +13,7 @@
 #include "data/FileKind.h"
 #include "data/SaveWithBackup.h"
 #include "document/TextSearch.h"
+#include "document/Translation.h"
 
 namespace vorla {
 
@@ -29,6 +30,14 @@ struct TextChange {
 struct LoadOutcome {
     bool loaded = true;
     std::string reason;  // why the reader failed
+};
+
+// The result of opening a reference file.
+struct ReferenceOutcome {
+    enum class Result { Opened, NotLoaded, OtherKind };
+    Result result = Result::Opened;
+    std::string reason;                // why it could not be loaded
+    FileKind kind = FileKind::None;    // the kind the file turned out to be
 };
 
 // The open document: the file's path, kind and code page, its entry table, and every change
@@ -102,6 +111,20 @@ public:
     // Returns the number of entries changed; without a change there is no step.
     int ApplyBatch(const std::vector<TextChange>& changes);
 
+    // --- The reference: the texts a translation is made from ---
+    // Opens `path` for reading only beside the document; it must be of the document's kind.
+    // Anything that fails leaves the reference that was open before.
+    ReferenceOutcome OpenReference(const std::string& path, ProgressSink& progress);
+    void CloseReference();
+    const ReferenceFile* Reference() const { return reference_.get(); }
+    void SetReferenceCodePageNumber(int number);
+    // Each entry row's partner in the reference and its status; empty without a reference.
+    const TranslationState& Translation() const { return translation_; }
+    // The reference's text for an entry row; empty where it has none.
+    std::string_view ReferenceText(int row) const;
+    // The first untranslated row after `fromRow`, wrapping at the end; 0 when there is none.
+    int NextUntranslated(int fromRow) const;
+
     // Takes back the last step, or does the next one again. Each returns the row the step
     // changed, to be made current; nothing happens (and 0 is returned) when there is no step.
     int Undo();
@@ -114,6 +137,8 @@ private:
     void MarkSaved();
     void NotifyState();
     void CheckEntryRow(int row, const char* operation) const;
+    // Brings the statuses up to date after `step`, or after any change without one.
+    void RefreshTranslation(const EditStep* step = nullptr);
 
     std::string currentFileName_;
     FileKind currentKind_ = FileKind::None;
@@ -122,6 +147,9 @@ private:
     int codePageNumber_;
     bool loaded_ = false;
     EntryTable table_;
+
+    std::unique_ptr<ReferenceFile> reference_;
+    TranslationState translation_;
 
     std::vector<std::unique_ptr<EditStep>> steps_;
     std::size_t position_ = 0;  // steps before it are done, those from it on undone

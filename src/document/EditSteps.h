@@ -24,6 +24,10 @@ class TextStep final : public EditStep {
 public:
     void Add(int row, CellText otherText) { texts_.emplace_back(row, std::move(otherText)); }
     bool Empty() const { return texts_.empty(); }
+    template <typename Visit>
+    void ForEachRow(Visit visit) const {
+        for (const auto& text : texts_) visit(text.first);
+    }
     std::size_t Size() const { return texts_.size(); }
     int Toggle(EntryTable& table) override;
 

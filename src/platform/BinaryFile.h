@@ -6,6 +6,10 @@
 
 namespace vorla::platform {
 
+// How a reader opens a file: the open document with read and write access (a file that
+// cannot be written cannot be opened), a reference file for reading only.
+enum class FileAccess { ReadWrite, ReadOnly };
+
 // Typed file access. Every failure raises IoError with the path and the system's reason.
 // The object owns the descriptor, so a file is closed when the routine that opened it
 // leaves, also by an exception; Close() is there for writers that must learn whether
@@ -20,6 +24,9 @@ public:
     static BinaryFile OpenReadWrite(const std::string& path);
     // An existing file for reading only (the source of a copy).
     static BinaryFile OpenReadOnly(const std::string& path);
+    static BinaryFile Open(const std::string& path, FileAccess access) {
+        return access == FileAccess::ReadOnly ? OpenReadOnly(path) : OpenReadWrite(path);
+    }
     // Creates the file, or empties an existing one, for writing. A new file gets
     // `newFileMode`; with `failIfExists` an existing file is an error and stays untouched.
     static BinaryFile Create(const std::string& path, bool failIfExists = false, unsigned newFileMode = 0666);

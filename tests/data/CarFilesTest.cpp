@@ -31,7 +31,7 @@ TEST(CarFilesTest, EntryCountRoundsHalvesToEven) {
 struct CarLayoutCase {
     const char* name;
     int recordSize;
-    int (*load)(const std::string&, std::int64_t, EntryTable&, ProgressSink&);
+    int (*load)(const std::string&, std::int64_t, EntryTable&, ProgressSink&, platform::FileAccess);
     void (*save)(const std::string&, const EntryTable&, int, ProgressSink&);
 };
 
@@ -47,7 +47,8 @@ TEST_P(CarFilesLayoutTest, LoadsTheNamesAndSavesOnlyTheNameFields) {
 
     EntryTable table;
     RecordingProgress progress;
-    EXPECT_EQ(layout.load(path, static_cast<std::int64_t>(bytes.size()), table, progress), layout.recordSize);
+    EXPECT_EQ(layout.load(path, static_cast<std::int64_t>(bytes.size()), table, progress, platform::FileAccess::ReadWrite),
+              layout.recordSize);
     ASSERT_EQ(table.RowCount(), 5);
     EXPECT_EQ(table.FixedRows(), 1);
     EXPECT_EQ(table.FixedCols(), 2);

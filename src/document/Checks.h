@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace vorla {
+
+// What can differ between a translated text and its reference text. Warnings only: they
+// never stop an edit or a save.
+enum TranslationWarning : unsigned {
+    kNoWarning = 0,
+    kPlaceholdersDiffer = 1u << 0,  // printf conversions (%d, %.2f, %1$s, %%, ...) in number or kind
+    kTagsDiffer = 1u << 1,          // markup tags (<B>, </B>, <I>, ...)
+    kBlanksDiffer = 1u << 2,        // leading or trailing blanks
+    kLineBreaksDiffer = 1u << 3,    // line breaks: 0x0A bytes, or a literal backslash-n
+};
+
+// The warnings for `text` against `reference` (a set of TranslationWarning bits).
+unsigned CheckTranslation(std::string_view reference, std::string_view text);
+
+}  // namespace vorla
