@@ -1,13 +1,18 @@
 // TForm1's document commands: Open, Save, Reset all changes, closing, Find and replace,
 // Undo and Redo, and the availability of every command and editing control.
 #include <QAction>
+#include <QActionGroup>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <limits>
 
 #include "data/CarFiles.h"
+#include "data/TableLayout.h"
 #include "find/Unit2.h"
 #include "platform/CodePage.h"
 #include "ui/DialogService.h"
@@ -37,6 +42,13 @@ void TForm1::DocumentStateChanged() {
     MM12->setEnabled(Doc.Modified());
     MMUndo->setEnabled(Doc.CanUndo());
     MMRedo->setEnabled(Doc.CanRedo());
+    const bool translating = Doc.IsLoaded() && Doc.Reference() != nullptr;
+    MMOpenReference->setEnabled(Doc.IsLoaded());
+    MMCloseReference->setEnabled(Doc.Reference() != nullptr);
+    MMNextUntranslated->setEnabled(translating);
+    FilterItems->setEnabled(translating);
+    model_->RefreshFilterAfterRowChanges();
+    ShowStatusCounts();
 }
 
 void TForm1::MakeEditingUnavailable() {
@@ -66,13 +78,37 @@ void TForm1::MakeEditingAvailableForKind() {
 }
 
 void TForm1::ApplyColumnLayout() {
-    const GridColumns columns = ColumnsFor(Doc.CurrentKind(), StringGrid1->width());
-    EntryTable& table = Doc.Table();
-    for (int column = 0; column < 3 && column < table.ColCount(); ++column) {
-        table.SetColWidth(column, columns.widths[static_cast<std::size_t>(column)]);
-    }
-    StringGrid1->Model()->SetHeaderTexts({UiTexts.ColumnNoHeader, columns.idHeader, GridColumns::kTextHeader});
+    ApplyColumnWidths();
+    EntryTableModel* model = StringGrid1->Model();
+    model->SetHeaderText(kNumberColumn, UiTexts.ColumnNoHeader);
+    model->SetHeaderText(kIdColumn, ColumnsFor(Doc.CurrentKind(), 0).idHeader);
+    model->SetHeaderText(kTextColumn, GridColumns::kTextHeader);
     Edit1->setMaxLength(Doc.CurrentKind() == FileKind::Text ? std::numeric_limits<int>::max() : kCarNameLength);
+}
+
+void TForm1::ApplyColumnWidths() {
+    EntryTable& table = Doc.Table();
+    // After a failed open the kind stays while the table has one column: no widths then.
+    if (Doc.CurrentKind() == FileKind::None || table.ColCount() <= kTextColumn) return;
+    // The number and ID columns as wide as their widest values.
+    const QFontMetrics metrics(StringGrid1->font());
+    const int padding = 2 * metrics.averageCharWidth();
+    std::size_t widestId = 0;
+    if (Doc.CurrentKind() == FileKind::Text) {
+        for (int row = 1; row < table.RowCount(); ++row) widestId = std::max(widestId, table.Cell(kIdColumn, row).size());
+    }
+    const int numberDigits = static_cast<int>(std::to_string(table.RowCount() - 1).size());
+    const ColumnNeeds needs{metrics.horizontalAdvance(QString(numberDigits, QLatin1Char('9'))) + padding,
+                            widestId > 0 ? metrics.horizontalAdvance(QString(static_cast<qsizetype>(widestId),
+                                                                             QLatin1Char('9'))) + padding
+                                         : 0};
+    const GridColumns columns = ColumnsFor(Doc.CurrentKind(), StringGrid1->width(), needs, Doc.Reference() != nullptr);
+    for (int column = 0; column <= kTextColumn; ++column) {
+        if (table.ColWidth(column) != columns.widths[static_cast<std::size_t>(column)]) {
+            table.SetColWidth(column, columns.widths[static_cast<std::size_t>(column)]);
+        }
+    }
+    if (columns.referenceWidth > 0) StringGrid1->setColumnWidth(EntryTableModel::kReferenceColumn, columns.referenceWidth);
 }
 
 void TForm1::FocusEditorLineAtEnd() {
@@ -100,6 +136,8 @@ TForm1::SaveQuestionAnswer TForm1::AskSaveQuestion() {
 
 void TForm1::LoadSucceeded() {
     ApplyColumnLayout();
+    // A reference of another kind has been closed; one of the same kind stays.
+    ReferenceChanged();
     MakeEditingAvailableForKind();
     Doc.Table().SetCurrentRow(1);
     ShowInEditorLine(1);
@@ -230,7 +268,7 @@ void TForm1::GoToFoundRow(int row) {
 }
 
 int TForm1::ReplaceAllTexts(const std::string& find, const std::string& replacement) {
-    const int changed = Doc.ReplaceAll(find, replacement, codePage_.UpperCaseTable());
+    const int changed = Doc.ReplaceAll(find, replacement, codePage_->UpperCaseTable());
     RefreshEditorLine();
     return changed;
 }

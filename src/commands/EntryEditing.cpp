@@ -32,6 +32,7 @@ void TForm1::ShowInEditorLine(int row) {
     editorLineBytes_ = std::string(Doc.Table().Cell(kTextColumn, row));
     Edit1->setText(CodePage().Decode(editorLineBytes_));
     editorLineShown_ = Edit1->text();
+    ShowRowInfo();
 }
 
 void TForm1::RefreshEditorLine() {
@@ -49,9 +50,9 @@ bool TForm1::HasUnappliedEdit() const {
 }
 
 std::optional<std::string> TForm1::EncodeOrRefuse(const QString& text, QWidget* parent) {
-    if (std::optional<std::string> bytes = codePage_.TryEncode(text)) return bytes;
+    if (std::optional<std::string> bytes = codePage_->TryEncode(text)) return bytes;
     const LanguageTexts& texts = TextsOf(RadioGroup1ItemIndex() == kGerman ? kGerman : kEnglish);
-    dialogs_.ShowMessage(parent, UnencodableMessage(texts, codePage_.UnencodableCharacters(text), codePage_.Name()),
+    dialogs_.ShowMessage(parent, UnencodableMessage(texts, codePage_->UnencodableCharacters(text), codePage_->Name()),
                          UiTexts.SaveErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     return std::nullopt;
 }
@@ -116,20 +117,19 @@ void TForm1::Button1Click() {
 
 void TForm1::Edit1KeyDown(int key) {
     EntryTable& table = Doc.Table();
-    const int last = table.RowCount() - 1;
     switch (key) {
         case VK_RETURN:
             if (!MM21->isEnabled()) return;
             if (!ApplyEditorLine()) return;
-            if (table.CurrentRow() != last) table.SetCurrentRow(table.CurrentRow() + 1);
+            if (const int next = ShownRowAfter(table.CurrentRow(), 1); next > 0) table.SetCurrentRow(next);
             ShowInEditorLine(table.CurrentRow());
             Edit1->setFocus();
             Edit1->selectAll();
             return;
         case VK_UP:
         case VK_DOWN: {
-            const int target = table.CurrentRow() + (key == VK_UP ? -1 : 1);
-            if (target < 1 || target > last) return;
+            const int target = ShownRowAfter(table.CurrentRow(), key == VK_UP ? -1 : 1);
+            if (target < 1) return;
             table.SetCurrentRow(target);
             ShowInEditorLine(target);
             FocusEditorLineAtEnd();
@@ -151,8 +151,8 @@ void TForm1::Edit3KeyDown(int key) {
             return;
         case VK_UP:
         case VK_DOWN: {
-            const int target = table.CurrentRow() + (key == VK_UP ? -1 : 1);
-            if (target < 1 || target > table.RowCount() - 1) return;
+            const int target = ShownRowAfter(table.CurrentRow(), key == VK_UP ? -1 : 1);
+            if (target < 1) return;
             table.SetCurrentRow(target);
             ShowInEditorLine(target);
             FocusEditorLineAtEnd();

@@ -42,6 +42,14 @@ void TForm1::RadioGroup1Click() {
     MM22->setText(texts.menuResetAll);
     MMUndo->setText(texts.menuUndo);
     MMRedo->setText(texts.menuRedo);
+    MMOpenReference->setText(texts.menuOpenReference);
+    MMCloseReference->setText(texts.menuCloseReference);
+    MMNextUntranslated->setText(texts.menuNextUntranslated);
+    MMFilterAll->setText(texts.filterAll);
+    MMFilterUntranslated->setText(texts.filterUntranslated);
+    MMFilterWarnings->setText(texts.filterWarnings);
+    MMCodePage->setTitle(texts.menuCodePage);
+    MMReferenceCodePage->setTitle(texts.menuReferenceCodePage);
     MM3->setTitle(texts.menuHelp);
     MM31->setText(texts.menuAbout);
     // The tool buttons share the menu's actions: their hints are the actions' tool tips.
@@ -77,6 +85,15 @@ void TForm1::RadioGroup1Click() {
     Button4->setText(texts.addButton);
     Button5->setText(texts.deleteButton);
     OpenDialog1->Filter = texts.openDialogFilter;
+
+    // Translating against a reference: the grid's status tips, the reference column, the
+    // counts and the current row's warnings.
+    StringGrid1->Model()->SetStatusTexts(
+        {texts.tipUntranslated, texts.tipWarning, texts.tipNotInReference},
+        {texts.warningPlaceholders, texts.warningTags, texts.warningBlanks, texts.warningLineBreaks});
+    StringGrid1->Model()->SetHeaderText(EntryTableModel::kReferenceColumn, texts.referenceHeader);
+    ShowStatusCounts();
+    ShowRowInfo();
 }
 
 }  // namespace vorla

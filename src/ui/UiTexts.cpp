@@ -36,6 +36,28 @@ LanguageTexts MakeGerman() {
     t.unencodableText =
         QStringLiteral("Der Text enthält Zeichen, die in %2 nicht gespeichert werden können: %1. Es wurde nichts geändert.");
 
+    t.menuOpenReference = QStringLiteral("Referenz öffnen...");
+    t.menuCloseReference = QStringLiteral("Referenz schließen");
+    t.menuNextUntranslated = QStringLiteral("Nächster unübersetzter Eintrag");
+    t.filterAll = QStringLiteral("Alle Einträge");
+    t.filterUntranslated = QStringLiteral("Unübersetzt");
+    t.filterWarnings = QStringLiteral("Mit Warnungen");
+    t.referenceHeader = QStringLiteral("Referenz");
+    t.statusCounts = QStringLiteral("%1 Einträge: %2 unübersetzt, %3 mit Warnungen, %4 nicht in der Referenz");
+    t.tipUntranslated = QStringLiteral("Unübersetzt: derselbe Text wie in der Referenz, oder leer");
+    t.tipWarning = QStringLiteral("Warnung: ");
+    t.tipNotInReference = QStringLiteral("Nicht in der Referenz");
+    t.warningPlaceholders = QStringLiteral("die Platzhalter (%d, %s, ...) weichen von der Referenz ab");
+    t.warningTags = QStringLiteral("die Formatierungen (<B>, <I>, ...) weichen ab");
+    t.warningBlanks = QStringLiteral("die Leerzeichen am Anfang oder Ende weichen ab");
+    t.warningLineBreaks = QStringLiteral("die Zahl der Zeilenumbrüche weicht ab");
+    t.otherKindText =
+        QStringLiteral("%1 kann nicht die Referenz sein: Sie ist von der Art „%2“, die geöffnete Datei von der Art „%3“.");
+    t.bytesText = QStringLiteral("%1 von %2 Bytes");
+    t.menuCodePage = QStringLiteral("Codepage");
+    t.menuReferenceCodePage = QStringLiteral("Referenz");
+    t.numberLocale = QStringLiteral("de_DE");
+
     t.menuFile = QStringLiteral("Datei");
     t.menuOpen = QStringLiteral("Öffnen...");
     t.menuSave = QStringLiteral("Speichern");
@@ -106,6 +128,27 @@ LanguageTexts MakeEnglish() {
     t.backupFailedText = QStringLiteral("The backup copy could not be made: %1");
     t.writeFailedText = QStringLiteral("The file could not be written: %1");
     t.unencodableText = QStringLiteral("The text contains characters that cannot be stored in %2: %1. Nothing was changed.");
+
+    t.menuOpenReference = QStringLiteral("Open reference...");
+    t.menuCloseReference = QStringLiteral("Close reference");
+    t.menuNextUntranslated = QStringLiteral("Next untranslated");
+    t.filterAll = QStringLiteral("All entries");
+    t.filterUntranslated = QStringLiteral("Untranslated");
+    t.filterWarnings = QStringLiteral("With warnings");
+    t.referenceHeader = QStringLiteral("Reference");
+    t.statusCounts = QStringLiteral("%1 entries: %2 untranslated, %3 with warnings, %4 not in the reference");
+    t.tipUntranslated = QStringLiteral("Untranslated: the same text as the reference, or empty");
+    t.tipWarning = QStringLiteral("Warning: ");
+    t.tipNotInReference = QStringLiteral("Not in the reference");
+    t.warningPlaceholders = QStringLiteral("the placeholders (%d, %s, ...) differ from the reference");
+    t.warningTags = QStringLiteral("the markup tags (<B>, <I>, ...) differ");
+    t.warningBlanks = QStringLiteral("leading or trailing blanks differ");
+    t.warningLineBreaks = QStringLiteral("the number of line breaks differs");
+    t.otherKindText = QStringLiteral("%1 cannot be the reference: it is of the kind \"%2\", the open file of the kind \"%3\".");
+    t.bytesText = QStringLiteral("%1 of %2 bytes");
+    t.menuCodePage = QStringLiteral("Code page");
+    t.menuReferenceCodePage = QStringLiteral("Reference");
+    t.numberLocale = QStringLiteral("en_US");
 
     t.menuFile = QStringLiteral("File");
     t.menuOpen = QStringLiteral("Open...");

@@ -57,6 +57,22 @@ struct LanguageTexts {
     // A text that the file's code page cannot hold: %1 the characters, %2 the code page.
     QString unencodableText;
 
+    // Translating against a reference file
+    QString menuOpenReference, menuCloseReference, menuNextUntranslated;
+    QString filterAll, filterUntranslated, filterWarnings;
+    QString referenceHeader;
+    // %1 entries, %2 untranslated, %3 with warnings, %4 not in the reference.
+    QString statusCounts;
+    QString tipUntranslated, tipWarning, tipNotInReference;  // tipWarning is followed by the warnings
+    QString warningPlaceholders, warningTags, warningBlanks, warningLineBreaks;
+    // %1 the file name, %2 its kind, %3 the open file's kind.
+    QString otherKindText;
+    // %1 the bytes of a car name, %2 the bytes of its field.
+    QString bytesText;
+    QString menuCodePage, menuReferenceCodePage;
+    // The locale whose digit grouping the counts use.
+    QString numberLocale;
+
     // Main window
     QString menuFile, menuOpen, menuSave, menuExit;
     QString menuEdit, menuFindReplace, menuAddString, menuDeleteString, menuApply, menuResetAll, menuUndo, menuRedo;

@@ -2,6 +2,7 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
@@ -73,22 +74,26 @@ QString LongTimeFormatOf(const QLocale& locale) {
 }
 
 TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), codePage_(codePage), timeSource_([] {
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      codePage_(&codePage),
+      referenceCodePage_(&codePage),
+      timeSource_([] {
           return QDateTime::currentDateTime();
       }) {
     setObjectName(QStringLiteral("Form1"));
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(ApplicationIcon());
-    // A fixed border that still maximizes: the frame keeps its maximize button, and
-    // resizeEvent gives back the designed size to any other change.
+    // The designed size is the default and the least; a larger window gives the grid the room.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     ImageList1 = new TImageList(this);
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    Doc.SetCodePageNumber(codePage_.Number());
-    model_ = new EntryTableModel(Doc.Table(), codePage_, this);
+    Doc.SetCodePageNumber(codePage.Number());
+    model_ = new EntryTableModel(Doc.Table(), codePage, this);
+    model_->AttachDocument(&Doc);
 
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -104,6 +109,9 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
     StatusText = new QLabel(StatusBar1);
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusBar1->addWidget(StatusText, 1);
+    LabelStatusCounts = new QLabel(StatusBar1);
+    LabelStatusCounts->setObjectName(QStringLiteral("LabelStatusCounts"));
+    StatusBar1->addPermanentWidget(LabelStatusCounts);
     setStatusBar(StatusBar1);
 
     progress_ = std::make_unique<ProgressIndicator>(ProgressBar1, Gauge1);
@@ -120,6 +128,8 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
     // Save, Undo and Redo.
     Doc.Table().SetClickHandler([this] { Guarded([this] { StringGrid1Click(); }); });
     Doc.SetStateHandler([this] { DocumentStateChanged(); });
+    // The reference column has no width in the table; the grid gives it one after a reset.
+    connect(model_, &EntryTableModel::tableReset, this, [this] { Guarded([this] { ApplyColumnWidths(); }); });
 
     resize(DesignedSize());
     Guarded([this] { FormCreate(); });
@@ -175,12 +185,43 @@ void TForm1::BuildMenu() {
     MMRedo = MakeAction("MMRedo", &TForm1::MMRedoClick);
     MMUndo->setShortcuts(QKeySequence::Undo);
     MMRedo->setShortcuts(QKeySequence::Redo);
-    MM1->addActions({MM11, MM12, MM14});
+    MMOpenReference = MakeAction("MMOpenReference", &TForm1::MMOpenReferenceClick);
+    MMCloseReference = MakeAction("MMCloseReference", &TForm1::MMCloseReferenceClick);
+    MMNextUntranslated = MakeAction("MMNextUntranslated", &TForm1::MMNextUntranslatedClick);
+    // The key other translation editors use for the next unfinished entry.
+    MMNextUntranslated->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    FilterItems = new QActionGroup(this);
+    auto filterItem = [this](const char* name, RowFilter filter) {
+        auto* item = new QAction(FilterItems);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, filter] { Guarded([this, filter] { FilterClick(filter); }); });
+        return item;
+    };
+    MMFilterAll = filterItem("MMFilterAll", RowFilter::All);
+    MMFilterUntranslated = filterItem("MMFilterUntranslated", RowFilter::Untranslated);
+    MMFilterWarnings = filterItem("MMFilterWarnings", RowFilter::WithWarnings);
+    MMFilterAll->setChecked(true);
+
+    MM1->addActions({MM11, MM12});
+    MM1->addSeparator();
+    MM1->addActions({MMOpenReference, MMCloseReference});
+    MM1->addSeparator();
+    MM1->addAction(MM14);
     MM2->addActions({MMUndo, MMRedo});
     MM2->addSeparator();
     MM2->addActions({MM23, MM24, MM25, MM21, MM22});
+    MM2->addSeparator();
+    MM2->addAction(MMNextUntranslated);
+    MM2->addActions(FilterItems->actions());
+    BuildCodePageMenu();
     MM3->addAction(MM31);
-    for (QAction* disabled : {MM12, MM23, MM24, MM25, MM21, MM22, MMUndo, MMRedo}) disabled->setEnabled(false);
+    MainMenu1->insertMenu(MM3->menuAction(), MMCodePage);
+    for (QAction* disabled : {MM12, MM23, MM24, MM25, MM21, MM22, MMUndo, MMRedo, MMOpenReference, MMCloseReference,
+                              MMNextUntranslated}) {
+        disabled->setEnabled(false);
+    }
+    FilterItems->setEnabled(false);
 }
 
 void TForm1::BuildToolBar() {
@@ -251,7 +292,22 @@ void TForm1::BuildControls() {
     StringGrid1 = new TStringGrid(model_, GroupBox1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 13, 545, 140);
+    EditReference = Place<QLineEdit>(GroupBox1, "EditReference", 8, 164, 545, 21);
+    EditReference->setReadOnly(true);
+    EditReference->setFocusPolicy(Qt::ClickFocus);
+    EditReference->hide();
     Edit1 = Place<QLineEdit>(GroupBox1, "Edit1", 8, 164, 545, 21);
+    LabelRowInfo = Place<QLabel>(GroupBox1, "LabelRowInfo", 8, 186, 465, 12);
+    LabelBytes = Place<QLabel>(GroupBox1, "LabelBytes", 473, 186, 80, 12);
+    LabelBytes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* label : {LabelRowInfo, LabelBytes}) {
+        QFont small = label->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        label->setFont(small);
+    }
+    LabelRowInfo->setStyleSheet(QStringLiteral("color: #a01010;"));
+    // A car name's bytes, as the editor line's text would be stored.
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Guarded([this] { ShowRowInfo(); }); });
     Button1 = Place<QPushButton>(GroupBox1, "Button1", 8, 198, 177, 21);
     Button5 = Place<QPushButton>(GroupBox1, "Button5", 190, 198, 181, 21);
     Button2 = Place<QPushButton>(GroupBox1, "Button2", 376, 198, 177, 21);
@@ -301,6 +357,7 @@ void TForm1::FormShow() {
     SetRadioGroup1ItemIndex(SystemLanguageId == 1031 ? kGerman : kEnglish);
     RadioGroup1Click();
     // The menu has its titles now, and with them its height.
+    setMinimumSize(DesignedSize());
     if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(DesignedSize());
 }
 
@@ -323,13 +380,18 @@ void TForm1::LayOut(int outerWidth, int outerHeight) {
     ProgressBar1->resize(outerWidth - 216, ProgressBar1->height());
     Panel1->move(ProgressBar1->width() + 169, Panel1->y());
     GroupBox1->resize(outerWidth - 38, outerHeight - 222);
-    StringGrid1->resize(GroupBox1->width() - StringGrid1->x() - 8, GroupBox1->height() - 98);
-    // After a failed open the kind stays while the table has one column: no width then.
-    if (Doc.CurrentKind() != FileKind::None && Doc.Table().ColCount() > kTextColumn) {
-        Doc.Table().SetColWidth(kTextColumn, ColumnsFor(Doc.CurrentKind(), StringGrid1->width()).widths[kTextColumn]);
+    const int referenceLine = EditReference->isVisibleTo(this) ? EditReference->height() + 5 : 0;
+    StringGrid1->resize(GroupBox1->width() - StringGrid1->x() - 8, GroupBox1->height() - 98 - referenceLine);
+    ApplyColumnWidths();
+    const int lineWidth = GroupBox1->width() - Edit1->x() - 8;
+    EditReference->setGeometry(Edit1->x(), StringGrid1->height() + 30, lineWidth, EditReference->height());
+    Edit1->setGeometry(Edit1->x(), StringGrid1->height() + 30 + referenceLine, lineWidth, Edit1->height());
+    LabelRowInfo->move(LabelRowInfo->x(), Edit1->y() + Edit1->height() + 1);
+    LabelRowInfo->resize(lineWidth - LabelBytes->width(), LabelRowInfo->height());
+    LabelBytes->move(Edit1->x() + lineWidth - LabelBytes->width(), LabelRowInfo->y());
+    for (QPushButton* button : {Button1, Button2, Button5}) {
+        button->move(button->x(), StringGrid1->height() + 68 + referenceLine);
     }
-    Edit1->setGeometry(Edit1->x(), StringGrid1->height() + 30, GroupBox1->width() - Edit1->x() - 8, Edit1->height());
-    for (QPushButton* button : {Button1, Button2, Button5}) button->move(button->x(), StringGrid1->height() + 68);
 }
 
 void TForm1::Timer1Timer() {
@@ -372,17 +434,6 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    // The user can't drag the border: a normal window keeps the designed size. A window
-    // manager that insists on another size (a tiling one) gets its way after two tries.
-    const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (!normal || size() == DesignedSize()) {
-        sizeRestores_ = 0;
-    } else if (isVisible() && sizeRestores_ < 2) {
-        ++sizeRestores_;
-        QTimer::singleShot(0, this, [this] {
-            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(DesignedSize());
-        });
-    }
     Guarded([this] { FormResize(); });
 }
 

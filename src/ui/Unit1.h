@@ -7,15 +7,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "document/Document.h"
 #include "find/FindDialogHost.h"
+#include "ui/EntryTableModel.h"
 #include "ui/UiTexts.h"
 
 class QAction;
+class QActionGroup;
 class QButtonGroup;
 class QFrame;
 class QGroupBox;
@@ -91,7 +94,9 @@ public:
     // The find-and-replace dialog, created after this window (it takes its texts from here).
     void SetFindDialog(TForm2* form2);
     DialogService& Dialogs() const override { return dialogs_; }
-    const platform::CodePage& CodePage() const { return codePage_; }
+    // The code page the document's texts are shown and stored in, and the reference's.
+    const platform::CodePage& CodePage() const { return *codePage_; }
+    const platform::CodePage& ReferenceCodePage() const { return *referenceCodePage_; }
     ProgressIndicator& Progress() const { return *progress_; }
 
     // --- Controls and components, under their names (also their objectName) ---
@@ -112,12 +117,16 @@ public:
     QPushButton* Button4;
     QGroupBox* GroupBox1;
     TStringGrid* StringGrid1;
+    QLineEdit* EditReference;  // the current row's reference text, read-only, while one is open
     QLineEdit* Edit1;
+    QLabel* LabelRowInfo;      // the current row's warnings in words
+    QLabel* LabelBytes;        // a car name's bytes against its 32-byte field
     QPushButton* Button1;
     QPushButton* Button5;
     QPushButton* Button2;
     QStatusBar* StatusBar1;
     QLabel* StatusText;
+    QLabel* LabelStatusCounts;  // the entries by status, while a reference is open
     QTimer* Timer1;
     TOpenDialog* OpenDialog1;
     TImageList* ImageList1;
@@ -125,8 +134,12 @@ public:
     QMenu* MM1;
     QMenu* MM2;
     QMenu* MM3;
+    QMenu* MMCodePage;
+    QMenu* MMReferenceCodePage;  // in MMCodePage
     QAction* MM11;  // Open, shared with ToolButton1
     QAction* MM12;  // Save, shared with ToolButton2
+    QAction* MMOpenReference;
+    QAction* MMCloseReference;
     QAction* MM14;  // Exit, shared with ToolButton4
     QAction* MM23;  // Find and replace, shared with ToolButton5
     QAction* MM24;  // Add string, followed by Button4
@@ -135,6 +148,13 @@ public:
     QAction* MM22;  // Reset all changes, followed by Button2
     QAction* MMUndo;
     QAction* MMRedo;
+    QAction* MMNextUntranslated;
+    QAction* MMFilterAll;
+    QAction* MMFilterUntranslated;
+    QAction* MMFilterWarnings;
+    QActionGroup* FilterItems;
+    QActionGroup* CodePageItems;           // 1250 to 1258, the document's
+    QActionGroup* ReferenceCodePageItems;  // the same for the reference
     QAction* MM31;  // About, shared with ToolButton3
     TWinXP* WinXP1;
     TForm2* Form2 = nullptr;
@@ -169,6 +189,14 @@ public:
     void Button5Click();  // Delete string
     void MMUndoClick();
     void MMRedoClick();
+    void MMOpenReferenceClick();
+    void MMCloseReferenceClick();
+    void MMNextUntranslatedClick();
+    // The filter items: which rows the grid shows.
+    void FilterClick(RowFilter filter);
+    // The code page items: the document's texts, or the reference's, in another code page.
+    void CodePageClick(int number);
+    void ReferenceCodePageClick(int number);
     // Keys in the editor line and the add line, by virtual key code; the key reaches the
     // line afterwards in every case.
     void Edit1KeyDown(int key);
@@ -182,7 +210,8 @@ public:
     static constexpr int VK_RIGHT = 39;
     static constexpr int VK_DOWN = 40;
 
-    // FormResize's ten steps for an outer window size.
+    // FormResize's ten steps for an outer window size; while a reference is open, the
+    // reference line takes its place above the editor line.
     void LayOut(int outerWidth, int outerHeight);
     // The outer size the layout rules use: the client area plus the designed frame, so the
     // layout does not depend on the decorations of the window manager.
@@ -212,7 +241,7 @@ public:
 
     // --- What the find-and-replace dialog uses ---
     const Document& SearchedDocument() const override { return Doc; }
-    const platform::CodePage& TextCodePage() const override { return codePage_; }
+    const platform::CodePage& TextCodePage() const override { return *codePage_; }
     std::optional<std::string> EncodeOrRefuse(const QString& text, QWidget* parent) override;
     void GoToFoundRow(int row) override;
     int ReplaceAllTexts(const std::string& find, const std::string& replacement) override;
@@ -238,8 +267,24 @@ private:
     // Apply: the editor line into the current row; false when its text cannot be stored.
     bool ApplyEditorLine();
     void LoadSucceeded();
+    // The reference column, line, statuses and counts after the reference or the document
+    // changed.
+    void ReferenceChanged();
+    // What the window shows of the current row besides its text: reference, warnings, bytes.
+    void ShowRowInfo();
+    void ShowStatusCounts();
+    // The row after (or before) `row` that the grid shows, or 0.
+    int ShownRowAfter(int row, int direction) const;
+    // Makes a row current through the selection rule; a row the filter hides first shows
+    // every row again.
+    void GoToRow(int row);
+    const platform::CodePage& CodePageOf(int number);
+    void BuildCodePageMenu();
     void LoadFailed(const QString& fileNamePart);
     void ApplyColumnLayout();
+    // The widths of the columns for the grid's width, the widest number and ID, and the
+    // reference column.
+    void ApplyColumnWidths();
     void MakeEditingUnavailable();
     void MakeEditingAvailableForKind();
     void SetDeleteAvailability();
@@ -261,12 +306,13 @@ private:
     void Follow(QPushButton* button, QAction* action);
 
     DialogService& dialogs_;
-    const platform::CodePage& codePage_;
+    const platform::CodePage* codePage_;
+    const platform::CodePage* referenceCodePage_;
+    std::map<int, std::unique_ptr<platform::CodePage>> codePages_;  // made when first chosen
     EntryTableModel* model_;
     std::unique_ptr<ProgressIndicator> progress_;
     std::function<QDateTime()> timeSource_;
     bool shown_ = false;
-    int sizeRestores_ = 0;  // attempts to give back the designed size since it was last right
     std::string editorLineBytes_;  // the cell bytes last put into the editor line
     QString editorLineShown_;      // and the text the line showed for them
 };

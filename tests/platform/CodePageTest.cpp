@@ -8,7 +8,7 @@ namespace vorla::platform {
 namespace {
 
 TEST(CodePageTest, EveryByteSurvivesTheWayThroughText) {
-    for (const int number : {1250, 1251, 1252, 1253, 1254}) {
+    for (int number = 1250; number <= 1258; ++number) {
         const CodePage codePage(number);
         std::string all(256, '\0');
         for (int value = 0; value < 256; ++value) all[static_cast<std::size_t>(value)] = static_cast<char>(value);

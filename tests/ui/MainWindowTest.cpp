@@ -73,13 +73,20 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
         EXPECT_NE(form1.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     }
     for (const char* name : {"MM1", "MM2", "MM3"}) EXPECT_NE(form1.findChild<QMenu*>(name), nullptr) << name;
-    EXPECT_EQ(form1.MM1->actions(), (QList<QAction*>{form1.MM11, form1.MM12, form1.MM14}));
+    const QList<QAction*> fileItems = form1.MM1->actions();
+    ASSERT_EQ(fileItems.size(), 7);
+    EXPECT_EQ(fileItems.mid(0, 2), (QList<QAction*>{form1.MM11, form1.MM12}));
+    EXPECT_EQ(fileItems.mid(3, 2), (QList<QAction*>{form1.MMOpenReference, form1.MMCloseReference}));
+    EXPECT_EQ(fileItems[6], form1.MM14);
     // Undo and Redo head the Edit menu, as on every desktop, apart from the commands.
     const QList<QAction*> editItems = form1.MM2->actions();
-    ASSERT_EQ(editItems.size(), 8);
+    ASSERT_EQ(editItems.size(), 13);
     EXPECT_EQ(editItems.mid(0, 2), (QList<QAction*>{form1.MMUndo, form1.MMRedo}));
     EXPECT_TRUE(editItems[2]->isSeparator());
-    EXPECT_EQ(editItems.mid(3), (QList<QAction*>{form1.MM23, form1.MM24, form1.MM25, form1.MM21, form1.MM22}));
+    EXPECT_EQ(editItems.mid(3, 5), (QList<QAction*>{form1.MM23, form1.MM24, form1.MM25, form1.MM21, form1.MM22}));
+    EXPECT_EQ(editItems.mid(9), (QList<QAction*>{form1.MMNextUntranslated, form1.MMFilterAll,
+                                                 form1.MMFilterUntranslated, form1.MMFilterWarnings}));
+    EXPECT_EQ(form1.MMNextUntranslated->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(form1.MMUndo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
     EXPECT_EQ(form1.MMRedo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
     EXPECT_EQ(form1.MM3->actions(), (QList<QAction*>{form1.MM31}));
@@ -242,7 +249,8 @@ std::map<std::string, QString> VisibleTexts(TForm1& form1, TForm2& form2) {
     texts[key(&form1, "title")] = form1.windowTitle();
     texts[key(&form2, "title")] = form2.windowTitle();
     for (const QAction* action : form1.findChildren<QAction*>()) {
-        if (action->objectName().isEmpty()) continue;
+        // The code pages go by the same names in every language.
+        if (action->objectName().isEmpty() || action->objectName().contains("CodePage")) continue;
         texts[key(action, "text")] = action->text();
         texts[key(action, "hint")] = action->toolTip();
     }

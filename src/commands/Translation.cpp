@@ -1,0 +1,192 @@
+// TForm1's commands for translating against a reference file: opening and closing it,
+// the next untranslated entry, the filter, the code pages, and what the window shows of
+// the current row and of the statuses.
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+
+#include "data/CarFiles.h"
+#include "data/TableLayout.h"
+#include "platform/CodePage.h"
+#include "ui/DialogService.h"
+#include "ui/ProgressIndicator.h"
+#include "ui/StringGrid.h"
+#include "ui/Unit1.h"
+
+namespace vorla {
+
+namespace {
+constexpr int kFirstCodePage = 1250;
+constexpr int kLastCodePage = 1258;
+
+const LanguageTexts& CurrentTexts(int languageIndex) {
+    return TextsOf(languageIndex == kGerman ? kGerman : kEnglish);
+}
+}  // namespace
+
+void TForm1::MMOpenReferenceClick() {
+    const LanguageTexts& texts = CurrentTexts(RadioGroup1ItemIndex());
+    const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
+        this, OpenDialogRequest{texts.menuOpenReference, OpenDialog1->Filter, OpenDialog1->DefaultExt});
+    if (!chosen) return;
+    const ReferenceOutcome outcome = Doc.OpenReference(QFile::encodeName(*chosen).toStdString(), Progress());
+    const QString name = FileNamePartOf(*chosen);
+    switch (outcome.result) {
+        case ReferenceOutcome::Result::Opened: ReferenceChanged(); return;
+        case ReferenceOutcome::Result::OtherKind:
+            dialogs_.ShowMessage(this,
+                                 texts.otherKindText.arg(name, QString::fromLatin1(FileKindName(outcome.kind).data()),
+                                                         QString::fromLatin1(FileKindName(Doc.CurrentKind()).data())),
+                                 UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+            break;
+        case ReferenceOutcome::Result::NotLoaded:
+            dialogs_.ShowMessage(this, name + texts.loadErrorSuffix + QLatin1Char('\n') +
+                                           QString::fromLocal8Bit(outcome.reason.c_str()),
+                                 UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+            break;
+    }
+    Progress().Reset();
+}
+
+void TForm1::MMCloseReferenceClick() {
+    Doc.CloseReference();
+    ReferenceChanged();
+}
+
+void TForm1::ReferenceChanged() {
+    const bool reference = Doc.Reference() != nullptr && Doc.IsLoaded();
+    if (!reference) MMFilterAll->setChecked(true);
+    model_->ReferenceChanged();
+    EditReference->setVisible(reference);
+    FormResize();
+    DocumentStateChanged();
+    ShowRowInfo();
+}
+
+void TForm1::MMNextUntranslatedClick() {
+    const int row = Doc.NextUntranslated(Doc.Table().CurrentRow());
+    if (row > 0) GoToRow(row);
+}
+
+void TForm1::GoToRow(int row) {
+    if (model_->ModelRow(row) < 0) {
+        MMFilterAll->setChecked(true);
+        model_->SetFilter(RowFilter::All);
+    }
+    Doc.Table().SetCurrentRow(row);
+    ShowInEditorLine(row);
+    FocusEditorLineAtEnd();
+}
+
+void TForm1::FilterClick(RowFilter filter) {
+    model_->SetFilter(filter);
+    // The current row stays when it is shown; else the first row shown becomes current.
+    const int current = Doc.Table().CurrentRow();
+    if (model_->ModelRow(current) < 0 && model_->rowCount() > 0) {
+        Doc.Table().SetCurrentRow(model_->TableRow(0));
+    }
+    ShowInEditorLine(Doc.Table().CurrentRow());
+    FocusEditorLineAtEnd();
+}
+
+int TForm1::ShownRowAfter(int row, int direction) const {
+    if (model_->Filter() == RowFilter::All) {
+        const int next = row + direction;
+        return next >= 1 && next < Doc.Table().RowCount() ? next : 0;
+    }
+    // The shown row next to `row`, also when `row` itself is hidden.
+    for (int next = row + direction; next >= 1 && next < Doc.Table().RowCount(); next += direction) {
+        if (model_->ModelRow(next) >= 0) return next;
+    }
+    return 0;
+}
+
+const platform::CodePage& TForm1::CodePageOf(int number) {
+    if (number == codePage_->Number()) return *codePage_;
+    if (number == referenceCodePage_->Number()) return *referenceCodePage_;
+    std::unique_ptr<platform::CodePage>& made = codePages_[number];
+    if (!made) made = std::make_unique<platform::CodePage>(number);
+    return *made;
+}
+
+void TForm1::BuildCodePageMenu() {
+    MMCodePage = new QMenu(this);
+    MMCodePage->setObjectName(QStringLiteral("MMCodePage"));
+    MMReferenceCodePage = new QMenu(MMCodePage);
+    MMReferenceCodePage->setObjectName(QStringLiteral("MMReferenceCodePage"));
+    CodePageItems = new QActionGroup(this);
+    ReferenceCodePageItems = new QActionGroup(this);
+    for (int number = kFirstCodePage; number <= kLastCodePage; ++number) {
+        const QString name = QStringLiteral("windows-%1").arg(number);
+        for (QActionGroup* group : {CodePageItems, ReferenceCodePageItems}) {
+            auto* item = new QAction(name, group);
+            item->setObjectName((group == CodePageItems ? QStringLiteral("CodePage") : QStringLiteral("ReferenceCodePage")) +
+                                QString::number(number));
+            item->setCheckable(true);
+            item->setChecked(number == codePage_->Number());
+            item->setData(number);
+            connect(item, &QAction::triggered, this, [this, group, number] {
+                Guarded([this, group, number] {
+                    if (group == CodePageItems) {
+                        CodePageClick(number);
+                    } else {
+                        ReferenceCodePageClick(number);
+                    }
+                });
+            });
+        }
+    }
+    MMCodePage->addActions(CodePageItems->actions());
+    MMCodePage->addSeparator();
+    MMCodePage->addMenu(MMReferenceCodePage);
+    MMReferenceCodePage->addActions(ReferenceCodePageItems->actions());
+}
+
+void TForm1::CodePageClick(int number) {
+    // The bytes stay; only what they show as, and what typed text becomes, changes.
+    codePage_ = &CodePageOf(number);
+    Doc.SetCodePageNumber(number);
+    model_->SetCodePages(codePage_, referenceCodePage_);
+    if (Doc.IsLoaded()) ShowInEditorLine(Doc.Table().CurrentRow());
+}
+
+void TForm1::ReferenceCodePageClick(int number) {
+    referenceCodePage_ = &CodePageOf(number);
+    Doc.SetReferenceCodePageNumber(number);
+    model_->SetCodePages(codePage_, referenceCodePage_);
+    ShowRowInfo();
+}
+
+void TForm1::ShowRowInfo() {
+    const LanguageTexts& texts = CurrentTexts(RadioGroup1ItemIndex());
+    const int row = Doc.Table().CurrentRow();
+    const bool entry = Doc.IsLoaded() && row >= 1;
+    const bool reference = entry && Doc.Reference() != nullptr;
+    EditReference->setText(reference ? referenceCodePage_->Decode(Doc.ReferenceText(row)) : QString());
+    EditReference->setCursorPosition(0);
+    LabelRowInfo->setText(reference ? model_->WarningText(row) : QString());
+    const bool carName = entry && Doc.CurrentKind() != FileKind::Text;
+    // Characters the code page cannot hold count as the one byte they would be refused as.
+    LabelBytes->setText(carName ? texts.bytesText.arg(codePage_->Encode(Edit1->text()).size()).arg(kCarNameLength)
+                                : QString());
+}
+
+void TForm1::ShowStatusCounts() {
+    const TranslationState& translation = Doc.Translation();
+    if (translation.Empty()) {
+        LabelStatusCounts->clear();
+        return;
+    }
+    const LanguageTexts& texts = CurrentTexts(RadioGroup1ItemIndex());
+    const QLocale numbers(texts.numberLocale);
+    const StatusCounts& counts = translation.Counts();
+    LabelStatusCounts->setText(texts.statusCounts.arg(numbers.toString(counts.entries), numbers.toString(counts.untranslated),
+                                                 numbers.toString(counts.warnings),
+                                                 numbers.toString(counts.notInReference)));
+}
+
+}  // namespace vorla
