@@ -1,5 +1,6 @@
 #include "cli/VorlaStrings.h"
 
+#include <charconv>
 #include <exception>
 #include <ostream>
 
@@ -8,13 +9,14 @@
 #include "document/Document.h"
 #include "document/Messages.h"
 #include "platform/FileFunctions.h"
+#include "platform/SystemLanguage.h"
 
 namespace vorla::cli {
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: vorla-strings COMMAND FILE\n"
+    "Usage: vorla-strings [--code-page N] COMMAND FILE\n"
     "\n"
     "Reads and writes the string files of Vorla: text databases (textdb_XX.def),\n"
     "carindex.def and carcyclopedia.def. The kind is told from the content.\n"
@@ -25,6 +27,10 @@ constexpr char kUsage[] =
     "  resave FILE   load the file and save it unchanged, through a backup copy,\n"
     "                exactly as opening and saving in the editor does\n"
     "  --help        show this help\n"
+    "\n"
+    "Options:\n"
+    "  --code-page N the Windows code page of the texts, 1250 to 1258 (default: the\n"
+    "                system's, as the editor takes it); dump prints bytes either way\n"
     "\n"
     "Exit codes: 0 success, 1 the file cannot be opened or is not valid for its kind,\n"
     "2 usage error, 3 the save failed (the file is as it was before),\n"
@@ -46,8 +52,9 @@ bool Load(const std::string& path, Document& document, std::ostream& err) {
     return false;
 }
 
-int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
+int Dump(const std::string& path, int codePage, std::ostream& out, std::ostream& err) {
     Document document;
+    document.SetCodePageNumber(codePage);
     if (!Load(path, document, err)) return kExitInvalidFile;
     const bool withIds = document.CurrentKind() == FileKind::Text;
     const EntryTable& table = document.Table();
@@ -60,8 +67,9 @@ int Dump(const std::string& path, std::ostream& out, std::ostream& err) {
     return kExitSuccess;
 }
 
-int Resave(const std::string& path, std::ostream& err) {
+int Resave(const std::string& path, int codePage, std::ostream& err) {
     Document document;
+    document.SetCodePageNumber(codePage);
     if (!Load(path, document, err)) return kExitInvalidFile;
     NullProgress progress;
     const SaveOutcome outcome = document.Save(progress);
@@ -94,13 +102,30 @@ std::string EscapeBytes(std::string_view bytes) {
     return escaped;
 }
 
-int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+int RunVorlaStrings(const std::vector<std::string>& givenArguments, std::ostream& out, std::ostream& err) {
+    if (givenArguments.size() == 1 && (givenArguments[0] == "--help" || givenArguments[0] == "-h")) {
         out << kUsage;
         return kExitSuccess;
     }
-    if (arguments.size() == 2 && arguments[0] == "dump") return Dump(arguments[1], out, err);
-    if (arguments.size() == 2 && arguments[0] == "resave") return Resave(arguments[1], err);
+    // The options may stand anywhere; what is left is the command and its file.
+    std::vector<std::string> arguments;
+    int codePage = Document().CodePageNumber();
+    for (std::size_t i = 0; i < givenArguments.size(); ++i) {
+        if (givenArguments[i] != "--code-page") {
+            arguments.push_back(givenArguments[i]);
+            continue;
+        }
+        const std::string number = i + 1 < givenArguments.size() ? givenArguments[++i] : std::string();
+        const auto parsed = std::from_chars(number.data(), number.data() + number.size(), codePage);
+        if (parsed.ec != std::errc() || parsed.ptr != number.data() + number.size() || codePage < platform::kFirstWindowsCodePage ||
+            codePage > platform::kLastWindowsCodePage) {
+            err << "vorla-strings: --code-page takes a number from 1250 to 1258, not \"" << number << "\"\n\n"
+                << kUsage;
+            return kExitUsage;
+        }
+    }
+    if (arguments.size() == 2 && arguments[0] == "dump") return Dump(arguments[1], codePage, out, err);
+    if (arguments.size() == 2 && arguments[0] == "resave") return Resave(arguments[1], codePage, err);
     if (arguments.empty()) {
         err << "vorla-strings: a command is missing\n\n";
     } else if (arguments[0] != "dump" && arguments[0] != "resave") {

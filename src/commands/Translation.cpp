@@ -12,6 +12,7 @@
 #include "data/CarFiles.h"
 #include "data/TableLayout.h"
 #include "platform/CodePage.h"
+#include "platform/SystemLanguage.h"
 #include "ui/DialogService.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/StringGrid.h"
@@ -20,9 +21,6 @@
 namespace vorla {
 
 namespace {
-constexpr int kFirstCodePage = 1250;
-constexpr int kLastCodePage = 1258;
-
 const LanguageTexts& CurrentTexts(int languageIndex) {
     return TextsOf(languageIndex == kGerman ? kGerman : kEnglish);
 }
@@ -120,7 +118,7 @@ void TForm1::BuildCodePageMenu() {
     MMReferenceCodePage->setObjectName(QStringLiteral("MMReferenceCodePage"));
     CodePageItems = new QActionGroup(this);
     ReferenceCodePageItems = new QActionGroup(this);
-    for (int number = kFirstCodePage; number <= kLastCodePage; ++number) {
+    for (int number = platform::kFirstWindowsCodePage; number <= platform::kLastWindowsCodePage; ++number) {
         const QString name = QStringLiteral("windows-%1").arg(number);
         for (QActionGroup* group : {CodePageItems, ReferenceCodePageItems}) {
             auto* item = new QAction(name, group);

@@ -17,6 +17,10 @@ std::uint16_t LanguageIdForLocale(const std::string& localeName);
 // formats of the clock; "en_US" for identifiers not mapped here.
 std::string LocaleNameForLanguageId(std::uint16_t languageId);
 
+// The Windows single-byte code pages the texts can be in.
+inline constexpr int kFirstWindowsCodePage = 1250;
+inline constexpr int kLastWindowsCodePage = 1258;
+
 // The single-byte ANSI code page Windows uses for a language: 1250 for Central European
 // languages, 1251 for Cyrillic, 1253 for Greek, 1254 for Turkish, 1252 for all others.
 int AnsiCodePageForLanguageId(std::uint16_t languageId);

@@ -41,6 +41,9 @@ TEST(VorlaStringsTest, DumpsATextDatabaseAndACarFile) {
     EXPECT_EQ(run.code, kExitSuccess);
     EXPECT_EQ(run.out, "kind\ttext\n1\t-1\tGr\\xFC\\xDFe\\x09dich\n2\t99999999\t\n");
     EXPECT_EQ(run.err, "");
+    // The code page changes what texts mean, not the bytes a dump prints.
+    EXPECT_EQ(RunCli({"--code-page", "1250", "dump", textDb}).out, run.out);
+    EXPECT_EQ(RunCli({"dump", textDb, "--code-page", "1258"}).out, run.out);
 
     const std::string cars = dir.File("carindex.def");
     test::WriteBytes(cars, test::CarFileBytes(168, 4, {"Vela", std::string("A\0B", 3)}));
@@ -68,7 +71,9 @@ TEST(VorlaStringsTest, InvalidOrMissingFilesGiveTheLoadErrorAndExitCode1) {
 
 TEST(VorlaStringsTest, UsageErrorsAndHelp) {
     for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{}, {"dump"}, {"copy", "x"}, {"dump", "a", "b"}, {"--help", "x"}}) {
+         std::vector<std::vector<std::string>>{{}, {"dump"}, {"copy", "x"}, {"dump", "a", "b"}, {"--help", "x"},
+                                               {"--code-page", "1249", "dump", "x"}, {"--code-page", "12x2", "dump", "x"},
+                                               {"dump", "x", "--code-page"}}) {
         const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.code, kExitUsage);
         EXPECT_EQ(run.out, "");
