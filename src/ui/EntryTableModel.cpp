@@ -104,9 +104,9 @@ QVariant EntryTableModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 Qt::ItemFlags EntryTableModel::flags(const QModelIndex& index) const {
-    if (!index.isValid() || IsFixedColumn(index.column()) || index.column() == kReferenceColumn) {
-        return Qt::NoItemFlags;
-    }
+    if (!index.isValid() || IsFixedColumn(index.column())) return Qt::NoItemFlags;
+    // The reference is read, never edited: it can't hold the current cell.
+    if (index.column() == kReferenceColumn) return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

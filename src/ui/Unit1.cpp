@@ -213,6 +213,7 @@ void TForm1::BuildMenu() {
     MM2->addActions({MM23, MM24, MM25, MM21, MM22});
     MM2->addSeparator();
     MM2->addAction(MMNextUntranslated);
+    MM2->addSeparator();
     MM2->addActions(FilterItems->actions());
     BuildCodePageMenu();
     MM3->addAction(MM31);
@@ -295,6 +296,10 @@ void TForm1::BuildControls() {
     EditReference = Place<QLineEdit>(GroupBox1, "EditReference", 8, 164, 545, 21);
     EditReference->setReadOnly(true);
     EditReference->setFocusPolicy(Qt::ClickFocus);
+    // Read-only, and it looks it: the window's colour, not an edit line's.
+    QPalette readOnly = EditReference->palette();
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    EditReference->setPalette(readOnly);
     EditReference->hide();
     Edit1 = Place<QLineEdit>(GroupBox1, "Edit1", 8, 164, 545, 21);
     LabelRowInfo = Place<QLabel>(GroupBox1, "LabelRowInfo", 8, 186, 465, 12);

@@ -80,12 +80,12 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     EXPECT_EQ(fileItems[6], form1.MM14);
     // Undo and Redo head the Edit menu, as on every desktop, apart from the commands.
     const QList<QAction*> editItems = form1.MM2->actions();
-    ASSERT_EQ(editItems.size(), 13);
+    ASSERT_EQ(editItems.size(), 14);
     EXPECT_EQ(editItems.mid(0, 2), (QList<QAction*>{form1.MMUndo, form1.MMRedo}));
     EXPECT_TRUE(editItems[2]->isSeparator());
     EXPECT_EQ(editItems.mid(3, 5), (QList<QAction*>{form1.MM23, form1.MM24, form1.MM25, form1.MM21, form1.MM22}));
-    EXPECT_EQ(editItems.mid(9), (QList<QAction*>{form1.MMNextUntranslated, form1.MMFilterAll,
-                                                 form1.MMFilterUntranslated, form1.MMFilterWarnings}));
+    EXPECT_EQ(editItems[9], form1.MMNextUntranslated);
+    EXPECT_EQ(editItems.mid(11), (QList<QAction*>{form1.MMFilterAll, form1.MMFilterUntranslated, form1.MMFilterWarnings}));
     EXPECT_EQ(form1.MMNextUntranslated->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(form1.MMUndo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
     EXPECT_EQ(form1.MMRedo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));

@@ -50,7 +50,7 @@ TEST_F(TranslationWindowTest, TheReferenceBesideEveryEntry) {
     EXPECT_EQ(Model()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString(), english);
     EXPECT_EQ(Model()->index(1, 3).data().toString(), "%d cars");
     EXPECT_EQ(Model()->index(3, 3).data().toString(), "");  // ID 9: not in the reference
-    EXPECT_FALSE(Model()->flags(Model()->index(1, 3)) & Qt::ItemIsSelectable);
+    EXPECT_EQ(Model()->flags(Model()->index(1, 3)), Qt::ItemIsEnabled);  // shown, never current
     EXPECT_TRUE(form1.EditReference->isVisible());
     EXPECT_EQ(form1.EditReference->text(), "Start");
     EXPECT_EQ(form1.LabelStatusCounts->text(), "6 entries: 3 untranslated, 1 with warnings, 1 not in the reference");
