@@ -228,6 +228,7 @@ void TForm1::ShowChangedRow(int row) {
     SetDeleteAvailability();
     // Reset all changes is worth offering exactly when the table differs from the file.
     MM22->setEnabled(Doc.Modified());
+    RevealRow(row);
     Doc.Table().SetCurrentRow(row);
     ShowInEditorLine(row);
     FocusEditorLineAtEnd();
@@ -263,6 +264,7 @@ void TForm1::FindDialogClosed() {
 void TForm1::GoToFoundRow(int row) {
     // The selection rule fills the editor line and, while the dialog shows, leaves the
     // focus there; the line is filled again for a match in the current row.
+    RevealRow(row);
     Doc.Table().SetCurrentRow(row);
     ShowInEditorLine(row);
 }

@@ -174,6 +174,7 @@ void TForm1::Button4Click() {
     const std::optional<std::string> bytes = EncodeOrRefuse(text, this);
     if (!bytes) return;
     const int added = Doc.AddEntry(*bytes);
+    RevealRow(added);
     const int last = table.RowCount() - 1;
     // Before the end marker: through the marker, so that the view scrolls to the end and
     // the selection rule runs for the new entry whatever row was current.
@@ -188,7 +189,8 @@ void TForm1::Button4Click() {
 
 void TForm1::Button5Click() {
     MM22->setEnabled(true);
-    const int target = Doc.DeleteEntry(Doc.Table().CurrentRow());
+    // With a filter on, the next row the grid shows.
+    const int target = NearestShownRow(Doc.DeleteEntry(Doc.Table().CurrentRow()));
     Doc.Table().SetCurrentRow(target);
     SetDeleteAvailability();
     ShowInEditorLine(Doc.Table().CurrentRow());

@@ -70,11 +70,22 @@ void TForm1::MMNextUntranslatedClick() {
     if (row > 0) GoToRow(row);
 }
 
+void TForm1::RevealRow(int row) {
+    if (model_->ModelRow(row) >= 0) return;
+    MMFilterAll->setChecked(true);
+    model_->SetFilter(RowFilter::All);
+}
+
+int TForm1::NearestShownRow(int row) {
+    if (model_->ModelRow(row) >= 0) return row;
+    if (const int after = ShownRowAfter(row, 1); after > 0) return after;
+    if (const int before = ShownRowAfter(row, -1); before > 0) return before;
+    RevealRow(row);
+    return row;
+}
+
 void TForm1::GoToRow(int row) {
-    if (model_->ModelRow(row) < 0) {
-        MMFilterAll->setChecked(true);
-        model_->SetFilter(RowFilter::All);
-    }
+    RevealRow(row);
     Doc.Table().SetCurrentRow(row);
     ShowInEditorLine(row);
     FocusEditorLineAtEnd();
@@ -167,7 +178,7 @@ void TForm1::ShowRowInfo() {
     EditReference->setText(reference ? referenceCodePage_->Decode(Doc.ReferenceText(row)) : QString());
     EditReference->setCursorPosition(0);
     LabelRowInfo->setText(reference ? model_->WarningText(row) : QString());
-    const bool carName = entry && Doc.CurrentKind() != FileKind::Text;
+    const bool carName = reference && Doc.CurrentKind() != FileKind::Text;
     // Characters the code page cannot hold count as the one byte they would be refused as.
     LabelBytes->setText(carName ? texts.bytesText.arg(codePage_->Encode(Edit1->text()).size()).arg(kCarNameLength)
                                 : QString());

@@ -278,6 +278,11 @@ private:
     // Makes a row current through the selection rule; a row the filter hides first shows
     // every row again.
     void GoToRow(int row);
+    // A row the filter hides: every row is shown again.
+    void RevealRow(int row);
+    // `row` if the grid shows it, else the next shown row after it or before it; when there
+    // is none, every row is shown again.
+    int NearestShownRow(int row);
     const platform::CodePage& CodePageOf(int number);
     void BuildCodePageMenu();
     void LoadFailed(const QString& fileNamePart);

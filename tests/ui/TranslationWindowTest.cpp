@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "EditorFixture.h"
 #include "data/TextDb.h"
@@ -130,6 +131,36 @@ TEST_F(TranslationWindowTest, NextUntranslatedWrapsAndTheFilterKeepsTheRealRows)
     EXPECT_EQ(Row(), 2);
     form1.MMFilterAll->trigger();
     EXPECT_EQ(ShownNumbers().size(), 5);
+}
+
+TEST_F(TranslationWindowTest, RowsTheFilterHidesAreShownWhenACommandGoesThere) {
+    Open(polish);
+    OpenReference(english);
+    form1.MMFilterWarnings->trigger();
+    EXPECT_EQ(ShownNumbers(), (QStringList{"2"}));
+    form1.MM23->trigger();  // Find by text reaches a hidden row: every row shows again
+    form2.Edit2->setText("Nowy");
+    form2.Button3->click();
+    form2.Button1->click();
+    EXPECT_EQ(Row(), 4);
+    EXPECT_TRUE(form1.MMFilterAll->isChecked());
+    EXPECT_EQ(Model()->rowCount(), 6);
+
+    form1.MMFilterUntranslated->trigger();
+    form1.Edit3->setText("new");
+    form1.MM24->trigger();  // a new entry is in no reference; it is shown all the same
+    EXPECT_EQ(Row(), 6);
+    EXPECT_EQ(form1.StringGrid1->currentIndex().row(), 5);
+}
+
+TEST_F(TranslationWindowTest, ACarNameCountsItsBytesBesideItsReference) {
+    const std::string cars = WriteFile("carindex.def", CarFileBytes(164, 4, {"Strela", "Vanta"}));
+    Open(cars);
+    EXPECT_EQ(form1.LabelBytes->text(), "");  // without a reference the window is as it was
+    OpenReference(WriteFile("carindex_en.def", CarFileBytes(164, 4, {"Strela", "Vanta"})));
+    EXPECT_EQ(form1.LabelBytes->text(), "6 of 32 bytes");
+    QTest::keyClicks(form1.Edit1, " GT");
+    EXPECT_EQ(form1.LabelBytes->text(), "9 of 32 bytes");
 }
 
 TEST_F(TranslationWindowTest, AnotherCodePageShowsOtherCharactersForTheSameBytes) {
