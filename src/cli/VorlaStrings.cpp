@@ -1,14 +1,22 @@
 #include "cli/VorlaStrings.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <ostream>
+
+#include <unistd.h>
 
 #include "data/ProgressSink.h"
 #include "data/TableLayout.h"
 #include "document/Document.h"
 #include "document/Messages.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeFiles.h"
+#include "platform/CodePage.h"
 #include "platform/FileFunctions.h"
+#include "platform/IoError.h"
 #include "platform/SystemLanguage.h"
 
 namespace vorla::cli {
@@ -16,25 +24,51 @@ namespace vorla::cli {
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: vorla-strings [--code-page N] COMMAND FILE\n"
+    "Usage: vorla-strings [OPTIONS] COMMAND FILE [IN]\n"
     "\n"
     "Reads and writes the string files of Vorla: text databases (textdb_XX.def),\n"
     "carindex.def and carcyclopedia.def. The kind is told from the content.\n"
     "\n"
     "Commands:\n"
-    "  dump FILE     print the kind, then one line per entry: number, ID and text,\n"
-    "                separated by tabs; bytes outside printable ASCII as \\xHH\n"
-    "  resave FILE   load the file and save it unchanged, through a backup copy,\n"
-    "                exactly as opening and saving in the editor does\n"
-    "  --help        show this help\n"
+    "  dump FILE       print the kind, then one line per entry: number, ID and text,\n"
+    "                  separated by tabs; bytes outside printable ASCII as \\xHH\n"
+    "  resave FILE     load the file and save it unchanged, through a backup copy,\n"
+    "                  exactly as opening and saving in the editor does\n"
+    "  export [--format po|pot|xliff|csv] [--reference REF] [-o OUT] FILE\n"
+    "                  write FILE for translation tools: one unit per entry, keyed by\n"
+    "                  its ID (ID#2, ID#3, ... where an ID repeats; the entry number in a\n"
+    "                  car file), REF's texts as sources; to OUT (replaced whole) or\n"
+    "                  the standard output; the format from OUT's extension, else PO\n"
+    "  import [--format po|xliff|csv] [--add-missing] [--dry-run] FILE IN\n"
+    "                  write IN's translations into FILE through a backup copy (all or\n"
+    "                  nothing, only when something changed); empty and fuzzy ones are\n"
+    "                  skipped; --add-missing adds entries FILE lacks (text databases,\n"
+    "                  before the end marker); --dry-run writes nothing. The last line\n"
+    "                  on stderr: N changed, M unchanged, S skipped, K not in file\n"
+    "  --help          show this help\n"
     "\n"
     "Options:\n"
-    "  --code-page N the Windows code page of the texts, 1250 to 1258 (default: the\n"
-    "                system's, as the editor takes it); dump prints bytes either way\n"
+    "  --code-page N   the Windows code page of the texts, 1250 to 1258 (default: the\n"
+    "                  system's, as the editor takes it); dump prints bytes either way\n"
     "\n"
-    "Exit codes: 0 success, 1 the file cannot be opened or is not valid for its kind,\n"
+    "Bytes these formats cannot carry as text (0x00 and control bytes other than tab,\n"
+    "line feed and carriage return) travel as the private-use character U+F7xx, xx the\n"
+    "byte in hexadecimal, and come back as the byte.\n"
+    "\n"
+    "Exit codes: 0 success, 1 FILE or REF cannot be opened or is not valid for its kind,\n"
     "2 usage error, 3 the save failed (the file is as it was before),\n"
-    "4 the output could not be written.\n";
+    "4 the output could not be written, 5 IN is not a valid file of its format,\n"
+    "6 some texts cannot be stored in FILE's code page (nothing is written).\n";
+
+// A new file of our own in the temporary folder.
+std::string TemporaryPath() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/vorla-strings-XXXXXX";
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0) throw platform::IoError("Cannot create", name, platform::SystemReason(errno));
+    ::close(descriptor);
+    return name;
+}
 
 // Opens the file as the editor's Open command does. On failure prints the editor's load
 // error and the reason, and returns false.
@@ -102,38 +136,200 @@ std::string EscapeBytes(std::string_view bytes) {
     return escaped;
 }
 
-int RunVorlaStrings(const std::vector<std::string>& givenArguments, std::ostream& out, std::ostream& err) {
-    if (givenArguments.size() == 1 && (givenArguments[0] == "--help" || givenArguments[0] == "-h")) {
+namespace {
+
+struct Options {
+    int codePage = 0;
+    std::optional<ExchangeFormat> format;
+    std::string formatName;
+    std::string reference;
+    std::string output;
+    bool addMissing = false;
+    bool dryRun = false;
+    std::vector<std::string> positional;  // the command and its files
+};
+
+// Reads the options, wherever they stand; false (with the reason on `err`) for a usage error.
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::ostream& err) {
+    options.codePage = Document().CodePageNumber();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const bool takesValue = argument == "--code-page" || argument == "--format" || argument == "--reference" ||
+                                argument == "-o";
+        if (!takesValue) {
+            if (argument == "--add-missing") {
+                options.addMissing = true;
+            } else if (argument == "--dry-run") {
+                options.dryRun = true;
+            } else if (argument.size() > 1 && argument[0] == '-') {
+                err << "vorla-strings: unknown option \"" << argument << "\"\n";
+                return false;
+            } else {
+                options.positional.push_back(argument);
+            }
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            err << "vorla-strings: " << argument << " needs a value\n";
+            return false;
+        }
+        const std::string& value = arguments[++i];
+        if (argument == "--code-page") {
+            const auto parsed = std::from_chars(value.data(), value.data() + value.size(), options.codePage);
+            if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() ||
+                options.codePage < platform::kFirstWindowsCodePage || options.codePage > platform::kLastWindowsCodePage) {
+                err << "vorla-strings: --code-page takes a number from 1250 to 1258, not \"" << value << "\"\n";
+                return false;
+            }
+        } else if (argument == "--format") {
+            options.format = FormatFromName(value);
+            options.formatName = value;
+            if (!options.format) {
+                err << "vorla-strings: --format takes po, pot, xliff or csv, not \"" << value << "\"\n";
+                return false;
+            }
+        } else if (argument == "--reference") {
+            options.reference = value;
+        } else {
+            options.output = value;
+        }
+    }
+    return true;
+}
+
+// Whether `options` holds only what `command` takes.
+bool OptionsFit(const std::string& command, const Options& options, std::ostream& err) {
+    const bool exporting = command == "export";
+    const bool importing = command == "import";
+    const char* misplaced = nullptr;
+    if (!exporting && !options.reference.empty()) misplaced = "--reference";
+    if (!exporting && !options.output.empty()) misplaced = "-o";
+    if (!importing && options.addMissing) misplaced = "--add-missing";
+    if (!importing && options.dryRun) misplaced = "--dry-run";
+    if (!exporting && !importing && options.format) misplaced = "--format";
+    if (importing && options.format == ExchangeFormat::Pot) {
+        err << "vorla-strings: import reads po, xliff or csv; a template has no translations\n";
+        return false;
+    }
+    if (misplaced != nullptr) {
+        err << "vorla-strings: " << misplaced << " does not go with " << command << "\n";
+        return false;
+    }
+    return true;
+}
+
+int Export(const Options& options, std::ostream& out, std::ostream& err) {
+    const std::string& path = options.positional[1];
+    Document document;
+    document.SetCodePageNumber(options.codePage);
+    if (!Load(path, document, err)) return kExitInvalidFile;
+    if (!options.reference.empty()) {
+        NullProgress progress;
+        const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
+        if (outcome.result == ReferenceOutcome::Result::OtherKind) {
+            err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
+                << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(path) << " of the kind \""
+                << FileKindName(document.CurrentKind()) << "\"\n";
+            return kExitInvalidFile;
+        }
+        if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
+            err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n'
+                << outcome.reason << '\n';
+            return kExitInvalidFile;
+        }
+    }
+    const ExchangeFormat format =
+        options.format ? *options.format : FormatFromPath(options.output).value_or(ExchangeFormat::Po);
+    const platform::CodePage codePage(options.codePage);
+    const std::vector<ExchangeUnit> units = MakeUnits(document, codePage, codePage);
+    const ExchangeHeader header = MakeHeader(document);
+    try {
+        if (!options.output.empty()) {
+            WriteExchangeFile(format, header, units, options.output);
+            return kExitSuccess;
+        }
+        // Through a file of our own, since gettext writes PO files by name.
+        const std::string temporary = TemporaryPath();
+        WriteExchangeFile(format, header, units, temporary);
+        const QByteArray bytes = ReadBytesFile(temporary);
+        platform::DeleteFileA(temporary);
+        out.write(bytes.constData(), bytes.size());
+        out.flush();
+        return out ? kExitSuccess : kExitOutputFailed;
+    } catch (const std::exception& error) {
+        err << "vorla-strings: the export could not be written: " << error.what() << '\n';
+        return kExitOutputFailed;
+    }
+}
+
+int Import(const Options& options, std::ostream& err) {
+    const std::string& path = options.positional[1];
+    const std::string& in = options.positional[2];
+    Document document;
+    document.SetCodePageNumber(options.codePage);
+    if (!Load(path, document, err)) return kExitInvalidFile;
+    const ExchangeFormat format = options.format ? *options.format : FormatFromPath(in).value_or(ExchangeFormat::Po);
+    std::vector<ImportedUnit> units;
+    try {
+        units = ReadExchangeFile(format, in);
+    } catch (const ExchangeFileError& error) {
+        err << in << ":" << error.Line() << ": " << error.Message() << '\n';
+        return kExitInvalidInput;
+    } catch (const std::exception& error) {
+        err << in << ": " << error.what() << '\n';
+        return kExitInvalidInput;
+    }
+    const platform::CodePage codePage(options.codePage);
+    const ImportPlan plan = PlanImport(document, units, codePage, options.addMissing);
+    if (!plan.unencodable.empty()) {
+        for (const std::string& line : plan.unencodable) err << line << '\n';
+        err << "Nothing was written.\n";
+        return kExitUnencodable;
+    }
+    if (!options.dryRun && (!plan.changes.empty() || !plan.additions.empty())) {
+        document.Import(plan.changes, plan.additions);
+        NullProgress progress;
+        const SaveOutcome outcome = document.Save(progress);
+        if (!outcome.Saved()) {
+            err << messages::kSaveError << '\n' << outcome.reason << '\n';
+            return kExitSaveFailed;
+        }
+    }
+    err << plan.changed << " changed, " << plan.unchanged << " unchanged, " << plan.skipped << " skipped, "
+        << plan.notInFile << " not in file\n";
+    return kExitSuccess;
+}
+
+}  // namespace
+
+int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         out << kUsage;
         return kExitSuccess;
     }
-    // The options may stand anywhere; what is left is the command and its file.
-    std::vector<std::string> arguments;
-    int codePage = Document().CodePageNumber();
-    for (std::size_t i = 0; i < givenArguments.size(); ++i) {
-        if (givenArguments[i] != "--code-page") {
-            arguments.push_back(givenArguments[i]);
-            continue;
-        }
-        const std::string number = i + 1 < givenArguments.size() ? givenArguments[++i] : std::string();
-        const auto parsed = std::from_chars(number.data(), number.data() + number.size(), codePage);
-        if (parsed.ec != std::errc() || parsed.ptr != number.data() + number.size() || codePage < platform::kFirstWindowsCodePage ||
-            codePage > platform::kLastWindowsCodePage) {
-            err << "vorla-strings: --code-page takes a number from 1250 to 1258, not \"" << number << "\"\n\n"
-                << kUsage;
-            return kExitUsage;
-        }
+    Options options;
+    if (!ParseOptions(arguments, options, err)) {
+        err << '\n' << kUsage;
+        return kExitUsage;
     }
-    if (arguments.size() == 2 && arguments[0] == "dump") return Dump(arguments[1], codePage, out, err);
-    if (arguments.size() == 2 && arguments[0] == "resave") return Resave(arguments[1], codePage, err);
-    if (arguments.empty()) {
-        err << "vorla-strings: a command is missing\n\n";
-    } else if (arguments[0] != "dump" && arguments[0] != "resave") {
-        err << "vorla-strings: unknown command \"" << arguments[0] << "\"\n\n";
-    } else {
-        err << "vorla-strings: " << arguments[0] << " takes exactly one FILE\n\n";
+    const std::vector<std::string>& positional = options.positional;
+    const std::string command = positional.empty() ? std::string() : positional[0];
+    const std::size_t files = command == "import" ? 2 : 1;
+    const bool known = command == "dump" || command == "resave" || command == "export" || command == "import";
+    if (known && positional.size() == files + 1 && OptionsFit(command, options, err)) {
+        if (command == "dump") return Dump(positional[1], options.codePage, out, err);
+        if (command == "resave") return Resave(positional[1], options.codePage, err);
+        if (command == "export") return Export(options, out, err);
+        return Import(options, err);
     }
-    err << kUsage;
+    if (positional.empty()) {
+        err << "vorla-strings: a command is missing\n";
+    } else if (!known) {
+        err << "vorla-strings: unknown command \"" << command << "\"\n";
+    } else if (positional.size() != files + 1) {
+        err << "vorla-strings: " << command << (files == 1 ? " takes exactly one FILE\n" : " takes FILE and IN\n");
+    }
+    err << '\n' << kUsage;
     return kExitUsage;
 }
 

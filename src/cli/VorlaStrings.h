@@ -13,9 +13,11 @@ enum ExitCode : int {
     kExitUsage = 2,
     kExitSaveFailed = 3,
     kExitOutputFailed = 4,
+    kExitInvalidInput = 5,
+    kExitUnencodable = 6,
 };
 
-// The command line companion: `dump FILE`, `resave FILE`, `--help`. Returns the exit code.
+// The command line companion: `dump`, `resave`, `export`, `import`, `--help`. Returns the exit code.
 int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 // A cell's bytes as one line of printable ASCII: 0x20..0x7E as themselves except the

@@ -259,7 +259,7 @@ int Document::ReplaceAll(std::string_view find, std::string_view replacement, co
     return changed;
 }
 
-int Document::ApplyBatch(const std::vector<TextChange>& changes) {
+std::unique_ptr<TextStep> Document::TextStepFor(const std::vector<TextChange>& changes) const {
     // A row named twice takes its last text.
     std::map<int, std::string_view> texts;
     for (const TextChange& change : changes) {
@@ -270,11 +270,45 @@ int Document::ApplyBatch(const std::vector<TextChange>& changes) {
     for (const auto& [row, text] : texts) {
         if (table_.Cell(kTextColumn, row) != text) step->Add(row, CellText(text));
     }
+    return step->Empty() ? nullptr : std::move(step);
+}
+
+int Document::ApplyBatch(const std::vector<TextChange>& changes) {
+    std::unique_ptr<TextStep> step = TextStepFor(changes);
+    if (!step) return 0;
     const auto changed = static_cast<int>(step->Size());
-    if (changed == 0) return 0;
     step->Toggle(table_);
     Record(std::move(step));
     return changed;
+}
+
+int Document::Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions) {
+    if (!additions.empty() && currentKind_ != FileKind::Text) {
+        throw std::logic_error("Entries can be added to a text database only");
+    }
+    auto import = std::make_unique<CompositeStep>();
+    int count = 0;
+    // The texts first: the rows they name are those before any entry is added.
+    if (std::unique_ptr<TextStep> texts = TextStepFor(changes)) {
+        count += static_cast<int>(texts->Size());
+        texts->Toggle(table_);
+        import->Add(std::move(texts));
+    }
+    for (const NewEntry& entry : additions) {
+        const int last = table_.RowCount() - 1;
+        const int row = last >= 1 && IsEndMarker(table_.Cell(kIdColumn, last)) ? last : last + 1;
+        std::vector<CellText> cells;
+        cells.emplace_back(std::to_string(row));
+        cells.emplace_back(std::to_string(entry.id));
+        cells.emplace_back(entry.text);
+        auto step = RowStep::Insertion(row, std::move(cells));
+        step->Toggle(table_);
+        import->Add(std::move(step));
+        ++count;
+    }
+    if (import->Empty()) return 0;
+    Record(std::move(import));
+    return count;
 }
 
 int Document::Undo() {

@@ -19,10 +19,17 @@ namespace vorla {
 
 class EditStep;
 class ProgressSink;
+class TextStep;
 
 // A new text for one entry row, as an import brings it.
 struct TextChange {
     int row = 0;
+    std::string text;
+};
+
+// An entry to add to a text database, as an import brings it.
+struct NewEntry {
+    std::int32_t id = 0;
     std::string text;
 };
 
@@ -110,6 +117,9 @@ public:
     // Writes new texts into entry rows; rows whose text stays the same are left alone.
     // Returns the number of entries changed; without a change there is no step.
     int ApplyBatch(const std::vector<TextChange>& changes);
+    // An import: the texts of a batch, and in a text database new entries before the end
+    // marker (or after the last entry), all as one step. Returns the entries changed or added.
+    int Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions);
 
     // --- The reference: the texts a translation is made from ---
     // Opens `path` for reading only beside the document; it must be of the document's kind.
@@ -137,6 +147,9 @@ private:
     void MarkSaved();
     void NotifyState();
     void CheckEntryRow(int row, const char* operation) const;
+    // The step that writes `changes` (the last text of a row wins; unchanged rows are left
+    // out), not yet carried out; nothing when nothing would change.
+    std::unique_ptr<TextStep> TextStepFor(const std::vector<TextChange>& changes) const;
     // Brings the statuses up to date after `step`, or after any change without one.
     void RefreshTranslation(const EditStep* step = nullptr);
 

@@ -53,6 +53,18 @@ int RowStep::Toggle(EntryTable& table) {
     return row_;
 }
 
+int CompositeStep::Toggle(EntryTable& table) {
+    // Taken back last first, done again first first.
+    int row = 0;
+    if (done_) {
+        for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) row = (*step)->Toggle(table);
+    } else {
+        for (auto& step : steps_) row = step->Toggle(table);
+    }
+    done_ = !done_;
+    return row;
+}
+
 int TableStep::Toggle(EntryTable& table) {
     table.SwapEntries(other_);
     return 1;

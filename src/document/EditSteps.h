@@ -53,6 +53,19 @@ private:
     bool inTable_;
 };
 
+// Several steps taken back and done again as one (an import: texts, then new entries).
+class CompositeStep final : public EditStep {
+public:
+    // A step that has been carried out already.
+    void Add(std::unique_ptr<EditStep> step) { steps_.push_back(std::move(step)); }
+    bool Empty() const { return steps_.empty(); }
+    int Toggle(EntryTable& table) override;
+
+private:
+    std::vector<std::unique_ptr<EditStep>> steps_;
+    bool done_ = true;
+};
+
 // The whole table exchanged for another version (Reset all changes reloads the file).
 class TableStep final : public EditStep {
 public:
