@@ -26,6 +26,9 @@ public:
         return MessageAnswer::No;
     }
     std::optional<QString> ChooseFileToOpen(QWidget*, const OpenDialogRequest&) override { return file; }
+    std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget*, const ExchangeFileRequest&) override {
+        return std::nullopt;
+    }
 };
 
 struct Editor {

@@ -44,6 +44,8 @@ void TForm1::DocumentStateChanged() {
     MMRedo->setEnabled(Doc.CanRedo());
     const bool translating = Doc.IsLoaded() && Doc.Reference() != nullptr;
     MMOpenReference->setEnabled(Doc.IsLoaded());
+    MMExport->setEnabled(Doc.IsLoaded());
+    MMImport->setEnabled(Doc.IsLoaded());
     MMCloseReference->setEnabled(Doc.Reference() != nullptr);
     MMNextUntranslated->setEnabled(translating);
     FilterItems->setEnabled(translating);

@@ -45,6 +45,19 @@ std::optional<QString> QtDialogService::ChooseFileToOpen(QWidget* parent, const 
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<ChosenExchangeFile> QtDialogService::ChooseExchangeFile(QWidget* parent,
+                                                                     const ExchangeFileRequest& request) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(request.filters);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return ChosenExchangeFile{dialog.selectedFiles().constFirst(),
+                              static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter()))};
+}
+
 QStringList QtNameFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +20,18 @@ struct OpenDialogRequest {
     QString defaultSuffix;  // added to a typed name without one
 };
 
+// What Export and Import ask of the file dialog: the file types, one per format.
+struct ExchangeFileRequest {
+    QString title;
+    QStringList filters;  // "PO (*.po)", ...
+    bool save = false;    // choosing a file to write, not one to read
+};
+
+struct ChosenExchangeFile {
+    QString path;
+    int filterIndex = 0;  // the file type chosen
+};
+
 // Every modal box and the file dialog go through this one interface, so that tests can
 // answer them from a script.
 class DialogService {
@@ -28,6 +41,8 @@ public:
                                       MessageButtons buttons) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) = 0;
+    virtual std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget* parent,
+                                                                 const ExchangeFileRequest& request) = 0;
 };
 
 // QMessageBox and QFileDialog.
@@ -36,6 +51,7 @@ public:
     MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
                               MessageButtons buttons) override;
     std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) override;
+    std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget* parent, const ExchangeFileRequest& request) override;
 };
 
 // A filter of "description|patterns" pairs (patterns separated by ';') as Qt name filters:

@@ -44,6 +44,8 @@ void TForm1::RadioGroup1Click() {
     MMRedo->setText(texts.menuRedo);
     MMOpenReference->setText(texts.menuOpenReference);
     MMCloseReference->setText(texts.menuCloseReference);
+    MMExport->setText(texts.menuExport);
+    MMImport->setText(texts.menuImport);
     MMNextUntranslated->setText(texts.menuNextUntranslated);
     MMFilterAll->setText(texts.filterAll);
     MMFilterUntranslated->setText(texts.filterUntranslated);

@@ -57,6 +57,15 @@ LanguageTexts MakeGerman() {
     t.menuCodePage = QStringLiteral("Codepage");
     t.menuReferenceCodePage = QStringLiteral("Referenz");
     t.numberLocale = QStringLiteral("de_DE");
+    t.menuExport = QStringLiteral("Exportieren...");
+    t.menuImport = QStringLiteral("Importieren...");
+    t.poTemplateFilter = QStringLiteral("PO-Vorlage (*.pot)");
+    t.exportFailedText = QStringLiteral("Die Datei konnte nicht geschrieben werden: %1");
+    t.importInvalidText = QStringLiteral("%1 ist in Zeile %2 keine gültige Datei ihres Formats: %3");
+    t.importUnencodableText =
+        QStringLiteral("Diese Texte lassen sich in %1 nicht speichern; es wurde nichts geändert:\n%2");
+    t.importSummary = QStringLiteral("%1 geändert, %2 unverändert, %3 übersprungen, %4 nicht in der Datei");
+    t.importCaption = QStringLiteral("Importieren");
 
     t.menuFile = QStringLiteral("Datei");
     t.menuOpen = QStringLiteral("Öffnen...");
@@ -149,6 +158,14 @@ LanguageTexts MakeEnglish() {
     t.menuCodePage = QStringLiteral("Code page");
     t.menuReferenceCodePage = QStringLiteral("Reference");
     t.numberLocale = QStringLiteral("en_US");
+    t.menuExport = QStringLiteral("Export...");
+    t.menuImport = QStringLiteral("Import...");
+    t.poTemplateFilter = QStringLiteral("PO template (*.pot)");
+    t.exportFailedText = QStringLiteral("The file could not be written: %1");
+    t.importInvalidText = QStringLiteral("%1 is not a valid file of its format at line %2: %3");
+    t.importUnencodableText = QStringLiteral("These texts cannot be stored in %1; nothing was changed:\n%2");
+    t.importSummary = QStringLiteral("%1 changed, %2 unchanged, %3 skipped, %4 not in the file");
+    t.importCaption = QStringLiteral("Import");
 
     t.menuFile = QStringLiteral("File");
     t.menuOpen = QStringLiteral("Open...");

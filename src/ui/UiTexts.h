@@ -70,6 +70,17 @@ struct LanguageTexts {
     // %1 the bytes of a car name, %2 the bytes of its field.
     QString bytesText;
     QString menuCodePage, menuReferenceCodePage;
+    // Exchange with translation tools
+    QString menuExport, menuImport;
+    QString poTemplateFilter;  // the PO template's file type
+    QString exportFailedText;  // %1 the reason
+    // %1 the file name, %2 the line, %3 the reason.
+    QString importInvalidText;
+    // %1 the code page, %2 the texts and their characters, one per line.
+    QString importUnencodableText;
+    // %1 changed, %2 unchanged, %3 skipped, %4 not in the file.
+    QString importSummary;
+    QString importCaption;
     // The locale whose digit grouping the counts use.
     QString numberLocale;
 

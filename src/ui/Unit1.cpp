@@ -188,6 +188,8 @@ void TForm1::BuildMenu() {
     MMOpenReference = MakeAction("MMOpenReference", &TForm1::MMOpenReferenceClick);
     MMCloseReference = MakeAction("MMCloseReference", &TForm1::MMCloseReferenceClick);
     MMNextUntranslated = MakeAction("MMNextUntranslated", &TForm1::MMNextUntranslatedClick);
+    MMExport = MakeAction("MMExport", &TForm1::MMExportClick);
+    MMImport = MakeAction("MMImport", &TForm1::MMImportClick);
     // The key other translation editors use for the next unfinished entry.
     MMNextUntranslated->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     FilterItems = new QActionGroup(this);
@@ -207,6 +209,8 @@ void TForm1::BuildMenu() {
     MM1->addSeparator();
     MM1->addActions({MMOpenReference, MMCloseReference});
     MM1->addSeparator();
+    MM1->addActions({MMExport, MMImport});
+    MM1->addSeparator();
     MM1->addAction(MM14);
     MM2->addActions({MMUndo, MMRedo});
     MM2->addSeparator();
@@ -219,7 +223,7 @@ void TForm1::BuildMenu() {
     MM3->addAction(MM31);
     MainMenu1->insertMenu(MM3->menuAction(), MMCodePage);
     for (QAction* disabled : {MM12, MM23, MM24, MM25, MM21, MM22, MMUndo, MMRedo, MMOpenReference, MMCloseReference,
-                              MMNextUntranslated}) {
+                              MMNextUntranslated, MMExport, MMImport}) {
         disabled->setEnabled(false);
     }
     FilterItems->setEnabled(false);

@@ -140,6 +140,8 @@ public:
     QAction* MM12;  // Save, shared with ToolButton2
     QAction* MMOpenReference;
     QAction* MMCloseReference;
+    QAction* MMExport;
+    QAction* MMImport;
     QAction* MM14;  // Exit, shared with ToolButton4
     QAction* MM23;  // Find and replace, shared with ToolButton5
     QAction* MM24;  // Add string, followed by Button4
@@ -192,6 +194,8 @@ public:
     void MMOpenReferenceClick();
     void MMCloseReferenceClick();
     void MMNextUntranslatedClick();
+    void MMExportClick();
+    void MMImportClick();
     // The filter items: which rows the grid shows.
     void FilterClick(RowFilter filter);
     // The code page items: the document's texts, or the reference's, in another code page.

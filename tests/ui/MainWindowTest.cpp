@@ -74,10 +74,11 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     }
     for (const char* name : {"MM1", "MM2", "MM3"}) EXPECT_NE(form1.findChild<QMenu*>(name), nullptr) << name;
     const QList<QAction*> fileItems = form1.MM1->actions();
-    ASSERT_EQ(fileItems.size(), 7);
+    ASSERT_EQ(fileItems.size(), 10);
     EXPECT_EQ(fileItems.mid(0, 2), (QList<QAction*>{form1.MM11, form1.MM12}));
     EXPECT_EQ(fileItems.mid(3, 2), (QList<QAction*>{form1.MMOpenReference, form1.MMCloseReference}));
-    EXPECT_EQ(fileItems[6], form1.MM14);
+    EXPECT_EQ(fileItems.mid(6, 2), (QList<QAction*>{form1.MMExport, form1.MMImport}));
+    EXPECT_EQ(fileItems[9], form1.MM14);
     // Undo and Redo head the Edit menu, as on every desktop, apart from the commands.
     const QList<QAction*> editItems = form1.MM2->actions();
     ASSERT_EQ(editItems.size(), 14);

@@ -24,6 +24,8 @@ public:
     std::deque<MessageAnswer> answers;              // for YesNoCancel boxes; OK boxes need none
     std::deque<std::optional<QString>> chosenFiles;  // nullopt = the user cancels
     std::vector<OpenDialogRequest> openRequests;
+    std::deque<std::optional<ChosenExchangeFile>> exchangeFiles;  // nullopt = the user cancels
+    std::vector<ExchangeFileRequest> exchangeRequests;
 
     MessageAnswer ShowMessage(QWidget*, const QString& text, const QString& caption, MessageIcon icon,
                               MessageButtons buttons) override {
@@ -33,6 +35,14 @@ public:
         const MessageAnswer answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+
+    std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget*, const ExchangeFileRequest& request) override {
+        exchangeRequests.push_back(request);
+        if (exchangeFiles.empty()) return std::nullopt;
+        const std::optional<ChosenExchangeFile> chosen = exchangeFiles.front();
+        exchangeFiles.pop_front();
+        return chosen;
     }
 
     std::optional<QString> ChooseFileToOpen(QWidget*, const OpenDialogRequest& request) override {

@@ -185,6 +185,45 @@ TEST_F(TranslationWindowTest, AnotherCodePageShowsOtherCharactersForTheSameBytes
                                               {EndMarkerId, "END"}}));
 }
 
+TEST_F(TranslationWindowTest, ExportAndImportThroughTheFileMenu) {
+    Open(polish);
+    OpenReference(english);
+    ASSERT_TRUE(form1.MMExport->isEnabled());
+    const std::string exported = dir.File("pl");  // typed without an extension
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(exported), 2});
+    form1.MMExport->trigger();
+    EXPECT_EQ(dialogs.exchangeRequests.back().filters.size(), 4);
+    EXPECT_TRUE(dialogs.exchangeRequests.back().save);
+    const std::string xliff = ReadBytes(exported + ".xlf");
+    EXPECT_NE(xliff.find("<source>%d cars</source>"), std::string::npos);
+    EXPECT_NE(xliff.find("target-language=\"pl\""), std::string::npos);
+
+    // An import is one step: undone at once, and the file stays as it is until Save.
+    const std::string csv = WriteFile("pl.csv", "context,source,target\n2,x,%d aut\n3,x,\n10,x,y\n");
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(csv), 2});
+    form1.MMImport->trigger();
+    EXPECT_EQ(dialogs.messages.back().text, "1 changed, 0 unchanged, 1 skipped, 1 not in the file");
+    EXPECT_EQ(form1.Doc.Table().Cell(2, 2), "%d aut");
+    EXPECT_TRUE(form1.MM12->isEnabled());
+    EXPECT_EQ(ReadBytes(polish), polishBytes);
+    form1.MMUndo->trigger();
+    EXPECT_EQ(form1.Doc.Table().Cell(2, 2), "Auta");
+    EXPECT_FALSE(form1.MMUndo->isEnabled());
+
+    // A broken file or texts the code page can't hold change nothing and say why.
+    dialogs.exchangeFiles.push_back(
+        ChosenExchangeFile{QString::fromStdString(WriteFile("bad.csv", "context,source\n1,x\n")), 2});
+    form1.MMImport->trigger();
+    EXPECT_EQ(dialogs.messages.back().text.toStdString(),
+              "bad.csv is not a valid file of its format at line 1: the header names no \"context\" or no "
+              "\"target\" column");
+    dialogs.exchangeFiles.push_back(
+        ChosenExchangeFile{QString::fromStdString(WriteFile("pl2.csv", "context,source,target\n1,x,ł\n")), 2});
+    form1.MMImport->trigger();
+    EXPECT_TRUE(dialogs.messages.back().text.startsWith("These texts cannot be stored in windows-1252"));
+    EXPECT_FALSE(form1.MMUndo->isEnabled());
+}
+
 TEST_F(TranslationWindowTest, TheWindowGrowsAndTheColumnsFitTheirWidestValues) {
     Open(polish);
     const QSize designed = form1.size();
