@@ -41,34 +41,37 @@ std::vector<Record> ParseCsv(const QByteArray& bytes) {
         QByteArray field;
         bool endOfRecord = false;
         while (!endOfRecord) {
-            field.clear();
             if (at < bytes.size() && bytes[at] == '"') {
+                // Quoted: the pieces between doubled quotes, joined.
                 const long long opened = line;
+                field.clear();
                 ++at;
                 for (;;) {
-                    if (at >= bytes.size()) throw ExchangeFileError(opened, "a quoted field is never closed");
-                    const char c = bytes[at++];
-                    if (c == '"') {
-                        if (at < bytes.size() && bytes[at] == '"') {
-                            field += '"';
-                            ++at;
-                            continue;
-                        }
-                        break;
+                    const qsizetype quote = bytes.indexOf('"', at);
+                    if (quote < 0) throw ExchangeFileError(opened, "a quoted field is never closed");
+                    const QByteArrayView piece(bytes.constData() + at, quote - at);
+                    line += piece.count('\n');
+                    field += piece;
+                    at = quote + 1;
+                    if (at < bytes.size() && bytes[at] == '"') {
+                        field += '"';
+                        ++at;
+                        continue;
                     }
-                    if (c == '\n') ++line;
-                    field += c;
+                    break;
                 }
                 if (at < bytes.size() && bytes[at] != ',' && bytes[at] != '\n' && bytes[at] != '\r') {
                     throw ExchangeFileError(line, "text follows a quoted field");
                 }
+                record.fields << QString::fromUtf8(field);
             } else {
+                const qsizetype start = at;
                 while (at < bytes.size() && bytes[at] != ',' && bytes[at] != '\n' && bytes[at] != '\r') {
                     if (bytes[at] == '"') throw ExchangeFileError(line, "a quote inside an unquoted field");
-                    field += bytes[at++];
+                    ++at;
                 }
+                record.fields << QString::fromUtf8(bytes.constData() + start, at - start);
             }
-            record.fields << QString::fromUtf8(field);
             if (at < bytes.size() && bytes[at] == ',') {
                 ++at;
                 continue;

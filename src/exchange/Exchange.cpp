@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include <bit>
 #include <unordered_map>
 
 #include "data/TableLayout.h"
@@ -53,17 +54,31 @@ std::optional<ExchangeFormat> FormatFromPath(const std::string& path) {
 }
 
 std::vector<std::string> EntryKeys(const EntryTable& table, FileKind kind) {
-    std::vector<std::string> keys(static_cast<std::size_t>(std::max(table.RowCount(), 1)));
-    std::unordered_map<std::string_view, int> seen;
-    for (int row = 1; row < table.RowCount(); ++row) {
+    const int rows = std::max(table.RowCount(), 1);
+    std::vector<std::string> keys(static_cast<std::size_t>(rows));
+    if (kind != FileKind::Text) {
+        for (int row = 1; row < rows; ++row) keys[static_cast<std::size_t>(row)] = std::to_string(row);
+        return keys;
+    }
+    // How often each ID has come by: an open-addressing table on the numbers, one slot
+    // array for all rows (a million entries cost no allocation each).
+    struct Seen {
+        std::int32_t id = 0;
+        int count = 0;
+    };
+    std::vector<Seen> seen(std::bit_ceil(static_cast<std::size_t>(rows) * 2));
+    const std::size_t mask = seen.size() - 1;
+    for (int row = 1; row < rows; ++row) {
+        const std::string_view text = table.Cell(kIdColumn, row);
+        std::int32_t id = 0;
+        ParseEntryId(text, id);
+        std::size_t at = static_cast<std::uint32_t>(id) * 0x9E3779B1u & mask;
+        while (seen[at].count != 0 && seen[at].id != id) at = (at + 1) & mask;
+        seen[at].id = id;
+        const int repetition = ++seen[at].count;
         std::string& key = keys[static_cast<std::size_t>(row)];
-        if (kind != FileKind::Text) {
-            key = std::to_string(row);
-            continue;
-        }
-        const std::string_view id = table.Cell(kIdColumn, row);
-        const int repetition = ++seen[id];
-        key = repetition == 1 ? std::string(id) : std::string(id) + "#" + std::to_string(repetition);
+        key = text;
+        if (repetition > 1) key += "#" + std::to_string(repetition);
     }
     return keys;
 }
@@ -162,17 +177,28 @@ ImportPlan PlanImport(const Document& document, const std::vector<ImportedUnit>&
                       const platform::CodePage& codePage, bool addMissing) {
     const EntryTable& table = document.Table();
     const std::vector<std::string> keys = EntryKeys(table, document.CurrentKind());
+    // Units mostly come in the table's order; the index is built only for those that don't.
     std::unordered_map<std::string_view, int> rows;
-    rows.reserve(keys.size());
-    for (int row = 1; row < table.RowCount(); ++row) rows.emplace(keys[static_cast<std::size_t>(row)], row);
+    int expected = 1;
+    auto rowOf = [&](const std::string& key) {
+        if (expected < table.RowCount() && keys[static_cast<std::size_t>(expected)] == key) return expected++;
+        if (rows.empty()) {
+            rows.reserve(keys.size());
+            for (int row = 1; row < table.RowCount(); ++row) rows.emplace(keys[static_cast<std::size_t>(row)], row);
+        }
+        const auto found = rows.find(key);
+        if (found == rows.end()) return 0;
+        expected = found->second + 1;
+        return found->second;
+    };
 
     ImportPlan plan;
     for (const ImportedUnit& unit : units) {
-        const auto found = rows.find(unit.key);
+        const int row = rowOf(unit.key);
         std::int32_t newId = 0;
-        const bool addable = found == rows.end() && addMissing && document.CurrentKind() == FileKind::Text &&
+        const bool addable = row == 0 && addMissing && document.CurrentKind() == FileKind::Text &&
                              ParseEntryId(unit.key.substr(0, unit.key.find('#')), newId);
-        if (found == rows.end() && !addable) {
+        if (row == 0 && !addable) {
             ++plan.notInFile;
             continue;
         }
@@ -194,10 +220,10 @@ ImportPlan PlanImport(const Document& document, const std::vector<ImportedUnit>&
         if (addable) {
             plan.additions.push_back({newId, std::move(*bytes)});
             ++plan.changed;
-        } else if (table.Cell(kTextColumn, found->second) == *bytes) {
+        } else if (table.Cell(kTextColumn, row) == *bytes) {
             ++plan.unchanged;
         } else {
-            plan.changes.push_back({found->second, std::move(*bytes)});
+            plan.changes.push_back({row, std::move(*bytes)});
             ++plan.changed;
         }
     }
