@@ -1,6 +1,8 @@
 // Export to and import from PO, XLIFF and CSV through vorla-strings.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <sstream>
 
@@ -202,6 +204,9 @@ TEST_F(ExchangeTest, CarNamesCarryTheirLimitAndTheFormatFollowsTheName) {
     EXPECT_NE(xliff.out.find("source-language=\"und\""), std::string::npos);
     const CliRun csv = RunCli({"export", "-o", dir.File("cars.csv"), cars});
     EXPECT_EQ(csv.code, kExitSuccess);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(test::ModeOf(dir.File("cars.csv")) & 0777, 0666 & ~mask);  // a new file's permissions
     EXPECT_EQ(test::ReadBytes(dir.File("cars.csv")),
               "\xEF\xBB\xBF" "context,source,target\r\n1,Strela,Strela\r\n2,Vanta,Vanta\r\n");
     const CliRun po = RunCli({"export", cars});
