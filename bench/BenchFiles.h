@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace vorla::bench {
@@ -9,5 +10,13 @@ namespace vorla::bench {
 long long WriteGeneratedTextDb(const std::string& path, int entries);
 
 std::string TempPath(const std::string& name);
+
+// How long `work` takes, in milliseconds.
+template <typename Work>
+double Milliseconds(Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 }  // namespace vorla::bench

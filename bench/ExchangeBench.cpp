@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kEntries = 1'000'000;
 
-template <typename Work>
-double Milliseconds(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -33,7 +27,7 @@ int main() {
     const vorla::platform::CodePage codePage(1252);
     vorla::NullProgress progress;
     vorla::Document document;
-    const double load = Milliseconds([&] { document.Open(path, progress); });
+    const double load = vorla::bench::Milliseconds([&] { document.Open(path, progress); });
     std::printf("entries %d; loading the text database %.0f ms\n", kEntries, load);
     std::printf("%-6s %12s %12s %12s %12s\n", "format", "units (ms)", "write (ms)", "read (ms)", "plan (ms)");
     for (const auto& [format, name] : {std::pair{vorla::ExchangeFormat::Po, "po"},
@@ -41,13 +35,13 @@ int main() {
                                        std::pair{vorla::ExchangeFormat::Csv, "csv"}}) {
         const std::string out = base + "." + name;
         std::vector<vorla::ExchangeUnit> units;
-        const double make = Milliseconds([&] { units = vorla::MakeUnits(document, codePage, codePage); });
-        const double write = Milliseconds(
+        const double make = vorla::bench::Milliseconds([&] { units = vorla::MakeUnits(document, codePage, codePage); });
+        const double write = vorla::bench::Milliseconds(
             [&] { vorla::WriteExchangeFile(format, vorla::MakeHeader(document), units, out); });
         std::vector<vorla::ImportedUnit> read;
-        const double parse = Milliseconds([&] { read = vorla::ReadExchangeFile(format, out); });
+        const double parse = vorla::bench::Milliseconds([&] { read = vorla::ReadExchangeFile(format, out); });
         vorla::ImportPlan plan;
-        const double match = Milliseconds([&] { plan = vorla::PlanImport(document, read, codePage, false); });
+        const double match = vorla::bench::Milliseconds([&] { plan = vorla::PlanImport(document, read, codePage, false); });
         std::printf("%-6s %12.0f %12.0f %12.0f %12.0f   (%d unchanged, %d skipped)\n", name, make, write, parse, match,
                     plan.unchanged, plan.skipped);
         unlink(out.c_str());

@@ -45,12 +45,6 @@ double HeapMiB() {
     return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
-template <typename Work>
-double Milliseconds(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -77,17 +71,17 @@ int main() {
 
         // The floor: one memmem over every text.
         int found = 0;
-        best[0] = std::min(best[0], Milliseconds([&] {
+        best[0] = std::min(best[0], vorla::bench::Milliseconds([&] {
             for (int row = 1; row < table.RowCount(); ++row) {
                 const std::string_view text = table.Cell(2, row);
                 found += memmem(text.data(), text.size(), "fox", 3) != nullptr;
             }
         }));
         int changed = 0;
-        best[1] = std::min(best[1], Milliseconds([&] { changed = document.ReplaceAll("FOX", "cat", upper); }));
+        best[1] = std::min(best[1], vorla::bench::Milliseconds([&] { changed = document.ReplaceAll("FOX", "cat", upper); }));
         replacedHeap = HeapMiB();
-        best[2] = std::min(best[2], Milliseconds([&] { document.Undo(); }));
-        best[3] = std::min(best[3], Milliseconds([&] { document.Redo(); }));
+        best[2] = std::min(best[2], vorla::bench::Milliseconds([&] { document.Undo(); }));
+        best[3] = std::min(best[3], vorla::bench::Milliseconds([&] { document.Redo(); }));
         if (changed != kEntries || found != kEntries || table.Cell(2, 1) != "Entry 0: the quick brown cat jumps") {
             std::fprintf(stderr, "unexpected result: %d changed, %d found\n", changed, found);
             return 1;

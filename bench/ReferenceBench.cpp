@@ -47,12 +47,6 @@ void WriteFile(const std::string& path, const std::vector<Entry>& entries) {
     file.Close();
 }
 
-template <typename Work>
-double Milliseconds(Work work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -84,11 +78,11 @@ int main() {
         vorla::NullProgress progress;
         {
             vorla::Document document;
-            alone = std::min(alone, Milliseconds([&] { document.Open(base + "-pl.def", progress); }));
+            alone = std::min(alone, vorla::bench::Milliseconds([&] { document.Open(base + "-pl.def", progress); }));
         }
         for (const bool shuffled : {false, true}) {
             vorla::Document document;
-            const double took = Milliseconds([&] {
+            const double took = vorla::bench::Milliseconds([&] {
                 document.Open(base + "-pl.def", progress);
                 document.OpenReference(base + (shuffled ? "-en-shuffled.def" : "-en.def"), progress);
             });
@@ -99,7 +93,7 @@ int main() {
                 vorla::TranslationState state;
                 const std::size_t before = mallinfo2().uordblks;
                 double& best = shuffled ? recomputeShuffled : recompute;
-                best = std::min(best, Milliseconds([&] {
+                best = std::min(best, vorla::bench::Milliseconds([&] {
                     state.Recompute(document.Table(), document.Reference()->table, document.CurrentKind());
                 }));
                 stateBytes = mallinfo2().uordblks - before;

@@ -185,7 +185,7 @@ bool TForm1::SaveDocument() {
         for (QAction* command : {MM21, MM22}) command->setEnabled(false);
         return true;
     }
-    const LanguageTexts& texts = TextsOf(RadioGroup1ItemIndex() == kGerman ? kGerman : kEnglish);
+    const LanguageTexts& texts = LanguageTextsShown();
     const QString reason = QString::fromLocal8Bit(outcome.systemReason.c_str());
     QString text = UiTexts.SaveErrorText + QLatin1Char('\n') +
                    (outcome.writerRan ? texts.writeFailedText : texts.backupFailedText).arg(reason);

@@ -51,7 +51,7 @@ bool TForm1::HasUnappliedEdit() const {
 
 std::optional<std::string> TForm1::EncodeOrRefuse(const QString& text, QWidget* parent) {
     if (std::optional<std::string> bytes = codePage_->TryEncode(text)) return bytes;
-    const LanguageTexts& texts = TextsOf(RadioGroup1ItemIndex() == kGerman ? kGerman : kEnglish);
+    const LanguageTexts& texts = LanguageTextsShown();
     dialogs_.ShowMessage(parent, UnencodableMessage(texts, codePage_->UnencodableCharacters(text), codePage_->Name()),
                          UiTexts.SaveErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     return std::nullopt;

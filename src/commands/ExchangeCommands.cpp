@@ -30,14 +30,11 @@ QStringList Filters(const LanguageTexts& texts, bool withTemplate) {
     return filters;
 }
 
-const LanguageTexts& CurrentTexts(int languageIndex) {
-    return TextsOf(languageIndex == kGerman ? kGerman : kEnglish);
-}
 
 }  // namespace
 
 void TForm1::MMExportClick() {
-    const LanguageTexts& texts = CurrentTexts(RadioGroup1ItemIndex());
+    const LanguageTexts& texts = LanguageTextsShown();
     const std::optional<ChosenExchangeFile> chosen =
         dialogs_.ChooseExchangeFile(this, {texts.menuExport, Filters(texts, true), true});
     if (!chosen) return;
@@ -54,7 +51,7 @@ void TForm1::MMExportClick() {
 }
 
 void TForm1::MMImportClick() {
-    const LanguageTexts& texts = CurrentTexts(RadioGroup1ItemIndex());
+    const LanguageTexts& texts = LanguageTextsShown();
     const std::optional<ChosenExchangeFile> chosen =
         dialogs_.ChooseExchangeFile(this, {texts.menuImport, Filters(texts, false), false});
     if (!chosen) return;

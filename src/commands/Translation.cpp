@@ -20,14 +20,8 @@
 
 namespace vorla {
 
-namespace {
-const LanguageTexts& CurrentTexts(int languageIndex) {
-    return TextsOf(languageIndex == kGerman ? kGerman : kEnglish);
-}
-}  // namespace
-
 void TForm1::MMOpenReferenceClick() {
-    const LanguageTexts& texts = CurrentTexts(RadioGroup1ItemIndex());
+    const LanguageTexts& texts = LanguageTextsShown();
     const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
         this, OpenDialogRequest{texts.menuOpenReference, OpenDialog1->Filter, OpenDialog1->DefaultExt});
     if (!chosen) return;
@@ -171,7 +165,7 @@ void TForm1::ReferenceCodePageClick(int number) {
 }
 
 void TForm1::ShowRowInfo() {
-    const LanguageTexts& texts = CurrentTexts(RadioGroup1ItemIndex());
+    const LanguageTexts& texts = LanguageTextsShown();
     const int row = Doc.Table().CurrentRow();
     const bool entry = Doc.IsLoaded() && row >= 1;
     const bool reference = entry && Doc.Reference() != nullptr;
@@ -190,7 +184,7 @@ void TForm1::ShowStatusCounts() {
         LabelStatusCounts->clear();
         return;
     }
-    const LanguageTexts& texts = CurrentTexts(RadioGroup1ItemIndex());
+    const LanguageTexts& texts = LanguageTextsShown();
     const QLocale numbers(texts.numberLocale);
     const StatusCounts& counts = translation.Counts();
     LabelStatusCounts->setText(texts.statusCounts.arg(numbers.toString(counts.entries), numbers.toString(counts.untranslated),

@@ -224,6 +224,10 @@ public:
     QSize DesignedSize() const;
 
     int RadioGroup1ItemIndex() const;
+    // The texts of the language the window shows (English until one is chosen).
+    const LanguageTexts& LanguageTextsShown() const {
+        return TextsOf(RadioGroup1ItemIndex() == kGerman ? kGerman : kEnglish);
+    }
     // Selecting another item runs RadioGroup1Click; the selected one changes nothing.
     void SetRadioGroup1ItemIndex(int index);
 

@@ -1,4 +1,5 @@
 #include "cli/VorlaStrings.h"
+#include "cli/CliRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,6 @@ namespace {
 
 using test::TempDir;
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunVorlaStrings(arguments, out, err);
-    return {code, out.str(), err.str()};
-}
 
 TEST(VorlaStringsTest, EscapesEveryByteOutsidePrintableAscii) {
     EXPECT_EQ(EscapeBytes(std::string("a b~\\\0\x1F\x7F\x80\xE4\xFF", 11)), "a b~\\\\\\x00\\x1F\\x7F\\x80\\xE4\\xFF");

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/VorlaStrings.h"
+#include "cli/CliRun.h"
 #include "data/TextDb.h"
 #include "support/TestFiles.h"
 
@@ -15,18 +16,6 @@ namespace {
 
 using test::TextDbBytes;
 
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunVorlaStrings(arguments, out, err);
-    return {code, out.str(), err.str()};
-}
 
 // The last line a run printed on stderr.
 std::string LastLine(const std::string& text) {
