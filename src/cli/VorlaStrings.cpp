@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "ProgramInfo.h"
 #include "data/ProgressSink.h"
 #include "data/TableLayout.h"
 #include "document/Document.h"
@@ -46,6 +47,7 @@ constexpr char kUsage[] =
     "                  before the end marker); --dry-run writes nothing. The last line\n"
     "                  on stderr: N changed, M unchanged, S skipped, K not in file\n"
     "  --help          show this help\n"
+    "  --version       show the version\n"
     "\n"
     "Options:\n"
     "  --code-page N   the Windows code page of the texts, 1250 to 1258 (default: the\n"
@@ -305,6 +307,10 @@ int Import(const Options& options, std::ostream& err) {
 int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
         out << kUsage;
+        return kExitSuccess;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        out << "vorla-strings " << kProgramVersion << '\n';
         return kExitSuccess;
     }
     Options options;

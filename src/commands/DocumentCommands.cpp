@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QStatusBar>
 
 #include <QFontMetrics>
 
@@ -25,6 +26,9 @@
 namespace vorla {
 
 namespace {
+// How long a message stands in the status area.
+constexpr int kStatusMessageMilliseconds = 5000;
+
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -45,6 +49,7 @@ void TForm1::DocumentStateChanged() {
     const bool translating = Doc.IsLoaded() && Doc.Reference() != nullptr;
     MMOpenReference->setEnabled(Doc.IsLoaded());
     MMExport->setEnabled(Doc.IsLoaded());
+    MMSaveAs->setEnabled(Doc.IsLoaded());
     MMImport->setEnabled(Doc.IsLoaded());
     MMCloseReference->setEnabled(Doc.Reference() != nullptr);
     MMNextUntranslated->setEnabled(translating);
@@ -67,7 +72,7 @@ void TForm1::SetDeleteAvailability() {
 
 void TForm1::MakeEditingAvailableForKind() {
     GroupBox1->setEnabled(true);
-    GroupBox1->setTitle(CurrentFileNameText());
+    ShowFileCaption();
     Doc.Table().SetEnabled(true);
     Edit1->setEnabled(true);
     for (QAction* command : {MM21, MM22}) command->setEnabled(false);
@@ -158,7 +163,10 @@ void TForm1::LoadFailed(const QString& fileNamePart) {
 void TForm1::ToolButton1Click() {
     const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
         this, OpenDialogRequest{OpenDialog1->Title, OpenDialog1->Filter, OpenDialog1->DefaultExt});
-    if (!chosen) return;
+    if (chosen) OpenFile(*chosen);
+}
+
+void TForm1::OpenFile(const QString& path) {
     if (SaveQuestionNeeded() && AskSaveQuestion() == SaveQuestionAnswer::Cancelled) return;
 
     Edit1->clear();
@@ -170,21 +178,50 @@ void TForm1::ToolButton1Click() {
 
     // Not trapped: a file that can't be opened for reading and writing goes to the
     // top-level error report, and the command ends here with the table cleared.
-    const LoadOutcome outcome = Doc.Open(LocalPath(*chosen), Progress());
+    const LoadOutcome outcome = Doc.Open(LocalPath(path), Progress());
     if (!outcome.loaded) {
-        LoadFailed(FileNamePartOf(*chosen));
+        LoadFailed(FileNamePartOf(path));
         return;
     }
     LoadSucceeded();
+    AddRecentFile(path);
     FocusEditorLineAtEnd();
+}
+
+void TForm1::MMSaveAsClick() {
+    const std::optional<ChosenExchangeFile> chosen = dialogs_.ChooseExchangeFile(
+        this, {WithoutMnemonic(LanguageTextsShown().menuSaveAs), QtNameFilters(OpenDialog1->Filter), true});
+    if (!chosen) return;
+    if (HasUnappliedEdit() && !ApplyEditorLine()) return;
+    const SaveOutcome outcome = Doc.SaveAs(LocalPath(chosen->path), Progress());
+    if (!outcome.Saved()) {
+        ReportSaveFailure(outcome);
+        return;
+    }
+    for (QAction* command : {MM21, MM22}) command->setEnabled(false);
+    ShowFileCaption();
+    AddRecentFile(CurrentFileNameText());
+}
+
+void TForm1::ShowFileCaption() {
+    if (!Doc.IsLoaded()) return;
+    const QString path = CurrentFileNameText();
+    GroupBox1->setTitle(Doc.IsReadOnly() ? path + QLatin1Char(' ') + LanguageTextsShown().readOnlyMark : path);
 }
 
 bool TForm1::SaveDocument() {
     const SaveOutcome outcome = Doc.Save(Progress());
     if (outcome.Saved()) {
         for (QAction* command : {MM21, MM22}) command->setEnabled(false);
+        ShowFileCaption();
+        AddRecentFile(CurrentFileNameText());
         return true;
     }
+    ReportSaveFailure(outcome);
+    return false;
+}
+
+void TForm1::ReportSaveFailure(const SaveOutcome& outcome) {
     const LanguageTexts& texts = LanguageTextsShown();
     const QString reason = QString::fromLocal8Bit(outcome.systemReason.c_str());
     QString text = UiTexts.SaveErrorText + QLatin1Char('\n') +
@@ -195,7 +232,6 @@ bool TForm1::SaveDocument() {
     }
     dialogs_.ShowMessage(this, text, UiTexts.SaveErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     Progress().Reset();
-    return false;
 }
 
 void TForm1::ToolButton2Click() {
@@ -261,6 +297,19 @@ void TForm1::FindDialogClosed() {
     setEnabled(true);
     activateWindow();
     FocusEditorLineAtEnd();
+}
+
+void TForm1::ShowNotFound(const QString& search) {
+    StatusBar1->showMessage(LanguageTextsShown().notFoundText.arg(search), kStatusMessageMilliseconds);
+}
+
+void TForm1::MMFindNextClick() {
+    // Nothing searched for yet: the dialog asks what.
+    if (Form2 != nullptr && !Form2->FindAgain(true)) ToolButton5Click();
+}
+
+void TForm1::MMFindPreviousClick() {
+    if (Form2 != nullptr && !Form2->FindAgain(false)) ToolButton5Click();
 }
 
 void TForm1::GoToFoundRow(int row) {

@@ -1,12 +1,17 @@
 // TForm1's entry editing: Apply, the keys of the editor and add lines, the selection rule,
 // Add string and Delete string. The rules about entries are the document's.
 #include <QAction>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+
+#include <algorithm>
 #include <QLineEdit>
 
 #include "data/TableLayout.h"
 #include "platform/CodePage.h"
 #include "ui/DialogService.h"
+#include "ui/StringGrid.h"
 #include "ui/Unit1.h"
 
 namespace vorla {
@@ -68,9 +73,23 @@ bool TForm1::LineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) cons
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Edit1 && watched != Edit3) return QMainWindow::eventFilter(watched, event);
     auto* line = static_cast<QLineEdit*>(watched);
+    // Files dropped on a line go to the window, which opens them.
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
+        if (static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+            event->ignore();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride && !LineTakesShortcut(line, static_cast<QKeyEvent*>(event))) {
         event->ignore();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched == Edit1) {
+        const int target = PagingTarget(*static_cast<QKeyEvent*>(event));
+        if (target != 0) {
+            if (target > 0) Guarded([this, target] { MoveToRow(target); });
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -85,6 +104,38 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+int TForm1::PagingTarget(const QKeyEvent& key) const {
+    const bool control = (key.modifiers() & Qt::ControlModifier) != 0;
+    const int current = Doc.Table().CurrentRow();
+    int target = current;
+    const int page = std::max(1, StringGrid1->viewport()->height() / TStringGrid::kRowHeight);
+    auto step = [&](int direction, int times) {
+        for (int moved = 0; moved < times; ++moved) {
+            const int next = ShownRowAfter(target, direction);
+            if (next < 1) break;
+            target = next;
+        }
+    };
+    if (key.key() == Qt::Key_PageDown) {
+        step(1, page);
+    } else if (key.key() == Qt::Key_PageUp) {
+        step(-1, page);
+    } else if (control && key.key() == Qt::Key_Home) {
+        step(-1, Doc.Table().RowCount());
+    } else if (control && key.key() == Qt::Key_End) {
+        step(1, Doc.Table().RowCount());
+    } else {
+        return 0;
+    }
+    return target != current ? target : -1;
+}
+
+void TForm1::MoveToRow(int row) {
+    Doc.Table().SetCurrentRow(row);
+    ShowInEditorLine(row);
+    FocusEditorLineAtEnd();
 }
 
 void TForm1::StringGrid1Click() {

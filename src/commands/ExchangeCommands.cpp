@@ -36,7 +36,7 @@ QStringList Filters(const LanguageTexts& texts, bool withTemplate) {
 void TForm1::MMExportClick() {
     const LanguageTexts& texts = LanguageTextsShown();
     const std::optional<ChosenExchangeFile> chosen =
-        dialogs_.ChooseExchangeFile(this, {texts.menuExport, Filters(texts, true), true});
+        dialogs_.ChooseExchangeFile(this, {WithoutMnemonic(texts.menuExport), Filters(texts, true), true});
     if (!chosen) return;
     const FileType type = kExportTypes[std::clamp(chosen->filterIndex, 0, 3)];
     // A name typed without an extension gets the file type's.
@@ -53,7 +53,7 @@ void TForm1::MMExportClick() {
 void TForm1::MMImportClick() {
     const LanguageTexts& texts = LanguageTextsShown();
     const std::optional<ChosenExchangeFile> chosen =
-        dialogs_.ChooseExchangeFile(this, {texts.menuImport, Filters(texts, false), false});
+        dialogs_.ChooseExchangeFile(this, {WithoutMnemonic(texts.menuImport), Filters(texts, false), false});
     if (!chosen) return;
     const FileType type = kImportTypes[std::clamp(chosen->filterIndex, 0, 2)];
     const QString name = FileNamePartOf(chosen->path);

@@ -23,7 +23,7 @@ namespace vorla {
 void TForm1::MMOpenReferenceClick() {
     const LanguageTexts& texts = LanguageTextsShown();
     const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
-        this, OpenDialogRequest{texts.menuOpenReference, OpenDialog1->Filter, OpenDialog1->DefaultExt});
+        this, OpenDialogRequest{WithoutMnemonic(texts.menuOpenReference), OpenDialog1->Filter, OpenDialog1->DefaultExt});
     if (!chosen) return;
     const ReferenceOutcome outcome = Doc.OpenReference(QFile::encodeName(*chosen).toStdString(), Progress());
     const QString name = FileNamePartOf(*chosen);

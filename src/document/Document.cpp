@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include <cerrno>
 #include <exception>
 #include <map>
 #include <stdexcept>
@@ -10,6 +11,8 @@
 #include "data/TextDb.h"
 #include "document/EditSteps.h"
 #include "platform/BinaryFile.h"
+#include "platform/FileFunctions.h"
+#include "platform/IoError.h"
 #include "platform/SystemLanguage.h"
 
 namespace vorla {
@@ -147,6 +150,7 @@ void Document::Close() {
     table_.Clear();
     currentFileName_.clear();
     loaded_ = false;
+    readOnly_ = false;
     translation_.Clear();
     NotifyState();
 }
@@ -154,11 +158,21 @@ void Document::Close() {
 LoadOutcome Document::Open(const std::string& path, ProgressSink& progress) {
     Close();
     currentFileName_ = path;
-    const ProbedFile probed = DetectFileKind(path);
+    // A file that can be read but not written opens for viewing.
+    platform::FileAccess access = platform::FileAccess::ReadWrite;
+    ProbedFile probed;
+    try {
+        probed = DetectFileKind(path);
+    } catch (const platform::IoError& error) {
+        if (error.ErrorNumber() != EACCES && error.ErrorNumber() != EPERM && error.ErrorNumber() != EROFS) throw;
+        access = platform::FileAccess::ReadOnly;
+        probed = DetectFileKind(path, access);
+    }
+    readOnly_ = access == platform::FileAccess::ReadOnly;
     currentFileSize_ = probed.size;
     currentKind_ = probed.kind;
     try {
-        LoadFileOfKind(currentKind_, currentFileName_, currentFileSize_, table_, progress, recordSizes_);
+        LoadFileOfKind(currentKind_, currentFileName_, currentFileSize_, table_, progress, recordSizes_, access);
     } catch (...) {
         const std::string reason = ReasonOf(std::current_exception());
         Close();
@@ -176,9 +190,10 @@ LoadOutcome Document::Reset(ProgressSink& progress) {
     // Read into a table of its own, so that a failure can never leave part of the file
     // where a save would write it back.
     EntryTable reloaded;
+    const platform::FileAccess access = readOnly_ ? platform::FileAccess::ReadOnly : platform::FileAccess::ReadWrite;
     try {
-        currentFileSize_ = platform::BinaryFile::OpenReadWrite(currentFileName_).Size();
-        LoadFileOfKind(currentKind_, currentFileName_, currentFileSize_, reloaded, progress, recordSizes_);
+        currentFileSize_ = platform::BinaryFile::Open(currentFileName_, access).Size();
+        LoadFileOfKind(currentKind_, currentFileName_, currentFileSize_, reloaded, progress, recordSizes_, access);
     } catch (...) {
         const std::string reason = ReasonOf(std::current_exception());
         Close();
@@ -195,7 +210,42 @@ SaveOutcome Document::Save(ProgressSink& progress) {
     const SaveOutcome outcome = SaveWithBackup(currentFileName_, [&](const std::string& path) {
         SaveFileOfKind(currentKind_, path, table_, recordSizes_, progress);
     });
-    if (outcome.Saved()) MarkSaved();
+    if (outcome.Saved()) {
+        readOnly_ = false;
+        MarkSaved();
+    }
+    return outcome;
+}
+
+SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
+    if (path == currentFileName_) return Save(progress);
+    SaveOutcome outcome;
+    std::string temporary;
+    try {
+        temporary = platform::CreateTemporaryFileBeside(path);
+        // A car file's writer rewrites the name fields of records that must be there.
+        platform::FileFailure failure;
+        if (currentKind_ != FileKind::Text && !platform::CopyFileA(currentFileName_, temporary, false, &failure)) {
+            throw platform::IoError("Cannot copy to", temporary, failure.systemReason);
+        }
+        SaveFileOfKind(currentKind_, temporary, table_, recordSizes_, progress);
+        if (!platform::MoveFileExA(temporary, path, platform::MOVEFILE_REPLACE_EXISTING, &failure) ||
+            !platform::SyncParentDirectory(path, &failure)) {
+            throw platform::IoError("Cannot replace", path, failure.systemReason);
+        }
+    } catch (const std::exception& error) {
+        if (!temporary.empty()) platform::DeleteFileA(temporary);
+        outcome.result = SaveOutcome::Result::NotSaved;
+        outcome.reason = error.what();
+        const auto* ioError = dynamic_cast<const platform::IoError*>(&error);
+        outcome.systemReason = ioError != nullptr ? ioError->Reason() : error.what();
+        outcome.writerRan = true;
+        return outcome;
+    }
+    currentFileName_ = path;
+    currentFileSize_ = platform::BinaryFile::OpenReadOnly(path).Size();
+    readOnly_ = false;
+    MarkSaved();
     return outcome;
 }
 

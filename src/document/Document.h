@@ -71,6 +71,9 @@ public:
     const CarRecordSizes& RecordSizes() const { return recordSizes_; }
     // Whether a file is loaded into the table.
     bool IsLoaded() const { return loaded_; }
+    // Whether the file could be read but not opened for writing when it was loaded; Save
+    // still tries, giving the owner the write permission back where the system allows.
+    bool IsReadOnly() const { return readOnly_; }
     // The Windows code page of the texts (1252 and so on).
     int CodePageNumber() const { return codePageNumber_; }
     void SetCodePageNumber(int number) { codePageNumber_ = number; }
@@ -100,6 +103,10 @@ public:
     LoadOutcome Reset(ProgressSink& progress);
     // Saves through a backup copy; after success the current state is the saved one.
     SaveOutcome Save(ProgressSink& progress);
+    // Writes the table to another file, which then is the open file: written under a
+    // temporary name beside it, flushed and renamed into place, so the name never holds a
+    // part. The open file itself is saved through Save, with its backup.
+    SaveOutcome SaveAs(const std::string& path, ProgressSink& progress);
 
     // --- Changes of the table, each one step of the history ---
     // Writes `text` into the text cell of an entry row. Also an unchanged text is a step.
@@ -159,6 +166,7 @@ private:
     CarRecordSizes recordSizes_;
     int codePageNumber_;
     bool loaded_ = false;
+    bool readOnly_ = false;
     EntryTable table_;
 
     std::unique_ptr<ReferenceFile> reference_;

@@ -1,8 +1,5 @@
 #include "exchange/Exchange.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include <bit>
@@ -25,26 +22,6 @@ std::string Lower(std::string text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
-}
-
-// A file of our own beside `path`, created new, for a whole file to be renamed into place.
-// It gets the permissions of the file it replaces, or those of a new file.
-std::string CreateTemporaryBeside(const std::string& path) {
-    std::string name = path + ".part-XXXXXX";
-    const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0) throw platform::IoError("Cannot create", name, platform::SystemReason(errno));
-    struct stat existing {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        mode = ::umask(0);
-        ::umask(mode);
-        mode = 0666 & ~mode;
-    }
-    ::fchmod(descriptor, mode);
-    ::close(descriptor);
-    return name;
 }
 
 }  // namespace
@@ -158,7 +135,7 @@ ExchangeHeader MakeHeader(const Document& document) {
 
 void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, const std::vector<ExchangeUnit>& units,
                        const std::string& path) {
-    const std::string temporary = CreateTemporaryBeside(path);
+    const std::string temporary = platform::CreateTemporaryFileBeside(path);
     try {
         switch (format) {
             case ExchangeFormat::Po:

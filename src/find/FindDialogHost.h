@@ -33,6 +33,8 @@ public:
     virtual void GoToFoundRow(int row) = 0;
     // Replace all over the document as one undoable step; returns the entries changed.
     virtual int ReplaceAllTexts(const std::string& find, const std::string& replacement) = 0;
+    // A search found nothing more: the window says so.
+    virtual void ShowNotFound(const QString& search) = 0;
     // The dialog has closed: the main window takes input again.
     virtual void FindDialogClosed() = 0;
     // Where the main window stands, to centre the dialog on it.

@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,8 +133,19 @@ void TForm2::FocusSearchLineAtEnd() {
 void TForm2::showEvent(QShowEvent* event) {
     if (!shownBefore_) {
         shownBefore_ = true;
+        // Beside the main window where the screen has room, so that the row found is not
+        // hidden behind the dialog; centred on it where there is none.
+        const QRect host = host_.HostFrame();
         QRect frame = frameGeometry();
-        frame.moveCenter(host_.HostFrame().center());
+        frame.moveCenter(host.center());
+        if (const QScreen* screen = QGuiApplication::screenAt(host.center())) {
+            const QRect room = screen->availableGeometry();
+            if (host.right() + frame.width() < room.right()) {
+                frame.moveTopLeft(QPoint(host.right() + 1, host.top()));
+            } else if (host.left() - frame.width() > room.left()) {
+                frame.moveTopRight(QPoint(host.left() - 1, host.top()));
+            }
+        }
         move(frame.topLeft());
     }
     QDialog::showEvent(event);
@@ -202,25 +215,39 @@ void TForm2::Edit2KeyDown(int key) {
 }
 
 void TForm2::Button3Click() {
-    const QString text = Edit2->text();
-    if (text.isEmpty()) {
+    if (Edit2->text().isEmpty()) {
         FocusSearchLineAtEnd();
         return;
     }
+    // Without a direction (never the case once shown) a text search finds nothing.
+    if (RadioButton5->isChecked() && !RadioButton1->isChecked() && !RadioButton2->isChecked()) return;
+    Search(!RadioButton2->isChecked());
+}
+
+bool TForm2::FindAgain(bool down) {
+    if (Edit2->text().isEmpty()) return false;
+    Search(down);
+    return true;
+}
+
+void TForm2::Search(bool down) {
+    const QString text = Edit2->text();
     // A character the file cannot hold is in none of its texts.
     const std::optional<std::string> search = host_.TextCodePage().TryEncode(text);
-    if (!search) return;
     const EntryTable& table = host_.SearchedDocument().Table();
     int match = 0;
-    if (RadioButton5->isChecked()) {
-        if (RadioButton1->isChecked()) match = FindText(table, *search, table.CurrentRow(), SearchDirection::Down);
-        if (RadioButton2->isChecked()) match = FindText(table, *search, table.CurrentRow(), SearchDirection::Up);
-    } else if (RadioButton4->isChecked()) {
+    if (search && RadioButton4->isChecked()) {
         match = FindExact(table, kIdColumn, *search);
-    } else if (RadioButton3->isChecked()) {
+    } else if (search && RadioButton3->isChecked()) {
         match = FindExact(table, kNumberColumn, *search);
+    } else if (search) {
+        match = FindText(table, *search, table.CurrentRow(), down ? SearchDirection::Down : SearchDirection::Up);
     }
-    if (match > 0) host_.GoToFoundRow(match);
+    if (match > 0) {
+        host_.GoToFoundRow(match);
+    } else {
+        host_.ShowNotFound(text);
+    }
 }
 
 void TForm2::Button2Click() {

@@ -34,6 +34,9 @@ public:
     void ApplyLanguage(const LanguageTexts& texts);
     // Opening a file empties the search line; the replace lines keep their texts.
     void ClearSearchLine();
+    // Find next and Find previous of the main window: the search line's text in the mode
+    // chosen, downwards or upwards; false when there is nothing to search for yet.
+    bool FindAgain(bool down);
 
     void FormShow();
     // Closing: the main window takes input again, its editor line the focus.
@@ -79,6 +82,8 @@ protected:
 
 private:
     void FocusSearchLineAtEnd();
+    // Finds the search line's text in the mode chosen; a text search goes down or up.
+    void Search(bool down);
     // A radio button selected by the program runs its handler as a click would; cleared,
     // it runs none.
     static void Select(QRadioButton* button);

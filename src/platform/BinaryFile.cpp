@@ -22,7 +22,7 @@ constexpr char kSyncAction[] = "Cannot flush to disk";
 constexpr char kCloseAction[] = "Cannot close";
 
 [[noreturn]] void Raise(const char* action, const std::string& path, int errorNumber) {
-    throw IoError(action, path, SystemReason(errorNumber));
+    throw IoError(action, path, SystemReason(errorNumber), errorNumber);
 }
 
 // Consults the fault seam; an injected failure looks like EIO from the system.

@@ -108,6 +108,24 @@ bool SyncParentDirectory(const std::string& path, FileFailure* failure) {
     return true;
 }
 
+std::string CreateTemporaryFileBeside(const std::string& path) {
+    std::string name = path + ".part-XXXXXX";
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0) throw IoError("Cannot create", name, SystemReason(errno), errno);
+    struct stat existing {};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        mode = ::umask(0);
+        ::umask(mode);
+        mode = 0666 & ~mode;
+    }
+    ::fchmod(descriptor, mode);
+    ::close(descriptor);
+    return name;
+}
+
 std::string FileNamePart(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -37,6 +37,11 @@ bool MoveFileExA(const std::string& existing, const std::string& newName, std::u
 // Flushes the folder holding `path`, so that a file just created there survives a crash.
 bool SyncParentDirectory(const std::string& path, FileFailure* failure = nullptr);
 
+// A new, empty file of our own beside `path` (its name unused before), for a whole file to
+// be written and then renamed into place. It has the permissions of the file at `path`, or
+// those of a new file. Throws IoError.
+std::string CreateTemporaryFileBeside(const std::string& path);
+
 // The text after the last '/' of a path, or the whole path when it has none.
 std::string FileNamePart(const std::string& path);
 

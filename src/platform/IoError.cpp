@@ -10,11 +10,12 @@ std::string Compose(const std::string& action, const std::string& path, const st
 }
 }  // namespace
 
-IoError::IoError(std::string action, std::string path, std::string reason)
+IoError::IoError(std::string action, std::string path, std::string reason, int errorNumber)
     : std::runtime_error(Compose(action, path, reason)),
       action_(std::move(action)),
       path_(std::move(path)),
-      reason_(std::move(reason)) {}
+      reason_(std::move(reason)),
+      errorNumber_(errorNumber) {}
 
 std::string SystemReason(int errorNumber) {
     char buffer[256];

@@ -1,5 +1,8 @@
 // TForm1's language routine: applies the German or English texts to both windows.
 #include <QAction>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,17 @@ void TForm1::RadioGroup1Click() {
     const int index = RadioGroup1ItemIndex();
     if (index != kGerman && index != kEnglish) return;
     const LanguageTexts& texts = TextsOf(static_cast<LanguageIndex>(index));
+
+    // Qt's own texts (file dialog, standard buttons, context menus) follow the language.
+    if (index == kGerman) {
+        if (qtTranslator_->isEmpty()) {
+            static_cast<void>(qtTranslator_->load(QStringLiteral("qtbase_de"),
+                                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        }
+        QCoreApplication::installTranslator(qtTranslator_);
+    } else {
+        QCoreApplication::removeTranslator(qtTranslator_);
+    }
 
     // 1. The program name, before the About text is composed from it.
     UiTexts.ProgramName = texts.programName;
@@ -44,6 +58,10 @@ void TForm1::RadioGroup1Click() {
     MMRedo->setText(texts.menuRedo);
     MMOpenReference->setText(texts.menuOpenReference);
     MMCloseReference->setText(texts.menuCloseReference);
+    MMSaveAs->setText(texts.menuSaveAs);
+    MMRecent->setTitle(texts.menuRecent);
+    MMFindNext->setText(texts.menuFindNext);
+    MMFindPrevious->setText(texts.menuFindPrevious);
     MMExport->setText(texts.menuExport);
     MMImport->setText(texts.menuImport);
     MMNextUntranslated->setText(texts.menuNextUntranslated);
@@ -87,6 +105,7 @@ void TForm1::RadioGroup1Click() {
     Button4->setText(texts.addButton);
     Button5->setText(texts.deleteButton);
     OpenDialog1->Filter = texts.openDialogFilter;
+    ShowFileCaption();
 
     // Translating against a reference: the grid's status tips, the reference column, the
     // counts and the current row's warnings.

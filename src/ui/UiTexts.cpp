@@ -36,12 +36,12 @@ LanguageTexts MakeGerman() {
     t.unencodableText =
         QStringLiteral("Der Text enthält Zeichen, die in %2 nicht gespeichert werden können: %1. Es wurde nichts geändert.");
 
-    t.menuOpenReference = QStringLiteral("Referenz öffnen...");
-    t.menuCloseReference = QStringLiteral("Referenz schließen");
-    t.menuNextUntranslated = QStringLiteral("Nächster unübersetzter Eintrag");
-    t.filterAll = QStringLiteral("Alle Einträge");
-    t.filterUntranslated = QStringLiteral("Unübersetzt");
-    t.filterWarnings = QStringLiteral("Mit Warnungen");
+    t.menuOpenReference = QStringLiteral("&Referenz öffnen...");
+    t.menuCloseReference = QStringLiteral("Referenz sc&hließen");
+    t.menuNextUntranslated = QStringLiteral("&Nächster unübersetzter Eintrag");
+    t.filterAll = QStringLiteral("Alle &Einträge");
+    t.filterUntranslated = QStringLiteral("&Unübersetzt");
+    t.filterWarnings = QStringLiteral("&Mit Warnungen");
     t.referenceHeader = QStringLiteral("Referenz");
     t.statusCounts = QStringLiteral("%1 Einträge: %2 unübersetzt, %3 mit Warnungen, %4 nicht in der Referenz");
     t.tipUntranslated = QStringLiteral("Unübersetzt: derselbe Text wie in der Referenz, oder leer");
@@ -54,11 +54,19 @@ LanguageTexts MakeGerman() {
     t.otherKindText =
         QStringLiteral("%1 kann nicht die Referenz sein: Sie ist von der Art „%2“, die geöffnete Datei von der Art „%3“.");
     t.bytesText = QStringLiteral("%1 von %2 Bytes");
-    t.menuCodePage = QStringLiteral("Codepage");
-    t.menuReferenceCodePage = QStringLiteral("Referenz");
+    t.menuCodePage = QStringLiteral("&Codepage");
+    t.menuReferenceCodePage = QStringLiteral("&Referenz");
     t.numberLocale = QStringLiteral("de_DE");
-    t.menuExport = QStringLiteral("Exportieren...");
-    t.menuImport = QStringLiteral("Importieren...");
+    t.menuSaveAs = QStringLiteral("Speichern &unter...");
+    t.menuRecent = QStringLiteral("&Zuletzt geöffnet");
+    t.menuFindNext = QStringLiteral("Weitersu&chen");
+    t.menuFindPrevious = QStringLiteral("Rüc&kwärts suchen");
+    t.readOnlyMark = QStringLiteral("(schreibgeschützt)");
+    t.recentMissingText = QStringLiteral("%1 gibt es nicht mehr; die Datei wurde aus der Liste genommen.");
+    t.notFoundText = QStringLiteral("„%1“ nicht gefunden.");
+    t.allFilesFilter = QStringLiteral("Alle Dateien (*)");
+    t.menuExport = QStringLiteral("&Exportieren...");
+    t.menuImport = QStringLiteral("&Importieren...");
     t.poTemplateFilter = QStringLiteral("PO-Vorlage (*.pot)");
     t.exportFailedText = QStringLiteral("Die Datei konnte nicht geschrieben werden: %1");
     t.importInvalidText = QStringLiteral("%1 ist in Zeile %2 keine gültige Datei ihres Formats: %3");
@@ -67,20 +75,20 @@ LanguageTexts MakeGerman() {
     t.importSummary = QStringLiteral("%1 geändert, %2 unverändert, %3 übersprungen, %4 nicht in der Datei");
     t.importCaption = QStringLiteral("Importieren");
 
-    t.menuFile = QStringLiteral("Datei");
-    t.menuOpen = QStringLiteral("Öffnen...");
-    t.menuSave = QStringLiteral("Speichern");
-    t.menuExit = QStringLiteral("Beenden");
-    t.menuEdit = QStringLiteral("Bearbeiten");
-    t.menuFindReplace = QStringLiteral("Suchen und ersetzen");
-    t.menuAddString = QStringLiteral("String hinzufügen");
-    t.menuDeleteString = QStringLiteral("String löschen");
-    t.menuApply = QStringLiteral("Übernehmen");
-    t.menuResetAll = QStringLiteral("Alle Änderungen zurücksetzen");
-    t.menuUndo = QStringLiteral("Rückgängig");
-    t.menuRedo = QStringLiteral("Wiederherstellen");
-    t.menuHelp = QStringLiteral("Hilfe");
-    t.menuAbout = QStringLiteral("Info");
+    t.menuFile = QStringLiteral("&Datei");
+    t.menuOpen = QStringLiteral("Ö&ffnen...");
+    t.menuSave = QStringLiteral("&Speichern");
+    t.menuExit = QStringLiteral("&Beenden");
+    t.menuEdit = QStringLiteral("&Bearbeiten");
+    t.menuFindReplace = QStringLiteral("&Suchen und ersetzen");
+    t.menuAddString = QStringLiteral("String &hinzufügen");
+    t.menuDeleteString = QStringLiteral("String &löschen");
+    t.menuApply = QStringLiteral("Ü&bernehmen");
+    t.menuResetAll = QStringLiteral("&Alle Änderungen zurücksetzen");
+    t.menuUndo = QStringLiteral("&Rückgängig");
+    t.menuRedo = QStringLiteral("&Wiederherstellen");
+    t.menuHelp = QStringLiteral("&Hilfe");
+    t.menuAbout = QStringLiteral("&Info");
     t.hintOpen = QStringLiteral("Datei öffnen");
     t.hintSave = QStringLiteral("Datei speichern");
     t.hintFindReplace = QStringLiteral("Suchen und ersetzen");
@@ -138,12 +146,12 @@ LanguageTexts MakeEnglish() {
     t.writeFailedText = QStringLiteral("The file could not be written: %1");
     t.unencodableText = QStringLiteral("The text contains characters that cannot be stored in %2: %1. Nothing was changed.");
 
-    t.menuOpenReference = QStringLiteral("Open reference...");
-    t.menuCloseReference = QStringLiteral("Close reference");
-    t.menuNextUntranslated = QStringLiteral("Next untranslated");
-    t.filterAll = QStringLiteral("All entries");
-    t.filterUntranslated = QStringLiteral("Untranslated");
-    t.filterWarnings = QStringLiteral("With warnings");
+    t.menuOpenReference = QStringLiteral("Open r&eference...");
+    t.menuCloseReference = QStringLiteral("&Close reference");
+    t.menuNextUntranslated = QStringLiteral("Ne&xt untranslated");
+    t.filterAll = QStringLiteral("All &entries");
+    t.filterUntranslated = QStringLiteral("Untr&anslated");
+    t.filterWarnings = QStringLiteral("With &warnings");
     t.referenceHeader = QStringLiteral("Reference");
     t.statusCounts = QStringLiteral("%1 entries: %2 untranslated, %3 with warnings, %4 not in the reference");
     t.tipUntranslated = QStringLiteral("Untranslated: the same text as the reference, or empty");
@@ -155,11 +163,19 @@ LanguageTexts MakeEnglish() {
     t.warningLineBreaks = QStringLiteral("the number of line breaks differs");
     t.otherKindText = QStringLiteral("%1 cannot be the reference: it is of the kind \"%2\", the open file of the kind \"%3\".");
     t.bytesText = QStringLiteral("%1 of %2 bytes");
-    t.menuCodePage = QStringLiteral("Code page");
-    t.menuReferenceCodePage = QStringLiteral("Reference");
+    t.menuCodePage = QStringLiteral("&Code page");
+    t.menuReferenceCodePage = QStringLiteral("&Reference");
     t.numberLocale = QStringLiteral("en_US");
-    t.menuExport = QStringLiteral("Export...");
-    t.menuImport = QStringLiteral("Import...");
+    t.menuSaveAs = QStringLiteral("Save &as...");
+    t.menuRecent = QStringLiteral("&Recent files");
+    t.menuFindNext = QStringLiteral("Find &next");
+    t.menuFindPrevious = QStringLiteral("Find pre&vious");
+    t.readOnlyMark = QStringLiteral("(read-only)");
+    t.recentMissingText = QStringLiteral("%1 is gone; it was taken off the list.");
+    t.notFoundText = QStringLiteral("\"%1\" not found.");
+    t.allFilesFilter = QStringLiteral("All files (*)");
+    t.menuExport = QStringLiteral("Ex&port...");
+    t.menuImport = QStringLiteral("&Import...");
     t.poTemplateFilter = QStringLiteral("PO template (*.pot)");
     t.exportFailedText = QStringLiteral("The file could not be written: %1");
     t.importInvalidText = QStringLiteral("%1 is not a valid file of its format at line %2: %3");
@@ -167,20 +183,20 @@ LanguageTexts MakeEnglish() {
     t.importSummary = QStringLiteral("%1 changed, %2 unchanged, %3 skipped, %4 not in the file");
     t.importCaption = QStringLiteral("Import");
 
-    t.menuFile = QStringLiteral("File");
-    t.menuOpen = QStringLiteral("Open...");
-    t.menuSave = QStringLiteral("Save");
-    t.menuExit = QStringLiteral("Exit");
-    t.menuEdit = QStringLiteral("Edit");
-    t.menuFindReplace = QStringLiteral("Find and replace");
-    t.menuAddString = QStringLiteral("Add string");
-    t.menuDeleteString = QStringLiteral("Delete string");
-    t.menuApply = QStringLiteral("Apply");
-    t.menuResetAll = QStringLiteral("Reset all changes");
-    t.menuUndo = QStringLiteral("Undo");
-    t.menuRedo = QStringLiteral("Redo");
-    t.menuHelp = QStringLiteral("Help");
-    t.menuAbout = QStringLiteral("About");
+    t.menuFile = QStringLiteral("&File");
+    t.menuOpen = QStringLiteral("&Open...");
+    t.menuSave = QStringLiteral("&Save");
+    t.menuExit = QStringLiteral("E&xit");
+    t.menuEdit = QStringLiteral("&Edit");
+    t.menuFindReplace = QStringLiteral("&Find and replace");
+    t.menuAddString = QStringLiteral("Add &string");
+    t.menuDeleteString = QStringLiteral("&Delete string");
+    t.menuApply = QStringLiteral("A&pply");
+    t.menuResetAll = QStringLiteral("Reset all c&hanges");
+    t.menuUndo = QStringLiteral("&Undo");
+    t.menuRedo = QStringLiteral("&Redo");
+    t.menuHelp = QStringLiteral("&Help");
+    t.menuAbout = QStringLiteral("&About");
     t.hintOpen = QStringLiteral("Open file");
     t.hintSave = QStringLiteral("Save file");
     t.hintFindReplace = QStringLiteral("Find and replace");
@@ -226,6 +242,10 @@ QString ComposeAboutText(const LanguageTexts& texts, const QString& programName,
            QString() + crlf + QString() + crlf + crlf + texts.supportedFilesHeading + crlf +
            QStringLiteral("    - carcyclopedia.def") + crlf + texts.carIndexLine + crlf + texts.textDbLine + crlf +
            texts.unicodeLine;
+}
+
+QString WithoutMnemonic(QString caption) {
+    return caption.remove(QLatin1Char('&'));
 }
 
 QString FileNamePartOf(const QString& path) {

@@ -70,6 +70,13 @@ struct LanguageTexts {
     // %1 the bytes of a car name, %2 the bytes of its field.
     QString bytesText;
     QString menuCodePage, menuReferenceCodePage;
+    // Files and keys
+    QString menuSaveAs, menuRecent, menuFindNext, menuFindPrevious;
+    QString readOnlyMark;        // after the path of a file that can't be written
+    QString recentMissingText;   // %1 the path of a recent file that is gone
+    QString notFoundText;        // %1 what was searched for
+    QString allFilesFilter;
+
     // Exchange with translation tools
     QString menuExport, menuImport;
     QString poTemplateFilter;  // the PO template's file type
@@ -106,6 +113,9 @@ const LanguageTexts& TextsOf(LanguageIndex language);
 
 // The About text, composed from the program name and version of the language applied.
 QString ComposeAboutText(const LanguageTexts& texts, const QString& programName, const QString& programVersion);
+
+// A caption without its mnemonic marks ("&Open..." -> "Open..."), for a dialog's title.
+QString WithoutMnemonic(QString caption);
 
 // The file-name part of a path: the text after its last '/', or the whole path.
 QString FileNamePartOf(const QString& path);

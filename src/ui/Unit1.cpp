@@ -3,6 +3,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSettings>
+#include <QTranslator>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFrame>
@@ -128,6 +134,7 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
     // Save, Undo and Redo.
     Doc.Table().SetClickHandler([this] { Guarded([this] { StringGrid1Click(); }); });
     Doc.SetStateHandler([this] { DocumentStateChanged(); });
+    qtTranslator_ = new QTranslator(this);
     // The reference column has no width in the table; the grid gives it one after a reset.
     connect(model_, &EntryTableModel::tableReset, this, [this] { Guarded([this] { ApplyColumnWidths(); }); });
 
@@ -188,6 +195,20 @@ void TForm1::BuildMenu() {
     MMOpenReference = MakeAction("MMOpenReference", &TForm1::MMOpenReferenceClick);
     MMCloseReference = MakeAction("MMCloseReference", &TForm1::MMCloseReferenceClick);
     MMNextUntranslated = MakeAction("MMNextUntranslated", &TForm1::MMNextUntranslatedClick);
+    MMSaveAs = MakeAction("MMSaveAs", &TForm1::MMSaveAsClick);
+    MMFindNext = MakeAction("MMFindNext", &TForm1::MMFindNextClick);
+    MMFindPrevious = MakeAction("MMFindPrevious", &TForm1::MMFindPreviousClick);
+    MMRecent = new QMenu(this);
+    MMRecent->setObjectName(QStringLiteral("MMRecent"));
+    // The platform's keys for the usual commands, shown in the menu.
+    MM11->setShortcuts(QKeySequence::Open);
+    MM12->setShortcuts(QKeySequence::Save);
+    MMSaveAs->setShortcuts(QKeySequence::SaveAs);
+    MM23->setShortcuts(QKeySequence::Find);
+    MMFindNext->setShortcuts(QKeySequence::FindNext);
+    MMFindPrevious->setShortcuts(QKeySequence::FindPrevious);
+    MM14->setShortcuts(QKeySequence::Quit);
+    MM31->setShortcuts(QKeySequence::HelpContents);
     MMExport = MakeAction("MMExport", &TForm1::MMExportClick);
     MMImport = MakeAction("MMImport", &TForm1::MMImportClick);
     // The key other translation editors use for the next unfinished entry.
@@ -205,7 +226,8 @@ void TForm1::BuildMenu() {
     MMFilterWarnings = filterItem("MMFilterWarnings", RowFilter::WithWarnings);
     MMFilterAll->setChecked(true);
 
-    MM1->addActions({MM11, MM12});
+    MM1->addActions({MM11, MM12, MMSaveAs});
+    MM1->addMenu(MMRecent);
     MM1->addSeparator();
     MM1->addActions({MMOpenReference, MMCloseReference});
     MM1->addSeparator();
@@ -214,7 +236,7 @@ void TForm1::BuildMenu() {
     MM1->addAction(MM14);
     MM2->addActions({MMUndo, MMRedo});
     MM2->addSeparator();
-    MM2->addActions({MM23, MM24, MM25, MM21, MM22});
+    MM2->addActions({MM23, MMFindNext, MMFindPrevious, MM24, MM25, MM21, MM22});
     MM2->addSeparator();
     MM2->addAction(MMNextUntranslated);
     MM2->addSeparator();
@@ -223,7 +245,7 @@ void TForm1::BuildMenu() {
     MM3->addAction(MM31);
     MainMenu1->insertMenu(MM3->menuAction(), MMCodePage);
     for (QAction* disabled : {MM12, MM23, MM24, MM25, MM21, MM22, MMUndo, MMRedo, MMOpenReference, MMCloseReference,
-                              MMNextUntranslated, MMExport, MMImport}) {
+                              MMNextUntranslated, MMExport, MMImport, MMSaveAs, MMFindNext, MMFindPrevious}) {
         disabled->setEnabled(false);
     }
     FilterItems->setEnabled(false);
@@ -339,9 +361,14 @@ void TForm1::BuildControls() {
     Doc.Table().SetEnabled(false);
     for (QGroupBox* box : {RadioGroup1, GroupBox3, GroupBox1}) FitGroupBoxTitle(box);
 
-    // Tab order: editor line, its buttons and the grid, then the add group, then the language.
-    QWidget* order[] = {Edit1, Button1, Button2, Button5, StringGrid1, Edit3, Button4, RadioGroup1};
+    // Tab reaches every control in reading order, and Shift+Tab goes back; in the grid it
+    // goes on to the next control instead of moving the current cell.
+    StringGrid1->setTabKeyNavigation(false);
+    QWidget* order[] = {RadioGroup1Items->button(kGerman), RadioGroup1Items->button(kEnglish), Edit3, Button4,
+                        StringGrid1, Edit1, Button1, Button5, Button2};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    // A file dropped on the window opens it; the edit lines leave dropped files to it.
+    setAcceptDrops(true);
 }
 
 void TForm1::SetFindDialog(TForm2* form2) {
@@ -444,6 +471,55 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Guarded([this] { FormResize(); });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.constFirst().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return;
+    event->acceptProposedAction();
+    const QString path = urls.constFirst().toLocalFile();
+    Guarded([this, path] { OpenFile(path); });
+}
+
+void TForm1::SetSettings(QSettings* settings) {
+    settings_ = settings;
+    recentFiles_ = settings_ != nullptr ? settings_->value(QStringLiteral("recentFiles")).toStringList() : QStringList();
+    ShowRecentFiles();
+}
+
+void TForm1::AddRecentFile(const QString& path) {
+    constexpr qsizetype kMostRecentFiles = 8;
+    recentFiles_.removeAll(path);
+    recentFiles_.prepend(path);
+    while (recentFiles_.size() > kMostRecentFiles) recentFiles_.removeLast();
+    if (settings_ != nullptr) settings_->setValue(QStringLiteral("recentFiles"), recentFiles_);
+    ShowRecentFiles();
+}
+
+void TForm1::ShowRecentFiles() {
+    MMRecent->clear();
+    for (const QString& path : recentFiles_) {
+        QAction* item = MMRecent->addAction(path);
+        connect(item, &QAction::triggered, this, [this, path] { Guarded([this, path] { OpenRecentFile(path); }); });
+    }
+    MMRecent->setEnabled(!recentFiles_.isEmpty());
+}
+
+void TForm1::OpenRecentFile(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        OpenFile(path);
+        return;
+    }
+    recentFiles_.removeAll(path);
+    if (settings_ != nullptr) settings_->setValue(QStringLiteral("recentFiles"), recentFiles_);
+    ShowRecentFiles();
+    dialogs_.ShowMessage(this, LanguageTextsShown().recentMissingText.arg(path), UiTexts.LoadErrorCaption,
+                         MessageIcon::Error, MessageButtons::Ok);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -21,7 +21,11 @@ class QAction;
 class QActionGroup;
 class QButtonGroup;
 class QFrame;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
+class QSettings;
+class QTranslator;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -138,6 +142,8 @@ public:
     QMenu* MMReferenceCodePage;  // in MMCodePage
     QAction* MM11;  // Open, shared with ToolButton1
     QAction* MM12;  // Save, shared with ToolButton2
+    QAction* MMSaveAs;
+    QMenu* MMRecent;  // the files last opened or saved
     QAction* MMOpenReference;
     QAction* MMCloseReference;
     QAction* MMExport;
@@ -151,6 +157,8 @@ public:
     QAction* MMUndo;
     QAction* MMRedo;
     QAction* MMNextUntranslated;
+    QAction* MMFindNext;      // the last search again, downwards
+    QAction* MMFindPrevious;  // and upwards
     QAction* MMFilterAll;
     QAction* MMFilterUntranslated;
     QAction* MMFilterWarnings;
@@ -182,6 +190,14 @@ public:
 
     // --- Handlers of the commands (commands/) ---
     void ToolButton1Click();  // Open
+    // Open after its dialog: the save question, then `path`. Also a file named at start or
+    // dropped on the window.
+    void OpenFile(const QString& path);
+    void MMSaveAsClick();
+    void MMFindNextClick();
+    void MMFindPreviousClick();
+    // Where the list of recent files is kept; without one it lives as long as the window.
+    void SetSettings(QSettings* settings);
     void ToolButton2Click();  // Save
     void Button2Click();      // Reset all changes
     // The close handler: `closeWindow` comes in true and says whether the window closes.
@@ -254,10 +270,13 @@ public:
     void GoToFoundRow(int row) override;
     int ReplaceAllTexts(const std::string& find, const std::string& replacement) override;
     void FindDialogClosed() override;
+    void ShowNotFound(const QString& search) override;
     QRect HostFrame() const override { return frameGeometry(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -278,6 +297,13 @@ private:
     // The reference column, line, statuses and counts after the reference or the document
     // changed.
     void ReferenceChanged();
+    // The table group's caption: the open file's path (marked while it is read-only),
+    // elided in the middle to fit, the whole path as its tool tip.
+    void ShowFileCaption();
+    void ReportSaveFailure(const SaveOutcome& outcome);
+    void AddRecentFile(const QString& path);
+    void ShowRecentFiles();
+    void OpenRecentFile(const QString& path);
     // What the window shows of the current row besides its text: reference, warnings, bytes.
     void ShowRowInfo();
     void ShowStatusCounts();
@@ -309,6 +335,11 @@ private:
     void RefreshEditorLine();
     void FocusEditorLineAtEnd();
     bool FindDialogShowing() const;
+    // The row PageUp, PageDown, Ctrl+Home and Ctrl+End in the editor line go to; -1 when
+    // they stay (at the first or last row), 0 for any other key.
+    int PagingTarget(const QKeyEvent& key) const;
+    // Makes a row current from the editor line, as Up and Down do.
+    void MoveToRow(int row);
     // Whether an Undo or Redo key in `line` is the line's own (it has typing to take back).
     bool LineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) const;
 
@@ -322,6 +353,9 @@ private:
     const platform::CodePage* codePage_;
     const platform::CodePage* referenceCodePage_;
     std::map<int, std::unique_ptr<platform::CodePage>> codePages_;  // made when first chosen
+    QSettings* settings_ = nullptr;
+    QStringList recentFiles_;
+    QTranslator* qtTranslator_;  // Qt's own texts in German
     EntryTableModel* model_;
     std::unique_ptr<ProgressIndicator> progress_;
     std::function<QDateTime()> timeSource_;

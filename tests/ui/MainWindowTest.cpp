@@ -74,19 +74,21 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     }
     for (const char* name : {"MM1", "MM2", "MM3"}) EXPECT_NE(form1.findChild<QMenu*>(name), nullptr) << name;
     const QList<QAction*> fileItems = form1.MM1->actions();
-    ASSERT_EQ(fileItems.size(), 10);
-    EXPECT_EQ(fileItems.mid(0, 2), (QList<QAction*>{form1.MM11, form1.MM12}));
-    EXPECT_EQ(fileItems.mid(3, 2), (QList<QAction*>{form1.MMOpenReference, form1.MMCloseReference}));
-    EXPECT_EQ(fileItems.mid(6, 2), (QList<QAction*>{form1.MMExport, form1.MMImport}));
-    EXPECT_EQ(fileItems[9], form1.MM14);
+    ASSERT_EQ(fileItems.size(), 12);
+    EXPECT_EQ(fileItems.mid(0, 3), (QList<QAction*>{form1.MM11, form1.MM12, form1.MMSaveAs}));
+    EXPECT_EQ(fileItems[3], form1.MMRecent->menuAction());
+    EXPECT_EQ(fileItems.mid(5, 2), (QList<QAction*>{form1.MMOpenReference, form1.MMCloseReference}));
+    EXPECT_EQ(fileItems.mid(8, 2), (QList<QAction*>{form1.MMExport, form1.MMImport}));
+    EXPECT_EQ(fileItems[11], form1.MM14);
     // Undo and Redo head the Edit menu, as on every desktop, apart from the commands.
     const QList<QAction*> editItems = form1.MM2->actions();
-    ASSERT_EQ(editItems.size(), 14);
+    ASSERT_EQ(editItems.size(), 16);
     EXPECT_EQ(editItems.mid(0, 2), (QList<QAction*>{form1.MMUndo, form1.MMRedo}));
     EXPECT_TRUE(editItems[2]->isSeparator());
-    EXPECT_EQ(editItems.mid(3, 5), (QList<QAction*>{form1.MM23, form1.MM24, form1.MM25, form1.MM21, form1.MM22}));
-    EXPECT_EQ(editItems[9], form1.MMNextUntranslated);
-    EXPECT_EQ(editItems.mid(11), (QList<QAction*>{form1.MMFilterAll, form1.MMFilterUntranslated, form1.MMFilterWarnings}));
+    EXPECT_EQ(editItems.mid(3, 7), (QList<QAction*>{form1.MM23, form1.MMFindNext, form1.MMFindPrevious, form1.MM24,
+                                                    form1.MM25, form1.MM21, form1.MM22}));
+    EXPECT_EQ(editItems[11], form1.MMNextUntranslated);
+    EXPECT_EQ(editItems.mid(13), (QList<QAction*>{form1.MMFilterAll, form1.MMFilterUntranslated, form1.MMFilterWarnings}));
     EXPECT_EQ(form1.MMNextUntranslated->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(form1.MMUndo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
     EXPECT_EQ(form1.MMRedo->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
@@ -252,10 +254,10 @@ std::map<std::string, QString> VisibleTexts(TForm1& form1, TForm2& form2) {
     for (const QAction* action : form1.findChildren<QAction*>()) {
         // The code pages go by the same names in every language.
         if (action->objectName().isEmpty() || action->objectName().contains("CodePage")) continue;
-        texts[key(action, "text")] = action->text();
+        texts[key(action, "text")] = WithoutMnemonic(action->text());
         texts[key(action, "hint")] = action->toolTip();
     }
-    for (const QMenu* menu : form1.findChildren<QMenu*>()) texts[key(menu, "title")] = menu->title();
+    for (const QMenu* menu : form1.findChildren<QMenu*>()) texts[key(menu, "title")] = WithoutMnemonic(menu->title());
     for (QWidget* window : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2)}) {
         const std::string prefix = window->objectName().toStdString() + "/";
         for (const QGroupBox* box : window->findChildren<QGroupBox*>()) texts[prefix + key(box, "title")] = box->title();
