@@ -1,6 +1,7 @@
 # Sourced by the run and test scripts: installs the Debian packages the build needs,
 # and only when one of them is missing.
-VORLA_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgettextpo-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
+VORLA_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libgettextpo-dev libgtest-dev libgmock-dev
+    libbenchmark-dev fonts-dejavu-core)
 # The fuzz targets need clang and its libFuzzer runtime; the exchange tests check exported
 # PO files with gettext's msgfmt.
 VORLA_TEST_PACKAGES=(clang libclang-rt-14-dev gettext)

@@ -204,9 +204,17 @@ void TForm1::MMSaveAsClick() {
 }
 
 void TForm1::ShowFileCaption() {
-    if (!Doc.IsLoaded()) return;
+    if (!Doc.IsLoaded()) {
+        GroupBox1->setToolTip(QString());
+        return;
+    }
     const QString path = CurrentFileNameText();
-    GroupBox1->setTitle(Doc.IsReadOnly() ? path + QLatin1Char(' ') + LanguageTextsShown().readOnlyMark : path);
+    const QString mark = Doc.IsReadOnly() ? QLatin1Char(' ') + LanguageTextsShown().readOnlyMark : QString();
+    // A long path loses its middle, so that the file name stays in view.
+    const QFontMetrics metrics(GroupBox1->font());
+    const int room = GroupBox1->width() - 2 * metrics.averageCharWidth() - metrics.horizontalAdvance(mark);
+    GroupBox1->setTitle(metrics.elidedText(path, Qt::ElideMiddle, room) + mark);
+    GroupBox1->setToolTip(path + mark);
 }
 
 bool TForm1::SaveDocument() {

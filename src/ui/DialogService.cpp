@@ -36,8 +36,9 @@ std::optional<QString> QtDialogService::ChooseFileToOpen(QWidget* parent, const 
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist: opening it then reports the missing file.
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Qt's own dialog, so that the description shows alone and only the listed names match.
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    // Qt's own dialog: each file type shows the names it matches, and a name typed with a
+    // wildcard filters the list instead of being opened.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(QtNameFilters(request.filter));
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setSizeGripEnabled(true);

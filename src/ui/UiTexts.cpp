@@ -96,7 +96,7 @@ LanguageTexts MakeGerman() {
     t.hintExit = QStringLiteral("Beenden");
     t.openDialogTitle = QStringLiteral("Öffnen...");
     t.openDialogFilter =
-        QStringLiteral("Vorla Text-Dateien (*.def)|carcyclopedia.def; carindex.def; textdb_??.def");
+        QStringLiteral("Vorla Text-Dateien|textdb_*.def; carindex.def; carcyclopedia.def|Alle Dateien|*");
     t.languageCaption = QStringLiteral("Sprache");
     t.fileGroupCaption = QStringLiteral("Text-Datei");
     t.applyButton = QStringLiteral("Übernehmen");
@@ -203,7 +203,7 @@ LanguageTexts MakeEnglish() {
     t.hintAbout = QStringLiteral("About");
     t.hintExit = QStringLiteral("Exit");
     t.openDialogTitle = QStringLiteral("Open...");
-    t.openDialogFilter = QStringLiteral("Vorla text files (*.def)|carcyclopedia.def; carindex.def; textdb_??.def");
+    t.openDialogFilter = QStringLiteral("Vorla text files|textdb_*.def; carindex.def; carcyclopedia.def|All files|*");
     t.languageCaption = QStringLiteral("Language");
     t.fileGroupCaption = QStringLiteral("Text file");
     t.applyButton = QStringLiteral("Apply");

@@ -198,6 +198,10 @@ void TForm1::BuildMenu() {
     MMSaveAs = MakeAction("MMSaveAs", &TForm1::MMSaveAsClick);
     MMFindNext = MakeAction("MMFindNext", &TForm1::MMFindNextClick);
     MMFindPrevious = MakeAction("MMFindPrevious", &TForm1::MMFindPreviousClick);
+    // Find next and previous are there exactly when Find and replace is.
+    for (QAction* again : {MMFindNext, MMFindPrevious}) {
+        connect(MM23, &QAction::enabledChanged, again, &QAction::setEnabled);
+    }
     MMRecent = new QMenu(this);
     MMRecent->setObjectName(QStringLiteral("MMRecent"));
     // The platform's keys for the usual commands, shown in the menu.
@@ -245,7 +249,7 @@ void TForm1::BuildMenu() {
     MM3->addAction(MM31);
     MainMenu1->insertMenu(MM3->menuAction(), MMCodePage);
     for (QAction* disabled : {MM12, MM23, MM24, MM25, MM21, MM22, MMUndo, MMRedo, MMOpenReference, MMCloseReference,
-                              MMNextUntranslated, MMExport, MMImport, MMSaveAs, MMFindNext, MMFindPrevious}) {
+                              MMNextUntranslated, MMExport, MMImport, MMSaveAs}) {
         disabled->setEnabled(false);
     }
     FilterItems->setEnabled(false);
@@ -428,6 +432,7 @@ void TForm1::LayOut(int outerWidth, int outerHeight) {
     for (QPushButton* button : {Button1, Button2, Button5}) {
         button->move(button->x(), StringGrid1->height() + 68 + referenceLine);
     }
+    ShowFileCaption();
 }
 
 void TForm1::Timer1Timer() {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "document/Document.h"
 #include "document/Translation.h"
 #include "support/TestFiles.h"
+#include "support/WriteProtectedCopy.h"
 
 namespace vorla {
 namespace {
@@ -82,34 +80,6 @@ TEST(CheckTranslationTest, WarnsOfWhatMustNotDiffer) {
         EXPECT_EQ(CheckTranslation(c.reference, c.text), c.warnings) << c.reference << " / " << c.text;
     }
 }
-
-// A copy of a file that cannot be opened for writing, also by root: in a read-only mount
-// where the test may mount one, else by its permission bits.
-class WriteProtectedCopy {
-public:
-    WriteProtectedCopy(const test::TempDir& dir, const std::string& source) : folder_(dir.File("protected")) {
-        ::mkdir(folder_.c_str(), 0755);
-        path_ = folder_ + "/textdb_en.def";
-        mounted_ = test::RunningAsRoot() && ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") == 0;
-        test::WriteBytes(path_, test::ReadBytes(source));
-        if (mounted_) {
-            ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr);
-        } else {
-            ::chmod(path_.c_str(), 0444);
-        }
-    }
-    ~WriteProtectedCopy() {
-        if (mounted_) ::umount(folder_.c_str());
-    }
-    const std::string& Path() const { return path_; }
-    // Whether the file really can't be opened for writing here.
-    bool Protected() const { return ::access(path_.c_str(), W_OK) != 0; }
-
-private:
-    std::string folder_;
-    std::string path_;
-    bool mounted_ = false;
-};
 
 class ReferenceTest : public ::testing::Test {
 protected:
@@ -190,7 +160,7 @@ TEST_F(ReferenceTest, OnlyAFileOfTheSameKindIsAReferenceAndAWriteProtectedOneIsF
     EXPECT_EQ(document.OpenReference(dir.File("missing.def"), progress).result, ReferenceOutcome::Result::NotLoaded);
 
     {
-        const WriteProtectedCopy protectedCopy(dir, english);
+        const test::WriteProtectedCopy protectedCopy(dir, english);
         if (!protectedCopy.Protected()) GTEST_SKIP() << "no way to protect a file from writing here";
         EXPECT_EQ(document.OpenReference(protectedCopy.Path(), progress).result, ReferenceOutcome::Result::Opened);
     }

@@ -300,7 +300,9 @@ TEST_F(LanguageSwitchTest, ReachesEveryControlOfBothWindows) {
     EXPECT_EQ(english.at("MM11.hint"), "Open file");
     EXPECT_EQ(english.at("Form2/Button1.text"), "Close");
     EXPECT_EQ(german.at("Form2/Button1.text"), "Schließen");
-    EXPECT_EQ(english.at("OpenDialog1.filter"), "Vorla text files (*.def)|carcyclopedia.def; carindex.def; textdb_??.def");
+    EXPECT_EQ(english.at("OpenDialog1.filter"), "Vorla text files|textdb_*.def; carindex.def; carcyclopedia.def|All files|*");
+    EXPECT_EQ(QtNameFilters(form1.OpenDialog1->Filter),
+              (QStringList{"Vorla text files (textdb_*.def carindex.def carcyclopedia.def)", "All files (*)"}));
     for (int item = 0; item < 2; ++item) {
         EXPECT_EQ(form1.RadioGroup1Items->button(item)->text(), item == 0 ? "Deutsch" : "English");
     }
