@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite:
-#   1. the suite in the normal build (RelWithDebInfo, warnings as errors);
+#   1. the suite in the normal build (RelWithDebInfo, warnings as errors), then the Debian
+#      package built from it and its contents checked;
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. each fuzz target under libFuzzer for a bounded time (VORLA_FUZZ_SECONDS, 60).
 # With --quick only the first step runs.
@@ -21,6 +22,9 @@ echo "== Test suite"
 vorla_build build
 ctest --test-dir build --output-on-failure -j "$jobs"
 $quick && exit 0
+
+echo "== Debian package"
+bash scripts/check-package.sh
 
 echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
