@@ -9,7 +9,16 @@ MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text,
                                            MessageIcon icon, MessageButtons buttons) {
     QMessageBox box(parent);
     box.setWindowTitle(caption);
-    box.setText(text);
+    // An indented line (the About text's list) is kept whole, so that the box grows
+    // rather than wrap it without its indent.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (!line.startsWith(QLatin1Char(' '))) continue;
+        // No break at a blank, nor after a dash (a word joiner holds it to what follows).
+        line.replace(QLatin1Char(' '), QChar(QChar::Nbsp));
+        line.replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
+    }
+    box.setText(lines.join(QLatin1Char('\n')));
     box.setTextFormat(Qt::PlainText);
     switch (icon) {
         case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;

@@ -1,6 +1,10 @@
 #include "ui/Fonts.h"
 
+#include <QAbstractButton>
 #include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace vorla {
 
@@ -17,6 +21,15 @@ QFont DesignedFont(const QString& family, int points, int substituteStretch) {
     substitute.setPointSize(points);
     substitute.setStretch(substituteStretch);
     return substitute;
+}
+
+void FitCaption(QAbstractButton* button) {
+    QFont font = button->font();
+    font.setStretch(QFont::Unstretched);
+    const int room = button->width() - 2 * QFontMetrics(font).averageCharWidth();
+    const int needed = QFontMetrics(font).horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+    if (needed > room && needed > 0) font.setStretch(std::max(60, 100 * room / needed));
+    button->setFont(font);
 }
 
 }  // namespace vorla

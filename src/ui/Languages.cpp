@@ -14,6 +14,7 @@
 #include "find/Unit2.h"
 #include "data/TableLayout.h"
 #include "ui/ApplicationTitle.h"
+#include "ui/Fonts.h"
 #include "ui/EntryTableModel.h"
 #include "ui/StringGrid.h"
 #include "ui/Unit1.h"
@@ -105,6 +106,10 @@ void TForm1::RadioGroup1Click() {
     Button4->setText(texts.addButton);
     Button5->setText(texts.deleteButton);
     OpenDialog1->Filter = texts.openDialogFilter;
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(Button1), static_cast<QAbstractButton*>(Button2),
+                                    static_cast<QAbstractButton*>(Button4), static_cast<QAbstractButton*>(Button5)}) {
+        FitCaption(button);
+    }
     ShowFileCaption();
 
     // Translating against a reference: the grid's status tips, the reference column, the
