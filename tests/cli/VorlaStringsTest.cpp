@@ -68,6 +68,7 @@ TEST(VorlaStringsTest, UsageErrorsAndHelp) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("Usage: vorla-strings"), std::string::npos);
     }
+    EXPECT_EQ(RunCli({"--version"}).out, "vorla-strings 1.0\n");
     const CliRun help = RunCli({"--help"});
     EXPECT_EQ(help.code, kExitSuccess);
     EXPECT_NE(help.out.find("Usage: vorla-strings"), std::string::npos);
