@@ -23,23 +23,34 @@ std::string BackupPathFor(const std::string& path) {
     return path.substr(0, path.size() - kReplacedCharacters) + kBackupEnding;
 }
 
-std::string PartialBackupPathFor(const std::string& backupPath) {
-    return backupPath + ".part";
+std::string PartialBackupPrefixFor(const std::string& backupPath) {
+    return backupPath + ".part-";
 }
 
-SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer) {
+SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer,
+                           bool lockHeld, int lockTimeoutMilliseconds) {
     SaveOutcome outcome;
+    platform::FileLock lock;
+    if (!lockHeld && !lock.Acquire(path, lockTimeoutMilliseconds)) {
+        outcome.result = SaveOutcome::Result::NotSaved;
+        outcome.lockedByOther = true;
+        outcome.reason = outcome.systemReason = "The file is being saved by another program";
+        outcome.backupPath = BackupPathFor(path);
+        return outcome;
+    }
     // A read-only file is saved all the same; a failure here shows when the writer opens it.
     platform::SetFileAttributesA(path, platform::FILE_ATTRIBUTE_NORMAL);
     outcome.backupPath = BackupPathFor(path);
 
     platform::FileFailure failure;
-    const std::string partial = PartialBackupPathFor(outcome.backupPath);
-    if (!platform::CopyFileA(path, partial, false, &failure) ||
+    // A new file of our own, so that nothing planted under a known name (a link to another
+    // file) is ever written through; rename then replaces whatever holds the backup's name.
+    std::string partial;
+    if (!platform::CopyToNewFile(path, PartialBackupPrefixFor(outcome.backupPath), partial, &failure) ||
         !platform::MoveFileExA(partial, outcome.backupPath, platform::MOVEFILE_REPLACE_EXISTING, &failure) ||
         !platform::SyncParentDirectory(outcome.backupPath, &failure)) {
         // Without a complete backup on disk the file is not touched at all.
-        platform::DeleteFileA(partial);
+        if (!partial.empty()) platform::DeleteFileA(partial);
         outcome.result = SaveOutcome::Result::NotSaved;
         outcome.reason = "The backup copy could not be made: " + failure.text;
         outcome.systemReason = failure.systemReason;

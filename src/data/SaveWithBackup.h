@@ -20,6 +20,7 @@ struct SaveOutcome {
     std::string systemReason;  // the system's own words for why, for a message to the user
     std::string backupPath;    // where the backup was made
     bool writerRan = false;    // false when the backup could not be made
+    bool lockedByOther = false;  // another program was saving the file the whole time
 
     bool Saved() const { return result == Result::Saved; }
 };
@@ -30,8 +31,12 @@ struct SaveOutcome {
 // lands outside its folder.
 std::string BackupPathFor(const std::string& path);
 
-// The temporary name the backup is copied to before it takes the backup's name.
-std::string PartialBackupPathFor(const std::string& backupPath);
+// The start of the temporary names the backup is copied to before it takes the backup's
+// name (six random characters follow).
+std::string PartialBackupPrefixFor(const std::string& backupPath);
+
+// How long a save waits for another program's save of the same file.
+inline constexpr int kSaveLockTimeoutMilliseconds = 5000;
 
 // Saves in place through a backup copy: the file gets its write permission back, is copied
 // to its backup (flushed to the disk), and `writer` rewrites it; after success the backup
@@ -41,6 +46,11 @@ std::string PartialBackupPathFor(const std::string& backupPath);
 // The copy is made under a temporary name and renamed to the backup's name once it is
 // complete and on disk, so the backup's name never holds a partial copy, and a backup left
 // by an earlier save survives a copy that fails.
-SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer);
+//
+// The file is locked (flock) from the copy to the backup's deletion, so two saves of one
+// file take turns; a save that finds the lock held longer than the timeout gives up without
+// touching anything. `lockHeld` says the caller holds that lock already.
+SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer,
+                           bool lockHeld = false, int lockTimeoutMilliseconds = kSaveLockTimeoutMilliseconds);
 
 }  // namespace vorla

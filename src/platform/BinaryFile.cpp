@@ -74,6 +74,18 @@ BinaryFile BinaryFile::OpenReadOnly(const std::string& path) {
     return OpenRegular(path, O_RDONLY, 0, kOpenAction);
 }
 
+void BinaryFile::SetMode(unsigned mode) {
+    if (::fchmod(descriptor_, static_cast<mode_t>(mode)) != 0) Raise("Cannot change the permissions of", path_, errno);
+}
+
+BinaryFile BinaryFile::CreateUnique(const std::string& prefix) {
+    CheckFault(FileOp::Create, prefix, kCreateAction);
+    std::string name = prefix + "XXXXXX";
+    const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0) Raise(kCreateAction, name, errno);
+    return BinaryFile(std::move(name), descriptor);
+}
+
 BinaryFile BinaryFile::Create(const std::string& path, bool failIfExists, unsigned newFileMode) {
     CheckFault(FileOp::Create, path, kCreateAction);
     const int flags = O_WRONLY | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC);

@@ -24,6 +24,9 @@ public:
     static BinaryFile OpenReadWrite(const std::string& path);
     // An existing file for reading only (the source of a copy).
     static BinaryFile OpenReadOnly(const std::string& path);
+    // A new file named `prefix` and six random characters, created with O_CREAT|O_EXCL, so
+    // never through a link nor over a name someone else has taken; Path() tells its name.
+    static BinaryFile CreateUnique(const std::string& prefix);
     static BinaryFile Open(const std::string& path, FileAccess access) {
         return access == FileAccess::ReadOnly ? OpenReadOnly(path) : OpenReadWrite(path);
     }
@@ -42,6 +45,7 @@ public:
     std::int64_t Size() const;
     // Permission bits of the open file (for giving a copy the same ones).
     unsigned Mode() const;
+    void SetMode(unsigned mode);
 
     // Reads exactly `count` bytes at `offset`; reading past the end is an error.
     void ReadAt(std::int64_t offset, void* buffer, std::size_t count);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +107,67 @@ bool SyncParentDirectory(const std::string& path, FileFailure* failure) {
     // Some filesystems cannot flush folders at all; that is no failure of the copy.
     if (!synced && syncError != EINVAL && syncError != EROFS) return FailWithErrno(failure, kAction, path, syncError);
     return true;
+}
+
+bool CopyToNewFile(const std::string& source, const std::string& prefix, std::string& created, FileFailure* failure) {
+    created.clear();
+    if (FaultFor(FileOp::Copy, prefix) == Fault::Fail) return FailWithErrno(failure, "Cannot copy to", prefix, EIO);
+    try {
+        BinaryFile from = BinaryFile::OpenReadOnly(source);
+        BinaryFile to = BinaryFile::CreateUnique(prefix);
+        created = to.Path();
+        to.SetMode(from.Mode() & 0777);
+        const std::int64_t size = from.Size();
+        std::vector<char> block(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyBlock)));
+        for (std::int64_t done = 0; done < size;) {
+            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - done, kCopyBlock));
+            from.ReadAt(done, block.data(), count);
+            to.WriteAt(done, block.data(), count);
+            done += static_cast<std::int64_t>(count);
+        }
+        to.Sync();
+        to.Close();
+        from.Close();
+        return true;
+    } catch (const IoError& error) {
+        return Fail(failure, error);
+    }
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino),
+                        static_cast<long long>(status.st_size),
+                        static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000LL + status.st_mtim.tv_nsec};
+}
+
+FileLock::~FileLock() {
+    Release();
+}
+
+bool FileLock::Acquire(const std::string& path, int timeoutMilliseconds) {
+    Release();
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) return true;
+    constexpr int kPauseMilliseconds = 20;
+    for (int waited = 0;; waited += kPauseMilliseconds) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            descriptor_ = descriptor;
+            return true;
+        }
+        if (errno != EWOULDBLOCK || waited >= timeoutMilliseconds) break;
+        ::usleep(kPauseMilliseconds * 1000);
+    }
+    ::close(descriptor);
+    return false;
+}
+
+void FileLock::Release() {
+    if (descriptor_ < 0) return;
+    ::flock(descriptor_, LOCK_UN);
+    ::close(descriptor_);
+    descriptor_ = -1;
 }
 
 std::string CreateTemporaryFileBeside(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vorla::platform {
@@ -26,6 +27,43 @@ bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileF
 bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, FileFailure* failure = nullptr);
 
 bool DeleteFileA(const std::string& path, FileFailure* failure = nullptr);
+
+// A byte copy of `source` in a new file named `prefix` and six random characters, created
+// with O_CREAT|O_EXCL (never through a link, never over a name someone else has taken) and
+// flushed to the disk; `created` receives its name. The copy gets the source's permission bits.
+bool CopyToNewFile(const std::string& source, const std::string& prefix, std::string& created,
+                   FileFailure* failure = nullptr);
+
+// Which file a path names and how it stood: enough to tell that another program replaced or
+// changed it.
+struct FileIdentity {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file at `path` (through links); nothing when it can't be read.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// An exclusive advisory lock (flock) on a file, held while the object lives: two saves of
+// one file, in one program or two, take turns.
+class FileLock {
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    // Waits up to `timeoutMilliseconds` for the lock; false when another holder keeps it
+    // that long. A file that can't be opened is not locked (true: whatever needs it fails
+    // on its own).
+    bool Acquire(const std::string& path, int timeoutMilliseconds);
+    void Release();
+    bool Held() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_ = -1;
+};
 
 inline constexpr std::uint32_t MOVEFILE_REPLACE_EXISTING = 0x01;
 

@@ -1,6 +1,7 @@
 // Injected faults in saving, as SQLite tests its I/O errors: for every file kind, and for a
 // text database that grows, keeps its size and shrinks, file operation k of the save fails
 // (once, or every operation from k on) for k = 1, 2, ... until a save meets no fault.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -19,6 +20,18 @@
 
 namespace vorla {
 namespace {
+
+// The temporary copies of a backup in its folder.
+std::vector<std::string> PartialBackups(const std::string& backup) {
+    const std::string prefix = PartialBackupPrefixFor(backup);
+    const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+    }
+    return found;
+}
+
 
 using platform::Fault;
 using platform::FileOp;
@@ -82,7 +95,7 @@ TEST_P(SaveFaultsTest, EveryFaultLeavesOneCompleteCopy) {
             test::WriteBytes(path, c.oldBytes);
             const bool withStaleBackup = failAt % 2 == 0;
             std::remove(backup.c_str());
-            std::remove(PartialBackupPathFor(backup).c_str());
+            for (const std::string& partial : PartialBackups(backup)) std::remove(partial.c_str());
             if (withStaleBackup) test::WriteBytes(backup, stale);
 
             int operations = 0;
@@ -129,7 +142,7 @@ TEST_P(SaveFaultsTest, EveryFaultLeavesOneCompleteCopy) {
                     break;
             }
             if (!persistent) {
-                EXPECT_FALSE(test::Exists(PartialBackupPathFor(backup)));
+                EXPECT_TRUE(PartialBackups(backup).empty());
             }
             EXPECT_EQ(snapshot(), cellsBefore);
             if (!faulted) {

@@ -1,0 +1,115 @@
+// The save among other programs: links planted at the names a save creates, and two
+// processes saving one file at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "cli/CliRun.h"
+#include "data/EntryTable.h"
+#include "data/ProgressSink.h"
+#include "data/SaveWithBackup.h"
+#include "data/TextDb.h"
+#include "platform/FileFunctions.h"
+#include "support/TestFiles.h"
+
+namespace vorla {
+namespace {
+
+using test::TempDir;
+
+TEST(SaveSafetyTest, ALinkPlantedAtANameTheSaveCreatesIsNeverWrittenThrough) {
+    TempDir dir;
+    const std::string victim = dir.File("victim.txt");
+    const std::string path = dir.File("textdb_en.def");
+    const std::string original = test::TextDbBytes({{1, "one"}, {2, "two"}});
+    // The backup's name, the temporary name earlier versions used, and names of the kind
+    // the save uses now (their random part can't be guessed; a few are taken at random).
+    for (const std::string& planted : {dir.File("textdb_en.qbk"), dir.File("textdb_en.qbk.part"),
+                                       dir.File("textdb_en.qbk.part-aaaaaa"), dir.File("textdb_en.qbk.part-XXXXXX")}) {
+        SCOPED_TRACE(planted);
+        test::WriteBytes(victim, "precious");
+        test::WriteBytes(path, original);
+        ::unlink(planted.c_str());
+        ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+        const cli::CliRun run = cli::RunCli({"resave", path});
+        EXPECT_EQ(run.code, cli::kExitSuccess) << run.err;
+        EXPECT_EQ(test::ReadBytes(victim), "precious");
+        EXPECT_EQ(test::ReadBytes(path), original);
+        ::unlink(planted.c_str());
+    }
+}
+
+TEST(SaveSafetyTest, TwoProcessesSavingOneFileTakeTurns) {
+    TempDir dir;
+    const std::string path = dir.File("textdb_en.def");
+    // Two tables of different sizes, so that interleaved writes would show.
+    std::vector<test::TextEntry> small;
+    std::vector<test::TextEntry> large;
+    for (int i = 1; i <= 200; ++i) {
+        small.push_back({i, "a"});
+        large.push_back({i, std::string(300, 'b')});
+    }
+    const std::string a = test::TextDbBytes(small);
+    const std::string b = test::TextDbBytes(large);
+    test::WriteBytes(path, a);
+    constexpr int kRounds = 40;
+    auto saver = [&](const std::string& content) {
+        const std::string source = path + (content == a ? ".a" : ".b");
+        test::WriteBytes(source, content);
+        EntryTable table;
+        NullProgress none;
+        LoadTextDb(source, static_cast<std::int64_t>(content.size()), table, none);
+        int failures = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const SaveOutcome outcome =
+                SaveWithBackup(path, [&](const std::string& target) { SaveTextDb(target, table, none); });
+            if (!outcome.Saved()) ++failures;
+        }
+        return failures;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(saver(b) == 0 ? 0 : 1);
+    const int failures = saver(a);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(failures, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process's saves failed";
+    const std::string result = test::ReadBytes(path);
+    EXPECT_TRUE(result == a || result == b) << "the file is neither save's content";
+    EXPECT_FALSE(test::Exists(BackupPathFor(path)));
+    RecordProperty("seconds", std::to_string(seconds));
+    std::printf("[ concurrent saves ] 2 x %d saves in %.2f s, none failed\n", kRounds, seconds);
+}
+
+TEST(SaveSafetyTest, ASaveGivesUpWhileAnotherHoldsTheFile) {
+    TempDir dir;
+    const std::string path = dir.File("textdb_en.def");
+    const std::string original = test::TextDbBytes({{1, "one"}});
+    test::WriteBytes(path, original);
+    platform::FileLock other;
+    ASSERT_TRUE(other.Acquire(path, 0));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        EntryTable table;
+        NullProgress none;
+        LoadTextDb(path, static_cast<std::int64_t>(original.size()), table, none);
+        const SaveOutcome outcome =
+            SaveWithBackup(path, [&](const std::string& target) { SaveTextDb(target, table, none); }, false, 200);
+        ::_exit(!outcome.Saved() && outcome.lockedByOther ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(test::ReadBytes(path), original);
+    EXPECT_FALSE(test::Exists(BackupPathFor(path)));
+}
+
+}  // namespace
+}  // namespace vorla
