@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ProgramInfo.h"
@@ -72,6 +73,24 @@ std::string TemporaryPath() {
     return name;
 }
 
+// Names a backup that a save which did not finish left beside the file: it may hold the
+// only complete copy of its content.
+void WarnOfLeftBackup(const std::string& path, std::ostream& err) {
+    const std::string backup = BackupPathFor(path);
+    struct stat status {};
+    if (::lstat(backup.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        err << "vorla-strings: warning: a backup copy from a save that did not finish was found: " << backup << '\n';
+    }
+}
+
+// Takes the file's lock for a load, change and save, so that no other program saves it in
+// between; false (with the message) when another one holds it.
+bool LockForChange(const std::string& path, platform::FileLock& lock, std::ostream& err) {
+    if (lock.Acquire(path, kSaveLockTimeoutMilliseconds)) return true;
+    err << messages::kSaveError << '\n' << platform::FileNamePart(path) << " is being saved by another program\n";
+    return false;
+}
+
 // Opens the file as the editor's Open command does. On failure prints the editor's load
 // error and the reason, and returns false.
 bool Load(const std::string& path, Document& document, std::ostream& err) {
@@ -91,6 +110,7 @@ bool Load(const std::string& path, Document& document, std::ostream& err) {
 int Dump(const std::string& path, int codePage, std::ostream& out, std::ostream& err) {
     Document document;
     document.SetCodePageNumber(codePage);
+    WarnOfLeftBackup(path, err);
     if (!Load(path, document, err)) return kExitInvalidFile;
     const bool withIds = document.CurrentKind() == FileKind::Text;
     const EntryTable& table = document.Table();
@@ -106,9 +126,12 @@ int Dump(const std::string& path, int codePage, std::ostream& out, std::ostream&
 int Resave(const std::string& path, int codePage, std::ostream& err) {
     Document document;
     document.SetCodePageNumber(codePage);
+    WarnOfLeftBackup(path, err);
+    platform::FileLock lock;
+    if (!LockForChange(path, lock, err)) return kExitSaveFailed;
     if (!Load(path, document, err)) return kExitInvalidFile;
     NullProgress progress;
-    const SaveOutcome outcome = document.Save(progress);
+    const SaveOutcome outcome = document.Save(progress, lock.Held());
     if (outcome.Saved()) return kExitSuccess;
     err << messages::kSaveError << '\n' << outcome.reason << '\n';
     if (outcome.result == SaveOutcome::Result::RestoreFailed) {
@@ -269,6 +292,9 @@ int Import(const Options& options, std::ostream& err) {
     const std::string& in = options.positional[2];
     Document document;
     document.SetCodePageNumber(options.codePage);
+    // Loaded, changed and saved under the file's lock: no other program's save comes between.
+    platform::FileLock lock;
+    if (!options.dryRun && !LockForChange(path, lock, err)) return kExitSaveFailed;
     if (!Load(path, document, err)) return kExitInvalidFile;
     const ExchangeFormat format = options.format ? *options.format : FormatFromPath(in).value_or(ExchangeFormat::Po);
     std::vector<ImportedUnit> units;
@@ -291,7 +317,7 @@ int Import(const Options& options, std::ostream& err) {
     if (!options.dryRun && (!plan.changes.empty() || !plan.additions.empty())) {
         document.Import(plan.changes, plan.additions);
         NullProgress progress;
-        const SaveOutcome outcome = document.Save(progress);
+        const SaveOutcome outcome = document.Save(progress, lock.Held());
         if (!outcome.Saved()) {
             err << messages::kSaveError << '\n' << outcome.reason << '\n';
             return kExitSaveFailed;

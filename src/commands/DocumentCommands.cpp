@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -13,6 +14,7 @@
 #include <limits>
 
 #include "data/CarFiles.h"
+#include "data/SaveWithBackup.h"
 #include "data/TableLayout.h"
 #include "find/Unit2.h"
 #include "platform/CodePage.h"
@@ -150,13 +152,22 @@ void TForm1::LoadSucceeded() {
     ShowInEditorLine(1);
 }
 
-void TForm1::LoadFailed(const QString& fileNamePart) {
+QString TForm1::LeftBackupOf(const QString& path) const {
+    const QString backup = QFile::decodeName(BackupPathFor(LocalPath(path)).c_str());
+    const QFileInfo info(backup);
+    return info.isFile() && !info.isSymLink() ? backup : QString();
+}
+
+void TForm1::LoadFailed(const QString& fileNamePart, const QString& backup) {
     // The document has cleared the table and the path already.
     InvalidFileName = fileNamePart;
     RadioGroup1Click();
     Edit1->clear();
-    dialogs_.ShowMessage(this, UiTexts.LoadErrorText, UiTexts.LoadErrorCaption, MessageIcon::Error,
-                         MessageButtons::Ok);
+    QString text = UiTexts.LoadErrorText;
+    if (!backup.isEmpty()) {
+        text += QLatin1Char('\n') + LanguageTextsShown().loadErrorBackupText.arg(FileNamePartOf(backup));
+    }
+    dialogs_.ShowMessage(this, text, UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     Progress().Reset();
 }
 
@@ -168,6 +179,17 @@ void TForm1::ToolButton1Click() {
 
 void TForm1::OpenFile(const QString& path) {
     if (SaveQuestionNeeded() && AskSaveQuestion() == SaveQuestionAnswer::Cancelled) return;
+    // A backup beside the file is what a save that did not finish left: it may hold the only
+    // complete copy.
+    const QString backup = LeftBackupOf(path);
+    bool fromBackup = false;
+    if (!backup.isEmpty()) {
+        const MessageAnswer answer =
+            dialogs_.ShowMessage(this, LanguageTextsShown().backupFoundText.arg(FileNamePartOf(backup)),
+                                 UiTexts.SavePromptCaption, MessageIcon::Question, MessageButtons::YesNoCancel);
+        if (answer == MessageAnswer::Cancel) return;
+        fromBackup = answer == MessageAnswer::Yes;
+    }
 
     Edit1->clear();
     if (Form2 != nullptr) Form2->ClearSearchLine();
@@ -178,9 +200,10 @@ void TForm1::OpenFile(const QString& path) {
 
     // Not trapped: a file that can't be opened for reading and writing goes to the
     // top-level error report, and the command ends here with the table cleared.
-    const LoadOutcome outcome = Doc.Open(LocalPath(path), Progress());
+    const LoadOutcome outcome = fromBackup ? Doc.OpenFromBackup(LocalPath(path), LocalPath(backup), Progress())
+                                           : Doc.Open(LocalPath(path), Progress());
     if (!outcome.loaded) {
-        LoadFailed(FileNamePartOf(path));
+        LoadFailed(FileNamePartOf(path), backup);
         return;
     }
     LoadSucceeded();
@@ -218,6 +241,13 @@ void TForm1::ShowFileCaption() {
 }
 
 bool TForm1::SaveDocument() {
+    // Another program's changes are not replaced without asking.
+    if (Doc.ChangedOnDisk() &&
+        dialogs_.ShowMessage(this, LanguageTextsShown().changedOnDiskText.arg(FileNamePartOf(CurrentFileNameText())),
+                             UiTexts.SavePromptCaption, MessageIcon::Question,
+                             MessageButtons::YesNoCancel) != MessageAnswer::Yes) {
+        return false;
+    }
     const SaveOutcome outcome = Doc.Save(Progress());
     if (outcome.Saved()) {
         for (QAction* command : {MM21, MM22}) command->setEnabled(false);
@@ -233,7 +263,9 @@ void TForm1::ReportSaveFailure(const SaveOutcome& outcome) {
     const LanguageTexts& texts = LanguageTextsShown();
     const QString reason = QString::fromLocal8Bit(outcome.systemReason.c_str());
     QString text = UiTexts.SaveErrorText + QLatin1Char('\n') +
-                   (outcome.writerRan ? texts.writeFailedText : texts.backupFailedText).arg(reason);
+                   (outcome.lockedByOther ? texts.beingSavedText.arg(FileNamePartOf(CurrentFileNameText()))
+                    : outcome.writerRan   ? texts.writeFailedText.arg(reason)
+                                          : texts.backupFailedText.arg(reason));
     if (outcome.result == SaveOutcome::Result::RestoreFailed) {
         text += QStringLiteral("\n\n") + texts.restoreFailedPrefix + QFile::decodeName(outcome.backupPath.c_str()) +
                 texts.restoreFailedSuffix;
@@ -249,11 +281,12 @@ void TForm1::ToolButton2Click() {
 void TForm1::Button2Click() {
     for (QAction* command : {MM21, MM22}) command->setEnabled(false);
     const QString fileNamePart = FileNamePartOf(CurrentFileNameText());
+    const QString backup = LeftBackupOf(CurrentFileNameText());
     if (!Doc.Reset(Progress()).loaded) {
         // The document is closed: nothing of the file stays where a save could write it back.
         MakeEditingUnavailable();
         GroupBox1->setEnabled(false);
-        LoadFailed(fileNamePart);
+        LoadFailed(fileNamePart, backup);
         return;
     }
     SetDeleteAvailability();

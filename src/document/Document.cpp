@@ -151,6 +151,7 @@ void Document::Close() {
     currentFileName_.clear();
     loaded_ = false;
     readOnly_ = false;
+    identity_.reset();
     translation_.Clear();
     NotifyState();
 }
@@ -179,6 +180,7 @@ LoadOutcome Document::Open(const std::string& path, ProgressSink& progress) {
         return {false, reason};
     }
     loaded_ = true;
+    identity_ = platform::IdentityOf(currentFileName_);
     // A reference of another kind pairs with nothing here.
     if (reference_ && reference_->kind != currentKind_) reference_.reset();
     RefreshTranslation();
@@ -202,18 +204,40 @@ LoadOutcome Document::Reset(ProgressSink& progress) {
     auto step = std::make_unique<TableStep>(reloaded);
     step->Toggle(table_);
     Record(std::move(step));
+    identity_ = platform::IdentityOf(currentFileName_);
     MarkSaved();
     return {};
 }
 
-SaveOutcome Document::Save(ProgressSink& progress) {
-    const SaveOutcome outcome = SaveWithBackup(currentFileName_, [&](const std::string& path) {
-        SaveFileOfKind(currentKind_, path, table_, recordSizes_, progress);
-    });
+SaveOutcome Document::Save(ProgressSink& progress, bool lockHeld) {
+    const SaveOutcome outcome = SaveWithBackup(
+        currentFileName_,
+        [&](const std::string& path) { SaveFileOfKind(currentKind_, path, table_, recordSizes_, progress); },
+        lockHeld);
     if (outcome.Saved()) {
         readOnly_ = false;
+        identity_ = platform::IdentityOf(currentFileName_);
         MarkSaved();
+    } else if (outcome.writerRan) {
+        // Rewritten and put back by this save itself: no other program's change.
+        identity_ = platform::IdentityOf(currentFileName_);
     }
+    return outcome;
+}
+
+bool Document::ChangedOnDisk() const {
+    return loaded_ && identity_ && platform::IdentityOf(currentFileName_) != identity_;
+}
+
+LoadOutcome Document::OpenFromBackup(const std::string& path, const std::string& backup, ProgressSink& progress) {
+    LoadOutcome outcome = Open(backup, progress);
+    if (!outcome.loaded) return outcome;
+    currentFileName_ = path;
+    identity_ = platform::IdentityOf(path);
+    readOnly_ = false;
+    // Not what the file holds: unsaved until saved into it.
+    savedPosition_.reset();
+    NotifyState();
     return outcome;
 }
 
@@ -245,6 +269,7 @@ SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
     currentFileName_ = path;
     currentFileSize_ = platform::BinaryFile::OpenReadOnly(path).Size();
     readOnly_ = false;
+    identity_ = platform::IdentityOf(path);
     MarkSaved();
     return outcome;
 }

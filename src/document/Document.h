@@ -12,6 +12,7 @@
 #include "data/FileAccess.h"
 #include "data/FileKind.h"
 #include "data/SaveWithBackup.h"
+#include "platform/FileFunctions.h"
 #include "document/TextSearch.h"
 #include "document/Translation.h"
 
@@ -102,7 +103,13 @@ public:
     // saved state. A failure leaves no file open, as a failed Open does.
     LoadOutcome Reset(ProgressSink& progress);
     // Saves through a backup copy; after success the current state is the saved one.
-    SaveOutcome Save(ProgressSink& progress);
+    // `lockHeld`: the caller holds the file's lock already (from before it loaded the file).
+    SaveOutcome Save(ProgressSink& progress, bool lockHeld = false);
+    // Whether another program replaced or changed the file since it was loaded or saved.
+    bool ChangedOnDisk() const;
+    // Loads the content of `backup` (left by a save that did not finish) as the document of
+    // `path`: Save then writes it into that file. The document counts as changed.
+    LoadOutcome OpenFromBackup(const std::string& path, const std::string& backup, ProgressSink& progress);
     // Writes the table to another file, which then is the open file: written under a
     // temporary name beside it, flushed and renamed into place, so the name never holds a
     // part. The open file itself is saved through Save, with its backup.
@@ -167,6 +174,7 @@ private:
     int codePageNumber_;
     bool loaded_ = false;
     bool readOnly_ = false;
+    std::optional<platform::FileIdentity> identity_;  // the file as last loaded or saved
     EntryTable table_;
 
     std::unique_ptr<ReferenceFile> reference_;

@@ -65,6 +65,13 @@ LanguageTexts MakeGerman() {
     t.recentMissingText = QStringLiteral("%1 gibt es nicht mehr; die Datei wurde aus der Liste genommen.");
     t.notFoundText = QStringLiteral("„%1“ nicht gefunden.");
     t.allFilesFilter = QStringLiteral("Alle Dateien (*)");
+    t.changedOnDiskText = QStringLiteral("%1 wurde seit dem Öffnen von einem anderen Programm geändert. "
+                                         "Trotzdem speichern und diese Änderungen ersetzen?");
+    t.beingSavedText = QStringLiteral("%1 wird gerade von einem anderen Programm gespeichert.");
+    t.backupFoundText = QStringLiteral("Eine Sicherungskopie von einem nicht beendeten Speichern wurde gefunden: %1. "
+                                       "Stattdessen den Inhalt der Sicherungskopie öffnen?");
+    t.loadErrorBackupText =
+        QStringLiteral("Die Sicherungskopie %1 enthält den Inhalt von vor einem nicht beendeten Speichern.");
     t.menuExport = QStringLiteral("&Exportieren...");
     t.menuImport = QStringLiteral("&Importieren...");
     t.poTemplateFilter = QStringLiteral("PO-Vorlage (*.pot)");
@@ -174,6 +181,12 @@ LanguageTexts MakeEnglish() {
     t.recentMissingText = QStringLiteral("%1 is gone; it was taken off the list.");
     t.notFoundText = QStringLiteral("\"%1\" not found.");
     t.allFilesFilter = QStringLiteral("All files (*)");
+    t.changedOnDiskText = QStringLiteral("%1 was changed by another program since it was opened. "
+                                         "Save anyway and replace those changes?");
+    t.beingSavedText = QStringLiteral("%1 is being saved by another program.");
+    t.backupFoundText = QStringLiteral("A backup copy from a save that did not finish was found: %1. "
+                                       "Open the backup's content instead?");
+    t.loadErrorBackupText = QStringLiteral("The backup copy %1 holds the content from before a save that did not finish.");
     t.menuExport = QStringLiteral("Ex&port...");
     t.menuImport = QStringLiteral("&Import...");
     t.poTemplateFilter = QStringLiteral("PO template (*.pot)");

@@ -77,6 +77,9 @@ struct LanguageTexts {
     QString notFoundText;        // %1 what was searched for
     QString allFilesFilter;
 
+    // Saving among other programs: %1 a file name.
+    QString changedOnDiskText, beingSavedText, backupFoundText, loadErrorBackupText;
+
     // Exchange with translation tools
     QString menuExport, menuImport;
     QString poTemplateFilter;  // the PO template's file type

@@ -319,7 +319,10 @@ private:
     int NearestShownRow(int row);
     const platform::CodePage& CodePageOf(int number);
     void BuildCodePageMenu();
-    void LoadFailed(const QString& fileNamePart);
+    // The load error; it names the backup a save that did not finish left, if there is one.
+    void LoadFailed(const QString& fileNamePart, const QString& backup = QString());
+    // The backup beside `path` that a save which did not finish left; empty when there is none.
+    QString LeftBackupOf(const QString& path) const;
     void ApplyColumnLayout();
     // The widths of the columns for the grid's width, the widest number and ID, and the
     // reference column.

@@ -11,6 +11,7 @@
 #include "data/ProgressSink.h"
 #include "data/SaveWithBackup.h"
 #include "data/TextDb.h"
+#include "document/Document.h"
 #include "platform/FileFunctions.h"
 #include "support/TestFiles.h"
 
@@ -109,6 +110,43 @@ TEST(SaveSafetyTest, ASaveGivesUpWhileAnotherHoldsTheFile) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(test::ReadBytes(path), original);
     EXPECT_FALSE(test::Exists(BackupPathFor(path)));
+}
+
+}  // namespace
+}  // namespace vorla
+
+namespace vorla {
+namespace {
+
+TEST(SaveSafetyTest, TheDocumentNoticesAnotherProgramsChangeAndOpensALeftBackup) {
+    TempDir dir;
+    const std::string path = dir.File("textdb_de.def");
+    test::WriteBytes(path, test::TextDbBytes({{1, "eins"}}));
+    NullProgress progress;
+    Document document;
+    ASSERT_TRUE(document.Open(path, progress).loaded);
+    EXPECT_FALSE(document.ChangedOnDisk());
+    ::usleep(10'000);
+    test::WriteBytes(path, test::TextDbBytes({{1, "another program's"}}));
+    EXPECT_TRUE(document.ChangedOnDisk());
+    document.ApplyText(1, "mine");
+    ASSERT_TRUE(document.Save(progress).Saved());
+    EXPECT_FALSE(document.ChangedOnDisk());
+
+    // A damaged file with the backup a killed save left beside it.
+    const std::string backup = BackupPathFor(path);
+    test::WriteBytes(backup, test::TextDbBytes({{1, "complete"}}));
+    test::WriteBytes(path, "damaged");
+    const cli::CliRun dump = cli::RunCli({"dump", path});
+    EXPECT_NE(dump.err.find("warning: a backup copy from a save that did not finish was found: " + backup),
+              std::string::npos);
+    ASSERT_TRUE(document.OpenFromBackup(path, backup, progress).loaded);
+    EXPECT_EQ(document.CurrentFileName(), path);
+    EXPECT_EQ(document.Table().Cell(2, 1), "complete");
+    EXPECT_TRUE(document.Modified());
+    ASSERT_TRUE(document.Save(progress).Saved());
+    EXPECT_EQ(test::ReadBytes(path), test::TextDbBytes({{1, "complete"}}));
+    EXPECT_FALSE(test::Exists(backup));
 }
 
 }  // namespace

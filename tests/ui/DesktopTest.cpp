@@ -196,3 +196,53 @@ TEST_F(DesktopTest, QtsOwnTextsFollowTheLanguage) {
 
 }  // namespace
 }  // namespace vorla::test
+
+namespace vorla::test {
+namespace {
+
+class SavingAmongOthersTest : public EditorTest {};
+
+TEST_F(SavingAmongOthersTest, AnotherProgramsChangeIsNotReplacedWithoutAsking) {
+    const std::string path = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}, {2, "zwei"}}));
+    Open(path);
+    form1.Edit1->setText("mine");
+    form1.MM21->setEnabled(true);
+    form1.MM21->trigger();
+    ::usleep(10'000);
+    const std::string theirs = TextDbBytes({{1, "theirs"}});
+    WriteBytes(path, theirs);
+    dialogs.answers = {MessageAnswer::No};
+    form1.MM12->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "textdb_de.def was changed by another program since it was opened. "
+                                        "Save anyway and replace those changes?");
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_TRUE(form1.MM12->isEnabled());
+    dialogs.answers = {MessageAnswer::Yes};
+    form1.MM12->trigger();
+    EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "mine"}, {2, "zwei"}}));
+    EXPECT_FALSE(form1.MM12->isEnabled());
+}
+
+TEST_F(SavingAmongOthersTest, ABackupLeftBesideTheFileIsOffered) {
+    const std::string path = WriteFile("textdb_de.def", "damaged");
+    const std::string backup = WriteFile("textdb_de.qbk", TextDbBytes({{1, "complete"}}));
+    dialogs.answers = {MessageAnswer::No};
+    Open(path);  // No: the file as it is, whose load error names the backup
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "A backup copy from a save that did not finish was found: textdb_de.qbk. "
+                                        "Open the backup's content instead?");
+    EXPECT_EQ(dialogs.messages[1].text, "textdb_de.def is not a valid Vorla text file!\nThe backup copy "
+                                        "textdb_de.qbk holds the content from before a save that did not finish.");
+    dialogs.answers = {MessageAnswer::Yes};
+    Open(path);  // Yes: the backup's content, to be saved into the file
+    EXPECT_EQ(form1.Doc.CurrentFileName(), path);
+    EXPECT_EQ(form1.Edit1->text(), "complete");
+    EXPECT_TRUE(form1.MM12->isEnabled());
+    form1.MM12->trigger();
+    EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "complete"}}));
+    EXPECT_FALSE(Exists(backup));
+}
+
+}  // namespace
+}  // namespace vorla::test
