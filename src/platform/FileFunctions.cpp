@@ -31,6 +31,21 @@ bool FailWithErrno(FileFailure* failure, const char* action, const std::string& 
 
 constexpr std::size_t kCopyBlock = 1 << 20;
 
+// All of `from` into `to`, flushed to the disk; both are closed (reporting a failed close).
+void CopyContent(BinaryFile& from, BinaryFile& to) {
+    const std::int64_t size = from.Size();
+    std::vector<char> block(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyBlock)));
+    for (std::int64_t done = 0; done < size;) {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - done, kCopyBlock));
+        from.ReadAt(done, block.data(), count);
+        to.WriteAt(done, block.data(), count);
+        done += static_cast<std::int64_t>(count);
+    }
+    to.Sync();
+    to.Close();
+    from.Close();
+}
+
 }  // namespace
 
 bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileFailure* failure) {
@@ -56,17 +71,7 @@ bool CopyFileA(const std::string& source, const std::string& target, bool failIf
     try {
         BinaryFile from = BinaryFile::OpenReadOnly(source);
         BinaryFile to = BinaryFile::Create(target, failIfExists, from.Mode() & 0777);
-        const std::int64_t size = from.Size();
-        std::vector<char> block(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyBlock)));
-        for (std::int64_t done = 0; done < size;) {
-            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - done, kCopyBlock));
-            from.ReadAt(done, block.data(), count);
-            to.WriteAt(done, block.data(), count);
-            done += static_cast<std::int64_t>(count);
-        }
-        to.Sync();
-        to.Close();
-        from.Close();
+        CopyContent(from, to);
         return true;
     } catch (const IoError& error) {
         return Fail(failure, error);
@@ -117,17 +122,7 @@ bool CopyToNewFile(const std::string& source, const std::string& prefix, std::st
         BinaryFile to = BinaryFile::CreateUnique(prefix);
         created = to.Path();
         to.SetMode(from.Mode() & 0777);
-        const std::int64_t size = from.Size();
-        std::vector<char> block(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyBlock)));
-        for (std::int64_t done = 0; done < size;) {
-            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - done, kCopyBlock));
-            from.ReadAt(done, block.data(), count);
-            to.WriteAt(done, block.data(), count);
-            done += static_cast<std::int64_t>(count);
-        }
-        to.Sync();
-        to.Close();
-        from.Close();
+        CopyContent(from, to);
         return true;
     } catch (const IoError& error) {
         return Fail(failure, error);
