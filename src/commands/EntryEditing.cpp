@@ -178,14 +178,11 @@ void TForm1::Edit1KeyDown(int key) {
             Edit1->selectAll();
             return;
         case VK_UP:
-        case VK_DOWN: {
-            const int target = ShownRowAfter(table.CurrentRow(), key == VK_UP ? -1 : 1);
-            if (target < 1) return;
-            table.SetCurrentRow(target);
-            ShowInEditorLine(target);
-            FocusEditorLineAtEnd();
+        case VK_DOWN:
+            if (const int target = ShownRowAfter(table.CurrentRow(), key == VK_UP ? -1 : 1); target > 0) {
+                MoveToRow(target);
+            }
             return;
-        }
         case VK_LEFT:
         case VK_RIGHT: return;
         default: MM21->setEnabled(true);
@@ -201,14 +198,11 @@ void TForm1::Edit3KeyDown(int key) {
             Edit3->end(false);
             return;
         case VK_UP:
-        case VK_DOWN: {
-            const int target = ShownRowAfter(table.CurrentRow(), key == VK_UP ? -1 : 1);
-            if (target < 1) return;
-            table.SetCurrentRow(target);
-            ShowInEditorLine(target);
-            FocusEditorLineAtEnd();
+        case VK_DOWN:
+            if (const int target = ShownRowAfter(table.CurrentRow(), key == VK_UP ? -1 : 1); target > 0) {
+                MoveToRow(target);
+            }
             return;
-        }
         default: return;
     }
 }
