@@ -3,8 +3,8 @@
 VORLA_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libgettextpo-dev libgtest-dev libgmock-dev
     libbenchmark-dev fonts-dejavu-core)
 # The fuzz targets need clang and its libFuzzer runtime; the exchange tests check exported
-# PO files with gettext's msgfmt; the package check needs dpkg-shlibdeps and appstreamcli.
-VORLA_TEST_PACKAGES=(clang libclang-rt-14-dev gettext dpkg-dev appstream)
+# PO files with gettext's msgfmt; the package check needs dpkg-shlibdeps, file and appstreamcli.
+VORLA_TEST_PACKAGES=(clang libclang-rt-14-dev gettext dpkg-dev file appstream)
 
 vorla_install_dependencies() {
     local missing=()
