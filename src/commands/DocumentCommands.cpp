@@ -57,6 +57,8 @@ void TForm1::DocumentStateChanged() {
     MMNextUntranslated->setEnabled(translating);
     FilterItems->setEnabled(translating);
     model_->RefreshFilterAfterRowChanges();
+    // Without a reference (closed, or gone with its document) every row shows again.
+    if (model_->Filter() == RowFilter::All) MMFilterAll->setChecked(true);
     ShowStatusCounts();
 }
 

@@ -151,6 +151,14 @@ TEST_F(TranslationWindowTest, RowsTheFilterHidesAreShownWhenACommandGoesThere) {
     form1.MM24->trigger();  // a new entry is in no reference; it is shown all the same
     EXPECT_EQ(Row(), 6);
     EXPECT_EQ(form1.StringGrid1->currentIndex().row(), 5);
+
+    // A document of another kind closes the reference, and the filter with it.
+    form1.MMFilterUntranslated->trigger();
+    dialogs.answers = {MessageAnswer::No};
+    Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"A", "B"})));
+    EXPECT_EQ(form1.Doc.Reference(), nullptr);
+    EXPECT_TRUE(form1.MMFilterAll->isChecked());
+    EXPECT_EQ(Model()->rowCount(), 2);
 }
 
 TEST_F(TranslationWindowTest, ACarNameCountsItsBytesBesideItsReference) {
