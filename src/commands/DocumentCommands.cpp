@@ -57,6 +57,8 @@ void TForm1::DocumentStateChanged() {
     MMNextUntranslated->setEnabled(translating);
     FilterItems->setEnabled(translating);
     model_->RefreshFilterAfterRowChanges();
+    // Rows added or removed may bring a wider number or ID.
+    if (Doc.IsLoaded() && Doc.Table().RowCount() != widthsRowCount_) ApplyColumnWidths();
     // Without a reference (closed, or gone with its document) every row shows again.
     if (model_->Filter() == RowFilter::All) MMFilterAll->setChecked(true);
     ShowStatusCounts();
@@ -101,6 +103,7 @@ void TForm1::ApplyColumnWidths() {
     EntryTable& table = Doc.Table();
     // After a failed open the kind stays while the table has one column: no widths then.
     if (Doc.CurrentKind() == FileKind::None || table.ColCount() <= kTextColumn) return;
+    widthsRowCount_ = table.RowCount();
     // The number and ID columns as wide as their widest values.
     const QFontMetrics metrics(StringGrid1->font());
     const int padding = 2 * metrics.averageCharWidth();

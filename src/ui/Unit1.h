@@ -363,6 +363,7 @@ private:
     std::unique_ptr<ProgressIndicator> progress_;
     std::function<QDateTime()> timeSource_;
     bool shown_ = false;
+    int widthsRowCount_ = 0;  // the row count the column widths were worked out for
     std::string editorLineBytes_;  // the cell bytes last put into the editor line
     QString editorLineShown_;      // and the text the line showed for them
 };
