@@ -269,6 +269,7 @@ void TForm1::ReportSaveFailure(const SaveOutcome& outcome) {
     const QString reason = QString::fromLocal8Bit(outcome.systemReason.c_str());
     QString text = UiTexts.SaveErrorText + QLatin1Char('\n') +
                    (outcome.lockedByOther ? texts.beingSavedText.arg(FileNamePartOf(CurrentFileNameText()))
+                    : outcome.tooLarge    ? texts.tooLargeText
                     : outcome.writerRan   ? texts.writeFailedText.arg(reason)
                                           : texts.backupFailedText.arg(reason));
     if (outcome.result == SaveOutcome::Result::RestoreFailed) {

@@ -37,14 +37,12 @@ void BlockReader::Read(std::int64_t offset, char* destination, std::size_t count
 BlockWriter::BlockWriter(platform::BinaryFile& file, std::int64_t start, std::size_t blockSize)
     : file_(file), position_(start), block_(blockSize) {}
 
-void BlockWriter::Append(const char* data, std::size_t count) {
-    if (used_ + count > block_.size()) {
-        Flush();
-        if (count >= block_.size()) {
-            file_.WriteAt(position_, data, count);
-            position_ += static_cast<std::int64_t>(count);
-            return;
-        }
+void BlockWriter::AppendBeyondBlock(const char* data, std::size_t count) {
+    Flush();
+    if (count >= block_.size()) {
+        file_.WriteAt(position_, data, count);
+        position_ += static_cast<std::int64_t>(count);
+        return;
     }
     std::memcpy(block_.data() + used_, data, count);
     used_ += count;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace vorla::platform {
@@ -33,10 +35,30 @@ class BlockWriter {
 public:
     BlockWriter(platform::BinaryFile& file, std::int64_t start, std::size_t blockSize = 1 << 20);
 
-    void Append(const char* data, std::size_t count);
+    void Append(const char* data, std::size_t count) {
+        if (used_ + count <= block_.size()) {
+            std::memcpy(block_.data() + used_, data, count);
+            used_ += count;
+            return;
+        }
+        AppendBeyondBlock(data, count);
+    }
+    // `text` and a 0 byte after it.
+    void AppendText(std::string_view text) {
+        if (used_ + text.size() < block_.size()) {
+            std::memcpy(block_.data() + used_, text.data(), text.size());
+            used_ += text.size();
+            block_[used_++] = '\0';
+            return;
+        }
+        AppendBeyondBlock(text.data(), text.size());
+        Append("", 1);
+    }
     void Flush();
 
 private:
+    void AppendBeyondBlock(const char* data, std::size_t count);
+
     platform::BinaryFile& file_;
     std::int64_t position_;
     std::vector<char> block_;

@@ -1,6 +1,7 @@
 #include "data/EntryTable.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "data/Errors.h"
@@ -15,7 +16,8 @@ namespace {
 }  // namespace
 
 EntryTable::EntryTable() : widths_(1, 0) {
-    columns_.emplace_back(1);
+    columns_.emplace_back();
+    columns_.back().blocks.resize(1);
 }
 
 EntryTable::UpdateScope::UpdateScope(EntryTable& table) : table_(table) {
@@ -91,7 +93,12 @@ void EntryTable::Clear() {
     SetColCount(0);
     SetRowCount(0);
     SetDefaultColWidth(0);
-    columns_[0][0] = CellText();
+    columns_.clear();
+    columns_.emplace_back();
+    columns_[0].blocks.resize(1);
+    image_.reset();
+    imageRows_ = 0;
+    imageCols_ = 0;
     keptBytes_.clear();
 }
 
@@ -100,8 +107,13 @@ void EntryTable::SetColCount(int count) {
     if (count == ColCount()) return;
     BeginShapeChange();
     if (count <= fixedCols_) fixedCols_ = count - 1;
+    // A column that goes and comes back is empty, not the image's again.
+    imageCols_ = std::min(imageCols_, count);
+    const std::size_t old = columns_.size();
     columns_.resize(static_cast<std::size_t>(count));
-    for (auto& column : columns_) column.resize(static_cast<std::size_t>(rowCount_));
+    for (std::size_t column = old; column < columns_.size(); ++column) {
+        columns_[column].blocks.resize(BlockCount(rowCount_));
+    }
     columns_.shrink_to_fit();
     widths_.resize(static_cast<std::size_t>(count), defaultColWidth_);
     ClampCurrentCell();
@@ -113,11 +125,8 @@ void EntryTable::SetRowCount(int count) {
     if (count == rowCount_) return;
     BeginShapeChange();
     if (count <= fixedRows_) fixedRows_ = count - 1;
-    for (auto& column : columns_) {
-        column.resize(static_cast<std::size_t>(count));
-        // A table that shrinks (a cleared million-row file) gives its memory back.
-        if (count < rowCount_) column.shrink_to_fit();
-    }
+    imageRows_ = std::min(imageRows_, count - 1);
+    for (auto& column : columns_) ResizeColumn(column, count);
     rowCount_ = count;
     ClampCurrentCell();
     EndShapeChange();
@@ -169,10 +178,111 @@ int EntryTable::ColWidth(int column) const {
     return widths_[static_cast<std::size_t>(column)];
 }
 
+void EntryTable::ResizeColumn(Column& column, int rows) {
+    if (rows < rowCount_) {
+        // Rows that come back later are empty: clear the dropped part of the last block kept.
+        const std::size_t last = BlockOf(rows - 1);
+        if (Block& block = column.blocks[last]) {
+            const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(rowCount_),
+                                                          (last + 1) << kBlockShift);
+            for (std::size_t row = static_cast<std::size_t>(rows); row < end; ++row) block[row & (kBlockRows - 1)] = CellText();
+        }
+    }
+    column.blocks.resize(BlockCount(rows));
+    // A table that shrinks (a cleared million-row file) gives its memory back.
+    if (rows < rowCount_) column.blocks.shrink_to_fit();
+}
+
+CellText* EntryTable::MakeBlock(int column, std::size_t block) const {
+    Block& cells = columns_[static_cast<std::size_t>(column)].blocks[block];
+    if (cells) return cells.get();
+    cells = std::make_unique<CellText[]>(kBlockRows);
+    const int first = std::max(static_cast<int>(block << kBlockShift), 1);
+    const int last = std::min(static_cast<int>(((block + 1) << kBlockShift) - 1), imageRows_);
+    if (column < imageCols_) {
+        for (int row = first; row <= last; ++row) cells[SlotOf(row)] = image_->DecodeCell(column, row);
+    }
+    return cells.get();
+}
+
+std::string_view EntryTable::UnwrittenCell(int column, int row) const {
+    if (!InImage(column, row)) return {};
+    std::string_view view;
+    if (image_->ViewCell(column, row, view)) return view;
+    return Slot(column, row).View();
+}
+
+void EntryTable::CellViews(int column, int firstRow, int count, std::string_view* views) const {
+    if (count <= 0) return;
+    CheckColumn(column, "Cell views");
+    CheckRow(firstRow, "Cell views");
+    CheckRow(firstRow + count - 1, "Cell views");
+    const Column& cells = columns_[static_cast<std::size_t>(column)];
+    for (int row = firstRow; row < firstRow + count;) {
+        const std::size_t block = BlockOf(row);
+        const int end = std::min(firstRow + count, static_cast<int>((block + 1) << kBlockShift));
+        std::string_view* out = views + (row - firstRow);
+        if (cells.blocks[block]) {
+            for (int at = row; at < end; ++at) *out++ = cells.blocks[block][SlotOf(at)].View();
+        } else if (!(InImage(column, row) && InImage(column, end - 1) && image_->ViewCells(column, row, end - row, out))) {
+            for (int at = row; at < end; ++at) *out++ = Cell(column, at);
+        }
+        row = end;
+    }
+}
+
+bool EntryTable::ImageNumber(int column, int row, std::int64_t& number) const {
+    if (column < 0 || column >= ColCount() || !InImage(column, row)) return false;
+    if (columns_[static_cast<std::size_t>(column)].blocks[BlockOf(row)]) return false;
+    return image_->NumberCell(column, row, number);
+}
+
+bool EntryTable::ImagePackedCells(int column, int firstRow, int count, std::string_view& bytes) const {
+    if (!Unwritten(column, firstRow, count)) return false;
+    return image_->PackedCells(column, firstRow, count, bytes);
+}
+
+bool EntryTable::Unwritten(int column, int firstRow, int count) const {
+    if (count <= 0 || column < 0 || column >= ColCount() || !InImage(column, firstRow) ||
+        !InImage(column, firstRow + count - 1)) {
+        return false;
+    }
+    const Column& cells = columns_[static_cast<std::size_t>(column)];
+    for (std::size_t block = BlockOf(firstRow); block <= BlockOf(firstRow + count - 1); ++block) {
+        if (cells.blocks[block]) return false;
+    }
+    return true;
+}
+
+bool EntryTable::ImageNumbers(int column, int firstRow, int count, std::int64_t* numbers) const {
+    return Unwritten(column, firstRow, count) && image_->NumberCells(column, firstRow, count, numbers);
+}
+
+void EntryTable::SetImage(std::unique_ptr<const EntryImage> image, int entries) {
+    if (image_) throw std::logic_error("The table reads an image already");
+    BeginShapeChange();
+    for (Column& column : columns_) {
+        for (Block& block : column.blocks) block.reset();
+    }
+    image_ = std::move(image);
+    imageRows_ = std::clamp(entries, 0, rowCount_ - 1);
+    imageCols_ = ColCount();
+    EndShapeChange();
+}
+
+void EntryTable::DetachFromImage() {
+    if (imageRows_ == 0) return;
+    for (int column = 0; column < imageCols_; ++column) {
+        for (std::size_t block = 0; block <= BlockOf(imageRows_); ++block) MakeBlock(column, block);
+    }
+    // The image stays: the text cells point into its bytes.
+    imageRows_ = 0;
+}
+
 CellText& EntryTable::CellAt(int column, int row, const char* operation) {
     CheckColumn(column, operation);
     CheckRow(row, operation);
-    return columns_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+    return Slot(column, row);
 }
 
 void EntryTable::SetCell(int column, int row, std::string_view text) {
@@ -183,11 +293,6 @@ void EntryTable::SetCell(int column, int row, std::string_view text) {
 const char* EntryTable::KeepBytes(std::unique_ptr<char[]> bytes) {
     keptBytes_.push_back(std::move(bytes));
     return keptBytes_.back().get();
-}
-
-void EntryTable::SetCellBorrowed(int column, int row, std::string_view keptText) {
-    CellAt(column, row, "Write cell") = CellText::Borrow(keptText);
-    NotifyCellChanged(column, row);
 }
 
 void EntryTable::SetCurrentRow(int row) {
@@ -217,12 +322,14 @@ void EntryTable::AppendRow() {
 
 void EntryTable::InsertRow(int row, std::vector<CellText> cells) {
     if (row < fixedRows_ || row > rowCount_) RaiseIndex("Insert row", "row", row);
+    DetachFromImage();
     const bool notify = updateDepth_ == 0 && observer_ != nullptr;
     if (notify) observer_->BeginInsertRow(row);
-    for (std::size_t column = 0; column < columns_.size(); ++column) {
-        auto& cellsOfColumn = columns_[column];
-        CellText cell = column < cells.size() ? std::move(cells[column]) : CellText();
-        cellsOfColumn.insert(cellsOfColumn.begin() + row, std::move(cell));
+    for (int column = 0; column < ColCount(); ++column) {
+        columns_[static_cast<std::size_t>(column)].blocks.resize(BlockCount(rowCount_ + 1));
+        for (int moved = rowCount_; moved > row; --moved) Slot(column, moved) = std::move(Slot(column, moved - 1));
+        const auto given = static_cast<std::size_t>(column);
+        Slot(column, row) = given < cells.size() ? std::move(cells[given]) : CellText();
     }
     ++rowCount_;
     if (notify) observer_->EndInsertRow();
@@ -232,9 +339,8 @@ void EntryTable::SwapRows(int rowA, int rowB) {
     CheckRow(rowA, "Swap rows");
     CheckRow(rowB, "Swap rows");
     if (rowA == rowB) return;
-    for (auto& column : columns_) {
-        std::swap(column[static_cast<std::size_t>(rowA)], column[static_cast<std::size_t>(rowB)]);
-    }
+    DetachFromImage();
+    for (int column = 0; column < ColCount(); ++column) std::swap(Slot(column, rowA), Slot(column, rowB));
     if (updateDepth_ == 0 && observer_ != nullptr) observer_->RowsSwapped(rowA, rowB);
 }
 
@@ -245,13 +351,15 @@ void EntryTable::RemoveRow(int row) {
 std::vector<CellText> EntryTable::TakeRow(int row) {
     CheckRow(row, "Remove row");
     if (rowCount_ - 1 <= fixedRows_) RaiseIndex("Remove row", "last non-fixed row", row);
+    DetachFromImage();
     const bool notify = updateDepth_ == 0 && observer_ != nullptr;
     if (notify) observer_->BeginRemoveRow(row);
     std::vector<CellText> removed;
     removed.reserve(columns_.size());
-    for (auto& column : columns_) {
-        removed.push_back(std::move(column[static_cast<std::size_t>(row)]));
-        column.erase(column.begin() + row);
+    for (int column = 0; column < ColCount(); ++column) {
+        removed.push_back(std::move(Slot(column, row)));
+        for (int moved = row; moved < rowCount_ - 1; ++moved) Slot(column, moved) = std::move(Slot(column, moved + 1));
+        columns_[static_cast<std::size_t>(column)].blocks.resize(BlockCount(rowCount_ - 1));
     }
     --rowCount_;
     const bool currentMoved = currentRow_ >= rowCount_;
@@ -271,6 +379,9 @@ void EntryTable::SwapCell(int column, int row, CellText& other) {
 void EntryTable::SwapEntries(EntryTable& other) {
     BeginShapeChange();
     std::swap(columns_, other.columns_);
+    std::swap(image_, other.image_);
+    std::swap(imageRows_, other.imageRows_);
+    std::swap(imageCols_, other.imageCols_);
     std::swap(keptBytes_, other.keptBytes_);
     std::swap(rowCount_, other.rowCount_);
     std::swap(fixedRows_, other.fixedRows_);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/CellText.h"
+#include "data/EntryImage.h"
 
 namespace vorla {
 
@@ -44,9 +45,11 @@ struct GridRect {
 
 // The one in-memory copy of the open file's strings, addressed (column, row) from 0 like
 // the grid that shows it. Cells are byte strings, 0 bytes included, never converted.
-// Cells are kept per column in 16 bytes each; a reader may hand the table the file's bytes
-// and let the text cells point into them, so a million rows cost no allocation per text.
-// Rows are swapped or removed by moving cells, never by copying texts.
+// A reader hands the table the file as an EntryImage: a cell that was never written is
+// read from there, so a million rows cost nothing until they are looked at. Written cells
+// are kept per column in blocks of 16 bytes per cell, made when a block is first written
+// (or a number in it first read). Rows are inserted, swapped or removed by moving cells,
+// never by copying texts.
 class EntryTable {
 public:
     using ClickHandler = std::function<void()>;
@@ -80,18 +83,33 @@ public:
     void SetColWidth(int column, int width);
     int ColWidth(int column) const;
 
-    // An unwritten cell, or one outside the table, reads as empty. The view stays valid
-    // until the cell is written or removed.
+    // A cell neither written nor in the image, or one outside the table, reads as empty.
+    // The view stays valid until the cell is written or removed.
     std::string_view Cell(int column, int row) const {
         if (column < 0 || column >= ColCount() || row < 0 || row >= rowCount_) return {};
-        return columns_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)].View();
+        const Block& block = columns_[static_cast<std::size_t>(column)].blocks[BlockOf(row)];
+        if (block) return block[SlotOf(row)].View();
+        return UnwrittenCell(column, row);
     }
     void SetCell(int column, int row, std::string_view text);
+    // The views of `count` cells of `column` from `firstRow` on (all inside the table), as
+    // Cell gives them, for walks over many rows: a save, a search.
+    void CellViews(int column, int firstRow, int count, std::string_view* views) const;
+    // The image's packed bytes of `count` unwritten cells from `firstRow` on, each followed
+    // by a 0 byte (a save copies them as one piece); false when it has none.
+    bool ImagePackedCells(int column, int firstRow, int count, std::string_view& bytes) const;
+    // The number an unwritten image cell shows (an entry number, an ID), without making
+    // its digits; false when the cell was written or holds a text.
+    bool ImageNumber(int column, int row, std::int64_t& number) const;
+    // ImageNumber for `count` rows from `firstRow` on: true only when all of them have one.
+    bool ImageNumbers(int column, int firstRow, int count, std::int64_t* numbers) const;
+
+    // Rows 1 to `entries` (at most to the last row) and every column read `image` from now
+    // on; cells written before are dropped. The table's shape must be laid out already.
+    void SetImage(std::unique_ptr<const EntryImage> image, int entries);
 
     // Keeps `bytes` alive until the table is cleared; cells may then borrow from them.
     const char* KeepBytes(std::unique_ptr<char[]> bytes);
-    // Writes a cell that points into bytes handed to KeepBytes instead of copying them.
-    void SetCellBorrowed(int column, int row, std::string_view keptText);
 
     GridRect Selection() const { return {currentCol_, currentRow_, currentCol_, currentRow_}; }
     int CurrentRow() const { return currentRow_; }
@@ -163,7 +181,31 @@ private:
 
     CellText& CellAt(int column, int row, const char* operation);
 
-    std::vector<std::vector<CellText>> columns_;
+    static constexpr int kBlockShift = 12;
+    static constexpr int kBlockRows = 1 << kBlockShift;
+    using Block = std::unique_ptr<CellText[]>;
+    struct Column {
+        std::vector<Block> blocks;  // null: no cell of the block written yet
+    };
+    static std::size_t BlockOf(int row) { return static_cast<std::size_t>(row) >> kBlockShift; }
+    static std::size_t SlotOf(int row) { return static_cast<std::size_t>(row) & (kBlockRows - 1); }
+    static std::size_t BlockCount(int rows) { return BlockOf(rows + kBlockRows - 1); }
+    bool InImage(int column, int row) const { return row >= 1 && row <= imageRows_ && column < imageCols_; }
+    std::string_view UnwrittenCell(int column, int row) const;
+    // Whether `count` cells from `firstRow` on are all read from the image.
+    bool Unwritten(int column, int firstRow, int count) const;
+    // The block's cells, made from the image (or empty) when they don't exist yet.
+    CellText* MakeBlock(int column, std::size_t block) const;
+    CellText& Slot(int column, int row) const { return MakeBlock(column, BlockOf(row))[SlotOf(row)]; }
+    void ResizeColumn(Column& column, int rows);
+    // Makes every image cell a written one, so that rows can move.
+    void DetachFromImage();
+
+    // Mutable: reading a decoded cell of the image keeps its block's digits.
+    mutable std::vector<Column> columns_;
+    std::unique_ptr<const EntryImage> image_;
+    int imageRows_ = 0;
+    int imageCols_ = 0;
     std::vector<std::unique_ptr<char[]>> keptBytes_;
     std::vector<int> widths_;
     int rowCount_ = 1;

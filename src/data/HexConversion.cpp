@@ -56,15 +56,5 @@ std::int32_t HexLEToInt(std::string_view digits) {
     return static_cast<std::int32_t>(value);
 }
 
-std::int32_t ReadInt32LE(const unsigned char* bytes) {
-    const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-                                std::uint32_t{bytes[3]} << 24;
-    return static_cast<std::int32_t>(value);
-}
-
-void WriteInt32LE(std::int32_t value, unsigned char* bytes) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
 
 }  // namespace vorla

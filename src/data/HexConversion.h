@@ -21,8 +21,15 @@ std::string SwapHexLE(std::string_view digits);
 // "2C010000" -> 300, "FFFFFFFF" -> -1. Throws std::invalid_argument for non-hex digits.
 std::int32_t HexLEToInt(std::string_view digits);
 
-// The field helpers the readers and writers use.
-std::int32_t ReadInt32LE(const unsigned char* bytes);
-void WriteInt32LE(std::int32_t value, unsigned char* bytes);
+// The field helpers the readers and writers use. Inline: a load reads millions of fields.
+inline std::int32_t ReadInt32LE(const unsigned char* bytes) {
+    const std::uint32_t value = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+                                std::uint32_t{bytes[3]} << 24;
+    return static_cast<std::int32_t>(value);
+}
+inline void WriteInt32LE(std::int32_t value, unsigned char* bytes) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
 
 }  // namespace vorla

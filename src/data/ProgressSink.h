@@ -9,12 +9,17 @@ public:
     virtual ~ProgressSink() = default;
     virtual void Start(int steps) = 0;
     virtual void Step() = 0;
+    // `steps` steps at once, for work that is not done entry by entry.
+    virtual void Advance(int steps) {
+        for (int step = 0; step < steps; ++step) Step();
+    }
 };
 
 class NullProgress final : public ProgressSink {
 public:
     void Start(int) override {}
     void Step() override {}
+    void Advance(int) override {}
 };
 
 }  // namespace vorla

@@ -21,6 +21,7 @@ struct SaveOutcome {
     std::string backupPath;    // where the backup was made
     bool writerRan = false;    // false when the backup could not be made
     bool lockedByOther = false;  // another program was saving the file the whole time
+    bool tooLarge = false;       // the texts exceed what the format can address: nothing written
 
     bool Saved() const { return result == Result::Saved; }
 };

@@ -20,7 +20,12 @@ inline constexpr std::int32_t EndMarkerId = 99999999;
 void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& table, ProgressSink& progress,
                 platform::FileAccess access = platform::FileAccess::ReadWrite);
 
+// Throws FormatError when the table's texts would lie beyond the 2 GiB that the format's
+// offsets reach.
+void CheckTextDbFits(const EntryTable& table);
+
 // Writes the whole table, packed, over the file at `path`, and flushes it to the disk.
+// A table that CheckTextDbFits refuses is refused before the file is touched.
 void SaveTextDb(const std::string& path, const EntryTable& table, ProgressSink& progress);
 
 // Column 1's text as a signed 32-bit number, as the writer reads it; false for anything else.

@@ -209,7 +209,22 @@ LoadOutcome Document::Reset(ProgressSink& progress) {
     return {};
 }
 
+bool Document::TooLargeToSave(SaveOutcome& outcome) const {
+    if (currentKind_ != FileKind::Text) return false;
+    try {
+        CheckTextDbFits(table_);
+        return false;
+    } catch (const FormatError& error) {
+        outcome.result = SaveOutcome::Result::NotSaved;
+        outcome.reason = outcome.systemReason = error.what();
+        outcome.tooLarge = true;
+        return true;
+    }
+}
+
 SaveOutcome Document::Save(ProgressSink& progress, bool lockHeld) {
+    SaveOutcome refused;
+    if (TooLargeToSave(refused)) return refused;
     const SaveOutcome outcome = SaveWithBackup(
         currentFileName_,
         [&](const std::string& path) { SaveFileOfKind(currentKind_, path, table_, recordSizes_, progress); },
@@ -244,6 +259,7 @@ LoadOutcome Document::OpenFromBackup(const std::string& path, const std::string&
 SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
     if (path == currentFileName_) return Save(progress);
     SaveOutcome outcome;
+    if (TooLargeToSave(outcome)) return outcome;
     std::string temporary;
     try {
         temporary = platform::CreateTemporaryFileBeside(path);

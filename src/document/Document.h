@@ -155,6 +155,9 @@ public:
     int Redo();
 
 private:
+    // A text database whose texts lie beyond its offsets' reach is refused before anything
+    // is written (no backup either): true, and `outcome` says so.
+    bool TooLargeToSave(SaveOutcome& outcome) const;
     // Enters a step that has been carried out already.
     void Record(std::unique_ptr<EditStep> step);
     void ClearHistory();

@@ -59,6 +59,12 @@ void ProgressIndicator::Step() {
     gauge_->SetProgress(barPosition_);
 }
 
+void ProgressIndicator::Advance(int steps) {
+    barPosition_ += std::max(steps, 0);
+    ShowBar();
+    gauge_->SetProgress(barPosition_);
+}
+
 void ProgressIndicator::Reset() {
     barPosition_ = 0;
     ShowBar();

@@ -41,6 +41,7 @@ public:
 
     void Start(int steps) override;
     void Step() override;
+    void Advance(int steps) override;
     void Reset();
 
     qint64 BarMaximum() const { return barMaximum_; }

@@ -33,6 +33,8 @@ LanguageTexts MakeGerman() {
     t.restoreFailedSuffix = QStringLiteral(".");
     t.backupFailedText = QStringLiteral("Die Sicherungskopie konnte nicht angelegt werden: %1");
     t.writeFailedText = QStringLiteral("Die Datei konnte nicht geschrieben werden: %1");
+    t.tooLargeText = QStringLiteral("Die Texte überschreiten die 2 GiB, die eine Textdatenbank fassen kann. "
+                                    "Es wurde nichts geschrieben; kürzen oder löschen Sie Einträge.");
     t.unencodableText =
         QStringLiteral("Der Text enthält Zeichen, die in %2 nicht gespeichert werden können: %1. Es wurde nichts geändert.");
 
@@ -151,6 +153,8 @@ LanguageTexts MakeEnglish() {
     t.restoreFailedSuffix = QStringLiteral(".");
     t.backupFailedText = QStringLiteral("The backup copy could not be made: %1");
     t.writeFailedText = QStringLiteral("The file could not be written: %1");
+    t.tooLargeText = QStringLiteral("The texts exceed the 2 GiB a text database can hold. "
+                                    "Nothing was written; shorten or delete entries.");
     t.unencodableText = QStringLiteral("The text contains characters that cannot be stored in %2: %1. Nothing was changed.");
 
     t.menuOpenReference = QStringLiteral("Open r&eference...");

@@ -54,6 +54,7 @@ struct LanguageTexts {
     // The second line of the save error: %1 is the system's reason.
     QString backupFailedText;
     QString writeFailedText;
+    QString tooLargeText;
     // A text that the file's code page cannot hold: %1 the characters, %2 the code page.
     QString unencodableText;
 
