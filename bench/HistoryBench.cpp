@@ -13,6 +13,7 @@
 #include "data/HexConversion.h"
 #include "data/ProgressSink.h"
 #include "document/Document.h"
+#include "document/TextSearch.h"
 #include "platform/BinaryFile.h"
 #include "BenchFiles.h"
 
@@ -42,7 +43,9 @@ void WriteFile(const std::string& path) {
 }
 
 double HeapMiB() {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    // Small blocks and the large ones malloc maps on their own (the file's bytes).
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 
@@ -57,7 +60,7 @@ int main() {
             static_cast<unsigned char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
     }
 
-    double best[4] = {1e9, 1e9, 1e9, 1e9};  // memmem pass, replace all, undo, redo
+    double best[5] = {1e9, 1e9, 1e9, 1e9, 1e9};  // memmem pass, replace all, undo, redo, find
     double loadedHeap = 0;
     double replacedHeap = 0;
     double fileMiB = 0;
@@ -69,13 +72,21 @@ int main() {
         loadedHeap = HeapMiB();
         const vorla::EntryTable& table = document.Table();
 
-        // The floor: one memmem over every text.
+        // The floor: one memmem over every text, after a first pass that brings the
+        // file's pages in (as Replace all finds them).
         int found = 0;
-        best[0] = std::min(best[0], vorla::bench::Milliseconds([&] {
+        auto memmemPass = [&] {
+            found = 0;
             for (int row = 1; row < table.RowCount(); ++row) {
                 const std::string_view text = table.Cell(2, row);
                 found += memmem(text.data(), text.size(), "fox", 3) != nullptr;
             }
+        };
+        memmemPass();
+        for (int pass = 0; pass < 3; ++pass) best[0] = std::min(best[0], vorla::bench::Milliseconds(memmemPass));
+        // Find from the first row to the last: a text no entry holds.
+        best[4] = std::min(best[4], vorla::bench::Milliseconds([&] {
+            if (vorla::FindText(table, "Dog", 0, vorla::SearchDirection::Down) != 0) found = -1;
         }));
         int changed = 0;
         best[1] = std::min(best[1], vorla::bench::Milliseconds([&] { changed = document.ReplaceAll("FOX", "cat", upper); }));
@@ -91,6 +102,7 @@ int main() {
 
     std::printf("entries                      %d (file %.1f MiB)\n", kEntries, fileMiB);
     std::printf("memmem pass over the texts   %8.1f ms\n", best[0]);
+    std::printf("Find through every row       %8.1f ms\n", best[4]);
     std::printf("Replace all (every entry)    %8.1f ms\n", best[1]);
     std::printf("its undo                     %8.1f ms\n", best[2]);
     std::printf("its redo                     %8.1f ms\n", best[3]);

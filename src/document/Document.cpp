@@ -336,12 +336,21 @@ int Document::DeleteEntry(int row) {
 int Document::ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase) {
     CaseInsensitiveReplacer replacer(find, replacement, upperCase);
     auto step = std::make_unique<TextStep>();
+    // Room for every row: pages that no change reaches are never touched.
+    step->Reserve(static_cast<std::size_t>(table_.RowCount()));
+    TextArena arena(table_);
     std::string replaced;
-    for (int row = 1; row < table_.RowCount(); ++row) {
-        const std::string_view old = table_.Cell(kTextColumn, row);
-        // An entry whose text comes out the same is not a change.
-        if (!replacer.Replace(old, replaced) || replaced == old) continue;
-        step->Add(row, CellText(replaced));
+    constexpr int kChunkRows = 4096;
+    std::vector<std::string_view> olds(kChunkRows);
+    for (int first = 1; first < table_.RowCount(); first += kChunkRows) {
+        const int count = std::min(kChunkRows, table_.RowCount() - first);
+        table_.CellViews(kTextColumn, first, count, olds.data());
+        for (int at = 0; at < count; ++at) {
+            const std::string_view old = olds[static_cast<std::size_t>(at)];
+            // An entry whose text comes out the same is not a change.
+            if (!replacer.Replace(old, replaced) || replaced == old) continue;
+            step->Add(first + at, arena.Add(replaced));
+        }
     }
     const auto changed = static_cast<int>(step->Size());
     if (changed == 0) return 0;

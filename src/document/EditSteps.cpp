@@ -1,6 +1,8 @@
 #include "document/EditSteps.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "data/TableLayout.h"
 
@@ -19,6 +21,21 @@ void RenumberFrom(EntryTable& table, int first) {
 }
 
 }  // namespace
+
+CellText TextArena::Add(std::string_view text) {
+    if (text.size() <= CellText::kInlineCapacity) return CellText(text);
+    if (left_ < text.size()) {
+        constexpr std::size_t kBlock = 1 << 20;
+        const std::size_t size = std::max(kBlock, text.size());
+        free_ = const_cast<char*>(table_.KeepBytes(std::make_unique_for_overwrite<char[]>(size)));
+        left_ = size;
+    }
+    std::memcpy(free_, text.data(), text.size());
+    CellText cell = CellText::Borrow(std::string_view(free_, text.size()));
+    free_ += text.size();
+    left_ -= text.size();
+    return cell;
+}
 
 int TextStep::Toggle(EntryTable& table) {
     EntryTable::CellBatch changes(table);

@@ -19,9 +19,24 @@ public:
     virtual int Toggle(EntryTable& table) = 0;
 };
 
+// New texts of a change over many rows, packed into large blocks that the table keeps
+// until it is cleared, so that a million changed entries cost their bytes and no
+// allocation each. A cell made here may go into the table or into a step.
+class TextArena {
+public:
+    explicit TextArena(EntryTable& table) : table_(table) {}
+    CellText Add(std::string_view text);
+
+private:
+    EntryTable& table_;
+    char* free_ = nullptr;
+    std::size_t left_ = 0;
+};
+
 // Texts of entry rows: Apply, Replace all, a batch. Each row keeps its other text.
 class TextStep final : public EditStep {
 public:
+    void Reserve(std::size_t rows) { texts_.reserve(rows); }
     void Add(int row, CellText otherText) { texts_.emplace_back(row, std::move(otherText)); }
     bool Empty() const { return texts_.empty(); }
     template <typename Visit>

@@ -1,6 +1,7 @@
 #include "document/TextSearch.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "data/EntryTable.h"
 #include "data/TableLayout.h"
@@ -9,37 +10,47 @@ namespace vorla {
 
 namespace {
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+std::string Folded(std::string_view text, const ByteCaseMap& fold) {
+    std::string folded(text);
+    for (char& byte : folded) byte = static_cast<char>(fold[static_cast<unsigned char>(byte)]);
+    return folded;
 }
 
-std::string UpperCased(std::string_view text, const ByteCaseMap& upperCase) {
-    std::string upper(text);
-    for (char& byte : upper) byte = static_cast<char>(upperCase[static_cast<unsigned char>(byte)]);
-    return upper;
+const ByteCaseMap& AsciiLowerCase() {
+    static const ByteCaseMap table = [] {
+        ByteCaseMap lower{};
+        for (int byte = 0; byte < 256; ++byte) {
+            lower[static_cast<std::size_t>(byte)] =
+                static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+        }
+        return lower;
+    }();
+    return table;
 }
+
+// Rows are read a chunk at a time: one lookup per chunk instead of one per cell.
+constexpr int kChunkRows = 4096;
 
 }  // namespace
 
+FoldedFinder::FoldedFinder(std::string_view pattern, const ByteCaseMap& fold)
+    : pattern_(Folded(pattern, fold)), fold_(fold) {}
+
 CaseInsensitiveReplacer::CaseInsensitiveReplacer(std::string_view find, std::string_view replacement,
                                                  const ByteCaseMap& upperCase)
-    : upperFind_(UpperCased(find, upperCase)),
-      findSize_(find.size()),
-      replacement_(replacement),
-      upperCase_(upperCase) {}
+    : finder_(find, upperCase), replacement_(replacement) {}
 
 bool CaseInsensitiveReplacer::Replace(std::string_view text, std::string& result) {
-    if (findSize_ == 0 || text.size() < findSize_) return false;
-    upperText_.assign(text);
-    for (char& byte : upperText_) byte = static_cast<char>(upperCase_[static_cast<unsigned char>(byte)]);
-    std::size_t hit = upperText_.find(upperFind_);
-    if (hit == std::string::npos) return false;
+    const std::size_t findSize = finder_.PatternSize();
+    if (findSize == 0) return false;
+    std::size_t hit = finder_.Find(text);
+    if (hit == std::string_view::npos) return false;
     result.clear();
     std::size_t position = 0;
-    for (; hit != std::string::npos; hit = upperText_.find(upperFind_, position)) {
+    for (; hit != std::string_view::npos; hit = finder_.Find(text, position)) {
         result.append(text.substr(position, hit - position));
         result.append(replacement_);
-        position = hit + findSize_;
+        position = hit + findSize;
     }
     result.append(text.substr(position));
     return true;
@@ -53,27 +64,54 @@ std::string ReplaceIgnoringCase(std::string_view text, std::string_view find, st
 }
 
 bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view search) {
-    const auto match = std::search(text.begin(), text.end(), search.begin(), search.end(),
-                                   [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-    return match != text.end() || search.empty();
+    return FoldedFinder(search, AsciiLowerCase()).Find(text) != std::string_view::npos;
 }
 
 int FindText(const EntryTable& table, std::string_view search, int fromRow, SearchDirection direction) {
+    const FoldedFinder finder(search, AsciiLowerCase());
+    std::string_view texts[kChunkRows];
     if (direction == SearchDirection::Down) {
-        for (int row = std::max(fromRow + 1, 1); row < table.RowCount(); ++row) {
-            if (ContainsIgnoringAsciiCase(table.Cell(kTextColumn, row), search)) return row;
+        for (int first = std::max(fromRow + 1, 1); first < table.RowCount(); first += kChunkRows) {
+            const int count = std::min(kChunkRows, table.RowCount() - first);
+            table.CellViews(kTextColumn, first, count, texts);
+            for (int at = 0; at < count; ++at) {
+                if (finder.Find(texts[at]) != std::string_view::npos) return first + at;
+            }
         }
     } else {
-        for (int row = std::min(fromRow - 1, table.RowCount() - 1); row >= 1; --row) {
-            if (ContainsIgnoringAsciiCase(table.Cell(kTextColumn, row), search)) return row;
+        for (int last = std::min(fromRow - 1, table.RowCount() - 1); last >= 1; last -= kChunkRows) {
+            const int count = std::min(kChunkRows, last);
+            table.CellViews(kTextColumn, last - count + 1, count, texts);
+            for (int at = count - 1; at >= 0; --at) {
+                if (finder.Find(texts[at]) != std::string_view::npos) return last - count + 1 + at;
+            }
         }
     }
     return 0;
 }
 
 int FindExact(const EntryTable& table, int column, std::string_view search) {
-    for (int row = 1; row < table.RowCount(); ++row) {
-        if (table.Cell(column, row) == search) return row;
+    // Cells still in the file show their numbers in canonical digits: only a search
+    // written so can equal one, and it is compared as a number, without making digits.
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(search.data(), search.data() + search.size(), number);
+    char digits[24];
+    const bool canonical = error == std::errc() && end == search.data() + search.size() &&
+                           std::string_view(digits, static_cast<std::size_t>(
+                                                        std::to_chars(digits, digits + sizeof digits, number).ptr - digits)) == search;
+    std::int64_t numbers[kChunkRows];
+    for (int first = 1; first < table.RowCount(); first += kChunkRows) {
+        const int count = std::min(kChunkRows, table.RowCount() - first);
+        if (table.ImageNumbers(column, first, count, numbers)) {
+            if (!canonical) continue;
+            for (int at = 0; at < count; ++at) {
+                if (numbers[at] == number) return first + at;
+            }
+            continue;
+        }
+        for (int row = first; row < first + count; ++row) {
+            if (table.Cell(column, row) == search) return row;
+        }
     }
     return 0;
 }

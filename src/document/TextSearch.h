@@ -11,6 +11,36 @@ class EntryTable;
 // A code page's single-byte upper-case mapping: the byte of each byte's upper case.
 using ByteCaseMap = std::array<unsigned char, 256>;
 
+// Finds a pattern in texts whose bytes are compared through a folding table (upper or
+// lower case): one table lookup per byte, no folded copy of the text.
+class FoldedFinder {
+public:
+    FoldedFinder(std::string_view pattern, const ByteCaseMap& fold);
+    std::size_t PatternSize() const { return pattern_.size(); }
+    // The first occurrence at or after `from`; npos when there is none. An empty pattern
+    // is found at `from`.
+    std::size_t Find(std::string_view text, std::size_t from = 0) const {
+        const std::size_t size = pattern_.size();
+        if (size == 0) return from <= text.size() ? from : std::string_view::npos;
+        if (text.size() < size) return std::string_view::npos;
+        const auto first = static_cast<unsigned char>(pattern_[0]);
+        for (std::size_t at = from; at + size <= text.size(); ++at) {
+            if (fold_[static_cast<unsigned char>(text[at])] != first) continue;
+            std::size_t matched = 1;
+            while (matched < size && fold_[static_cast<unsigned char>(text[at + matched])] ==
+                                         static_cast<unsigned char>(pattern_[matched])) {
+                ++matched;
+            }
+            if (matched == size) return at;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    std::string pattern_;  // folded
+    const ByteCaseMap& fold_;
+};
+
 // `text` with every occurrence of `find` replaced by `replacement`. Occurrences are looked
 // up in upper-cased copies (leftmost first, without overlap); the text between them keeps
 // its case, and a replacement is never searched again. An empty `find` matches nothing.
@@ -27,11 +57,8 @@ public:
     bool Replace(std::string_view text, std::string& result);
 
 private:
-    std::string upperFind_;
-    std::size_t findSize_;
+    FoldedFinder finder_;
     std::string_view replacement_;
-    const ByteCaseMap& upperCase_;
-    std::string upperText_;  // reused for every text
 };
 
 // Whether `text` holds `search`, with only the ASCII letters A to Z taken as a to z.
