@@ -16,6 +16,7 @@
 #include "data/CarFiles.h"
 #include "data/SaveWithBackup.h"
 #include "data/TableLayout.h"
+#include "document/TextSearch.h"
 #include "find/Unit2.h"
 #include "platform/CodePage.h"
 #include "ui/DialogService.h"
@@ -107,10 +108,7 @@ void TForm1::ApplyColumnWidths() {
     // The number and ID columns as wide as their widest values.
     const QFontMetrics metrics(StringGrid1->font());
     const int padding = 2 * metrics.averageCharWidth();
-    std::size_t widestId = 0;
-    if (Doc.CurrentKind() == FileKind::Text) {
-        for (int row = 1; row < table.RowCount(); ++row) widestId = std::max(widestId, table.Cell(kIdColumn, row).size());
-    }
+    const std::size_t widestId = Doc.CurrentKind() == FileKind::Text ? LongestCell(table, kIdColumn) : 0;
     const int numberDigits = static_cast<int>(std::to_string(table.RowCount() - 1).size());
     const ColumnNeeds needs{metrics.horizontalAdvance(QString(numberDigits, QLatin1Char('9'))) + padding,
                             widestId > 0 ? metrics.horizontalAdvance(QString(static_cast<qsizetype>(widestId),

@@ -44,7 +44,7 @@ void BlockWriter::AppendBeyondBlock(const char* data, std::size_t count) {
         position_ += static_cast<std::int64_t>(count);
         return;
     }
-    std::memcpy(block_.data() + used_, data, count);
+    if (count != 0) std::memcpy(block_.data() + used_, data, count);
     used_ += count;
 }
 

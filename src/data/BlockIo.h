@@ -37,7 +37,7 @@ public:
 
     void Append(const char* data, std::size_t count) {
         if (used_ + count <= block_.size()) {
-            std::memcpy(block_.data() + used_, data, count);
+            if (count != 0) std::memcpy(block_.data() + used_, data, count);
             used_ += count;
             return;
         }
@@ -46,7 +46,8 @@ public:
     // `text` and a 0 byte after it.
     void AppendText(std::string_view text) {
         if (used_ + text.size() < block_.size()) {
-            std::memcpy(block_.data() + used_, text.data(), text.size());
+            // An empty view may have no bytes at all to point to.
+            if (!text.empty()) std::memcpy(block_.data() + used_, text.data(), text.size());
             used_ += text.size();
             block_[used_++] = '\0';
             return;

@@ -90,6 +90,24 @@ int FindText(const EntryTable& table, std::string_view search, int fromRow, Sear
     return 0;
 }
 
+std::size_t LongestCell(const EntryTable& table, int column) {
+    std::size_t longest = 0;
+    std::int64_t numbers[kChunkRows];
+    for (int first = 1; first < table.RowCount(); first += kChunkRows) {
+        const int count = std::min(kChunkRows, table.RowCount() - first);
+        if (table.ImageNumbers(column, first, count, numbers)) {
+            char digits[24];
+            for (int at = 0; at < count; ++at) {
+                const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, numbers[at]).ptr - digits);
+                longest = std::max(longest, length);
+            }
+            continue;
+        }
+        for (int row = first; row < first + count; ++row) longest = std::max(longest, table.Cell(column, row).size());
+    }
+    return longest;
+}
+
 int FindExact(const EntryTable& table, int column, std::string_view search) {
     // Cells still in the file show their numbers in canonical digits: only a search
     // written so can equal one, and it is compared as a number, without making digits.

@@ -70,6 +70,10 @@ enum class SearchDirection { Down, Up };
 // (ASCII letters ignoring case), without wrapping around; 0 when there is none.
 int FindText(const EntryTable& table, std::string_view search, int fromRow, SearchDirection direction);
 
+// The length of the longest cell of `column` among the entry rows (the grid sizes its
+// columns by it); numbers still in the file are measured without making their digits.
+std::size_t LongestCell(const EntryTable& table, int column);
+
 // The first entry row whose cell in `column` equals `search` exactly; 0 when there is none.
 int FindExact(const EntryTable& table, int column, std::string_view search);
 
