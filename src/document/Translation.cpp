@@ -22,6 +22,27 @@ std::int32_t IdOf(const EntryTable& table, int row) {
     return id;
 }
 
+// Rows are read a chunk at a time.
+constexpr int kChunkRows = 4096;
+
+// The IDs of `count` rows from `first` on; those still in the file are read as numbers,
+// without making their digits.
+void IdsOf(const EntryTable& table, int first, int count, std::int64_t* ids) {
+    if (table.ImageNumbers(kIdColumn, first, count, ids)) return;
+    for (int at = 0; at < count; ++at) ids[at] = IdOf(table, first + at);
+}
+
+// Calls visit(row, id) for every entry row of `table`.
+template <typename Visit>
+void ForEachId(const EntryTable& table, Visit visit) {
+    std::vector<std::int64_t> ids(kChunkRows);
+    for (int first = 1; first < table.RowCount(); first += kChunkRows) {
+        const int count = std::min(kChunkRows, table.RowCount() - first);
+        IdsOf(table, first, count, ids.data());
+        for (int at = 0; at < count; ++at) visit(first + at, static_cast<std::int32_t>(ids[static_cast<std::size_t>(at)]));
+    }
+}
+
 bool EmptyOrBlank(std::string_view text) {
     return text.empty() || text == " ";
 }
@@ -70,8 +91,15 @@ std::vector<int> PairEntries(const EntryTable& document, const EntryTable& refer
     // Mostly the two files list the same IDs in the same order; then the n-th entry with an
     // ID is the n-th one in both, row for row.
     bool sameOrder = true;
-    for (int row = 1; row < common && sameOrder; ++row) {
-        sameOrder = document.Cell(kIdColumn, row) == reference.Cell(kIdColumn, row);
+    {
+        std::vector<std::int64_t> ids(kChunkRows);
+        std::vector<std::int64_t> referenceIds(kChunkRows);
+        for (int first = 1; first < common && sameOrder; first += kChunkRows) {
+            const int count = std::min(kChunkRows, common - first);
+            IdsOf(document, first, count, ids.data());
+            IdsOf(reference, first, count, referenceIds.data());
+            sameOrder = std::equal(ids.begin(), ids.begin() + count, referenceIds.begin());
+        }
     }
     if (sameOrder) {
         for (int row = 1; row < common; ++row) partner[static_cast<std::size_t>(row)] = row;
@@ -79,21 +107,21 @@ std::vector<int> PairEntries(const EntryTable& document, const EntryTable& refer
     }
     IdIndex index(static_cast<std::size_t>(referenceRows));
     std::vector<int> next(static_cast<std::size_t>(std::max(referenceRows, 1)), 0);
-    for (int row = 1; row < referenceRows; ++row) {
-        IdIndex::Slot& slot = index.Find(IdOf(reference, row));
+    ForEachId(reference, [&](int row, std::int32_t id) {
+        IdIndex::Slot& slot = index.Find(id);
         if (slot.first == 0) {
             slot.first = slot.cursor = row;
         } else {
             next[static_cast<std::size_t>(slot.last)] = row;
         }
         slot.last = row;
-    }
-    for (int row = 1; row < documentRows; ++row) {
-        IdIndex::Slot& slot = index.Find(IdOf(document, row));
-        if (slot.first == 0 || slot.cursor == 0) continue;
+    });
+    ForEachId(document, [&](int row, std::int32_t id) {
+        IdIndex::Slot& slot = index.Find(id);
+        if (slot.first == 0 || slot.cursor == 0) return;
         partner[static_cast<std::size_t>(row)] = slot.cursor;
         slot.cursor = next[static_cast<std::size_t>(slot.cursor)];
-    }
+    });
     return partner;
 }
 
@@ -116,9 +144,15 @@ void TranslationState::Recompute(const EntryTable& document, const EntryTable& r
     partner_ = PairEntries(document, reference, kind);
     state_.assign(partner_.size(), 0);
     counts_ = {};
-    for (int row = 1; row < document.RowCount(); ++row) {
-        state_[static_cast<std::size_t>(row)] = Work(document, reference, row);
-        Count(state_[static_cast<std::size_t>(row)], +1);
+    std::vector<std::string_view> texts(kChunkRows);
+    for (int first = 1; first < document.RowCount(); first += kChunkRows) {
+        const int count = std::min(kChunkRows, document.RowCount() - first);
+        document.CellViews(kTextColumn, first, count, texts.data());
+        for (int row = first; row < first + count; ++row) {
+            unsigned char& state = state_[static_cast<std::size_t>(row)];
+            state = StateOf(reference, partner_[static_cast<std::size_t>(row)], texts[static_cast<std::size_t>(row - first)]);
+            Count(state, +1);
+        }
     }
 }
 
@@ -131,11 +165,13 @@ void TranslationState::UpdateRow(const EntryTable& document, const EntryTable& r
 }
 
 unsigned char TranslationState::Work(const EntryTable& document, const EntryTable& reference, int row) const {
-    const int partner = partner_[static_cast<std::size_t>(row)];
+    return StateOf(reference, partner_[static_cast<std::size_t>(row)], document.Cell(kTextColumn, row));
+}
+
+unsigned char TranslationState::StateOf(const EntryTable& reference, int partner, std::string_view text) {
     unsigned warnings = kNoWarning;
-    const EntryStatus status = partner == 0 ? EntryStatus::NotInReference
-                                            : StatusOf(reference.Cell(kTextColumn, partner),
-                                                       document.Cell(kTextColumn, row), warnings);
+    const EntryStatus status =
+        partner == 0 ? EntryStatus::NotInReference : StatusOf(reference.Cell(kTextColumn, partner), text, warnings);
     return static_cast<unsigned char>(warnings << kStatusBits | static_cast<unsigned>(status));
 }
 

@@ -62,6 +62,8 @@ private:
     bool Valid(int row) const { return row >= 1 && static_cast<std::size_t>(row) < partner_.size(); }
     // The status and warnings of one row, as kept in state_.
     unsigned char Work(const EntryTable& document, const EntryTable& reference, int row) const;
+    // The state byte of a row with `text` whose reference row is `partner` (0: none).
+    static unsigned char StateOf(const EntryTable& reference, int partner, std::string_view text);
     void Count(unsigned char state, int delta);
 
     std::vector<int> partner_;            // by table row; row 0 unused
