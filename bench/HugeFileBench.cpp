@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kTextSize = 38;  // "Entry 0000000001: the quick brown fox"
+constexpr int kTextSize = 37;  // "Entry 0000000001: the quick brown fox"
 constexpr std::int64_t kEntrySize = 8 + kTextSize + 1;
 constexpr int kEntries = static_cast<int>((std::numeric_limits<std::int32_t>::max() - 8 - 1024) / kEntrySize);
 

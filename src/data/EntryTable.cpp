@@ -98,6 +98,7 @@ void EntryTable::Clear() {
     columns_[0].blocks.resize(1);
     image_.reset();
     imageRows_ = 0;
+    imageEntries_ = 0;
     imageCols_ = 0;
     keptBytes_.clear();
 }
@@ -126,6 +127,7 @@ void EntryTable::SetRowCount(int count) {
     BeginShapeChange();
     if (count <= fixedRows_) fixedRows_ = count - 1;
     imageRows_ = std::min(imageRows_, count - 1);
+    imageEntries_ = std::min(imageEntries_, count - 1);
     for (auto& column : columns_) ResizeColumn(column, count);
     rowCount_ = count;
     ClampCurrentCell();
@@ -195,14 +197,31 @@ void EntryTable::ResizeColumn(Column& column, int rows) {
 
 CellText* EntryTable::MakeBlock(int column, std::size_t block) const {
     Block& cells = columns_[static_cast<std::size_t>(column)].blocks[block];
-    if (cells) return cells.get();
-    cells = std::make_unique<CellText[]>(kBlockRows);
+    if (!cells) cells = BlockFromImage(column, block, imageRows_);
+    return cells.get();
+}
+
+EntryTable::CellBlock EntryTable::BlockFromImage(int column, std::size_t block, int imageRows) const {
+    auto cells = std::make_unique<CellText[]>(kBlockRows);
     const int first = std::max(static_cast<int>(block << kBlockShift), 1);
-    const int last = std::min(static_cast<int>(((block + 1) << kBlockShift) - 1), imageRows_);
+    const int last = std::min(static_cast<int>(((block + 1) << kBlockShift) - 1), imageRows);
     if (column < imageCols_) {
         for (int row = first; row <= last; ++row) cells[SlotOf(row)] = image_->DecodeCell(column, row);
     }
-    return cells.get();
+    return cells;
+}
+
+void EntryTable::ExchangeBlock(int column, std::size_t block, CellBlock& other) {
+    CheckColumn(column, "Exchange block");
+    Column& cells = columns_[static_cast<std::size_t>(column)];
+    if (block >= cells.blocks.size()) RaiseIndex("Exchange block", "block", static_cast<int>(block));
+    // Rows have moved since (and back): the image's rows are where they were when it came.
+    if (!other && imageRows_ == 0) other = BlockFromImage(column, block, imageEntries_);
+    std::swap(cells.blocks[block], other);
+    CellBatch changes(*this);
+    const int first = static_cast<int>(block << kBlockShift);
+    NotifyCellChanged(column, first);
+    NotifyCellChanged(column, std::min(first + kBlockRows, rowCount_) - 1);
 }
 
 std::string_view EntryTable::UnwrittenCell(int column, int row) const {
@@ -265,7 +284,7 @@ void EntryTable::SetImage(std::unique_ptr<const EntryImage> image, int entries) 
         for (Block& block : column.blocks) block.reset();
     }
     image_ = std::move(image);
-    imageRows_ = std::clamp(entries, 0, rowCount_ - 1);
+    imageRows_ = imageEntries_ = std::clamp(entries, 0, rowCount_ - 1);
     imageCols_ = ColCount();
     EndShapeChange();
 }
@@ -381,6 +400,7 @@ void EntryTable::SwapEntries(EntryTable& other) {
     std::swap(columns_, other.columns_);
     std::swap(image_, other.image_);
     std::swap(imageRows_, other.imageRows_);
+    std::swap(imageEntries_, other.imageEntries_);
     std::swap(imageCols_, other.imageCols_);
     std::swap(keptBytes_, other.keptBytes_);
     std::swap(rowCount_, other.rowCount_);

@@ -108,6 +108,17 @@ public:
     // on; cells written before are dropped. The table's shape must be laid out already.
     void SetImage(std::unique_ptr<const EntryImage> image, int entries);
 
+    // A column's cells are kept in blocks of kBlockRows rows (row r in block r >> kBlockShift);
+    // a change of many rows exchanges whole blocks with the table.
+    static constexpr int kBlockShift = 12;
+    static constexpr int kBlockRows = 1 << kBlockShift;
+    using CellBlock = std::unique_ptr<CellText[]>;
+    // Exchanges a block of `column` with `other`. A null block stands for cells never
+    // written: read from the image. Such a block may come back after rows have moved and
+    // moved back (an undone Add or Delete): its cells are then made from the image as they
+    // were.
+    void ExchangeBlock(int column, std::size_t block, CellBlock& other);
+
     // Keeps `bytes` alive until the table is cleared; cells may then borrow from them.
     const char* KeepBytes(std::unique_ptr<char[]> bytes);
 
@@ -181,9 +192,7 @@ private:
 
     CellText& CellAt(int column, int row, const char* operation);
 
-    static constexpr int kBlockShift = 12;
-    static constexpr int kBlockRows = 1 << kBlockShift;
-    using Block = std::unique_ptr<CellText[]>;
+    using Block = CellBlock;
     struct Column {
         std::vector<Block> blocks;  // null: no cell of the block written yet
     };
@@ -196,6 +205,7 @@ private:
     bool Unwritten(int column, int firstRow, int count) const;
     // The block's cells, made from the image (or empty) when they don't exist yet.
     CellText* MakeBlock(int column, std::size_t block) const;
+    CellBlock BlockFromImage(int column, std::size_t block, int imageRows) const;
     CellText& Slot(int column, int row) const { return MakeBlock(column, BlockOf(row))[SlotOf(row)]; }
     void ResizeColumn(Column& column, int rows);
     // Makes every image cell a written one, so that rows can move.
@@ -205,6 +215,7 @@ private:
     mutable std::vector<Column> columns_;
     std::unique_ptr<const EntryImage> image_;
     int imageRows_ = 0;
+    int imageEntries_ = 0;  // rows the image gave at first, also after rows have moved
     int imageCols_ = 0;
     std::vector<std::unique_ptr<char[]>> keptBytes_;
     std::vector<int> widths_;

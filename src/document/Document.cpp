@@ -85,8 +85,13 @@ void Document::RefreshTranslation(const EditStep* step) {
         translation_.Clear();
         return;
     }
+    const auto updateRow = [this](int row) { translation_.UpdateRow(table_, reference_->table, row); };
     if (const auto* texts = dynamic_cast<const TextStep*>(step)) {
-        texts->ForEachRow([this](int row) { translation_.UpdateRow(table_, reference_->table, row); });
+        texts->ForEachRow(updateRow);
+        return;
+    }
+    if (const auto* blocks = dynamic_cast<const BlockStep*>(step)) {
+        blocks->ForEachRow(table_, updateRow);
         return;
     }
     translation_.Recompute(table_, reference_->table, currentKind_);
@@ -335,24 +340,34 @@ int Document::DeleteEntry(int row) {
 
 int Document::ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase) {
     CaseInsensitiveReplacer replacer(find, replacement, upperCase);
-    auto step = std::make_unique<TextStep>();
-    // Room for every row: pages that no change reaches are never touched.
-    step->Reserve(static_cast<std::size_t>(table_.RowCount()));
+    auto step = std::make_unique<BlockStep>();
     TextArena arena(table_);
     std::string replaced;
-    constexpr int kChunkRows = 4096;
-    std::vector<std::string_view> olds(kChunkRows);
-    for (int first = 1; first < table_.RowCount(); first += kChunkRows) {
-        const int count = std::min(kChunkRows, table_.RowCount() - first);
+    constexpr int kBlockRows = EntryTable::kBlockRows;
+    std::vector<std::string_view> olds(kBlockRows);
+    for (int first = 0; first < table_.RowCount(); first += kBlockRows) {
+        const int count = std::min(kBlockRows, table_.RowCount() - first);
         table_.CellViews(kTextColumn, first, count, olds.data());
+        // The block's new version, made at its first change: unchanged cells keep their
+        // bytes where they are (the file, or the old block, which the step keeps).
+        EntryTable::CellBlock cells;
         for (int at = 0; at < count; ++at) {
             const std::string_view old = olds[static_cast<std::size_t>(at)];
-            // An entry whose text comes out the same is not a change.
-            if (!replacer.Replace(old, replaced) || replaced == old) continue;
-            step->Add(first + at, arena.Add(replaced));
+            // The header row is no entry; an entry whose text comes out the same is no change.
+            const bool changed = first + at >= 1 && replacer.Replace(old, replaced) && replaced != old;
+            if (changed && !cells) {
+                cells = std::make_unique<CellText[]>(kBlockRows);
+                for (int before = 0; before < at; ++before) {
+                    cells[static_cast<std::size_t>(before)] = CellText::Borrow(olds[static_cast<std::size_t>(before)]);
+                }
+            }
+            if (!cells) continue;
+            cells[static_cast<std::size_t>(at)] = changed ? arena.Add(replaced) : CellText::Borrow(old);
+            if (changed) step->CountChange(first + at);
         }
+        if (cells) step->Add(static_cast<std::size_t>(first / kBlockRows), std::move(cells));
     }
-    const auto changed = static_cast<int>(step->Size());
+    const int changed = step->Changed();
     if (changed == 0) return 0;
     step->Toggle(table_);
     Record(std::move(step));

@@ -43,6 +43,12 @@ int TextStep::Toggle(EntryTable& table) {
     return texts_.empty() ? table.CurrentRow() : texts_.front().first;
 }
 
+int BlockStep::Toggle(EntryTable& table) {
+    EntryTable::CellBatch changes(table);
+    for (auto& [block, cells] : blocks_) table.ExchangeBlock(kTextColumn, block, cells);
+    return changed_ == 0 ? table.CurrentRow() : firstRow_;
+}
+
 std::unique_ptr<RowStep> RowStep::Insertion(int row, std::vector<CellText> cells) {
     return std::unique_ptr<RowStep>(new RowStep(row, std::move(cells), false));
 }

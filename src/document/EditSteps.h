@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,6 +49,34 @@ public:
 
 private:
     std::vector<std::pair<int, CellText>> texts_;
+};
+
+// Texts of many rows at once (Replace all): whole blocks of the text column exchanged
+// with the table. Each block keeps its other version; a block never written before has
+// none to keep, so changing every entry of a freshly opened file costs the new texts and
+// the blocks that hold them, nothing for the old ones.
+class BlockStep final : public EditStep {
+public:
+    void Add(std::size_t block, EntryTable::CellBlock cells) { blocks_.emplace_back(block, std::move(cells)); }
+    void CountChange(int row) {
+        if (changed_++ == 0) firstRow_ = row;
+    }
+    int Changed() const { return changed_; }
+    // Every row of the blocks, changed or not.
+    template <typename Visit>
+    void ForEachRow(const EntryTable& table, Visit visit) const {
+        for (const auto& [block, cells] : blocks_) {
+            const int first = std::max(static_cast<int>(block) * EntryTable::kBlockRows, 1);
+            const int end = std::min(static_cast<int>(block + 1) * EntryTable::kBlockRows, table.RowCount());
+            for (int row = first; row < end; ++row) visit(row);
+        }
+    }
+    int Toggle(EntryTable& table) override;
+
+private:
+    std::vector<std::pair<std::size_t, EntryTable::CellBlock>> blocks_;
+    int changed_ = 0;
+    int firstRow_ = 0;
 };
 
 // One entry row inserted (Add string) or removed (Delete string). The number column reads
