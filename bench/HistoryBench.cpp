@@ -61,6 +61,7 @@ int main() {
     }
 
     double best[5] = {1e9, 1e9, 1e9, 1e9, 1e9};  // memmem pass, replace all, undo, redo, find
+    double firstReplaceAll = 0;  // in memory the process never had before
     double loadedHeap = 0;
     double replacedHeap = 0;
     double fileMiB = 0;
@@ -89,7 +90,9 @@ int main() {
             if (vorla::FindText(table, "Dog", 0, vorla::SearchDirection::Down) != 0) found = -1;
         }));
         int changed = 0;
-        best[1] = std::min(best[1], vorla::bench::Milliseconds([&] { changed = document.ReplaceAll("FOX", "cat", upper); }));
+        const double replaceAll = vorla::bench::Milliseconds([&] { changed = document.ReplaceAll("FOX", "cat", upper); });
+        if (round == 0) firstReplaceAll = replaceAll;
+        best[1] = std::min(best[1], replaceAll);
         replacedHeap = HeapMiB();
         best[2] = std::min(best[2], vorla::bench::Milliseconds([&] { document.Undo(); }));
         best[3] = std::min(best[3], vorla::bench::Milliseconds([&] { document.Redo(); }));
@@ -104,6 +107,7 @@ int main() {
     std::printf("memmem pass over the texts   %8.1f ms\n", best[0]);
     std::printf("Find through every row       %8.1f ms\n", best[4]);
     std::printf("Replace all (every entry)    %8.1f ms\n", best[1]);
+    std::printf("  the first one                %8.1f ms\n", firstReplaceAll);
     std::printf("its undo                     %8.1f ms\n", best[2]);
     std::printf("its redo                     %8.1f ms\n", best[3]);
     std::printf("heap after loading           %8.1f MiB\n", loadedHeap);

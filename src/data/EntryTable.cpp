@@ -309,7 +309,7 @@ void EntryTable::SetCell(int column, int row, std::string_view text) {
     NotifyCellChanged(column, row);
 }
 
-const char* EntryTable::KeepBytes(std::unique_ptr<char[]> bytes) {
+char* EntryTable::KeepBytes(platform::LargeBuffer bytes) {
     keptBytes_.push_back(std::move(bytes));
     return keptBytes_.back().get();
 }

@@ -9,6 +9,7 @@
 
 #include "data/CellText.h"
 #include "data/EntryImage.h"
+#include "platform/LargeBuffer.h"
 
 namespace vorla {
 
@@ -119,8 +120,9 @@ public:
     // were.
     void ExchangeBlock(int column, std::size_t block, CellBlock& other);
 
-    // Keeps `bytes` alive until the table is cleared; cells may then borrow from them.
-    const char* KeepBytes(std::unique_ptr<char[]> bytes);
+    // Keeps `bytes` alive until the table is cleared and returns them; cells may then
+    // borrow from them.
+    char* KeepBytes(platform::LargeBuffer bytes);
 
     GridRect Selection() const { return {currentCol_, currentRow_, currentCol_, currentRow_}; }
     int CurrentRow() const { return currentRow_; }
@@ -217,7 +219,7 @@ private:
     int imageRows_ = 0;
     int imageEntries_ = 0;  // rows the image gave at first, also after rows have moved
     int imageCols_ = 0;
-    std::vector<std::unique_ptr<char[]>> keptBytes_;
+    std::vector<platform::LargeBuffer> keptBytes_;
     std::vector<int> widths_;
     int rowCount_ = 1;
     int fixedRows_ = 0;

@@ -53,7 +53,7 @@ std::int32_t FieldAt(const char* bytes, std::int64_t offset) {
 // file's second-last byte).
 class TextDbImage final : public EntryImage {
 public:
-    TextDbImage(std::unique_ptr<char[]> bytes, std::int64_t bufferSize, int entries, std::int64_t fileSize)
+    TextDbImage(platform::LargeBuffer bytes, std::int64_t bufferSize, int entries, std::int64_t fileSize)
         : bytes_(std::move(bytes)), bufferSize_(bufferSize), entries_(entries), fileSize_(fileSize) {}
 
     bool ViewCell(int column, int entry, std::string_view& view) const override {
@@ -130,7 +130,7 @@ private:
         return {bytes_.get() + start, static_cast<std::size_t>(end - start - 1)};
     }
 
-    std::unique_ptr<char[]> bytes_;
+    platform::LargeBuffer bytes_;
     std::int64_t bufferSize_;
     int entries_;
     std::int64_t fileSize_;
@@ -246,7 +246,7 @@ void LoadTextDb(const std::string& path, std::int64_t fileSize, EntryTable& tabl
 
     // The whole file in memory; the table reads its cells from these bytes.
     const std::int64_t size = file.Size();
-    auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(size));
+    platform::LargeBuffer buffer = platform::AllocateLargeBuffer(static_cast<std::size_t>(size));
     for (std::int64_t done = 0; done < size;) {
         const std::int64_t chunk = std::min(kReadChunk, size - done);
         file.ReadAt(done, buffer.get() + done, static_cast<std::size_t>(chunk));

@@ -25,9 +25,9 @@ void RenumberFrom(EntryTable& table, int first) {
 CellText TextArena::Add(std::string_view text) {
     if (text.size() <= CellText::kInlineCapacity) return CellText(text);
     if (left_ < text.size()) {
-        constexpr std::size_t kBlock = 1 << 20;
+        constexpr std::size_t kBlock = std::size_t{2} << 20;
         const std::size_t size = std::max(kBlock, text.size());
-        free_ = const_cast<char*>(table_.KeepBytes(std::make_unique_for_overwrite<char[]>(size)));
+        free_ = table_.KeepBytes(platform::AllocateLargeBuffer(size));
         left_ = size;
     }
     std::memcpy(free_, text.data(), text.size());

@@ -103,6 +103,35 @@ TEST_F(DocumentTest, EveryOperationIsUndoneAndRedoneExactly) {
     }
 }
 
+TEST_F(DocumentTest, ReplaceAllAcrossBlocksIsUndoneAlsoAfterRowsMovedAndMovedBack) {
+    // More entries than a block of cells holds; some texts changed before, some kept.
+    std::vector<test::TextEntry> entries;
+    for (int entry = 1; entry <= 9000; ++entry) {
+        entries.push_back({entry, entry % 3 == 0 ? "no match " + std::to_string(entry) : "a fox number " + std::to_string(entry)});
+    }
+    Open(entries);
+    document.ApplyText(4097, "an applied fox, long enough to be kept outside the cell");
+    const std::vector<std::string> opened = Rows();
+    ASSERT_EQ(document.ReplaceAll("FOX", "cat", upper), 6000);
+    const std::vector<std::string> replaced = Rows();
+    EXPECT_EQ(replaced[0], "1|1|a cat number 1");
+    EXPECT_EQ(replaced[4096], "4097|4097|an applied cat, long enough to be kept outside the cell");
+    EXPECT_EQ(replaced[8999], "9000|9000|no match 9000");
+
+    // Rows moving makes every cell a written one; undone, the rows are back in place.
+    document.DeleteEntry(2);
+    document.AddEntry("added");
+    ASSERT_EQ(document.Undo(), 8999);
+    document.Undo();
+    EXPECT_EQ(Rows(), replaced);
+    document.Undo();
+    EXPECT_EQ(Rows(), opened);
+    for (int redo = 0; redo < 3; ++redo) document.Redo();
+    EXPECT_EQ(Rows()[1], "2|3|no match 3");
+    EXPECT_EQ(Rows()[8998], "8999|9000|no match 9000");
+    EXPECT_EQ(Rows()[8999], "9000|9001|added");
+}
+
 TEST_F(DocumentTest, ModifiedFollowsTheHistoryThroughSavesAndUndos) {
     const struct {
         const char* steps;  // a apply, s save, u undo, r redo, x reset, n replace all with no change
