@@ -1,7 +1,9 @@
 // The largest text database the format can address: about 45 million entries just under
 // 2 GiB. Generated, opened, searched to its end, every entry replaced, saved, reopened
 // and compared; then texts made longer than the offsets reach are refused at Save.
-// Usage: vorla_bench_huge [directory]  (needs about 2 GiB of disk and 6 GiB of memory)
+// Usage: vorla_bench_huge [directory [--generate-only]]  (needs about 2 GiB of disk and
+// 6 GiB of memory). With --generate-only it writes the file, names it and stops: a file
+// to open in the window.
 #include <unistd.h>
 
 #include <cstdio>
@@ -85,6 +87,10 @@ int main(int argc, char** argv) {
     std::printf("entries %d, file %.2f GiB\n", kEntries,
                 static_cast<double>(8 + kEntrySize * kEntries) / (1024.0 * 1024.0 * 1024.0));
     Report("generate", vorla::bench::Milliseconds([&] { Generate(path); }));
+    if (argc > 2 && std::string(argv[2]) == "--generate-only") {
+        std::printf("%s\n", path.c_str());
+        return 0;
+    }
 
     vorla::ByteCaseMap upper{};
     for (int byte = 0; byte < 256; ++byte) {

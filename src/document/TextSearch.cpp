@@ -96,9 +96,11 @@ std::size_t LongestCell(const EntryTable& table, int column) {
     for (int first = 1; first < table.RowCount(); first += kChunkRows) {
         const int count = std::min(kChunkRows, table.RowCount() - first);
         if (table.ImageNumbers(column, first, count, numbers)) {
-            char digits[24];
-            for (int at = 0; at < count; ++at) {
-                const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, numbers[at]).ptr - digits);
+            // The widest number is the smallest or the largest one.
+            const auto [smallest, largest] = std::minmax_element(numbers, numbers + count);
+            for (const std::int64_t number : {*smallest, *largest}) {
+                char digits[24];
+                const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
                 longest = std::max(longest, length);
             }
             continue;

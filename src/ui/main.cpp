@@ -1,8 +1,11 @@
 // Project1: start-up of the editor.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <exception>
@@ -20,6 +23,18 @@ namespace {
 bool DisplayAvailable() {
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// A long load repaints only its progress display: the window must be on the screen before
+// it starts, or it stays blank until the file is read. Waits a moment at most.
+void ShowOnScreen(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() != nullptr && window.windowHandle()->isExposed()) && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    window.repaint();
 }
 }  // namespace
 
@@ -60,7 +75,10 @@ int main(int argc, char** argv) {
         if (argc == 2) {
             // Opened as Open opens a file after its dialog, once the window is up.
             const QString file = QFile::decodeName(argv[1]);
-            QTimer::singleShot(0, &form1, [&form1, file] { form1.Guarded([&form1, file] { form1.OpenFile(file); }); });
+            QTimer::singleShot(0, &form1, [&form1, file] {
+                ShowOnScreen(form1);
+                form1.Guarded([&form1, file] { form1.OpenFile(file); });
+            });
         }
         return QApplication::exec();
     } catch (const std::exception& error) {
