@@ -184,7 +184,7 @@ void EntryTable::ResizeColumn(Column& column, int rows) {
     if (rows < rowCount_) {
         // Rows that come back later are empty: clear the dropped part of the last block kept.
         const std::size_t last = BlockOf(rows - 1);
-        if (Block& block = column.blocks[last]) {
+        if (CellBlock& block = column.blocks[last]) {
             const std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(rowCount_),
                                                           (last + 1) << kBlockShift);
             for (std::size_t row = static_cast<std::size_t>(rows); row < end; ++row) block[row & (kBlockRows - 1)] = CellText();
@@ -196,7 +196,7 @@ void EntryTable::ResizeColumn(Column& column, int rows) {
 }
 
 CellText* EntryTable::MakeBlock(int column, std::size_t block) const {
-    Block& cells = columns_[static_cast<std::size_t>(column)].blocks[block];
+    CellBlock& cells = columns_[static_cast<std::size_t>(column)].blocks[block];
     if (!cells) cells = BlockFromImage(column, block, imageRows_);
     return cells.get();
 }
@@ -250,12 +250,6 @@ void EntryTable::CellViews(int column, int firstRow, int count, std::string_view
     }
 }
 
-bool EntryTable::ImageNumber(int column, int row, std::int64_t& number) const {
-    if (column < 0 || column >= ColCount() || !InImage(column, row)) return false;
-    if (columns_[static_cast<std::size_t>(column)].blocks[BlockOf(row)]) return false;
-    return image_->NumberCell(column, row, number);
-}
-
 bool EntryTable::ImagePackedCells(int column, int firstRow, int count, std::string_view& bytes) const {
     if (!Unwritten(column, firstRow, count)) return false;
     return image_->PackedCells(column, firstRow, count, bytes);
@@ -281,7 +275,7 @@ void EntryTable::SetImage(std::unique_ptr<const EntryImage> image, int entries) 
     if (image_) throw std::logic_error("The table reads an image already");
     BeginShapeChange();
     for (Column& column : columns_) {
-        for (Block& block : column.blocks) block.reset();
+        for (CellBlock& block : column.blocks) block.reset();
     }
     image_ = std::move(image);
     imageRows_ = imageEntries_ = std::clamp(entries, 0, rowCount_ - 1);

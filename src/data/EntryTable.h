@@ -88,7 +88,7 @@ public:
     // The view stays valid until the cell is written or removed.
     std::string_view Cell(int column, int row) const {
         if (column < 0 || column >= ColCount() || row < 0 || row >= rowCount_) return {};
-        const Block& block = columns_[static_cast<std::size_t>(column)].blocks[BlockOf(row)];
+        const CellBlock& block = columns_[static_cast<std::size_t>(column)].blocks[BlockOf(row)];
         if (block) return block[SlotOf(row)].View();
         return UnwrittenCell(column, row);
     }
@@ -99,10 +99,9 @@ public:
     // The image's packed bytes of `count` unwritten cells from `firstRow` on, each followed
     // by a 0 byte (a save copies them as one piece); false when it has none.
     bool ImagePackedCells(int column, int firstRow, int count, std::string_view& bytes) const;
-    // The number an unwritten image cell shows (an entry number, an ID), without making
-    // its digits; false when the cell was written or holds a text.
-    bool ImageNumber(int column, int row, std::int64_t& number) const;
-    // ImageNumber for `count` rows from `firstRow` on: true only when all of them have one.
+    // The numbers that `count` unwritten image cells from `firstRow` on show (entry
+    // numbers, IDs), without making their digits; false when any of them was written or
+    // holds a text.
     bool ImageNumbers(int column, int firstRow, int count, std::int64_t* numbers) const;
 
     // Rows 1 to `entries` (at most to the last row) and every column read `image` from now
@@ -194,9 +193,8 @@ private:
 
     CellText& CellAt(int column, int row, const char* operation);
 
-    using Block = CellBlock;
     struct Column {
-        std::vector<Block> blocks;  // null: no cell of the block written yet
+        std::vector<CellBlock> blocks;  // null: no cell of the block written yet
     };
     static std::size_t BlockOf(int row) { return static_cast<std::size_t>(row) >> kBlockShift; }
     static std::size_t SlotOf(int row) { return static_cast<std::size_t>(row) & (kBlockRows - 1); }
