@@ -37,7 +37,6 @@ private:
 // Texts of entry rows: Apply, Replace all, a batch. Each row keeps its other text.
 class TextStep final : public EditStep {
 public:
-    void Reserve(std::size_t rows) { texts_.reserve(rows); }
     void Add(int row, CellText otherText) { texts_.emplace_back(row, std::move(otherText)); }
     bool Empty() const { return texts_.empty(); }
     template <typename Visit>

@@ -63,10 +63,6 @@ std::string ReplaceIgnoringCase(std::string_view text, std::string_view find, st
     return replacer.Replace(text, result) ? result : std::string(text);
 }
 
-bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view search) {
-    return FoldedFinder(search, AsciiLowerCase()).Find(text) != std::string_view::npos;
-}
-
 int FindText(const EntryTable& table, std::string_view search, int fromRow, SearchDirection direction) {
     const FoldedFinder finder(search, AsciiLowerCase());
     std::string_view texts[kChunkRows];

@@ -61,9 +61,6 @@ private:
     std::string_view replacement_;
 };
 
-// Whether `text` holds `search`, with only the ASCII letters A to Z taken as a to z.
-bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view search);
-
 enum class SearchDirection { Down, Up };
 
 // The first entry row after (Down) or before (Up) `fromRow` whose text holds `search`
