@@ -60,7 +60,8 @@ private:
 
     Kind GetKind() const noexcept { return static_cast<Kind>(storage_[15] >> 4); }
     void SetInline(std::string_view text) noexcept {
-        std::memcpy(storage_, text.data(), text.size());
+        // An empty view may point nowhere.
+        if (!text.empty()) std::memcpy(storage_, text.data(), text.size());
         storage_[15] = static_cast<unsigned char>(text.size());
     }
     void SetOwnedCopy(std::string_view text);
