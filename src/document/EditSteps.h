@@ -34,7 +34,7 @@ private:
     std::size_t left_ = 0;
 };
 
-// Texts of entry rows: Apply, Replace all, a batch. Each row keeps its other text.
+// Texts of entry rows: Apply, a batch (an import). Each row keeps its other text.
 class TextStep final : public EditStep {
 public:
     void Add(int row, CellText otherText) { texts_.emplace_back(row, std::move(otherText)); }
