@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# Builds the Windows programs with MinGW-w64 and, with --test, runs their tests under Wine.
+#
+#   scripts/windows.sh            libraries (once), the programs, the zip
+#   scripts/windows.sh --libs     only the libraries for Windows
+#   scripts/windows.sh --test     as without options, then the test suites under Wine
+#
+# The libraries the programs link (qtbase, gettext's libgettextpo, SQLite, Hunspell) are not
+# among Debian's binary packages for Windows: they are cross-built from Debian's source
+# packages into a cache outside the work tree (VORLA_WINDOWS_CACHE, by default
+# ~/.cache/vorla-windows), one folder per library keyed by its version, the build flags and
+# the compiler, and reused while that key holds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/dependencies.sh
+
+mode=all
+case "${1:-}" in
+    "") ;;
+    --libs) mode=libs ;;
+    --test) mode=test ;;
+    *) echo "Usage: $0 [--libs | --test]" >&2; exit 2 ;;
+esac
+
+VORLA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    qt6-base-dev-tools qt6-translations-l10n dpkg-dev cmake ninja-build make tcl zip)
+VORLA_WINE_PACKAGES=(wine wine64 xvfb xauth)
+triplet=x86_64-w64-mingw32
+cache="${VORLA_WINDOWS_CACHE:-$HOME/.cache/vorla-windows}"
+jobs="${VORLA_WINDOWS_JOBS:-2}"
+toolchain_source="$VORLA_ROOT/cmake/mingw-w64-x86_64.cmake"
+
+step() { echo "== $*"; }
+
+installed_version() { dpkg-query -W -f='${Version}' "$1"; }
+
+# A short digest of everything a library folder depends on besides its version.
+digest() { sha256sum | cut -c1-10; }
+
+# Debian's source archive for apt-get source: added in a file of its own when no deb-src
+# entry is configured yet.
+ensure_source_archive() {
+    if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        return 0
+    fi
+    local codename list=/etc/apt/sources.list.d/vorla-debian-sources.sources
+    codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+    echo "Adding Debian's source archive ($codename, main) to apt's sources: $list"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" tee "$list" >/dev/null <<EOF
+# Added by the Vorla Text Editor's scripts/windows.sh for apt-get source.
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    "${sudo[@]}" apt-get update
+}
+
+# Unpacks Debian's source package NAME at VERSION (patches applied) below $cache/src and
+# prints the folder.
+fetch_source() {
+    local name="$1" version="$2"
+    local upstream="${version%-*}"
+    upstream="${upstream#*:}"
+    local folder="$cache/src/$name-$upstream"
+    if [ ! -f "$folder/.vorla-unpacked-$version" ]; then
+        ensure_source_archive
+        mkdir -p "$cache/src"
+        rm -rf "$folder"
+        (cd "$cache/src" && apt-get source -q "$name=$version" >&2)
+        touch "$folder/.vorla-unpacked-$version"
+    fi
+    echo "$folder"
+}
+
+source_version() {
+    apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2; exit }'
+}
+
+# The toolchain file as the libraries were built with it, kept in the cache so that the
+# CMake files Qt installs never point into a work tree.
+cached_toolchain() {
+    local copy="$cache/toolchain-$(digest < "$toolchain_source").cmake"
+    [ -f "$copy" ] || cp "$toolchain_source" "$copy"
+    echo "$copy"
+}
+
+compiler_version() { installed_version g++-mingw-w64-x86-64-posix; }
+
+# Runs a long build step quietly, its output in LOG; shows the end of the log when it fails.
+logged() {
+    local log="$1"
+    shift
+    if ! "$@" >"$log" 2>&1; then
+        tail -n 80 "$log" >&2
+        echo "Failed: $* (whole output in $log)" >&2
+        return 1
+    fi
+}
+
+# qtbase: only the modules and features the programs use (Core, Gui, Widgets, Test and the
+# windows, offscreen and minimal platforms). Host tools come from the build machine's Qt of
+# the same version. Direct2D stays on: Qt's DirectWrite font engine needs it. Its separate
+# direct2d platform plugin (direct2d1_1) is not needed. Debian's source lacks wintab, hence
+# no tablet events.
+qt_flags=(
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+    -DQT_QMAKE_TARGET_MKSPEC=win32-g++
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
+    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
+    -DFEATURE_icu=OFF -DFEATURE_glib=OFF -DFEATURE_pkg_config=OFF -DFEATURE_zstd=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_direct2d1_1=OFF
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_doubleconversion=OFF
+    -DFEATURE_system_libb2=OFF
+    -DFEATURE_widgets=ON -DFEATURE_testlib=ON
+)
+
+build_qtbase() {
+    local version key prefix
+    version="$(installed_version qt6-base-dev-tools)"
+    key="$(printf '%s\n' "$version" "$(compiler_version)" "${qt_flags[@]}" | cat - "$toolchain_source" | digest)"
+    prefix="$cache/qtbase-${version%%+*}-$key"
+    if [ -f "$prefix/.complete" ]; then
+        echo "qtbase $version for Windows: $prefix (cached)"
+        qt_prefix="$prefix"
+        return 0
+    fi
+    local source build toolchain started
+    source="$(fetch_source qt6-base "$version")"
+    build="$cache/build/qtbase-$key"
+    toolchain="$(cached_toolchain)"
+    started=$SECONDS
+    echo "Building qtbase $version for Windows into $prefix (half an hour or more; log in $build.log)"
+    rm -rf "$build" "$prefix"
+    mkdir -p "$build"
+    logged "$build.log" nice -n 10 cmake -S "$source" -B "$build" -G Ninja \
+        "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "-DCMAKE_INSTALL_PREFIX=$prefix" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${qt_flags[@]}"
+    logged "$build.build.log" nice -n 10 cmake --build "$build" -j "$jobs"
+    logged "$build.install.log" cmake --install "$build" --strip
+    touch "$prefix/.complete"
+    rm -rf "$build"
+    echo "qtbase built in $(( (SECONDS - started) / 60 )) min: $(du -sh "$prefix" | cut -f1)"
+    qt_prefix="$prefix"
+}
+
+# A prefix for library NAME keyed by VERSION and the recipe (the lines of FLAGS): sets
+# `prefix` and returns 1 when it has still to be built.
+library_prefix() {
+    local name="$1" version="$2"
+    shift 2
+    local key
+    key="$(printf '%s\n' "$version" "$(compiler_version)" "$@" | cat - "$toolchain_source" | digest)"
+    prefix="$cache/$name-${version%%-*}-$key"
+    if [ -f "$prefix/.complete" ]; then
+        echo "$name $version for Windows: $prefix (cached)"
+        return 0
+    fi
+    echo "Building $name $version for Windows into $prefix"
+    rm -rf "$prefix" "$cache/build/$name-$key"
+    mkdir -p "$cache/build/$name-$key"
+    return 1
+}
+
+# gettext's libgettextpo alone, from gettext-tools, the only part the programs link. It is
+# built from the upstream tarball of Debian's source package: Debian's patches change only
+# the Makefile.am files of the programs (which would need autotools to take effect), its
+# text styling and its tests.
+gettextpo_flags=(--enable-shared --disable-static --disable-nls --disable-java --disable-csharp
+    --disable-openmp --disable-acl --disable-c++ --disable-curses --disable-dependency-tracking
+    --without-emacs --without-git --without-cvs --without-bzip2 --without-xz
+    --without-libiconv-prefix --without-libintl-prefix --with-included-libunistring --with-included-libxml)
+
+build_gettextpo() {
+    local version prefix
+    version="$(source_version gettext)"
+    if library_prefix gettextpo "$version" "${gettextpo_flags[@]}"; then
+        gettextpo_prefix="$prefix"
+        return 0
+    fi
+    local source build="$cache/build/gettextpo-${prefix##*-}"
+    source="$(fetch_source gettext "$version")"
+    local upstream="${version%-*}"
+    tar -xf "$cache/src/gettext_$upstream.orig.tar.xz" -C "$build"
+    local tools="$build/gettext-$upstream/gettext-tools"
+    (
+        cd "$tools"
+        logged "$build.log" nice -n 10 ./configure --host=$triplet --prefix="$prefix" "${gettextpo_flags[@]}"
+        logged "$build.build.log" nice -n 10 make -C libgettextpo -j "$jobs"
+        logged "$build.install.log" make -C libgettextpo install-strip
+    )
+    touch "$prefix/.complete"
+    rm -rf "$build"
+    gettextpo_prefix="$prefix"
+}
+
+# SQLite: the amalgamation made by the source tree's own tools on this machine, compiled
+# into one DLL with the options of Debian's package.
+sqlite_flags=(-O2 -fno-strict-aliasing -DSQLITE_SECURE_DELETE -DSQLITE_ENABLE_COLUMN_METADATA
+    -DSQLITE_ENABLE_FTS3 -DSQLITE_ENABLE_FTS3_PARENTHESIS -DSQLITE_ENABLE_FTS4 -DSQLITE_ENABLE_FTS5
+    -DSQLITE_ENABLE_RTREE=1 -DSQLITE_SOUNDEX=1 -DSQLITE_ENABLE_UNLOCK_NOTIFY -DSQLITE_OMIT_LOOKASIDE=1
+    -DSQLITE_ENABLE_DBSTAT_VTAB -DSQLITE_ENABLE_UPDATE_DELETE_LIMIT=1 -DSQLITE_ENABLE_JSON1
+    -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_THREADSAFE=1 -DSQLITE_USE_URI=1
+    -DSQLITE_MAX_SCHEMA_RETRY=25 -DSQLITE_ENABLE_PREUPDATE_HOOK -DSQLITE_ENABLE_SESSION
+    -DSQLITE_ENABLE_STMTVTAB -DSQLITE_MAX_VARIABLE_NUMBER=250000 -DSQLITE_OMIT_LOAD_EXTENSION
+    "-DSQLITE_API=__declspec(dllexport)")
+
+build_sqlite() {
+    local version prefix
+    version="$(source_version sqlite3)"
+    if library_prefix sqlite "$version" "${sqlite_flags[@]}"; then
+        sqlite_prefix="$prefix"
+        return 0
+    fi
+    local source build="$cache/build/sqlite-${prefix##*-}"
+    source="$(fetch_source sqlite3 "$version")"
+    (
+        cd "$build"
+        logged "$build.log" "$source/configure" --disable-tcl --disable-readline
+        logged "$build.build.log" nice -n 10 make sqlite3.c
+        mkdir -p "$prefix/bin" "$prefix/lib" "$prefix/include"
+        logged "$build.dll.log" nice -n 10 $triplet-gcc-posix -shared "${sqlite_flags[@]}" sqlite3.c \
+            -o "$prefix/bin/libsqlite3-0.dll" "-Wl,--out-implib,$prefix/lib/libsqlite3.dll.a" -s
+        cp sqlite3.h sqlite3ext.h "$prefix/include/"
+    )
+    touch "$prefix/.complete"
+    rm -rf "$build"
+    sqlite_prefix="$prefix"
+}
+
+# Hunspell's library (not its programs).
+hunspell_flags=(--enable-shared --disable-static --disable-nls --without-ui --without-readline
+    --disable-dependency-tracking)
+
+build_hunspell() {
+    local version prefix
+    version="$(source_version hunspell)"
+    if library_prefix hunspell "$version" "${hunspell_flags[@]}"; then
+        hunspell_prefix="$prefix"
+        return 0
+    fi
+    local source build="$cache/build/hunspell-${prefix##*-}"
+    source="$(fetch_source hunspell "$version")"
+    (
+        cd "$build"
+        logged "$build.log" nice -n 10 "$source/configure" --host=$triplet --prefix="$prefix" \
+            "${hunspell_flags[@]}"
+        logged "$build.build.log" nice -n 10 make -C src/hunspell -j "$jobs"
+        logged "$build.install.log" make -C src/hunspell install-strip
+    )
+    touch "$prefix/.complete"
+    rm -rf "$build"
+    hunspell_prefix="$prefix"
+}
+
+vorla_install_dependencies "${VORLA_WINDOWS_PACKAGES[@]}"
+mkdir -p "$cache"
+ensure_source_archive
+step "Libraries for Windows in $cache"
+build_qtbase
+build_gettextpo
+build_sqlite
+build_hunspell
