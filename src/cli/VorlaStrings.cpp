@@ -6,9 +6,6 @@
 #include <optional>
 #include <ostream>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "ProgramInfo.h"
 #include "data/ProgressSink.h"
 #include "data/TableLayout.h"
@@ -63,22 +60,11 @@ constexpr char kUsage[] =
     "4 the output could not be written, 5 IN is not a valid file of its format,\n"
     "6 some texts cannot be stored in FILE's code page (nothing is written).\n";
 
-// A new file of our own in the temporary folder.
-std::string TemporaryPath() {
-    const char* folder = std::getenv("TMPDIR");
-    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/vorla-strings-XXXXXX";
-    const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0) throw platform::IoError("Cannot create", name, platform::SystemReason(errno));
-    ::close(descriptor);
-    return name;
-}
-
 // Names a backup that a save which did not finish left beside the file: it may hold the
 // only complete copy of its content.
 void WarnOfLeftBackup(const std::string& path, std::ostream& err) {
     const std::string backup = BackupPathFor(path);
-    struct stat status {};
-    if (::lstat(backup.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    if (platform::IsRegularFile(backup)) {
         err << "vorla-strings: warning: a backup copy from a save that did not finish was found: " << backup << '\n';
     }
 }
@@ -274,7 +260,7 @@ int Export(const Options& options, std::ostream& out, std::ostream& err) {
             return kExitSuccess;
         }
         // Through a file of our own, since gettext writes PO files by name.
-        const std::string temporary = TemporaryPath();
+        const std::string temporary = platform::CreateTemporaryFile("vorla-strings-");
         WriteExchangeFile(format, header, units, temporary);
         const QByteArray bytes = ReadBytesFile(temporary);
         platform::DeleteFileA(temporary);

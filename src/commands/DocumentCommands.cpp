@@ -2,7 +2,6 @@
 // Undo and Redo, and the availability of every command and editing control.
 #include <QAction>
 #include <QActionGroup>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include "document/TextSearch.h"
 #include "find/Unit2.h"
 #include "platform/CodePage.h"
+#include "platform/PathNames.h"
 #include "ui/DialogService.h"
 #include "ui/EntryTableModel.h"
 #include "ui/GridColumns.h"
@@ -32,13 +32,11 @@ namespace {
 // How long a message stands in the status area.
 constexpr int kStatusMessageMilliseconds = 5000;
 
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
+using platform::LocalPath;
 }  // namespace
 
 QString TForm1::CurrentFileNameText() const {
-    return QFile::decodeName(Doc.CurrentFileName().c_str());
+    return platform::PathText(Doc.CurrentFileName());
 }
 
 bool TForm1::FindDialogShowing() const {
@@ -156,7 +154,7 @@ void TForm1::LoadSucceeded() {
 }
 
 QString TForm1::LeftBackupOf(const QString& path) const {
-    const QString backup = QFile::decodeName(BackupPathFor(LocalPath(path)).c_str());
+    const QString backup = platform::PathText(BackupPathFor(LocalPath(path)));
     const QFileInfo info(backup);
     return info.isFile() && !info.isSymLink() ? backup : QString();
 }
@@ -271,7 +269,7 @@ void TForm1::ReportSaveFailure(const SaveOutcome& outcome) {
                     : outcome.writerRan   ? texts.writeFailedText.arg(reason)
                                           : texts.backupFailedText.arg(reason));
     if (outcome.result == SaveOutcome::Result::RestoreFailed) {
-        text += QStringLiteral("\n\n") + texts.restoreFailedPrefix + QFile::decodeName(outcome.backupPath.c_str()) +
+        text += QStringLiteral("\n\n") + texts.restoreFailedPrefix + platform::PathText(outcome.backupPath) +
                 texts.restoreFailedSuffix;
     }
     dialogs_.ShowMessage(this, text, UiTexts.SaveErrorCaption, MessageIcon::Error, MessageButtons::Ok);

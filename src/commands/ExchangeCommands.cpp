@@ -1,10 +1,10 @@
 // TForm1's Export and Import: the open document to and from the files translation tools
 // read (PO, XLIFF, CSV).
 #include <QAction>
-#include <QFile>
 
 #include "exchange/Exchange.h"
 #include "platform/CodePage.h"
+#include "platform/PathNames.h"
 #include "ui/DialogService.h"
 #include "ui/Unit1.h"
 
@@ -40,7 +40,7 @@ void TForm1::MMExportClick() {
     if (!chosen) return;
     const FileType type = kExportTypes[std::clamp(chosen->filterIndex, 0, 3)];
     // A name typed without an extension gets the file type's.
-    std::string path = QFile::encodeName(chosen->path).toStdString();
+    std::string path = platform::LocalPath(chosen->path);
     if (!FormatFromPath(path)) path += std::string(".") + type.extension;
     try {
         WriteExchangeFile(type.format, MakeHeader(Doc), MakeUnits(Doc, *codePage_, *referenceCodePage_), path);
@@ -62,7 +62,7 @@ void TForm1::MMImportClick() {
     };
     std::vector<ImportedUnit> units;
     try {
-        units = ReadExchangeFile(type.format, QFile::encodeName(chosen->path).toStdString());
+        units = ReadExchangeFile(type.format, platform::LocalPath(chosen->path));
     } catch (const ExchangeFileError& error) {
         return refuse(texts.importInvalidText.arg(name).arg(error.Line()).arg(QString::fromStdString(error.Message())));
     } catch (const std::exception& error) {

@@ -3,7 +3,6 @@
 // the current row and of the statuses.
 #include <QAction>
 #include <QActionGroup>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +12,7 @@
 #include "data/TableLayout.h"
 #include "platform/CodePage.h"
 #include "platform/SystemLanguage.h"
+#include "platform/PathNames.h"
 #include "ui/DialogService.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/StringGrid.h"
@@ -25,7 +25,7 @@ void TForm1::MMOpenReferenceClick() {
     const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
         this, OpenDialogRequest{WithoutMnemonic(texts.menuOpenReference), OpenDialog1->Filter, OpenDialog1->DefaultExt});
     if (!chosen) return;
-    const ReferenceOutcome outcome = Doc.OpenReference(QFile::encodeName(*chosen).toStdString(), Progress());
+    const ReferenceOutcome outcome = Doc.OpenReference(platform::LocalPath(*chosen), Progress());
     const QString name = FileNamePartOf(*chosen);
     switch (outcome.result) {
         case ReferenceOutcome::Result::Opened: ReferenceChanged(); return;

@@ -51,7 +51,7 @@ bool IsEndMarker(std::string_view idCell) {
 }  // namespace
 
 Document::Document()
-    : codePageNumber_(platform::AnsiCodePageForLanguageId(platform::GetSystemDefaultLangID())) {}
+    : codePageNumber_(platform::SystemAnsiCodePage()) {}
 
 Document::~Document() = default;
 

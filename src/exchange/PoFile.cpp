@@ -5,6 +5,7 @@
 
 #include "ProgramInfo.h"
 #include "exchange/ExchangeFiles.h"
+#include "platform/FileFunctions.h"
 #include "platform/IoError.h"
 
 namespace vorla {
@@ -110,9 +111,11 @@ void WritePo(const ExchangeHeader& header, const std::vector<ExchangeUnit>& unit
         po_message_insert(iterator.get(), message);
     }
     iterator.reset();
+    // gettext opens the file by a narrow name: on Windows one the C library understands.
+    const std::string name = platform::PathForCLibrary(path);
     ProblemScope scope;
     try {
-        po_file_write(file.get(), path.c_str(), &kHandler);
+        po_file_write(file.get(), name.c_str(), &kHandler);
     } catch (const ExchangeFileError& error) {
         throw platform::IoError("Cannot write", path, error.what());
     }
@@ -121,9 +124,10 @@ void WritePo(const ExchangeHeader& header, const std::vector<ExchangeUnit>& unit
 
 std::vector<ImportedUnit> ReadPo(const std::string& path) {
     PoFile file;
+    const std::string name = platform::PathForCLibrary(path);
     {
         ProblemScope scope;
-        file.reset(po_file_read(path.c_str(), &kHandler));
+        file.reset(po_file_read(name.c_str(), &kHandler));
         if (scope.Problem().found) throw ExchangeFileError(scope.Problem().line, scope.Problem().message);
     }
     if (!file) throw ExchangeFileError(0, "the file could not be read as PO");

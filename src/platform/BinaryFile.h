@@ -57,12 +57,20 @@ public:
     void Close();
 
 private:
-    BinaryFile(std::string path, int descriptor);
-    static BinaryFile OpenRegular(const std::string& path, int flags, unsigned mode, const char* action);
     void CheckOffset(std::int64_t offset, const char* action) const;
 
     std::string path_;
+#ifdef _WIN32
+    // Paths are UTF-8 and opened through their UTF-16 form; the handle is a Win32 HANDLE.
+    BinaryFile(std::string path, void* handle);
+    static BinaryFile OpenRegular(const std::string& path, unsigned long access, unsigned long disposition,
+                                  unsigned long attributes, const char* action);
+    void* handle_ = nullptr;
+#else
+    BinaryFile(std::string path, int descriptor);
+    static BinaryFile OpenRegular(const std::string& path, int flags, unsigned mode, const char* action);
     int descriptor_ = -1;
+#endif
 };
 
 }  // namespace vorla::platform

@@ -1,32 +1,12 @@
 #include "platform/CodePage.h"
 
-#include <QStringDecoder>
-
-#include <stdexcept>
-
+#include "platform/CodePageTable.h"
 #include "platform/SystemLanguage.h"
 
 namespace vorla::platform {
 
-namespace {
-// Undefined bytes map into the private use area, where no text of the game can collide.
-constexpr char16_t kUndefinedByteBase = 0xF700;
-}  // namespace
-
-CodePage::CodePage(int number) : number_(number) {
-    const QByteArray name = "windows-" + QByteArray::number(number);
-    QStringDecoder decoder(name.constData());
-    if (!decoder.isValid()) throw std::runtime_error("The code page " + name.toStdString() + " is not available");
-    for (int value = 0; value < 256; ++value) {
-        const char byte = static_cast<char>(value);
-        const QString decoded = decoder.decode(QByteArrayView(&byte, 1));
-        char16_t unit = static_cast<char16_t>(kUndefinedByteBase + value);
-        if (decoded.size() == 1 && decoded[0] != QChar::ReplacementCharacter && !decoded[0].isSurrogate()) {
-            unit = decoded[0].unicode();
-        }
-        toUnicode_[static_cast<std::size_t>(value)] = unit;
-        fromUnicode_.insert(unit, value);
-    }
+CodePage::CodePage(int number) : number_(number), toUnicode_(ByteTable(number)) {
+    for (int value = 0; value < 256; ++value) fromUnicode_.insert(toUnicode_[static_cast<std::size_t>(value)], value);
     for (int value = 0; value < 256; ++value) {
         const int upper = FromUnicode(QChar(toUnicode_[static_cast<std::size_t>(value)]).toUpper());
         upperCase_[static_cast<std::size_t>(value)] = static_cast<unsigned char>(upper >= 0 ? upper : value);
@@ -40,7 +20,7 @@ std::string CodePage::UpperCase(std::string_view bytes) const {
 }
 
 const CodePage& CodePage::System() {
-    static const CodePage system(AnsiCodePageForLanguageId(GetSystemDefaultLangID()));
+    static const CodePage system(SystemAnsiCodePage());
     return system;
 }
 

@@ -2,18 +2,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <exception>
 #include <utility>
-#include <vector>
 
 #include "platform/BinaryFile.h"
 #include "platform/FaultInjection.h"
+#include "platform/FileCopy.h"
 #include "platform/IoError.h"
 
 namespace vorla::platform {
@@ -27,23 +27,6 @@ bool Fail(FileFailure* failure, const IoError& error) {
 
 bool FailWithErrno(FileFailure* failure, const char* action, const std::string& path, int errorNumber) {
     return Fail(failure, IoError(action, path, SystemReason(errorNumber)));
-}
-
-constexpr std::size_t kCopyBlock = 1 << 20;
-
-// All of `from` into `to`, flushed to the disk; both are closed (reporting a failed close).
-void CopyContent(BinaryFile& from, BinaryFile& to) {
-    const std::int64_t size = from.Size();
-    std::vector<char> block(static_cast<std::size_t>(std::min<std::int64_t>(size, kCopyBlock)));
-    for (std::int64_t done = 0; done < size;) {
-        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size - done, kCopyBlock));
-        from.ReadAt(done, block.data(), count);
-        to.WriteAt(done, block.data(), count);
-        done += static_cast<std::int64_t>(count);
-    }
-    to.Sync();
-    to.Close();
-    from.Close();
 }
 
 }  // namespace
@@ -114,21 +97,6 @@ bool SyncParentDirectory(const std::string& path, FileFailure* failure) {
     return true;
 }
 
-bool CopyToNewFile(const std::string& source, const std::string& prefix, std::string& created, FileFailure* failure) {
-    created.clear();
-    if (FaultFor(FileOp::Copy, prefix) == Fault::Fail) return FailWithErrno(failure, "Cannot copy to", prefix, EIO);
-    try {
-        BinaryFile from = BinaryFile::OpenReadOnly(source);
-        BinaryFile to = BinaryFile::CreateUnique(prefix);
-        created = to.Path();
-        to.SetMode(from.Mode() & 0777);
-        CopyContent(from, to);
-        return true;
-    } catch (const IoError& error) {
-        return Fail(failure, error);
-    }
-}
-
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
@@ -186,6 +154,24 @@ std::string CreateTemporaryFileBeside(const std::string& path) {
 std::string FileNamePart(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string CreateTemporaryFile(const std::string& namePrefix) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/" + namePrefix + "XXXXXX";
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0) throw IoError("Cannot create", name, SystemReason(errno), errno);
+    ::close(descriptor);
+    return name;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string PathForCLibrary(const std::string& path) {
+    return path;
 }
 
 }  // namespace vorla::platform

@@ -14,8 +14,14 @@ struct FileFailure {
     std::string systemReason;  // the system's own words for why ("Permission denied")
 };
 
+// On Windows these names are also the system's macros, of the same values: where
+// <windows.h> came first, its macros serve.
+#ifndef FILE_ATTRIBUTE_READONLY
 inline constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x01;
+#endif
+#ifndef FILE_ATTRIBUTE_NORMAL
 inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
+#endif
 
 // FILE_ATTRIBUTE_NORMAL gives the owner the write permission back (what "not read-only"
 // means here); FILE_ATTRIBUTE_READONLY takes every write permission away.
@@ -59,13 +65,24 @@ public:
     // on its own).
     bool Acquire(const std::string& path, int timeoutMilliseconds);
     void Release();
+#ifdef _WIN32
+    // A Win32 HANDLE with LockFileEx's lock on one byte far beyond any data, so that the
+    // lock excludes other locks only and never the reads and writes of the file itself.
+    bool Held() const { return handle_ != nullptr; }
+
+private:
+    void* handle_ = nullptr;
+#else
     bool Held() const { return descriptor_ >= 0; }
 
 private:
     int descriptor_ = -1;
+#endif
 };
 
+#ifndef MOVEFILE_REPLACE_EXISTING
 inline constexpr std::uint32_t MOVEFILE_REPLACE_EXISTING = 0x01;
+#endif
 
 // Renames `existing` to `newName` in one step; with MOVEFILE_REPLACE_EXISTING a file under
 // the new name is replaced, so that the name holds the old or the new file, never a part.
@@ -80,7 +97,21 @@ bool SyncParentDirectory(const std::string& path, FileFailure* failure = nullptr
 // those of a new file. Throws IoError.
 std::string CreateTemporaryFileBeside(const std::string& path);
 
-// The text after the last '/' of a path, or the whole path when it has none.
+// The text after the last '/' of a path (on Windows also '\\' and ':'), or the whole path
+// when it has none.
 std::string FileNamePart(const std::string& path);
+
+// A new, empty file of our own in the system's temporary folder (TMPDIR or /tmp; on Windows
+// GetTempPathW), named `namePrefix` and six random characters. Throws IoError.
+std::string CreateTemporaryFile(const std::string& namePrefix);
+
+// Whether `path` names a regular file itself (a link to one does not count).
+bool IsRegularFile(const std::string& path);
+
+// The name under which the C library's fopen() finds `path`, for libraries that open files
+// by name. On POSIX systems the path itself; on Windows, whose C library takes names in the
+// ANSI code page, the path in that code page where it holds every character, else the
+// short (8.3) name of the file or of its folder. Throws IoError when there is none.
+std::string PathForCLibrary(const std::string& path);
 
 }  // namespace vorla::platform

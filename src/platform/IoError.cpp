@@ -19,8 +19,12 @@ IoError::IoError(std::string action, std::string path, std::string reason, int e
 
 std::string SystemReason(int errorNumber) {
     char buffer[256];
+#ifdef _WIN32
+    const char* text = strerror_s(buffer, sizeof buffer, errorNumber) == 0 ? buffer : nullptr;
+#else
     // GNU strerror_r may return a static string instead of filling the buffer.
     const char* text = strerror_r(errorNumber, buffer, sizeof buffer);
+#endif
     std::string reason = text != nullptr ? text : "";
     if (reason.empty()) reason = "system error " + std::to_string(errorNumber);
     return reason;

@@ -57,6 +57,7 @@ std::uint16_t LanguageIdForLocale(const std::string& localeName) {
     return kEnglishUnitedStates;
 }
 
+#ifndef _WIN32
 std::uint16_t GetSystemDefaultLangID() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
@@ -64,6 +65,11 @@ std::uint16_t GetSystemDefaultLangID() {
     }
     return kEnglishUnitedStates;
 }
+
+int SystemAnsiCodePage() {
+    return AnsiCodePageForLanguageId(GetSystemDefaultLangID());
+}
+#endif
 
 std::string LocaleNameForLanguageId(std::uint16_t languageId) {
     if (languageId == kSerbianCyrillic) return "sr_RS";

@@ -1,9 +1,9 @@
 #include "ui/UiTexts.h"
 
-#include <QFile>
 
 #include "document/Messages.h"
 #include "platform/FileFunctions.h"
+#include "platform/PathNames.h"
 
 namespace vorla {
 
@@ -266,7 +266,7 @@ QString WithoutMnemonic(QString caption) {
 }
 
 QString FileNamePartOf(const QString& path) {
-    return QFile::decodeName(platform::FileNamePart(QFile::encodeName(path).toStdString()).c_str());
+    return platform::PathText(platform::FileNamePart(platform::LocalPath(path)));
 }
 
 QString UnencodableMessage(const LanguageTexts& texts, const QStringList& missing, const QString& codePageName) {

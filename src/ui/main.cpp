@@ -1,7 +1,6 @@
 // Project1: start-up of the editor.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -72,9 +71,11 @@ int main(int argc, char** argv) {
         QSettings settings(QStringLiteral("vorla-text-editor"), QStringLiteral("vorla-text-editor"));
         form1.SetSettings(&settings);
         form1.show();
-        if (argc == 2) {
+        // The arguments as Qt decodes them: on Windows from the UTF-16 command line.
+        const QStringList arguments = QApplication::arguments();
+        if (arguments.size() == 2) {
             // Opened as Open opens a file after its dialog, once the window is up.
-            const QString file = QFile::decodeName(argv[1]);
+            const QString file = arguments[1];
             QTimer::singleShot(0, &form1, [&form1, file] {
                 ShowOnScreen(form1);
                 form1.Guarded([&form1, file] { form1.OpenFile(file); });

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -110,6 +111,14 @@ TEST(VorlaStringsTest, TheInstalledProgramSpeaksThroughItsExitCodeAndStreams) {
     const std::string path = dir.File("textdb_fr.def");
     test::WriteBytes(path, test::TextDbBytes({{1, "un"}}));
     const std::string out = dir.File("out.txt");
+#ifdef _WIN32
+    // Through cmd.exe, as a user's batch file runs it.
+    std::string program = VORLA_STRINGS_BINARY;
+    std::replace(program.begin(), program.end(), '/', '\\');
+    EXPECT_EQ(test::RunShellCommand("\"" + program + "\" dump \"" + path + "\" > \"" + out + "\""), 0);
+    EXPECT_EQ(test::ReadBytes(out), "kind\ttext\n1\t1\tun\n");
+    EXPECT_EQ(test::RunShellCommand("\"" + program + "\" 2>NUL"), kExitUsage);
+#else
     const std::string command = std::string(VORLA_STRINGS_BINARY) + " dump '" + path + "' > '" + out + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -118,6 +127,7 @@ TEST(VorlaStringsTest, TheInstalledProgramSpeaksThroughItsExitCodeAndStreams) {
 
     const int usage = std::system((std::string(VORLA_STRINGS_BINARY) + " 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(usage), kExitUsage);
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // A loaded text database is read from the file's bytes until its cells are written: the
 // table must behave exactly as one filled cell by cell.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include "platform/WindowsSupport.h"
+#else
 #include <sys/mman.h>
+#endif
 
 #include <functional>
 
@@ -154,8 +158,14 @@ private:
 };
 
 TEST(EntryImageTest, TextsBeyondTheOffsetsReachAreRefusedBeforeTheFileIsTouched) {
+#ifdef _WIN32
+    // Zero pages, made only where read.
+    void* reserved = ::VirtualAlloc(nullptr, HugeTexts::kFirstSize, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY);
+    ASSERT_NE(reserved, nullptr);
+#else
     void* reserved = ::mmap(nullptr, HugeTexts::kFirstSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(reserved, MAP_FAILED);
+#endif
     {
         EntryTable table;
         LayOutEntryTable(table, 2);
@@ -179,7 +189,11 @@ TEST(EntryImageTest, TextsBeyondTheOffsetsReachAreRefusedBeforeTheFileIsTouched)
         table.SetCell(kTextColumn, 1, "short");
         EXPECT_NO_THROW(CheckTextDbFits(table));
     }
+#ifdef _WIN32
+    ::VirtualFree(reserved, 0, MEM_RELEASE);
+#else
     ::munmap(reserved, HugeTexts::kFirstSize);
+#endif
 }
 
 }  // namespace

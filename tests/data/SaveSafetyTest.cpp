@@ -1,10 +1,14 @@
 // The save among other programs: links planted at the names a save creates, and two
 // processes saving one file at once.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "cli/CliRun.h"
 #include "data/EntryTable.h"
@@ -32,16 +36,32 @@ TEST(SaveSafetyTest, ALinkPlantedAtANameTheSaveCreatesIsNeverWrittenThrough) {
         SCOPED_TRACE(planted);
         test::WriteBytes(victim, "precious");
         test::WriteBytes(path, original);
+#ifdef _WIN32
+        // Windows lets only privileged users (or developer mode) make symbolic links.
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(std::u8string(planted.begin(), planted.end())), error);
+        std::filesystem::create_symlink(std::filesystem::path(std::u8string(victim.begin(), victim.end())),
+                                        std::filesystem::path(std::u8string(planted.begin(), planted.end())), error);
+        if (error) GTEST_SKIP() << "this user may not make symbolic links: " << error.message();
+#else
         ::unlink(planted.c_str());
         ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+#endif
         const cli::CliRun run = cli::RunCli({"resave", path});
         EXPECT_EQ(run.code, cli::kExitSuccess) << run.err;
         EXPECT_EQ(test::ReadBytes(victim), "precious");
         EXPECT_EQ(test::ReadBytes(path), original);
+#ifdef _WIN32
+        std::filesystem::remove(std::filesystem::path(std::u8string(planted.begin(), planted.end())), error);
+#else
         ::unlink(planted.c_str());
+#endif
     }
 }
 
+// Two processes by fork(); the Windows build runs these with a helper process
+// (WindowsFilesTest).
+#ifndef _WIN32
 TEST(SaveSafetyTest, TwoProcessesSavingOneFileTakeTurns) {
     TempDir dir;
     const std::string path = dir.File("textdb_en.def");
@@ -111,6 +131,7 @@ TEST(SaveSafetyTest, ASaveGivesUpWhileAnotherHoldsTheFile) {
     EXPECT_EQ(test::ReadBytes(path), original);
     EXPECT_FALSE(test::Exists(BackupPathFor(path)));
 }
+#endif
 
 }  // namespace
 }  // namespace vorla
@@ -126,7 +147,7 @@ TEST(SaveSafetyTest, TheDocumentNoticesAnotherProgramsChangeAndOpensALeftBackup)
     Document document;
     ASSERT_TRUE(document.Open(path, progress).loaded);
     EXPECT_FALSE(document.ChangedOnDisk());
-    ::usleep(10'000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     test::WriteBytes(path, test::TextDbBytes({{1, "another program's"}}));
     EXPECT_TRUE(document.ChangedOnDisk());
     document.ApplyText(1, "mine");

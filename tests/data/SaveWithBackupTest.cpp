@@ -93,10 +93,17 @@ TEST_F(SaveWithBackupTest, FailedRestoreNamesTheBackupThatHoldsTheOldContent) {
 }
 
 TEST_F(SaveWithBackupTest, ReadOnlyFileIsSavedAndLeftWritable) {
+#ifdef _WIN32
+    test::MakeReadOnly(path);
+    EXPECT_TRUE(Save().Saved());
+    EXPECT_EQ(test::ReadBytes(path), newBytes);
+    EXPECT_EQ(test::ModeOf(path), 0666u);  // the read-only attribute is gone
+#else
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     EXPECT_TRUE(Save().Saved());
     EXPECT_EQ(test::ReadBytes(path), newBytes);
     EXPECT_EQ(test::ModeOf(path), 0644u);
+#endif
 }
 
 TEST(BackupPathTest, LastThreeCharactersBecomeQbkUnlessThatLeavesTheFileOrFolder) {

@@ -73,6 +73,9 @@ TEST_F(ExchangeTest, EveryByteValueComesBackThroughEveryFormat) {
 }
 
 TEST_F(ExchangeTest, ExportedPoSatisfiesMsgfmt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "msgfmt is a program of the build machine, which Wine does not start from a Windows program";
+#endif
     if (std::system("msgfmt --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "msgfmt is not installed";
     const std::string english = Write("textdb_en.def", TextDbBytes({{1, "Start"}, {2, "%d cars"}, {3, "Only in English"},
                                                                      {EndMarkerId, "END"}}));
@@ -193,9 +196,13 @@ TEST_F(ExchangeTest, CarNamesCarryTheirLimitAndTheFormatFollowsTheName) {
     EXPECT_NE(xliff.out.find("source-language=\"und\""), std::string::npos);
     const CliRun csv = RunCli({"export", "-o", dir.File("cars.csv"), cars});
     EXPECT_EQ(csv.code, kExitSuccess);
+#ifdef _WIN32
+    EXPECT_EQ(test::ModeOf(dir.File("cars.csv")), 0666u);  // not read-only
+#else
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(test::ModeOf(dir.File("cars.csv")) & 0777, 0666 & ~mask);  // a new file's permissions
+#endif
     EXPECT_EQ(test::ReadBytes(dir.File("cars.csv")),
               "\xEF\xBB\xBF" "context,source,target\r\n1,Strela,Strela\r\n2,Vanta,Vanta\r\n");
     const CliRun po = RunCli({"export", cars});

@@ -1,7 +1,9 @@
 #include "platform/BinaryFile.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "platform/FaultInjection.h"
 #include "platform/IoError.h"
@@ -15,9 +17,14 @@ using test::TempDir;
 
 TEST(BinaryFileTest, RefusesWhatIsNotARegularFileWithoutBlocking) {
     TempDir dir;
+#ifdef _WIN32
+    // A folder, a device, a file that is not there.
+    for (const std::string& path : {dir.Path(), std::string("NUL"), dir.File("missing.def")}) {
+#else
     const std::string fifo = dir.File("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {dir.Path(), fifo, std::string("/dev/null"), dir.File("missing.def")}) {
+#endif
         SCOPED_TRACE(path);
         try {
             BinaryFile::OpenReadWrite(path);
@@ -49,7 +56,11 @@ TEST(BinaryFileTest, ReadOnlyFileCannotBeOpenedAtAll) {
     TempDir dir;
     const std::string path = dir.File("locked.def");
     test::WriteBytes(path, "data");
+#ifdef _WIN32
+    test::MakeReadOnly(path);
+#else
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+#endif
     EXPECT_THROW(BinaryFile::OpenReadWrite(path), IoError);
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/SystemLanguage.h"
+#ifdef _WIN32
+#include "platform/WindowsSupport.h"
+#endif
 
 namespace vorla::platform {
 namespace {
@@ -53,6 +56,53 @@ TEST(SystemLanguageTest, LocalesGiveWindowsLanguageIdentifiers) {
     EXPECT_EQ(LocaleNameForLanguageId(9999), "en_US");
 }
 
+#ifdef _WIN32
+TEST(SystemLanguageTest, TheLanguageAndCodePageAreWindows) {
+    const LANGID userInterface = ::GetUserDefaultUILanguage();
+    EXPECT_EQ(GetSystemDefaultLangID(), userInterface != 0 ? userInterface : ::GetSystemDefaultLangID());
+    const auto ansi = static_cast<int>(::GetACP());
+    if (ansi >= kFirstWindowsCodePage && ansi <= kLastWindowsCodePage) {
+        EXPECT_EQ(SystemAnsiCodePage(), ansi);
+    } else {
+        EXPECT_EQ(SystemAnsiCodePage(), AnsiCodePageForLanguageId(GetSystemDefaultLangID()));
+    }
+    OverrideSystemLanguageForTests(1049);
+    EXPECT_EQ(GetSystemDefaultLangID(), 1049);
+    OverrideSystemLanguageForTests(0);
+    EXPECT_EQ(GetSystemDefaultLangID(), userInterface != 0 ? userInterface : ::GetSystemDefaultLangID());
+}
+
+// The code page from Windows' converters: every character a byte stands for comes back as
+// that byte; what has no byte of its own is refused, never given a look-alike by best fit
+// ('L' for 'Ł' in 1252) nor turned into '?'.
+TEST(CodePageTest, WindowsTablesRefuseWhatTheCodePageCannotHold) {
+    const struct {
+        int number;
+        const char16_t* held;
+        const char16_t* refused;
+    } cases[] = {
+        {1252, u"\u00e4\u00df\u20ac\u0152", u"\u0141\u03a9\u0416\u4e2d"},
+        {1250, u"\u0141\u010d\u0151", u"\u00e6\u03a9\u0416"},
+        {1251, u"\u0416\u0451\u20ac", u"\u00e4\u03a9\u0141"},
+        {1253, u"\u03a9\u03ac", u"\u0416\u00e4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const CodePage codePage(c.number);
+        for (const char16_t* character = c.held; *character != 0; ++character) {
+            const QString text(QChar(*character));
+            const std::optional<std::string> bytes = codePage.TryEncode(text);
+            ASSERT_TRUE(bytes.has_value()) << text.toStdString();
+            EXPECT_EQ(codePage.Decode(*bytes), text);
+        }
+        for (const char16_t* character = c.refused; *character != 0; ++character) {
+            const QString text = QStringLiteral("x") + QChar(*character);
+            EXPECT_FALSE(codePage.TryEncode(text).has_value()) << text.toStdString();
+            EXPECT_EQ(codePage.UnencodableCharacters(text), QStringList{QString(QChar(*character))});
+        }
+    }
+}
+#else
 TEST(SystemLanguageTest, LcAllBeforeLcMessagesBeforeLang) {
     const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::string saved[3];
@@ -81,6 +131,7 @@ TEST(SystemLanguageTest, LcAllBeforeLcMessagesBeforeLang) {
         }
     }
 }
+#endif
 
 }  // namespace
 }  // namespace vorla::platform

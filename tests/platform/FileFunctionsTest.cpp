@@ -1,7 +1,11 @@
 #include "platform/FileFunctions.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include "platform/WindowsSupport.h"
+#else
 #include <sys/stat.h>
+#endif
 
 #include "support/TestFiles.h"
 
@@ -10,30 +14,47 @@ namespace {
 
 using test::TempDir;
 
+#ifdef _WIN32
+// Windows' words for a failure, in the user's language.
+const std::string kFileExists = windows::ReasonFor(ERROR_FILE_EXISTS);
+const std::string kNoSuchFile = windows::ReasonFor(ERROR_FILE_NOT_FOUND);
+
+unsigned long long FileIdOf(const std::string& path) {
+    return IdentityOf(path).value().inode;
+}
+#else
+const std::string kFileExists = "File exists";
+const std::string kNoSuchFile = "No such file or directory";
+
+unsigned long long FileIdOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return 0;
+    return status.st_ino;
+}
+#endif
+
 TEST(FileFunctionsTest, CopyReplacesTheTargetInPlaceUnlessAskedToFail) {
     TempDir dir;
     const std::string source = dir.File("a.def");
     const std::string target = dir.File("a.qbk");
     test::WriteBytes(source, std::string("new\0bytes", 9));
     test::WriteBytes(target, "an older and longer backup");
-    struct stat before {};
-    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    const unsigned long long before = FileIdOf(target);
+    ASSERT_NE(before, 0u);
 
     FileFailure failure;
     EXPECT_FALSE(CopyFileA(source, target, true, &failure));
     EXPECT_NE(failure.text.find(target), std::string::npos);
-    EXPECT_EQ(failure.systemReason, "File exists");
+    EXPECT_EQ(failure.systemReason, kFileExists);
     EXPECT_EQ(test::ReadBytes(target), "an older and longer backup");
 
     EXPECT_TRUE(CopyFileA(source, target, false));
     EXPECT_EQ(test::ReadBytes(target), std::string("new\0bytes", 9));
-    struct stat after {};
-    ASSERT_EQ(::stat(target.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(FileIdOf(target), before);
 
     EXPECT_FALSE(CopyFileA(dir.File("missing"), target, false, &failure));
     EXPECT_NE(failure.text.find("missing"), std::string::npos);
-    EXPECT_EQ(failure.systemReason, "No such file or directory");
+    EXPECT_EQ(failure.systemReason, kNoSuchFile);
 }
 
 TEST(FileFunctionsTest, NormalAttributesGiveTheOwnerWriteAccessBack) {
@@ -43,7 +64,7 @@ TEST(FileFunctionsTest, NormalAttributesGiveTheOwnerWriteAccessBack) {
     ASSERT_TRUE(SetFileAttributesA(path, FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(test::ModeOf(path) & 0222, 0u);
     ASSERT_TRUE(SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL));
-    EXPECT_NE(test::ModeOf(path) & S_IWUSR, 0u);
+    EXPECT_NE(test::ModeOf(path) & 0200, 0u);
     EXPECT_FALSE(SetFileAttributesA(dir.File("missing"), FILE_ATTRIBUTE_NORMAL));
 }
 

@@ -1,7 +1,17 @@
 #include "support/TestFiles.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <random>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +21,61 @@
 
 namespace vorla::test {
 
+namespace {
+// Paths are UTF-8 on every system; on Windows the streams need them as such.
+std::filesystem::path FsPath(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+}  // namespace
+
+#ifdef _WIN32
+
+TempDir::TempDir() {
+    // Under a name with letters outside ASCII, so that every test also covers such paths.
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = "vorla-test-\xC3\xA4\xC3\xB6-" + std::to_string(random() % 1000000000u);
+        std::filesystem::path candidate = base / std::filesystem::path(std::u8string(name.begin(), name.end()));
+        if (std::filesystem::create_directory(candidate)) {
+            const std::u8string utf8 = candidate.generic_u8string();
+            path_.assign(utf8.begin(), utf8.end());
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(FsPath(path), ignored));
+}
+
+unsigned ModeOf(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(FsPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) throw std::runtime_error("cannot read the attributes of " + path);
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+}
+
+bool RunningAsRoot() {
+    return false;
+}
+
+int RunShellCommand(const std::string& command) {
+    // cmd /c takes the outermost quotes off a line that begins with one.
+    const std::string line = "\"" + command + "\"";
+    const std::u8string utf8(line.begin(), line.end());
+    return ::_wsystem(std::filesystem::path(utf8).c_str());
+}
+
+void MakeReadOnly(const std::string& path) {
+    if (!::SetFileAttributesW(FsPath(path).c_str(), FILE_ATTRIBUTE_READONLY)) {
+        throw std::runtime_error("cannot make " + path + " read-only");
+    }
+}
+
+#else
+
 TempDir::TempDir() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/vorla-test-XXXXXX";
@@ -18,23 +83,32 @@ TempDir::TempDir() {
     path_ = pattern;
 }
 
+#endif
+
 TempDir::~TempDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+#ifdef _WIN32
+    // Windows deletes no read-only file.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(FsPath(path_), ignored)) {
+        ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+#endif
+    std::filesystem::remove_all(FsPath(path_), ignored);
 }
 
 std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+#ifndef _WIN32
 bool Exists(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0;
@@ -49,6 +123,11 @@ unsigned ModeOf(const std::string& path) {
 bool RunningAsRoot() {
     return ::geteuid() == 0;
 }
+
+void MakeReadOnly(const std::string& path) {
+    if (::chmod(path.c_str(), 0444) != 0) throw std::runtime_error("cannot make " + path + " read-only");
+}
+#endif
 
 std::string Int32LE(std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);

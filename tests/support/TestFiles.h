@@ -7,7 +7,8 @@
 
 namespace vorla::test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder under the system's temporary folder, removed with everything in it. Paths
+// are UTF-8; on Windows the folder's name has letters outside ASCII.
 class TempDir {
 public:
     TempDir();
@@ -25,8 +26,17 @@ private:
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
+// Permission bits; on Windows 0444 for a read-only file, else 0666.
 unsigned ModeOf(const std::string& path);
+// False on Windows.
 bool RunningAsRoot();
+#ifdef _WIN32
+// Runs a command line (UTF-8) through cmd.exe and gives its exit code.
+int RunShellCommand(const std::string& command);
+#endif
+
+// Takes every write permission away (on Windows: the read-only attribute).
+void MakeReadOnly(const std::string& path);
 
 std::string Int32LE(std::int32_t value);
 

@@ -14,6 +14,7 @@
 #include "ScriptedDialogs.h"
 #include "find/Unit2.h"
 #include "platform/CodePage.h"
+#include "platform/SystemLanguage.h"
 #include "support/TestFiles.h"
 #include "ui/Unit1.h"
 
@@ -27,11 +28,18 @@ public:
             const char* value = std::getenv(name);
             saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
+#ifdef _WIN32
+        platform::OverrideSystemLanguageForTests(platform::LanguageIdForLocale(lang));
+#else
         ::unsetenv("LC_ALL");
         ::unsetenv("LC_MESSAGES");
         ::setenv("LANG", lang, 1);
+#endif
     }
     ~ScopedLocale() {
+#ifdef _WIN32
+        platform::OverrideSystemLanguageForTests(0);
+#endif
         const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
         for (std::size_t i = 0; i < 3; ++i) {
             if (saved_[i]) {

@@ -1,0 +1,296 @@
+// The Win32 implementation of the file functions: the system's own CopyFileW, DeleteFileW,
+// SetFileAttributesW and MoveFileExW behind their names, LockFileEx for the save's lock.
+#include "platform/WindowsSupport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <optional>
+
+#include "platform/BinaryFile.h"
+#include "platform/FaultInjection.h"
+#include "platform/IoError.h"
+
+namespace vorla::platform {
+
+namespace {
+
+bool Fail(FileFailure* failure, const IoError& error) {
+    if (failure != nullptr) *failure = {error.what(), error.Reason()};
+    return false;
+}
+
+bool FailWithError(FileFailure* failure, const char* action, const std::string& path, DWORD error) {
+    return Fail(failure, IoError(action, path, windows::ReasonFor(error), windows::ErrnoFor(error)));
+}
+
+// An injected failure reads as in the POSIX build.
+bool FailInjected(FileFailure* failure, const char* action, const std::string& path) {
+    return Fail(failure, IoError(action, path, SystemReason(EIO), EIO));
+}
+
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                                      FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM |
+                                      FILE_ATTRIBUTE_TEMPORARY;
+
+// Sets or clears the read-only attribute and leaves the others as they are.
+bool SetReadOnly(const std::wstring& path, DWORD current, bool readOnly) {
+    DWORD wanted = current & kSettableAttributes;
+    wanted = readOnly ? wanted | FILE_ATTRIBUTE_READONLY : wanted & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (wanted == (current & kSettableAttributes)) return true;
+    return ::SetFileAttributesW(path.c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted) != 0;
+}
+
+// Where the save's lock sits: one byte far past the end of any file of the game, so that it
+// only keeps out other locks (LockFileEx locks are mandatory for the bytes they cover).
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+constexpr DWORD kLockOffsetLow = 0;
+
+// `text` in the ANSI code page, or nothing when a character has no byte there.
+std::optional<std::string> InAnsiCodePage(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    const int size = static_cast<int>(text.size());
+    BOOL usedDefault = FALSE;
+    const int length =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr, 0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, bytes.data(), length, nullptr, &usedDefault);
+    if (usedDefault) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::wstring> ShortPathOf(const std::wstring& path) {
+    const DWORD length = ::GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (length == 0) return std::nullopt;
+    std::wstring shortPath(length, L'\0');
+    const DWORD written = ::GetShortPathNameW(path.c_str(), shortPath.data(), length);
+    if (written == 0 || written >= length) return std::nullopt;
+    shortPath.resize(written);
+    return shortPath;
+}
+
+OVERLAPPED LockPosition() {
+    OVERLAPPED position{};
+    position.Offset = kLockOffsetLow;
+    position.OffsetHigh = kLockOffsetHigh;
+    return position;
+}
+
+}  // namespace
+
+bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileFailure* failure) {
+    constexpr char kAction[] = "Cannot change the attributes of";
+    if (FaultFor(FileOp::SetAttributes, path) == Fault::Fail) return FailInjected(failure, kAction, path);
+    try {
+        const std::wstring wide = windows::Wide(path, kAction);
+        const DWORD current = ::GetFileAttributesW(wide.c_str());
+        if (current == INVALID_FILE_ATTRIBUTES) return FailWithError(failure, kAction, path, ::GetLastError());
+        // Only the read-only attribute follows the request: hidden, archive and the like stay.
+        if (!SetReadOnly(wide, current, (attributes & FILE_ATTRIBUTE_READONLY) != 0)) {
+            return FailWithError(failure, kAction, path, ::GetLastError());
+        }
+        return true;
+    } catch (const IoError& error) {
+        return Fail(failure, error);
+    }
+}
+
+bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, FileFailure* failure) {
+    constexpr char kAction[] = "Cannot copy to";
+    if (FaultFor(FileOp::Copy, target) == Fault::Fail) return FailInjected(failure, kAction, target);
+    try {
+        const std::wstring from = windows::Wide(source, kAction);
+        const std::wstring to = windows::Wide(target, kAction);
+        // CopyFileW gives the target the source's attributes; an existing target keeps its own,
+        // as in the POSIX build, a new one takes the source's read-only state.
+        const DWORD before = ::GetFileAttributesW(to.c_str());
+        if (!::CopyFileW(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE)) {
+            const DWORD error = ::GetLastError();
+            // The reason names the file that is missing, as the POSIX build's open does.
+            const bool sourceMissing = ::GetFileAttributesW(from.c_str()) == INVALID_FILE_ATTRIBUTES;
+            return FailWithError(failure, sourceMissing ? "Cannot open" : kAction, sourceMissing ? source : target,
+                                 error);
+        }
+        const DWORD copied = ::GetFileAttributesW(to.c_str());
+        const bool readOnlyAfter = before != INVALID_FILE_ATTRIBUTES ? (before & FILE_ATTRIBUTE_READONLY) != 0
+                                                                      : (copied & FILE_ATTRIBUTE_READONLY) != 0;
+        // The copy reaches the disk before success is reported; flushing needs write access.
+        if (copied != INVALID_FILE_ATTRIBUTES && !SetReadOnly(to, copied, false)) {
+            return FailWithError(failure, kAction, target, ::GetLastError());
+        }
+        BinaryFile written = BinaryFile::OpenReadWrite(target);
+        written.Sync();
+        written.Close();
+        if (readOnlyAfter && !SetReadOnly(to, ::GetFileAttributesW(to.c_str()), true)) {
+            return FailWithError(failure, kAction, target, ::GetLastError());
+        }
+        return true;
+    } catch (const IoError& error) {
+        return Fail(failure, error);
+    } catch (const std::exception& error) {
+        if (failure != nullptr) *failure = {error.what(), error.what()};
+        return false;
+    }
+}
+
+bool DeleteFileA(const std::string& path, FileFailure* failure) {
+    constexpr char kAction[] = "Cannot delete";
+    if (FaultFor(FileOp::Delete, path) == Fault::Fail) return FailInjected(failure, kAction, path);
+    try {
+        if (!::DeleteFileW(windows::Wide(path, kAction).c_str())) {
+            return FailWithError(failure, kAction, path, ::GetLastError());
+        }
+        return true;
+    } catch (const IoError& error) {
+        return Fail(failure, error);
+    }
+}
+
+bool MoveFileExA(const std::string& existing, const std::string& newName, std::uint32_t flags, FileFailure* failure) {
+    constexpr char kAction[] = "Cannot rename";
+    if (FaultFor(FileOp::Rename, existing) == Fault::Fail) return FailInjected(failure, kAction, existing);
+    try {
+        const std::wstring from = windows::Wide(existing, kAction);
+        const std::wstring to = windows::Wide(newName, kAction);
+        const bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
+        const DWORD moveFlags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH;
+        if (::MoveFileExW(from.c_str(), to.c_str(), moveFlags)) return true;
+        DWORD error = ::GetLastError();
+        // Windows refuses to replace a read-only file, where a POSIX rename replaces any: the
+        // attribute is taken off for the rename and put back if it fails all the same.
+        const DWORD target = ::GetFileAttributesW(to.c_str());
+        if (replace && error == ERROR_ACCESS_DENIED && target != INVALID_FILE_ATTRIBUTES &&
+            (target & FILE_ATTRIBUTE_READONLY) != 0 && SetReadOnly(to, target, false)) {
+            if (::MoveFileExW(from.c_str(), to.c_str(), moveFlags)) return true;
+            error = ::GetLastError();
+            SetReadOnly(to, ::GetFileAttributesW(to.c_str()), true);
+        }
+        return FailWithError(failure, kAction, existing, error);
+    } catch (const IoError& error) {
+        return Fail(failure, error);
+    }
+}
+
+bool SyncParentDirectory(const std::string& path, FileFailure* failure) {
+    constexpr char kAction[] = "Cannot flush the folder of";
+    if (FaultFor(FileOp::Sync, path) == Fault::Fail) return FailInjected(failure, kAction, path);
+    // Windows file systems keep their folders in a journal of their own: a folder cannot be
+    // flushed by a program, nor does it need to be.
+    return true;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    std::wstring wide;
+    try {
+        wide = windows::Wide(path, "Cannot open");
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+    const windows::Handle file(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, windows::kShareAll, nullptr,
+                                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid()) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(file.Get(), &information)) return std::nullopt;
+    const auto wide64 = [](DWORD high, DWORD low) {
+        return (static_cast<unsigned long long>(high) << 32) | static_cast<unsigned long long>(low);
+    };
+    return FileIdentity{
+        information.dwVolumeSerialNumber, wide64(information.nFileIndexHigh, information.nFileIndexLow),
+        static_cast<long long>(wide64(information.nFileSizeHigh, information.nFileSizeLow)),
+        // FILETIME counts 100 ns steps.
+        static_cast<long long>(wide64(information.ftLastWriteTime.dwHighDateTime,
+                                      information.ftLastWriteTime.dwLowDateTime)) * 100};
+}
+
+FileLock::~FileLock() {
+    Release();
+}
+
+bool FileLock::Acquire(const std::string& path, int timeoutMilliseconds) {
+    Release();
+    std::wstring wide;
+    try {
+        wide = windows::Wide(path, "Cannot open");
+    } catch (const IoError&) {
+        return true;
+    }
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, windows::kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return true;
+    constexpr int kPauseMilliseconds = 20;
+    for (int waited = 0;; waited += kPauseMilliseconds) {
+        OVERLAPPED position = LockPosition();
+        if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position)) {
+            handle_ = handle;
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) || waited >= timeoutMilliseconds) break;
+        ::Sleep(kPauseMilliseconds);
+    }
+    ::CloseHandle(handle);
+    return false;
+}
+
+void FileLock::Release() {
+    if (handle_ == nullptr) return;
+    OVERLAPPED position = LockPosition();
+    ::UnlockFileEx(handle_, 0, 1, 0, &position);
+    ::CloseHandle(handle_);
+    handle_ = nullptr;
+}
+
+std::string CreateTemporaryFileBeside(const std::string& path) {
+    // The file takes no attributes from the one it will replace: it must stay writable.
+    std::string name;
+    ::CloseHandle(windows::CreateUniqueFile(path + ".part-", name));
+    return name;
+}
+
+std::string FileNamePart(const std::string& path) {
+    const std::size_t separator = path.find_last_of("/\\:");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string CreateTemporaryFile(const std::string& namePrefix) {
+    wchar_t folder[MAX_PATH + 2] = {};
+    const DWORD length = ::GetTempPathW(MAX_PATH + 2, folder);
+    if (length == 0 || length > MAX_PATH + 1) windows::RaiseLastError("Cannot create", namePrefix);
+    std::string name;
+    ::CloseHandle(windows::CreateUniqueFile(windows::Utf8(std::wstring_view(folder, length)) + namePrefix, name));
+    return name;
+}
+
+bool IsRegularFile(const std::string& path) {
+    try {
+        const DWORD attributes = ::GetFileAttributesW(windows::Wide(path, "Cannot open").c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) == 0;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+std::string PathForCLibrary(const std::string& path) {
+    constexpr char kAction[] = "Cannot open";
+    const bool ascii = std::all_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii || ::GetACP() == CP_UTF8) return path;
+    const std::wstring wide = windows::Wide(path, kAction);
+    if (auto ansi = InAnsiCodePage(wide)) return *ansi;
+    if (auto shortPath = ShortPathOf(wide)) {
+        if (auto ansi = InAnsiCodePage(*shortPath)) return *ansi;
+    }
+    // A file still to be made has no short name, but its folder may.
+    const std::size_t separator = wide.find_last_of(L"/\\");
+    if (separator != std::wstring::npos) {
+        const auto folder = ShortPathOf(wide.substr(0, separator + 1));
+        const auto name = InAnsiCodePage(wide.substr(separator + 1));
+        if (folder && name) {
+            if (auto ansiFolder = InAnsiCodePage(*folder)) return *ansiFolder + *name;
+        }
+    }
+    throw IoError(kAction, path, "The name has characters that the system's code page does not hold", ENOENT);
+}
+
+}  // namespace vorla::platform
