@@ -3,7 +3,9 @@
 #   1. the suite in the normal build (RelWithDebInfo, warnings as errors), then the Debian
 #      package built from it and its contents checked;
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. each fuzz target under libFuzzer for a bounded time (VORLA_FUZZ_SECONDS, 60).
+#   3. each fuzz target under libFuzzer for a bounded time (VORLA_FUZZ_SECONDS, 60);
+#   4. the programs for Windows (scripts/windows.sh: the libraries once into a cache, the
+#      programs, the zip), their suites under Wine.
 # With --quick only the first step runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,3 +54,8 @@ for target in readers roundtrip; do
     fi
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "build-fuzz/fuzz-$target.log"
 done
+
+echo "== Windows: the programs cross-built, their tests under Wine"
+windows_started=$SECONDS
+bash scripts/windows.sh --test
+echo "The Windows part took $(( (SECONDS - windows_started) / 60 )) min $(( (SECONDS - windows_started) % 60 )) s"

@@ -77,7 +77,7 @@ fetch_source() {
 }
 
 source_version() {
-    apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2; exit }'
+    apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -n 1
 }
 
 # The toolchain file as the libraries were built with it, kept in the cache so that the
@@ -259,7 +259,121 @@ build_hunspell() {
     hunspell_prefix="$prefix"
 }
 
+build="$VORLA_ROOT/build-windows"
+mingw_runtime_folders=(/usr/lib/gcc/$triplet/*-posix /usr/$triplet/lib)
+
+# Folders of the DLLs the programs load: the libraries' and the compiler's runtime.
+dll_folders() {
+    local prefix
+    for prefix in "$qt_prefix" "$gettextpo_prefix" "$sqlite_prefix" "$hunspell_prefix"; do
+        echo "$prefix/bin"
+    done
+    printf '%s\n' "${mingw_runtime_folders[@]}"
+}
+
+build_programs() {
+    local prefixes
+    prefixes="$qt_prefix;$gettextpo_prefix;$sqlite_prefix;$hunspell_prefix"
+    # Qt's toolchain file finds Qt and the host tools (QT_HOST_PATH); it chains to ours.
+    cmake -S "$VORLA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLA_WARNINGS_AS_ERRORS=ON \
+        -DVORLA_BUILD_BENCH=OFF "-DCMAKE_TOOLCHAIN_FILE=$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+        "-DQT_CHAINLOAD_TOOLCHAIN_FILE=$toolchain_source" "-DVORLA_WINDOWS_PREFIXES=$prefixes" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine >/dev/null
+    nice -n 10 cmake --build "$build" -j "$jobs"
+}
+
+# The DLLs a program or DLL loads that are ours to ship (not Windows' own), recursively.
+dll_closure() {
+    local -A seen=()
+    local queue=("$@") file name folder
+    while [ ${#queue[@]} -gt 0 ]; do
+        file="${queue[0]}"
+        queue=("${queue[@]:1}")
+        while read -r name; do
+            [ -n "${seen[$name]:-}" ] && continue
+            while read -r folder; do
+                if [ -f "$folder/$name" ]; then
+                    seen[$name]="$folder/$name"
+                    queue+=("$folder/$name")
+                    break
+                fi
+            done < <(dll_folders)
+        done < <($triplet-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+    done
+    printf '%s\n' "${seen[@]}"
+}
+
+# vorla-text-editor-VERSION-windows-x64.zip: the programs with everything they load, runnable
+# from any folder.
+package_programs() {
+    local version name folder
+    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+    name="vorla-text-editor-$version-windows-x64"
+    folder="$build/package/$name"
+    rm -rf "$build/package"
+    mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations"
+    local programs=("$build/src/ui/vorla-text-editor.exe" "$build/src/cli/vorla-strings.exe")
+    local plugins=("$qt_prefix/plugins/platforms/qwindows.dll" "$qt_prefix/plugins/styles/qwindowsvistastyle.dll")
+    cp "${programs[@]}" "$folder/"
+    cp "${plugins[0]}" "$folder/platforms/"
+    cp "${plugins[1]}" "$folder/styles/"
+    local dll
+    while read -r dll; do
+        [ -n "$dll" ] && cp "$dll" "$folder/"
+    done < <(dll_closure "${programs[@]}" "${plugins[@]}")
+    $triplet-strip "$folder"/*.exe
+    # Qt looks for its plugins and translations relative to this folder, wherever it is.
+    printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' > "$folder/qt.conf"
+    cp /usr/share/qt6/translations/qtbase_de.qm "$folder/translations/"
+    cp "$VORLA_ROOT/LICENSE" "$folder/LICENSE.txt"
+    cp "$VORLA_ROOT/README.md" "$folder/README.md"
+    rm -f "$build/$name.zip"
+    (cd "$build/package" && zip -qr9X "../$name.zip" "$name")
+    package="$build/$name.zip"
+    echo "$package: $(du -k "$package" | cut -f1) KiB, $(find "$folder" -type f | wc -l) files"
+}
+
+# Our own Wine prefix, made once (without the Mono and Gecko installers it would offer).
+prepare_wine() {
+    export WINEPREFIX="$cache/wine-$(installed_version wine64)"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree=;mshtml="
+    if [ ! -f "$WINEPREFIX/.complete" ]; then
+        rm -rf "$WINEPREFIX"
+        wineboot --init >/dev/null 2>&1
+        wineserver --wait
+        touch "$WINEPREFIX/.complete"
+    fi
+    local folders=() folder
+    while read -r folder; do
+        folders+=("Z:${folder//\//\\}")
+    done < <(dll_folders)
+    WINEPATH="$(IFS=';'; echo "${folders[*]}")"
+    export WINEPATH
+    # English, whatever the machine's language: the tests compare the program's texts.
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8
+}
+
+test_under_wine() {
+    prepare_wine
+    # The package runs on its own, from another folder, without the build's DLL folders.
+    local unpacked
+    unpacked="$(mktemp -d)"
+    unzip -q "$package" -d "$unpacked"
+    local version_line
+    version_line="$(WINEPATH= wine "$unpacked"/*/vorla-strings.exe --version | tr -d '\r')"
+    rm -rf "$unpacked"
+    if [[ "$version_line" != "vorla-strings "* ]]; then
+        echo "The packed vorla-strings.exe did not run: $version_line" >&2
+        return 1
+    fi
+    echo "The packed vorla-strings.exe runs from its own folder: $version_line"
+    ctest --test-dir "$build" --output-on-failure --timeout 1800
+    wineserver --kill || true
+}
+
 vorla_install_dependencies "${VORLA_WINDOWS_PACKAGES[@]}"
+[ "$mode" = test ] && vorla_install_dependencies "${VORLA_WINE_PACKAGES[@]}"
 mkdir -p "$cache"
 ensure_source_archive
 step "Libraries for Windows in $cache"
@@ -267,3 +381,12 @@ build_qtbase
 build_gettextpo
 build_sqlite
 build_hunspell
+[ "$mode" = libs ] && exit 0
+
+step "The programs for Windows in $build"
+build_programs
+package_programs
+[ "$mode" = test ] || exit 0
+
+step "The tests under Wine"
+test_under_wine
