@@ -8,29 +8,12 @@
 #include <utility>
 
 #include "platform/FaultInjection.h"
+#include "platform/FileActions.h"
 #include "platform/IoError.h"
 
 namespace vorla::platform {
 
-namespace {
-
-constexpr char kOpenAction[] = "Cannot open";
-constexpr char kCreateAction[] = "Cannot create";
-constexpr char kReadAction[] = "Cannot read";
-constexpr char kWriteAction[] = "Cannot write";
-constexpr char kSyncAction[] = "Cannot flush to disk";
-constexpr char kCloseAction[] = "Cannot close";
-
-[[noreturn]] void Raise(const char* action, const std::string& path, int errorNumber) {
-    throw IoError(action, path, SystemReason(errorNumber), errorNumber);
-}
-
-// Consults the fault seam; an injected failure looks like EIO from the system.
-void CheckFault(FileOp op, const std::string& path, const char* action) {
-    if (FaultFor(op, path) == Fault::Fail) Raise(action, path, EIO);
-}
-
-}  // namespace
+using namespace file_actions;
 
 BinaryFile::BinaryFile(std::string path, int descriptor) : path_(std::move(path)), descriptor_(descriptor) {}
 

@@ -7,28 +7,15 @@
 #include <utility>
 
 #include "platform/FaultInjection.h"
+#include "platform/FileActions.h"
 #include "platform/IoError.h"
 #include "platform/WindowsSupport.h"
 
 namespace vorla::platform {
 
+using namespace file_actions;
+
 namespace {
-
-constexpr char kOpenAction[] = "Cannot open";
-constexpr char kCreateAction[] = "Cannot create";
-constexpr char kReadAction[] = "Cannot read";
-constexpr char kWriteAction[] = "Cannot write";
-constexpr char kSyncAction[] = "Cannot flush to disk";
-constexpr char kCloseAction[] = "Cannot close";
-
-// An injected failure looks as it does in the POSIX build: EIO, or ENOSPC for a full disk.
-[[noreturn]] void RaiseInjected(const char* action, const std::string& path, int errorNumber) {
-    throw IoError(action, path, SystemReason(errorNumber), errorNumber);
-}
-
-void CheckFault(FileOp op, const std::string& path, const char* action) {
-    if (FaultFor(op, path) == Fault::Fail) RaiseInjected(action, path, EIO);
-}
 
 // One ReadFile or WriteFile moves at most this many bytes.
 constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
@@ -161,7 +148,7 @@ void BinaryFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) {
 
 void BinaryFile::WriteAt(std::int64_t offset, const void* data, std::size_t count) {
     const Fault fault = FaultFor(FileOp::Write, path_);
-    if (fault == Fault::Fail) RaiseInjected(kWriteAction, path_, EIO);
+    if (fault == Fault::Fail) Raise(kWriteAction, path_, EIO);
     CheckOffset(offset, kWriteAction);
     if (fault == Fault::ShortWrite) {
         // As a full disk does: part of the bytes land, then the write fails.
@@ -178,7 +165,7 @@ void BinaryFile::WriteAt(std::int64_t offset, const void* data, std::size_t coun
         offset += put;
         count -= put;
     }
-    if (fault == Fault::ShortWrite) RaiseInjected(kWriteAction, path_, ENOSPC);
+    if (fault == Fault::ShortWrite) Raise(kWriteAction, path_, ENOSPC);
 }
 
 void BinaryFile::Sync() {
@@ -191,7 +178,7 @@ void BinaryFile::Close() {
     HANDLE handle = std::exchange(handle_, nullptr);
     const bool injected = FaultFor(FileOp::Close, path_) == Fault::Fail;
     if (!::CloseHandle(handle)) windows::RaiseLastError(kCloseAction, path_);
-    if (injected) RaiseInjected(kCloseAction, path_, EIO);
+    if (injected) Raise(kCloseAction, path_, EIO);
 }
 
 }  // namespace vorla::platform

@@ -65,15 +65,9 @@ TEST(SaveSafetyTest, ALinkPlantedAtANameTheSaveCreatesIsNeverWrittenThrough) {
 TEST(SaveSafetyTest, TwoProcessesSavingOneFileTakeTurns) {
     TempDir dir;
     const std::string path = dir.File("textdb_en.def");
-    // Two tables of different sizes, so that interleaved writes would show.
-    std::vector<test::TextEntry> small;
-    std::vector<test::TextEntry> large;
-    for (int i = 1; i <= 200; ++i) {
-        small.push_back({i, "a"});
-        large.push_back({i, std::string(300, 'b')});
-    }
-    const std::string a = test::TextDbBytes(small);
-    const std::string b = test::TextDbBytes(large);
+    const std::pair<std::string, std::string> contents = test::TwoDifferentTextDbs();
+    const std::string& a = contents.first;
+    const std::string& b = contents.second;
     test::WriteBytes(path, a);
     constexpr int kRounds = 40;
     auto saver = [&](const std::string& content) {

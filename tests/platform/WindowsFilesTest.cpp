@@ -223,14 +223,9 @@ TEST(WindowsFilesTest, TheSaveLockOfAnotherProcessIsWaitedForThenGivenUpOn) {
 TEST(WindowsFilesTest, TwoProcessesSavingOneFileTakeTurns) {
     TempDir dir;
     const std::string path = dir.File("textdb_en.def");
-    std::vector<test::TextEntry> small;
-    std::vector<test::TextEntry> large;
-    for (int i = 1; i <= 200; ++i) {
-        small.push_back({i, "a"});
-        large.push_back({i, std::string(300, 'b')});
-    }
-    const std::string a = test::TextDbBytes(small);
-    const std::string b = test::TextDbBytes(large);
+    const std::pair<std::string, std::string> contents = test::TwoDifferentTextDbs();
+    const std::string& a = contents.first;
+    const std::string& b = contents.second;
     test::WriteBytes(path, a);
     test::WriteBytes(path + ".a", a);
     test::WriteBytes(path + ".b", b);

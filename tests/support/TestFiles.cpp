@@ -150,6 +150,16 @@ std::string TextDbBytes(const std::vector<TextEntry>& entries) {
     return index + texts;
 }
 
+std::pair<std::string, std::string> TwoDifferentTextDbs() {
+    std::vector<TextEntry> small;
+    std::vector<TextEntry> large;
+    for (int i = 1; i <= 200; ++i) {
+        small.push_back({i, "a"});
+        large.push_back({i, std::string(300, 'b')});
+    }
+    return {TextDbBytes(small), TextDbBytes(large)};
+}
+
 std::string CarFileBytes(int recordSize, int records, const std::vector<std::string>& names) {
     std::string bytes;
     for (int record = 0; record < records; ++record) {

@@ -47,6 +47,10 @@ struct TextEntry {
 // A packed text database as the writer lays it out.
 std::string TextDbBytes(const std::vector<TextEntry>& entries);
 
+// Two text databases of one set of IDs and different sizes, so that the interleaved writes
+// of two saves would show.
+std::pair<std::string, std::string> TwoDifferentTextDbs();
+
 // A car file of `records` records of `recordSize` bytes. Every record begins with 2D and
 // carries filler bytes outside its name field, so that writes outside the names show;
 // names[k - 1] is the name field of record k (cut or padded with 0 to 32 bytes).
