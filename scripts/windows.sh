@@ -4,6 +4,8 @@
 #   scripts/windows.sh            libraries (once), the programs, the zip
 #   scripts/windows.sh --libs     only the libraries for Windows
 #   scripts/windows.sh --test     as without options, then the test suites under Wine
+#   scripts/windows.sh --screenshot   as without options, then docs/windows-screenshot.png:
+#                                 the packed editor under Wine in Xvfb, a German text database open
 #
 # The libraries the programs link (qtbase, gettext's libgettextpo, SQLite, Hunspell) are not
 # among Debian's binary packages for Windows: they are cross-built from Debian's source
@@ -19,12 +21,14 @@ case "${1:-}" in
     "") ;;
     --libs) mode=libs ;;
     --test) mode=test ;;
-    *) echo "Usage: $0 [--libs | --test]" >&2; exit 2 ;;
+    --screenshot) mode=screenshot ;;
+    *) echo "Usage: $0 [--libs | --test | --screenshot]" >&2; exit 2 ;;
 esac
 
 VORLA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     qt6-base-dev-tools qt6-translations-l10n dpkg-dev cmake ninja-build make tcl zip)
-VORLA_WINE_PACKAGES=(wine wine64 xvfb xauth)
+VORLA_WINE_PACKAGES=(wine wine64)
+VORLA_SCREENSHOT_PACKAGES=(xvfb xauth openbox x11-utils x11-apps netpbm fonts-wine locales)
 triplet=x86_64-w64-mingw32
 cache="${VORLA_WINDOWS_CACHE:-$HOME/.cache/vorla-windows}"
 jobs="${VORLA_WINDOWS_JOBS:-2}"
@@ -191,7 +195,8 @@ build_gettextpo() {
     local tools="$build/gettext-$upstream/gettext-tools"
     (
         cd "$tools"
-        logged "$build.log" nice -n 10 ./configure --host=$triplet --prefix="$prefix" "${gettextpo_flags[@]}"
+        logged "$build.log" nice -n 10 ./configure --host=$triplet --prefix="$prefix" "${gettextpo_flags[@]}" \
+            CC=$triplet-gcc-posix CXX=$triplet-g++-posix
         logged "$build.build.log" nice -n 10 make -C libgettextpo -j "$jobs"
         logged "$build.install.log" make -C libgettextpo install-strip
     )
@@ -250,7 +255,7 @@ build_hunspell() {
     (
         cd "$build"
         logged "$build.log" nice -n 10 "$source/configure" --host=$triplet --prefix="$prefix" \
-            "${hunspell_flags[@]}"
+            "${hunspell_flags[@]}" CC=$triplet-gcc-posix CXX=$triplet-g++-posix
         logged "$build.build.log" nice -n 10 make -C src/hunspell -j "$jobs"
         logged "$build.install.log" make -C src/hunspell install-strip
     )
@@ -372,8 +377,45 @@ test_under_wine() {
     wineserver --kill || true
 }
 
+# The packed editor in German under Wine, in a virtual X display with a window manager (for
+# the title bar), with examples/textdb_de.def open.
+take_screenshot() {
+    prepare_wine
+    # Wine takes the user's language from the locale, which must exist for that.
+    if ! locale -a | grep -qi '^de_DE\.utf-\?8$'; then
+        sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+        locale-gen >/dev/null
+    fi
+    local unpacked display=:57 target="$VORLA_ROOT/docs/windows-screenshot.png"
+    unpacked="$(mktemp -d)"
+    unzip -q "$package" -d "$unpacked"
+    cp "$VORLA_ROOT/examples/textdb_de.def" "$unpacked/"
+    Xvfb $display -screen 0 1024x700x24 -nolisten tcp >/dev/null 2>&1 &
+    local xvfb=$!
+    sleep 2
+    DISPLAY=$display openbox >/dev/null 2>&1 &
+    local manager=$!
+    sleep 1
+    (cd "$unpacked" && WINEPATH= DISPLAY=$display LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
+        wine ./*/vorla-text-editor.exe 'textdb_de.def' >/dev/null 2>&1 &)
+    local waited
+    for waited in $(seq 1 60); do
+        DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q 'textdb_de' && break
+        sleep 1
+    done
+    sleep 5
+    DISPLAY=$display xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$target"
+    wineserver --kill || true
+    kill $manager $xvfb 2>/dev/null || true
+    rm -rf "$unpacked"
+    echo "$target: $(du -k "$target" | cut -f1) KiB"
+}
+
 vorla_install_dependencies "${VORLA_WINDOWS_PACKAGES[@]}"
-[ "$mode" = test ] && vorla_install_dependencies "${VORLA_WINE_PACKAGES[@]}"
+case "$mode" in
+    test) vorla_install_dependencies "${VORLA_WINE_PACKAGES[@]}" ;;
+    screenshot) vorla_install_dependencies "${VORLA_WINE_PACKAGES[@]}" "${VORLA_SCREENSHOT_PACKAGES[@]}" ;;
+esac
 mkdir -p "$cache"
 ensure_source_archive
 step "Libraries for Windows in $cache"
@@ -386,6 +428,11 @@ build_hunspell
 step "The programs for Windows in $build"
 build_programs
 package_programs
+if [ "$mode" = screenshot ]; then
+    step "The screenshot under Wine"
+    take_screenshot
+    exit 0
+fi
 [ "$mode" = test ] || exit 0
 
 step "The tests under Wine"

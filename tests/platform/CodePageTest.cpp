@@ -90,7 +90,7 @@ TEST(CodePageTest, WindowsTablesRefuseWhatTheCodePageCannotHold) {
         SCOPED_TRACE(c.number);
         const CodePage codePage(c.number);
         for (const char16_t* character = c.held; *character != 0; ++character) {
-            const QString text(QChar(*character));
+            const QString text = QString(QChar(*character));
             const std::optional<std::string> bytes = codePage.TryEncode(text);
             ASSERT_TRUE(bytes.has_value()) << text.toStdString();
             EXPECT_EQ(codePage.Decode(*bytes), text);

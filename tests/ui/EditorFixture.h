@@ -23,23 +23,23 @@ namespace vorla::test {
 // Sets the locale variables the program reads for the fixture's lifetime.
 class ScopedLocale {
 public:
+#ifdef _WIN32
+    // Windows takes the language from the user's settings, not from the environment.
+    explicit ScopedLocale(const char* lang) {
+        platform::OverrideSystemLanguageForTests(platform::LanguageIdForLocale(lang));
+    }
+    ~ScopedLocale() { platform::OverrideSystemLanguageForTests(0); }
+#else
     explicit ScopedLocale(const char* lang) {
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
             const char* value = std::getenv(name);
             saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
-#ifdef _WIN32
-        platform::OverrideSystemLanguageForTests(platform::LanguageIdForLocale(lang));
-#else
         ::unsetenv("LC_ALL");
         ::unsetenv("LC_MESSAGES");
         ::setenv("LANG", lang, 1);
-#endif
     }
     ~ScopedLocale() {
-#ifdef _WIN32
-        platform::OverrideSystemLanguageForTests(0);
-#endif
         const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
         for (std::size_t i = 0; i < 3; ++i) {
             if (saved_[i]) {
@@ -52,6 +52,7 @@ public:
 
 private:
     std::vector<std::optional<std::string>> saved_;
+#endif
 };
 
 // The two windows as the program starts them, shown and active, with scripted dialogs.
