@@ -125,10 +125,21 @@ qt_flags=(
     -DFEATURE_widgets=ON -DFEATURE_testlib=ON
 )
 
+# Fixes of qtbase 6.4.2 for this configuration, applied to the unpacked source (each only
+# once). With OpenGL off, Qt still switches dynamic OpenGL on (that follows INPUT_opengl,
+# not the feature), and the Windows plugin then asks for an OpenGL class it does not have.
+qt_source_fixes() {
+    perl -0pi -e 's/(isSoftwareGl\(\)\n\{\n#if QT_CONFIG\(dynamicgl\))\n/$1 && QT_CONFIG(opengl)\n/' \
+        "$1/src/plugins/platforms/windows/qwindowswindow.cpp"
+}
+
 build_qtbase() {
-    local version key prefix
+    local version build_key key prefix
     version="$(installed_version qt6-base-dev-tools)"
-    key="$(printf '%s\n' "$version" "$(compiler_version)" "${qt_flags[@]}" | cat - "$toolchain_source" | digest)"
+    # The build folder follows the configuration; the installed Qt also the fixes, which a
+    # build folder takes up by recompiling what they touch.
+    build_key="$(printf '%s\n' "$version" "$(compiler_version)" "${qt_flags[@]}" | cat - "$toolchain_source" | digest)"
+    key="$(printf '%s\n' "$build_key" "$(declare -f qt_source_fixes)" | digest)"
     prefix="$cache/qtbase-${version%%+*}-$key"
     if [ -f "$prefix/.complete" ]; then
         echo "qtbase $version for Windows: $prefix (cached)"
@@ -137,11 +148,13 @@ build_qtbase() {
     fi
     local source build toolchain started
     source="$(fetch_source qt6-base "$version")"
-    build="$cache/build/qtbase-$key"
+    qt_source_fixes "$source"
+    build="$cache/build/qtbase-$build_key"
     toolchain="$(cached_toolchain)"
     started=$SECONDS
     echo "Building qtbase $version for Windows into $prefix (half an hour or more; log in $build.log)"
-    rm -rf "$build" "$prefix"
+    # A build folder of the same configuration that did not finish goes on where it stopped.
+    rm -rf "$prefix"
     mkdir -p "$build"
     logged "$build.log" nice -n 10 cmake -S "$source" -B "$build" -G Ninja \
         "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "-DCMAKE_INSTALL_PREFIX=$prefix" \
