@@ -293,7 +293,9 @@ build_programs() {
     local prefixes
     prefixes="$qt_prefix;$gettextpo_prefix;$sqlite_prefix;$hunspell_prefix"
     # Qt's toolchain file finds Qt and the host tools (QT_HOST_PATH); it chains to ours.
-    cmake -S "$VORLA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLA_WARNINGS_AS_ERRORS=ON \
+    # -O2 as the Linux build: GCC 12's -O3 warns falsely in libstdc++ (-Wrestrict).
+    cmake -S "$VORLA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+        -DVORLA_WARNINGS_AS_ERRORS=ON \
         -DVORLA_BUILD_BENCH=OFF "-DCMAKE_TOOLCHAIN_FILE=$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         "-DQT_CHAINLOAD_TOOLCHAIN_FILE=$toolchain_source" "-DVORLA_WINDOWS_PREFIXES=$prefixes" \
         -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/wine >/dev/null
