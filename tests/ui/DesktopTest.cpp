@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QThread>
 
 #include "EditorFixture.h"
 #include "data/TextDb.h"
@@ -208,7 +209,7 @@ TEST_F(SavingAmongOthersTest, AnotherProgramsChangeIsNotReplacedWithoutAsking) {
     form1.Edit1->setText("mine");
     form1.MM21->setEnabled(true);
     form1.MM21->trigger();
-    ::usleep(10'000);
+    QThread::msleep(10);
     const std::string theirs = TextDbBytes({{1, "theirs"}});
     WriteBytes(path, theirs);
     dialogs.answers = {MessageAnswer::No};
