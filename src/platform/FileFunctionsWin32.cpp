@@ -99,6 +99,10 @@ bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileF
 bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, FileFailure* failure) {
     constexpr char kAction[] = "Cannot copy to";
     if (FaultFor(FileOp::Copy, target) == Fault::Fail) return FailInjected(failure, kAction, target);
+    // The seam sees the steps the POSIX build takes: opening the source, creating the target,
+    // flushing and closing it.
+    if (FaultFor(FileOp::Open, source) == Fault::Fail) return FailInjected(failure, "Cannot open", source);
+    if (FaultFor(FileOp::Create, target) == Fault::Fail) return FailInjected(failure, "Cannot create", target);
     try {
         const std::wstring from = windows::Wide(source, kAction);
         const std::wstring to = windows::Wide(target, kAction);
@@ -119,9 +123,14 @@ bool CopyFileA(const std::string& source, const std::string& target, bool failIf
         if (copied != INVALID_FILE_ATTRIBUTES && !SetReadOnly(to, copied, false)) {
             return FailWithError(failure, kAction, target, ::GetLastError());
         }
-        BinaryFile written = BinaryFile::OpenReadWrite(target);
-        written.Sync();
-        written.Close();
+        {
+            const windows::Handle written(::CreateFileW(to.c_str(), GENERIC_WRITE, windows::kShareAll, nullptr,
+                                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!written.Valid()) return FailWithError(failure, kAction, target, ::GetLastError());
+            if (FaultFor(FileOp::Sync, target) == Fault::Fail) return FailInjected(failure, "Cannot flush to disk", target);
+            if (!::FlushFileBuffers(written.Get())) return FailWithError(failure, kAction, target, ::GetLastError());
+        }
+        if (FaultFor(FileOp::Close, target) == Fault::Fail) return FailInjected(failure, "Cannot close", target);
         if (readOnlyAfter && !SetReadOnly(to, ::GetFileAttributesW(to.c_str()), true)) {
             return FailWithError(failure, kAction, target, ::GetLastError());
         }

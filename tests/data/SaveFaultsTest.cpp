@@ -24,10 +24,11 @@ namespace {
 // The temporary copies of a backup in its folder.
 std::vector<std::string> PartialBackups(const std::string& backup) {
     const std::string prefix = PartialBackupPrefixFor(backup);
-    const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
+    const std::filesystem::path folder = test::FsPath(prefix).parent_path();
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().string().rfind(prefix, 0) == 0) found.push_back(entry.path().string());
+        const std::string name = test::Utf8Path(entry.path());
+        if (name.rfind(prefix, 0) == 0) found.push_back(name);
     }
     return found;
 }

@@ -83,7 +83,12 @@ TEST(FileFunctionsTest, DeleteReportsItsResult) {
 TEST(FileFunctionsTest, FileNamePartFollowsTheLastSlash) {
     EXPECT_EQ(FileNamePart("/games/vorla/textdb_de.def"), "textdb_de.def");
     EXPECT_EQ(FileNamePart("textdb_de.def"), "textdb_de.def");
+#ifdef _WIN32
+    EXPECT_EQ(FileNamePart("C:\\games\\x.def"), "x.def");
+    EXPECT_EQ(FileNamePart("C:x.def"), "x.def");
+#else
     EXPECT_EQ(FileNamePart("C:\\games\\x.def"), "C:\\games\\x.def");
+#endif
     EXPECT_EQ(FileNamePart("/dir/"), "");
 }
 

@@ -178,9 +178,12 @@ TEST(WindowsFilesTest, AFileAnotherProcessHoldsIsNeitherReadNorDamaged) {
         ASSERT_TRUE(held.Ready());
         NullProgress progress;
         Document document;
-        const LoadOutcome load = document.Open(path, progress);
-        EXPECT_FALSE(load.loaded);
-        EXPECT_NE(load.reason.find(SystemWords(ERROR_SHARING_VIOLATION)), std::string::npos) << load.reason;
+        try {
+            document.Open(path, progress);
+            ADD_FAILURE() << "opened";
+        } catch (const platform::IoError& error) {
+            EXPECT_EQ(error.Reason(), SystemWords(ERROR_SHARING_VIOLATION));
+        }
 
         const SaveOutcome save = SaveTable(path, table);
         EXPECT_FALSE(save.Saved());
@@ -246,6 +249,7 @@ TEST(WindowsFilesTest, TheReadOnlyAttributeOpensForViewingAndTheSaveTakesItOff) 
     const std::string path = dir.File("textdb_de.def");
     test::WriteBytes(path, test::TextDbBytes({{1, "eins"}}));
     test::MakeReadOnly(path);
+    if (test::RunningAsRoot()) GTEST_SKIP() << "under Wine the read-only attribute is the permission bits, which don't stop root";
     try {
         platform::BinaryFile::OpenReadWrite(path);
         FAIL() << "opened for writing";

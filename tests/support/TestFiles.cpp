@@ -21,12 +21,15 @@
 
 namespace vorla::test {
 
-namespace {
 // Paths are UTF-8 on every system; on Windows the streams need them as such.
 std::filesystem::path FsPath(const std::string& path) {
     return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
-}  // namespace
+
+std::string Utf8Path(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.generic_u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
 
 #ifdef _WIN32
 
@@ -58,7 +61,18 @@ unsigned ModeOf(const std::string& path) {
 }
 
 bool RunningAsRoot() {
-    return false;
+    // Under Wine the read-only attribute is the file's permission bits, which do not stop root.
+    static const bool root = [] {
+        const TempDir dir;
+        const std::string probe = dir.File("probe");
+        WriteBytes(probe, "x");
+        MakeReadOnly(probe);
+        HANDLE file = ::CreateFileW(FsPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        ::CloseHandle(file);
+        return true;
+    }();
+    return root;
 }
 
 int RunShellCommand(const std::string& command) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,10 @@ public:
 private:
     std::string path_;
 };
+
+// A UTF-8 path for std::filesystem, and back (with '/' as on POSIX systems).
+std::filesystem::path FsPath(const std::string& path);
+std::string Utf8Path(const std::filesystem::path& path);
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
