@@ -290,6 +290,9 @@ dll_folders() {
 }
 
 build_programs() {
+    # Qt's German texts where this Qt looks for them (the widget tests switch languages).
+    mkdir -p "$qt_prefix/translations"
+    cp /usr/share/qt6/translations/qtbase_de.qm "$qt_prefix/translations/"
     local prefixes
     prefixes="$qt_prefix;$gettextpo_prefix;$sqlite_prefix;$hunspell_prefix"
     # Qt's toolchain file finds Qt and the host tools (QT_HOST_PATH); it chains to ours.

@@ -95,8 +95,9 @@ TEST_P(SaveFaultsTest, EveryFaultLeavesOneCompleteCopy) {
             SCOPED_TRACE(std::string(persistent ? "every operation from " : "operation ") + std::to_string(failAt));
             test::WriteBytes(path, c.oldBytes);
             const bool withStaleBackup = failAt % 2 == 0;
-            std::remove(backup.c_str());
-            for (const std::string& partial : PartialBackups(backup)) std::remove(partial.c_str());
+            std::error_code ignored;
+            std::filesystem::remove(test::FsPath(backup), ignored);
+            for (const std::string& partial : PartialBackups(backup)) std::filesystem::remove(test::FsPath(partial), ignored);
             if (withStaleBackup) test::WriteBytes(backup, stale);
 
             int operations = 0;

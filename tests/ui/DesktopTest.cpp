@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QThread>
 
+#include <filesystem>
+
 #include "EditorFixture.h"
 #include "data/TextDb.h"
 #include "support/WriteProtectedCopy.h"
@@ -130,7 +132,7 @@ TEST_F(DesktopTest, FilesComeInByNameByDropAndFromTheRecentList) {
               (QStringList{QString::fromStdString(second), QString::fromStdString(first)}));
 
     // A recent file that is gone is taken off the list with a message.
-    ::unlink(first.c_str());
+    std::filesystem::remove(FsPath(first));
     const QList<QAction*> recent = form1.MMRecent->actions();
     ASSERT_EQ(recent.size(), 2);
     recent[1]->trigger();
@@ -152,7 +154,12 @@ TEST_F(DesktopTest, SaveAsWritesANewFileWholeAndOpensIt) {
     EXPECT_EQ(ReadBytes(polish), TextDbBytes({{1, "jeden"}, {2, "two"}}));
     EXPECT_EQ(ReadBytes(english), original);
     EXPECT_EQ(form1.Doc.CurrentFileName(), polish);
+#ifdef _WIN32
+    // The temporary folder's longer path (C:/users/...) is shown shortened in the middle.
+    EXPECT_TRUE(form1.GroupBox1->title().endsWith(QStringLiteral("/textdb_pl.def"))) << form1.GroupBox1->title().toStdString();
+#else
     EXPECT_EQ(form1.GroupBox1->title().toStdString(), polish);
+#endif
     EXPECT_FALSE(form1.MM12->isEnabled());
     // Only the new file is in the folder: no temporary one is left.
     EXPECT_FALSE(Exists(polish + ".part"));
