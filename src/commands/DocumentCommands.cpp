@@ -262,7 +262,7 @@ bool TForm1::SaveDocument() {
 
 void TForm1::ReportSaveFailure(const SaveOutcome& outcome) {
     const LanguageTexts& texts = LanguageTextsShown();
-    const QString reason = QString::fromLocal8Bit(outcome.systemReason.c_str());
+    const QString reason = platform::SystemText(outcome.systemReason);
     QString text = UiTexts.SaveErrorText + QLatin1Char('\n') +
                    (outcome.lockedByOther ? texts.beingSavedText.arg(FileNamePartOf(CurrentFileNameText()))
                     : outcome.tooLarge    ? texts.tooLargeText

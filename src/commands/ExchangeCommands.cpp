@@ -45,7 +45,7 @@ void TForm1::MMExportClick() {
     try {
         WriteExchangeFile(type.format, MakeHeader(Doc), MakeUnits(Doc, *codePage_, *referenceCodePage_), path);
     } catch (const std::exception& error) {
-        dialogs_.ShowMessage(this, texts.exportFailedText.arg(QString::fromLocal8Bit(error.what())),
+        dialogs_.ShowMessage(this, texts.exportFailedText.arg(platform::SystemText(error.what())),
                              UiTexts.SaveErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     }
 }
@@ -66,7 +66,7 @@ void TForm1::MMImportClick() {
     } catch (const ExchangeFileError& error) {
         return refuse(texts.importInvalidText.arg(name).arg(error.Line()).arg(QString::fromStdString(error.Message())));
     } catch (const std::exception& error) {
-        return refuse(name + texts.loadErrorSuffix + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
+        return refuse(name + texts.loadErrorSuffix + QLatin1Char('\n') + platform::SystemText(error.what()));
     }
     const ImportPlan plan = PlanImport(Doc, units, *codePage_, false);
     if (!plan.unencodable.empty()) {

@@ -37,7 +37,7 @@ void TForm1::MMOpenReferenceClick() {
             break;
         case ReferenceOutcome::Result::NotLoaded:
             dialogs_.ShowMessage(this, name + texts.loadErrorSuffix + QLatin1Char('\n') +
-                                           QString::fromLocal8Bit(outcome.reason.c_str()),
+                                           platform::SystemText(outcome.reason),
                                  UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
             break;
     }

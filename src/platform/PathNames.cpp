@@ -20,4 +20,12 @@ QString PathText(const std::string& path) {
 #endif
 }
 
+QString SystemText(const std::string& text) {
+#ifdef _WIN32
+    return QString::fromStdString(text);
+#else
+    return QString::fromLocal8Bit(text.c_str());
+#endif
+}
+
 }  // namespace vorla::platform

@@ -7,6 +7,7 @@
 #include "data/TableLayout.h"
 #include "document/Document.h"
 #include "platform/CodePage.h"
+#include "platform/PathNames.h"
 
 namespace vorla {
 
@@ -98,7 +99,7 @@ QVariant EntryTableModel::headerData(int section, Qt::Orientation orientation, i
     // The view hides the header while the table has no fixed row.
     if (role == Qt::DisplayRole) return headerTexts_.value(section);
     if (role == Qt::ToolTipRole && section == kReferenceColumn && HasReference()) {
-        return QString::fromLocal8Bit(document_->Reference()->path.c_str());
+        return platform::PathText(document_->Reference()->path);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 
 #include "ui/ApplicationTitle.h"
 #include "ui/DialogService.h"
+#include "platform/PathNames.h"
 
 namespace vorla {
 
@@ -21,7 +22,7 @@ void RunGuarded(QWidget* parent, DialogService& dialogs, const std::function<voi
     } catch (const std::bad_alloc&) {
         message = QStringLiteral("Out of memory");
     } catch (const std::exception& error) {
-        message = QString::fromLocal8Bit(error.what());
+        message = platform::SystemText(error.what());
     } catch (...) {
         message = QStringLiteral("Unknown error");
     }

@@ -34,13 +34,17 @@ std::string Utf8Path(const std::filesystem::path& path) {
 #ifdef _WIN32
 
 TempDir::TempDir() {
-    // Under a name with letters outside ASCII, so that every test also covers such paths.
-    std::filesystem::path base = std::filesystem::temp_directory_path();
+    // Under a name with letters outside ASCII, so that every test also covers such paths; at
+    // the drive's root where that can be written (as under Wine), so that paths stay as short
+    // as on Linux and the window shows them whole.
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "vorla-test-\xC3\xA4\xC3\xB6-" + std::to_string(random() % 1000000000u);
+        const std::string name = "vt-\xC3\xA4\xC3\xB6-" + std::to_string(random() % 1000000000u);
+        const std::filesystem::path base = attempt < 50 ? temporary.root_path() : temporary;
         std::filesystem::path candidate = base / std::filesystem::path(std::u8string(name.begin(), name.end()));
-        if (std::filesystem::create_directory(candidate)) {
+        std::error_code refused;
+        if (std::filesystem::create_directory(candidate, refused)) {
             const std::u8string utf8 = candidate.generic_u8string();
             path_.assign(utf8.begin(), utf8.end());
             return;

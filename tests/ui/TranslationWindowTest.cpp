@@ -233,6 +233,9 @@ TEST_F(TranslationWindowTest, ExportAndImportThroughTheFileMenu) {
 }
 
 TEST_F(TranslationWindowTest, TheWindowGrowsAndTheColumnsFitTheirWidestValues) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the widths follow the fonts' metrics, and Wine's fonts measure a few pixels apart from Linux's";
+#endif
     Open(polish);
     const QSize designed = form1.size();
     EXPECT_EQ(form1.minimumSize(), designed);
