@@ -11,9 +11,9 @@
 #include "BenchFiles.h"
 #include "find/Unit2.h"
 #include "platform/CodePage.h"
-#include "ui/DialogService.h"
-#include "ui/StringGrid.h"
-#include "ui/Unit1.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/StringGrid.h"
+#include "mainwindow/Unit1.h"
 
 namespace vorla::bench {
 namespace {

@@ -13,6 +13,7 @@
 #include "data/ProgressSink.h"
 #include "data/TableLayout.h"
 #include "document/Document.h"
+#include "document/EditingRules.h"
 #include "document/Messages.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeFiles.h"
@@ -53,6 +54,8 @@ constexpr char kUsage[] =
     "Options:\n"
     "  --code-page N   the Windows code page of the texts, 1250 to 1258 (default: the\n"
     "                  system's, as the editor takes it); dump prints bytes either way\n"
+    "  --force         resave and import: save a write-protected FILE too, removing\n"
+    "                  its protection (without it, such a file is left alone)\n"
     "\n"
     "Bytes these formats cannot carry as text (0x00 and control bytes other than tab,\n"
     "line feed and carriage return) travel as the private-use character U+F7xx, xx the\n"
@@ -76,11 +79,30 @@ std::string TemporaryPath() {
 // Names a backup that a save which did not finish left beside the file: it may hold the
 // only complete copy of its content.
 void WarnOfLeftBackup(const std::string& path, std::ostream& err) {
-    const std::string backup = BackupPathFor(path);
-    struct stat status {};
-    if (::lstat(backup.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        err << "vorla-strings: warning: a backup copy from a save that did not finish was found: " << backup << '\n';
+    if (const std::optional<std::string> backup = LeftBackupBeside(path)) {
+        err << "vorla-strings: warning: a backup copy from a save that did not finish was found: " << *backup << '\n';
     }
+}
+
+// Saves the loaded document as the editor's Save does; a write-protected file only with
+// --force. Returns the exit code.
+int SaveLoaded(Document& document, bool force, const platform::FileLock& lock, std::ostream& err) {
+    NullProgress progress;
+    const SaveOutcome outcome = document.Save(progress, lock.Held(), force);
+    if (outcome.Saved()) return kExitSuccess;
+    err << messages::kSaveError << '\n';
+    if (outcome.writeProtected) {
+        err << platform::FileNamePart(document.CurrentFileName())
+            << " is write-protected; --force removes the protection and saves\n";
+    } else if (outcome.fileUntouched) {
+        err << "The file was not changed: " << outcome.reason << '\n';
+    } else {
+        err << outcome.reason << '\n';
+    }
+    if (outcome.result == SaveOutcome::Result::RestoreFailed) {
+        err << "The content from before the save is in the backup \"" << outcome.backupPath << "\".\n";
+    }
+    return kExitSaveFailed;
 }
 
 // Takes the file's lock for a load, change and save, so that no other program saves it in
@@ -123,21 +145,14 @@ int Dump(const std::string& path, int codePage, std::ostream& out, std::ostream&
     return kExitSuccess;
 }
 
-int Resave(const std::string& path, int codePage, std::ostream& err) {
+int Resave(const std::string& path, int codePage, bool force, std::ostream& err) {
     Document document;
     document.SetCodePageNumber(codePage);
     WarnOfLeftBackup(path, err);
     platform::FileLock lock;
     if (!LockForChange(path, lock, err)) return kExitSaveFailed;
     if (!Load(path, document, err)) return kExitInvalidFile;
-    NullProgress progress;
-    const SaveOutcome outcome = document.Save(progress, lock.Held());
-    if (outcome.Saved()) return kExitSuccess;
-    err << messages::kSaveError << '\n' << outcome.reason << '\n';
-    if (outcome.result == SaveOutcome::Result::RestoreFailed) {
-        err << "The content from before the save is in the backup \"" << outcome.backupPath << "\".\n";
-    }
-    return kExitSaveFailed;
+    return SaveLoaded(document, force, lock, err);
 }
 
 }  // namespace
@@ -171,6 +186,7 @@ struct Options {
     std::string output;
     bool addMissing = false;
     bool dryRun = false;
+    bool force = false;  // a write-protected file loses its protection when saved
     std::vector<std::string> positional;  // the command and its files
 };
 
@@ -186,6 +202,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
                 options.addMissing = true;
             } else if (argument == "--dry-run") {
                 options.dryRun = true;
+            } else if (argument == "--force") {
+                options.force = true;
             } else if (argument.size() > 1 && argument[0] == '-') {
                 err << "vorla-strings: unknown option \"" << argument << "\"\n";
                 return false;
@@ -315,13 +333,13 @@ int Import(const Options& options, std::ostream& err) {
         return kExitUnencodable;
     }
     if (!options.dryRun && (!plan.changes.empty() || !plan.additions.empty())) {
-        document.Import(plan.changes, plan.additions);
-        NullProgress progress;
-        const SaveOutcome outcome = document.Save(progress, lock.Held());
-        if (!outcome.Saved()) {
-            err << messages::kSaveError << '\n' << outcome.reason << '\n';
-            return kExitSaveFailed;
+        try {
+            document.Import(plan.changes, plan.additions);
+        } catch (const TextRefused& refused) {
+            err << refused.what() << "\nNothing was written.\n";
+            return kExitUnencodable;
         }
+        if (const int saved = SaveLoaded(document, options.force, lock, err); saved != kExitSuccess) return saved;
     }
     err << plan.changed << " changed, " << plan.unchanged << " unchanged, " << plan.skipped << " skipped, "
         << plan.notInFile << " not in file\n";
@@ -350,7 +368,7 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
     const bool known = command == "dump" || command == "resave" || command == "export" || command == "import";
     if (known && positional.size() == files + 1 && OptionsFit(command, options, err)) {
         if (command == "dump") return Dump(positional[1], options.codePage, out, err);
-        if (command == "resave") return Resave(positional[1], options.codePage, err);
+        if (command == "resave") return Resave(positional[1], options.codePage, options.force, err);
         if (command == "export") return Export(options, out, err);
         return Import(options, err);
     }

@@ -10,6 +10,7 @@
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "document/EditSteps.h"
+#include "document/EditingRules.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
@@ -227,13 +228,13 @@ bool Document::TooLargeToSave(SaveOutcome& outcome) const {
     }
 }
 
-SaveOutcome Document::Save(ProgressSink& progress, bool lockHeld) {
+SaveOutcome Document::Save(ProgressSink& progress, bool lockHeld, bool removeProtection) {
     SaveOutcome refused;
     if (TooLargeToSave(refused)) return refused;
     const SaveOutcome outcome = SaveWithBackup(
         currentFileName_,
         [&](const std::string& path) { SaveFileOfKind(currentKind_, path, table_, recordSizes_, progress); },
-        lockHeld);
+        lockHeld, kSaveLockTimeoutMilliseconds, removeProtection);
     if (outcome.Saved()) {
         readOnly_ = false;
         identity_ = platform::IdentityOf(currentFileName_);
@@ -243,6 +244,10 @@ SaveOutcome Document::Save(ProgressSink& progress, bool lockHeld) {
         identity_ = platform::IdentityOf(currentFileName_);
     }
     return outcome;
+}
+
+bool Document::WriteProtected() const {
+    return loaded_ && platform::IsWriteProtected(currentFileName_);
 }
 
 bool Document::ChangedOnDisk() const {
@@ -297,6 +302,7 @@ SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
 
 void Document::ApplyText(int row, std::string_view text) {
     CheckEntryRow(row, "Apply");
+    if (std::optional<TextRefusal> refusal = CheckStoredText(currentKind_, row, text)) throw TextRefused(*refusal);
     auto step = std::make_unique<TextStep>();
     step->Add(row, CellText(text));
     step->Toggle(table_);
@@ -355,6 +361,11 @@ int Document::ReplaceAll(std::string_view find, std::string_view replacement, co
             const std::string_view old = olds[static_cast<std::size_t>(at)];
             // The header row is no entry; an entry whose text comes out the same is no change.
             const bool changed = first + at >= 1 && replacer.Replace(old, replaced) && replaced != old;
+            if (changed) {
+                if (std::optional<TextRefusal> refusal = CheckStoredText(currentKind_, first + at, replaced)) {
+                    throw TextRefused(*refusal);
+                }
+            }
             if (changed && !cells) {
                 cells = std::make_unique<CellText[]>(kBlockRows);
                 for (int before = 0; before < at; ++before) {
@@ -379,6 +390,9 @@ std::unique_ptr<TextStep> Document::TextStepFor(const std::vector<TextChange>& c
     std::map<int, std::string_view> texts;
     for (const TextChange& change : changes) {
         CheckEntryRow(change.row, "Apply a batch");
+        if (std::optional<TextRefusal> refusal = CheckStoredText(currentKind_, change.row, change.text)) {
+            throw TextRefused(*refusal);
+        }
         texts[change.row] = change.text;
     }
     auto step = std::make_unique<TextStep>();

@@ -79,10 +79,10 @@ public:
     int CodePageNumber() const { return codePageNumber_; }
     void SetCodePageNumber(int number) { codePageNumber_ = number; }
 
-    // The entry table. A view may move its current cell and observe it; its entries change
-    // only through the operations below.
-    EntryTable& Table() { return table_; }
+    // The entry table, for reading: it changes only through the operations below.
     const EntryTable& Table() const { return table_; }
+    // A view shows the table in place and is told of every change.
+    void SetTableObserver(EntryTableObserver* observer) { table_.SetObserver(observer); }
 
     // --- Unsaved changes and the history ---
     // Whether the table differs from the state last loaded or saved.
@@ -104,7 +104,10 @@ public:
     LoadOutcome Reset(ProgressSink& progress);
     // Saves through a backup copy; after success the current state is the saved one.
     // `lockHeld`: the caller holds the file's lock already (from before it loaded the file).
-    SaveOutcome Save(ProgressSink& progress, bool lockHeld = false);
+    // A write-protected file is saved only with `removeProtection`, else refused untouched.
+    SaveOutcome Save(ProgressSink& progress, bool lockHeld = false, bool removeProtection = false);
+    // Whether the open file is write-protected now (Save would have to remove that).
+    bool WriteProtected() const;
     // Whether another program replaced or changed the file since it was loaded or saved.
     bool ChangedOnDisk() const;
     // Loads the content of `backup` (left by a save that did not finish) as the document of
@@ -116,6 +119,9 @@ public:
     SaveOutcome SaveAs(const std::string& path, ProgressSink& progress);
 
     // --- Changes of the table, each one step of the history ---
+    // Every change below that would store a text the editing rules refuse (a car name
+    // longer than its field) throws TextRefused and changes nothing.
+    //
     // Writes `text` into the text cell of an entry row. Also an unchanged text is a step.
     void ApplyText(int row, std::string_view text);
     // Adds an entry with `text` after the last one, or before an end marker standing last,

@@ -40,13 +40,13 @@ CellText TextArena::Add(std::string_view text) {
 int TextStep::Toggle(EntryTable& table) {
     EntryTable::CellBatch changes(table);
     for (auto& [row, text] : texts_) table.SwapCell(kTextColumn, row, text);
-    return texts_.empty() ? table.CurrentRow() : texts_.front().first;
+    return texts_.empty() ? 0 : texts_.front().first;
 }
 
 int BlockStep::Toggle(EntryTable& table) {
     EntryTable::CellBatch changes(table);
     for (auto& [block, cells] : blocks_) table.ExchangeBlock(kTextColumn, block, cells);
-    return changed_ == 0 ? table.CurrentRow() : firstRow_;
+    return changed_ == 0 ? 0 : firstRow_;
 }
 
 std::unique_ptr<RowStep> RowStep::Insertion(int row, std::vector<CellText> cells) {

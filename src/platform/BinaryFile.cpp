@@ -32,6 +32,10 @@ void CheckFault(FileOp op, const std::string& path, const char* action) {
 
 }  // namespace
 
+bool FailedToOpen(const IoError& error) {
+    return error.Action() == kOpenAction || error.Action() == kCreateAction;
+}
+
 BinaryFile::BinaryFile(std::string path, int descriptor) : path_(std::move(path)), descriptor_(descriptor) {}
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept

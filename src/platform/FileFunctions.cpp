@@ -64,6 +64,18 @@ bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileF
     return true;
 }
 
+bool IsPlainFile(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool IsWriteProtected(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return false;
+    if ((status.st_mode & S_IWUSR) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+}
+
 bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, FileFailure* failure) {
     if (FaultFor(FileOp::Copy, target) == Fault::Fail) {
         return FailWithErrno(failure, "Cannot copy to", target, EIO);

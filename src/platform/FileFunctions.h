@@ -24,6 +24,14 @@ bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileF
 // Byte copy of `source` over `target`, replacing it unless `failIfExists`. The copy is
 // flushed to the disk before the function reports success. An existing target keeps
 // its inode, mode and owner; a new one gets the source's permission bits.
+// Whether `path` names a regular file itself, not a link to one.
+bool IsPlainFile(const std::string& path);
+
+// Whether the file at `path` is write-protected: it lacks the owner's write permission
+// (what FILE_ATTRIBUTE_READONLY sets), or the system refuses writing it. False when it
+// can't be looked at: whatever needs it fails on its own then.
+bool IsWriteProtected(const std::string& path);
+
 bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, FileFailure* failure = nullptr);
 
 bool DeleteFileA(const std::string& path, FileFailure* failure = nullptr);

@@ -1,0 +1,229 @@
+#include "document/EditingSession.h"
+
+#include <algorithm>
+
+#include "data/TableLayout.h"
+#include "document/TextCodec.h"
+
+namespace vorla {
+
+EditingSession::EditingSession(Document& document, const TextCodec& codec) : document_(document), codec_(&codec) {
+    document_.SetStateHandler([this] { Notify(); });
+}
+
+void EditingSession::Notify() {
+    if (onChange_) onChange_();
+}
+
+void EditingSession::Fill(int row) {
+    row_ = row;
+    lineBytes_ = row > 0 ? std::string(document_.Table().Cell(kTextColumn, row)) : std::string();
+    lineShown_ = row > 0 ? codec_->Decode(lineBytes_) : std::string();
+    lineText_ = lineShown_;
+}
+
+LoadOutcome EditingSession::Open(const std::string& path, ProgressSink& progress, const std::string& backup) {
+    keyPressed_ = false;
+    Fill(0);
+    // Whatever the outcome, also an error that escapes, the line and row follow the document.
+    struct Refresh {
+        EditingSession& session;
+        ~Refresh() {
+            session.Fill(session.document_.IsLoaded() ? 1 : 0);
+            session.Notify();
+        }
+    } refresh{*this};
+    return backup.empty() ? document_.Open(path, progress) : document_.OpenFromBackup(path, backup, progress);
+}
+
+LoadOutcome EditingSession::ResetAllChanges(ProgressSink& progress) {
+    keyPressed_ = false;
+    const LoadOutcome outcome = document_.Reset(progress);
+    Fill(document_.IsLoaded() ? 1 : 0);
+    Notify();
+    return outcome;
+}
+
+SessionSaveResult EditingSession::Save(ProgressSink& progress, bool removeProtection, bool lockHeld) {
+    SessionSaveResult result;
+    result.refusal = ApplyTyped();
+    if (result.refusal) return result;
+    result.outcome = document_.Save(progress, lockHeld, removeProtection);
+    if (result.outcome.Saved()) keyPressed_ = false;
+    Notify();
+    return result;
+}
+
+SessionSaveResult EditingSession::SaveAs(const std::string& path, ProgressSink& progress) {
+    SessionSaveResult result;
+    result.refusal = ApplyTyped();
+    if (result.refusal) return result;
+    result.outcome = document_.SaveAs(path, progress);
+    if (result.outcome.Saved()) keyPressed_ = false;
+    Notify();
+    return result;
+}
+
+bool EditingSession::SaveQuestionNeeded() const {
+    return document_.IsLoaded() && (document_.Modified() || HasTypedText());
+}
+
+void EditingSession::Type(std::string_view text) {
+    if (row_ < 1 || lineText_ == text) return;
+    lineText_ = text;
+    Notify();
+}
+
+void EditingSession::NoteKey() {
+    if (row_ < 1 || keyPressed_) return;
+    keyPressed_ = true;
+    Notify();
+}
+
+void EditingSession::RevertLine() {
+    if (lineText_ == lineShown_) return;
+    lineText_ = lineShown_;
+    Notify();
+}
+
+std::optional<std::string> EditingSession::LineBytes(TextRefusal& refusal) const {
+    if (!HasTypedText()) return lineBytes_;
+    std::optional<std::string> bytes = codec_->Encode(lineText_);
+    if (!bytes) {
+        refusal.reason = TextRefusal::Reason::Unencodable;
+        refusal.row = row_;
+        refusal.characters = codec_->Unencodable(lineText_);
+    }
+    return bytes;
+}
+
+template <typename Operation>
+std::optional<TextRefusal> EditingSession::Refused(Operation&& operation) {
+    try {
+        operation();
+        return std::nullopt;
+    } catch (const TextRefused& refused) {
+        return refused.Refusal();
+    }
+}
+
+std::optional<TextRefusal> EditingSession::Apply() {
+    if (row_ < 1) return std::nullopt;
+    TextRefusal refusal;
+    const std::optional<std::string> bytes = LineBytes(refusal);
+    if (!bytes) return refusal;
+    const std::string stored = StoredTextOf(*bytes);
+    if (std::optional<TextRefusal> tooLong = CheckStoredText(document_.CurrentKind(), row_, stored)) return tooLong;
+    document_.ApplyText(row_, stored);
+    keyPressed_ = false;
+    Fill(row_);
+    Notify();
+    return std::nullopt;
+}
+
+std::optional<TextRefusal> EditingSession::ApplyTyped() {
+    return HasTypedText() ? Apply() : std::nullopt;
+}
+
+std::optional<TextRefusal> EditingSession::MoveTo(int row) {
+    if (row < 1 || row >= document_.Table().RowCount()) return std::nullopt;
+    if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
+    Fill(row);
+    Notify();
+    return std::nullopt;
+}
+
+void EditingSession::SetCodec(const TextCodec& codec) {
+    codec_ = &codec;
+    Fill(row_);
+    Notify();
+}
+
+std::optional<TextRefusal> EditingSession::AddEntry(std::string_view text) {
+    if (!document_.IsLoaded() || !CanAddEntries(document_.CurrentKind()) || text.empty()) return std::nullopt;
+    const std::optional<std::string> bytes = codec_->Encode(text);
+    if (!bytes) {
+        TextRefusal refusal;
+        refusal.row = document_.Table().RowCount();
+        refusal.characters = codec_->Unencodable(text);
+        return refusal;
+    }
+    if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
+    Fill(document_.AddEntry(*bytes));
+    Notify();
+    return std::nullopt;
+}
+
+std::optional<TextRefusal> EditingSession::DeleteEntry() {
+    if (row_ < 1 || !CanDeleteEntries(document_.CurrentKind(), document_.Table().RowCount())) return std::nullopt;
+    if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
+    Fill(document_.DeleteEntry(row_));
+    Notify();
+    return std::nullopt;
+}
+
+ReplaceResult EditingSession::ReplaceAll(std::string_view find, std::string_view replacement,
+                                         const ByteCaseMap& upperCase) {
+    ReplaceResult result;
+    result.refusal = ApplyTyped();
+    if (result.refusal) return result;
+    result.refusal = Refused([&] { result.changed = document_.ReplaceAll(find, replacement, upperCase); });
+    DocumentChanged();
+    return result;
+}
+
+void EditingSession::Undo() {
+    // Typed text becomes a step of its own, which this Undo then takes back: Redo brings it.
+    if (ApplyTyped()) return;
+    if (const int row = document_.Undo(); row > 0) Fill(row);
+    Notify();
+}
+
+void EditingSession::Redo() {
+    if (ApplyTyped()) return;
+    if (const int row = document_.Redo(); row > 0) Fill(row);
+    Notify();
+}
+
+void EditingSession::DocumentChanged() {
+    if (!document_.IsLoaded()) {
+        Fill(0);
+    } else {
+        const int row = std::clamp(row_, 1, document_.Table().RowCount() - 1);
+        if (row != row_ || document_.Table().Cell(kTextColumn, row) != lineBytes_) {
+            // Typed text stays in the line; only what it was filled with is new.
+            const std::string typed = lineText_;
+            const bool hadTyped = HasTypedText();
+            Fill(row);
+            if (hadTyped) lineText_ = typed;
+        }
+    }
+    Notify();
+}
+
+CommandAvailability EditingSession::Availability() const {
+    CommandAvailability can;
+    if (!document_.IsLoaded()) {
+        can.undo = document_.CanUndo();
+        can.redo = document_.CanRedo();
+        return can;
+    }
+    const FileKind kind = document_.CurrentKind();
+    const bool hasReference = document_.Reference() != nullptr;
+    can.editing = true;
+    can.adding = CanAddEntries(kind);
+    can.save = document_.Modified() || HasTypedText();
+    can.apply = keyPressed_ || HasTypedText();
+    can.resetAll = document_.Modified();
+    can.deleteString = CanDeleteEntries(kind, document_.Table().RowCount());
+    can.undo = document_.CanUndo();
+    can.redo = document_.CanRedo();
+    can.findReplace = true;
+    can.nextUntranslated = hasReference;
+    can.openReference = true;
+    can.closeReference = hasReference;
+    can.exchange = true;
+    return can;
+}
+
+}  // namespace vorla

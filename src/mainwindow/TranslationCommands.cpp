@@ -1,0 +1,203 @@
+// TForm1's commands for translating against a reference file: opening and closing it,
+// the next untranslated entry, the filter, the code pages, and what the window shows of
+// the current row and of the statuses.
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+
+#include "data/CarFiles.h"
+#include "data/TableLayout.h"
+#include "platform/CodePage.h"
+#include "platform/SystemLanguage.h"
+#include "widgets/DialogService.h"
+#include "widgets/ProgressIndicator.h"
+#include "mainwindow/StringGrid.h"
+#include "mainwindow/Unit1.h"
+
+namespace vorla {
+
+void TForm1::MMOpenReferenceClick() {
+    const LanguageTexts& texts = LanguageTextsShown();
+    const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
+        this, OpenDialogRequest{WithoutMnemonic(texts.menuOpenReference), OpenDialog1->Filter, OpenDialog1->DefaultExt});
+    if (!chosen) return;
+    const ReferenceOutcome outcome = Doc.OpenReference(QFile::encodeName(*chosen).toStdString(), Progress());
+    const QString name = FileNamePartOf(*chosen);
+    switch (outcome.result) {
+        case ReferenceOutcome::Result::Opened: ReferenceChanged(); return;
+        case ReferenceOutcome::Result::OtherKind:
+            dialogs_.ShowMessage(this,
+                                 texts.otherKindText.arg(name, QString::fromLatin1(FileKindName(outcome.kind).data()),
+                                                         QString::fromLatin1(FileKindName(Doc.CurrentKind()).data())),
+                                 UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+            break;
+        case ReferenceOutcome::Result::NotLoaded:
+            dialogs_.ShowMessage(this, name + texts.loadErrorSuffix + QLatin1Char('\n') +
+                                           QString::fromLocal8Bit(outcome.reason.c_str()),
+                                 UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+            break;
+    }
+    Progress().Reset();
+}
+
+void TForm1::MMCloseReferenceClick() {
+    Doc.CloseReference();
+    ReferenceChanged();
+}
+
+void TForm1::ReferenceChanged() {
+    const bool reference = Doc.Reference() != nullptr && Doc.IsLoaded();
+    if (!reference) MMFilterAll->setChecked(true);
+    model_->ReferenceChanged();
+    EditReference->setVisible(reference);
+    FormResize();
+    Session.DocumentChanged();
+}
+
+void TForm1::MMNextUntranslatedClick() {
+    const int row = Doc.NextUntranslated(Session.CurrentRow());
+    if (row > 0) GoToRow(row);
+}
+
+void TForm1::RevealRow(int row) {
+    if (model_->ModelRow(row) >= 0) return;
+    MMFilterAll->setChecked(true);
+    model_->SetFilter(RowFilter::All);
+}
+
+int TForm1::NearestShownRow(int row) {
+    if (model_->ModelRow(row) >= 0) return row;
+    if (const int after = ShownRowAfter(row, 1); after > 0) return after;
+    if (const int before = ShownRowAfter(row, -1); before > 0) return before;
+    RevealRow(row);
+    return row;
+}
+
+void TForm1::GoToRow(int row) {
+    RevealRow(row);
+    if (MoveToRow(row)) FocusEditorLineAtEnd();
+}
+
+void TForm1::FilterClick(RowFilter filter) {
+    // Typed text first, while its row is surely in view.
+    if (ShowRefusal(Session.ApplyTyped())) {
+        (model_->Filter() == RowFilter::All ? MMFilterAll : model_->Filter() == RowFilter::Untranslated
+                                                                 ? MMFilterUntranslated
+                                                                 : MMFilterWarnings)
+            ->setChecked(true);
+        return;
+    }
+    model_->SetFilter(filter);
+    // The current row stays when it is shown; else the first row shown becomes current.
+    if (model_->ModelRow(Session.CurrentRow()) < 0 && model_->rowCount() > 0) MoveToRow(model_->TableRow(0));
+    StringGrid1->ShowCurrentRow(Session.CurrentRow());
+    FocusEditorLineAtEnd();
+}
+
+int TForm1::ShownRowAfter(int row, int direction) const {
+    if (model_->Filter() == RowFilter::All) {
+        const int next = row + direction;
+        return next >= 1 && next < Doc.Table().RowCount() ? next : 0;
+    }
+    // The shown row next to `row`, also when `row` itself is hidden.
+    for (int next = row + direction; next >= 1 && next < Doc.Table().RowCount(); next += direction) {
+        if (model_->ModelRow(next) >= 0) return next;
+    }
+    return 0;
+}
+
+const platform::CodePage& TForm1::CodePageOf(int number) {
+    if (number == codePage_->Number()) return *codePage_;
+    if (number == referenceCodePage_->Number()) return *referenceCodePage_;
+    std::unique_ptr<platform::CodePage>& made = codePages_[number];
+    if (!made) made = std::make_unique<platform::CodePage>(number);
+    return *made;
+}
+
+void TForm1::BuildCodePageMenu() {
+    MMCodePage = new QMenu(this);
+    MMCodePage->setObjectName(QStringLiteral("MMCodePage"));
+    MMReferenceCodePage = new QMenu(MMCodePage);
+    MMReferenceCodePage->setObjectName(QStringLiteral("MMReferenceCodePage"));
+    CodePageItems = new QActionGroup(this);
+    ReferenceCodePageItems = new QActionGroup(this);
+    for (int number = platform::kFirstWindowsCodePage; number <= platform::kLastWindowsCodePage; ++number) {
+        const QString name = QStringLiteral("windows-%1").arg(number);
+        for (QActionGroup* group : {CodePageItems, ReferenceCodePageItems}) {
+            auto* item = new QAction(name, group);
+            item->setObjectName((group == CodePageItems ? QStringLiteral("CodePage") : QStringLiteral("ReferenceCodePage")) +
+                                QString::number(number));
+            item->setCheckable(true);
+            item->setChecked(number == codePage_->Number());
+            item->setData(number);
+            connect(item, &QAction::triggered, this, [this, group, number] {
+                Guarded([this, group, number] {
+                    if (group == CodePageItems) {
+                        CodePageClick(number);
+                    } else {
+                        ReferenceCodePageClick(number);
+                    }
+                });
+            });
+        }
+    }
+    MMCodePage->addActions(CodePageItems->actions());
+    MMCodePage->addSeparator();
+    MMCodePage->addMenu(MMReferenceCodePage);
+    MMReferenceCodePage->addActions(ReferenceCodePageItems->actions());
+}
+
+void TForm1::CodePageClick(int number) {
+    // Typed text is stored in the code page it was typed for.
+    if (ShowRefusal(Session.ApplyTyped())) {
+        CodePageItems->actions().at(codePage_->Number() - platform::kFirstWindowsCodePage)->setChecked(true);
+        return;
+    }
+    // The bytes stay; only what they show as, and what typed text becomes, changes.
+    codePage_ = &CodePageOf(number);
+    codec_.SetCodePage(*codePage_);
+    Doc.SetCodePageNumber(number);
+    model_->SetCodePages(codePage_, referenceCodePage_);
+    Session.SetCodec(codec_);
+}
+
+void TForm1::ReferenceCodePageClick(int number) {
+    referenceCodePage_ = &CodePageOf(number);
+    Doc.SetReferenceCodePageNumber(number);
+    model_->SetCodePages(codePage_, referenceCodePage_);
+    ShowRowInfo();
+}
+
+void TForm1::ShowRowInfo() {
+    const LanguageTexts& texts = LanguageTextsShown();
+    const int row = Session.CurrentRow();
+    const bool entry = Doc.IsLoaded() && row >= 1;
+    const bool reference = entry && Doc.Reference() != nullptr;
+    EditReference->setText(reference ? referenceCodePage_->Decode(Doc.ReferenceText(row)) : QString());
+    EditReference->setCursorPosition(0);
+    LabelRowInfo->setText(reference ? model_->WarningText(row) : QString());
+    const bool carName = reference && Doc.CurrentKind() != FileKind::Text;
+    // Characters the code page cannot hold count as the one byte they would be refused as.
+    LabelBytes->setText(carName ? texts.bytesText.arg(codePage_->Encode(Edit1->text()).size()).arg(kCarNameBytes)
+                                : QString());
+}
+
+void TForm1::ShowStatusCounts() {
+    const TranslationState& translation = Doc.Translation();
+    if (translation.Empty()) {
+        LabelStatusCounts->clear();
+        return;
+    }
+    const LanguageTexts& texts = LanguageTextsShown();
+    const QLocale numbers(texts.numberLocale);
+    const StatusCounts& counts = translation.Counts();
+    LabelStatusCounts->setText(texts.statusCounts.arg(numbers.toString(counts.entries), numbers.toString(counts.untranslated),
+                                                 numbers.toString(counts.warnings),
+                                                 numbers.toString(counts.notInReference)));
+}
+
+}  // namespace vorla

@@ -1,0 +1,88 @@
+#include "widgets/DialogService.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace vorla {
+
+MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text, const QString& caption,
+                                           MessageIcon icon, MessageButtons buttons) {
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    // A text with indented lines (the About text's list) is shown unwrapped, so that the
+    // box grows rather than break such a line without its indent.
+    if (text.contains(QStringLiteral("\n "))) {
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setWordWrap(false);
+    }
+    switch (icon) {
+        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+        case MessageButtons::YesNoCancel:
+        case MessageButtons::YesNoCancelNoDefault:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(buttons == MessageButtons::YesNoCancel ? QMessageBox::Yes : QMessageBox::No);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        case MessageButtons::YesNoNoDefault:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes: return MessageAnswer::Yes;
+        case QMessageBox::No: return MessageAnswer::No;
+        case QMessageBox::Cancel: return MessageAnswer::Cancel;
+        default:
+            if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+            return buttons == MessageButtons::YesNoNoDefault ? MessageAnswer::No : MessageAnswer::Cancel;
+    }
+}
+
+std::optional<QString> QtDialogService::ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name need not exist: opening it then reports the missing file.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Qt's own dialog: each file type shows the names it matches, and a name typed with a
+    // wildcard filters the list instead of being opened.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(QtNameFilters(request.filter));
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<ChosenExchangeFile> QtDialogService::ChooseExchangeFile(QWidget* parent,
+                                                                     const ExchangeFileRequest& request) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters(request.filters);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return ChosenExchangeFile{dialog.selectedFiles().constFirst(),
+                              static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+QStringList QtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) pattern = pattern.trimmed();
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+    }
+    return filters;
+}
+
+}  // namespace vorla
