@@ -63,9 +63,9 @@ void BM_CurrentRowToTheEndAndBack(benchmark::State& state) {
     Editor editor;
     editor.form1.ToolButton1Click();
     for (auto _ : state) {
-        editor.form1.Doc.Table().SetCurrentRow(1'000'000);
+        editor.form1.Session.MoveTo(1'000'000);
         editor.form1.StringGrid1->repaint();
-        editor.form1.Doc.Table().SetCurrentRow(1);
+        editor.form1.Session.MoveTo(1);
         editor.form1.StringGrid1->repaint();
     }
 }

@@ -354,8 +354,9 @@ void TForm1::BuildControls() {
         line->installEventFilter(this);
     }
     // A change of the editor line by any means, not only by a key (a paste from the context
-    // menu or the middle button, a drop, the line's own undo), is typed text.
-    connect(Edit1, &QLineEdit::textEdited, this,
+    // menu or the middle button, a drop, the line's own undo), is typed text; the line
+    // filled by the session tells it nothing new.
+    connect(Edit1, &QLineEdit::textChanged, this,
             [this](const QString& text) { Guarded([this, &text] { Session.Type(text.toStdString()); }); });
 
     Follow(Button1, MM21);

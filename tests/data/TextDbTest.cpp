@@ -48,7 +48,6 @@ TEST_F(TextDbTest, LoadsNumbersIdsAndTextsAndSavesThemBackByteForByte) {
     EXPECT_EQ(table.ColCount(), 3);
     EXPECT_EQ(table.FixedRows(), 1);
     EXPECT_EQ(table.FixedCols(), 2);
-    EXPECT_EQ(table.Selection(), (GridRect{2, 1, 2, 1}));
     const std::vector<std::vector<std::string>> expected = {
         {"", "", ""},  // the header row's captions are the view's
         {"1", "-1", ""},

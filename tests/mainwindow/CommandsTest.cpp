@@ -66,7 +66,7 @@ protected:
 
     void Type(QWidget* line, Qt::Key key) { QTest::keyClick(line, key); }
     std::string Cell(int column, int row) { return std::string(form1.Doc.Table().Cell(column, row)); }
-    int Row() { return form1.Doc.Table().CurrentRow(); }
+    int Row() { return form1.Session.CurrentRow(); }
 
     const std::string threeEntries = TextDbBytes({{10, "ten"}, {20, "twenty"}, {30, "thirty"}});
 };
@@ -119,13 +119,14 @@ TEST_F(CommandsTest, SavingAfterASaveFailureLeavesAvailabilityAlone) {
     }
     EXPECT_EQ(Available(), before);
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    // The reason on a second line, in the system's words.
-    EXPECT_EQ(dialogs.messages[0].text, "Error while saving!\nThe file could not be written: Input/output error");
+    // The writer could not even create the file: it says the file is unchanged, with the
+    // reason in the system's words on a second line, and its backup is gone.
+    EXPECT_EQ(dialogs.messages[0].text, "Error while saving!\nThe file was not changed: Input/output error");
     EXPECT_EQ(dialogs.messages[0].caption, "Error");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(form1.Gauge1->Text(), "0%");
     EXPECT_EQ(ReadBytes(path), threeEntries);
-    EXPECT_TRUE(Exists(dir.File("textdb_en.qbk")));
+    EXPECT_FALSE(Exists(dir.File("textdb_en.qbk")));
 
     form1.MM12->trigger();  // tried again, it succeeds and the backup goes
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{10, "changed"}, {20, "twenty"}, {30, "thirty"}}));
@@ -138,7 +139,10 @@ TEST_F(CommandsTest, AFailedRestoreNamesTheBackup) {
     Open(path);
     form1.Button5->setEnabled(true);
     form1.MM25->trigger();
-    FailingCreates failing(path, -1);
+    // The file is emptied, its writes fail, and so does copying the backup back.
+    ScopedFaultHook failing([&](FileOp op, const std::string& target) {
+        return target == path && (op == FileOp::Write || op == FileOp::Copy) ? Fault::Fail : Fault::None;
+    });
     form1.MM12->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Error while saving!"));
@@ -150,7 +154,7 @@ TEST_F(CommandsTest, RoundTripsOfAllThreeKindsAreByteExact) {
     const std::string text = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}, {2, std::string("zw\0ei", 5)},
                                                                      {EndMarkerId, "ENDE"}}));
     Open(text);
-    form1.Doc.Table().SetCurrentRow(2);
+    form1.Session.MoveTo(2);
     form1.Button1->setEnabled(true);
     form1.MM21->trigger();  // applied unchanged: the 0 byte survives the editor line
     form1.Edit3->setText(QString::fromUtf8("drei é"));
@@ -298,7 +302,7 @@ TEST_F(CommandsTest, ResetReadsTheSavedFileToItsNewEnd) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
     QWidget* focusBefore = nullptr;
-    form1.Doc.Table().SetCurrentRow(3);
+    form1.Session.MoveTo(3);
     form1.Edit1->setText("a much longer last text than before");
     form1.MM21->setEnabled(true);
     form1.MM21->trigger();
@@ -345,13 +349,14 @@ TEST_F(CommandsTest, KeysOfTheEditorLine) {
     QTest::keyClicks(form1.Edit1, "!");  // a key that changes the text makes Apply available
     EXPECT_TRUE(form1.MM21->isEnabled());
     EXPECT_EQ(form1.Edit1->text(), "ten!");
-    Type(form1.Edit1, Qt::Key_Down);  // the typed text is lost, Apply stays available
+    Type(form1.Edit1, Qt::Key_Down);  // the typed text is applied first, as a step of its own
     EXPECT_EQ(Row(), 2);
     EXPECT_EQ(form1.Edit1->text(), "twenty");
     EXPECT_EQ(form1.Edit1->cursorPosition(), 6);
-    EXPECT_TRUE(form1.MM21->isEnabled());
-    EXPECT_EQ(Cell(2, 1), "ten");
+    EXPECT_FALSE(form1.MM21->isEnabled());
+    EXPECT_EQ(Cell(2, 1), "ten!");
 
+    Type(form1.Edit1, Qt::Key_Shift);  // any other key makes Apply available
     Type(form1.Edit1, Qt::Key_Return);  // applies, moves on and selects all of the next text
     EXPECT_TRUE(form1.MM12->isEnabled());
     EXPECT_EQ(Row(), 3);
@@ -441,7 +446,7 @@ TEST_F(CommandsTest, AddStringKeepsTheEndMarkerLast) {
 
 TEST_F(CommandsTest, DeleteStringRenumbersAndMovesToTheFollowingEntry) {
     Open(WriteFile("textdb_en.def", TextDbBytes({{10, "a"}, {20, "b"}, {30, "c"}, {40, "d"}})));
-    form1.Doc.Table().SetCurrentRow(2);
+    form1.Session.MoveTo(2);
     form1.Button5->click();
     EXPECT_EQ(Row(), 2);
     EXPECT_EQ(form1.Edit1->text(), "c");
@@ -449,7 +454,7 @@ TEST_F(CommandsTest, DeleteStringRenumbersAndMovesToTheFollowingEntry) {
     for (int row = 1; row <= 3; ++row) EXPECT_EQ(Cell(0, row), std::to_string(row));
     EXPECT_EQ((std::vector<std::string>{Cell(1, 1), Cell(1, 2), Cell(1, 3)}), (std::vector<std::string>{"10", "30", "40"}));
 
-    form1.Doc.Table().SetCurrentRow(3);
+    form1.Session.MoveTo(3);
     form1.MM25->trigger();
     EXPECT_EQ(Row(), 2);
     EXPECT_EQ(form1.Edit1->text(), "c");

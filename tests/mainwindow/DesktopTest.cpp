@@ -20,7 +20,7 @@ namespace {
 
 class DesktopTest : public EditorTest {
 protected:
-    int Row() { return form1.Doc.Table().CurrentRow(); }
+    int Row() { return form1.Session.CurrentRow(); }
     // Drags a file over `target`, as the drag manager does, and drops it where it was
     // taken: true when something took it.
     bool DragAndDrop(QWidget* target, const std::string& path) {
@@ -61,9 +61,11 @@ TEST_F(DesktopTest, CommandsHaveThePlatformsKeysAndTheMenusMnemonics) {
 
 TEST_F(DesktopTest, TabGoesThroughTheControlsInReadingOrderAndBack) {
     Open(WriteFile("textdb_en.def", TextDbBytes(Entries(5))));
-    form1.MM21->setEnabled(true);
-    form1.MM22->setEnabled(true);
-    form1.Doc.Table().SetCurrentRow(3);
+    // Apply and Reset all changes available: a change applied, and a key in the line.
+    form1.Session.MoveTo(3);
+    form1.Session.Type("changed");
+    form1.Session.Apply();
+    form1.Session.NoteKey();
     QWidget* first = form1.RadioGroup1Items->checkedButton();
     first->setFocus();
     QStringList forward;
@@ -175,10 +177,24 @@ TEST_F(DesktopTest, AFileThatCannotBeWrittenOpensForViewing) {
     form1.Edit1->setText("changed");
     form1.MM21->setEnabled(true);
     form1.MM21->trigger();
-    form1.MM12->trigger();  // the save procedure tries, and says why it can't
+    dialogs.answers = {MessageAnswer::No};
+    form1.MM12->trigger();  // asked first; No leaves everything as it is
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Error while saving!\n"));
+    EXPECT_EQ(dialogs.messages[0].text, "textdb_en.def is write-protected. Remove the protection and save?");
+    EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNoNoDefault);
+    EXPECT_EQ(ReadBytes(locked.Path()), ReadBytes(source));
     EXPECT_TRUE(form1.MM12->isEnabled());
+
+    dialogs.answers = {MessageAnswer::Yes};
+    form1.MM12->trigger();  // Yes saves as before: where the protection can't go, it says why
+    if (ReadBytes(locked.Path()) == ReadBytes(source)) {
+        ASSERT_EQ(dialogs.messages.size(), 3u);
+        EXPECT_TRUE(dialogs.messages[2].text.startsWith("Error while saving!\n"));
+        EXPECT_TRUE(form1.MM12->isEnabled());
+    } else {
+        EXPECT_EQ(ReadBytes(locked.Path()), TextDbBytes({{1, "changed"}, {2, "two"}}));
+        EXPECT_FALSE(form1.MM12->isEnabled());
+    }
 }
 
 TEST_F(DesktopTest, QtsOwnTextsFollowTheLanguage) {

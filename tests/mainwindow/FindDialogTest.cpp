@@ -32,7 +32,7 @@ protected:
         form2.Edit2->setText(text);
         form2.Button3->click();
     }
-    int Row() { return form1.Doc.Table().CurrentRow(); }
+    int Row() { return form1.Session.CurrentRow(); }
     std::string Cell(int column, int row) { return std::string(form1.Doc.Table().Cell(column, row)); }
     QString ReplaceAll(const QString& find, const QString& replacement) {
         form2.Edit1->setText(find);
@@ -117,7 +117,7 @@ TEST_F(FindDialogTest, FindByTextGoesOneWayWithoutWrappingAndLowersAsciiOnly) {
     EXPECT_EQ(Row(), 4);
 
     form2.Edit2->setText("again");
-    form1.Doc.Table().SetCurrentRow(1);
+    form1.Session.MoveTo(1);
     QTest::keyClick(form2.Edit2, Qt::Key_Return);  // Enter finds too
     EXPECT_EQ(Row(), 3);
 }
@@ -135,11 +135,13 @@ TEST_F(FindDialogTest, FindByIdAndByNumberCompareExactly) {
     Find("7");
     EXPECT_EQ(Row(), 3);
 
-    // A match in the current row moves nothing and reloads the editor line's stored text.
+    // A match in the current row moves nothing; typed text is applied before the line is
+    // filled again, so nothing typed is lost.
     form1.Edit1->setText("typed, not applied");
     Find("7");
     EXPECT_EQ(Row(), 3);
-    EXPECT_EQ(form1.Edit1->text(), "HELLO again");
+    EXPECT_EQ(form1.Edit1->text(), "typed, not applied");
+    EXPECT_EQ(Cell(2, 3), "typed, not applied");
 
     form2.RadioButton3->click();
     Find("5");
@@ -160,7 +162,7 @@ TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     const std::string path = WriteFile("textdb_en.def", TextDbBytes({{1, "abc abc"}, {2, "ABC"}, {3, "xyz"},
                                                                      {4, "\xE4pfel \xC4pfel"}, {5, "abc"}}));
     Open(path);
-    form1.Doc.Table().SetCurrentRow(5);
+    form1.Session.MoveTo(5);
     ShowDialog();
     EXPECT_EQ(ReplaceAll("nothing", "x"), "0 strings were replaced.");
     EXPECT_FALSE(form1.MM12->isEnabled());
@@ -179,11 +181,12 @@ TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     EXPECT_EQ(dialogs.messages.back().caption, "Replace");
     EXPECT_EQ(dialogs.messages.back().icon, MessageIcon::Information);
 
-    // Save becomes available from both places; Reset stays as it was. The editor line
-    // shows the current row's new text, so that Enter can't write the old one back.
+    // Save becomes available from both places, and so does Reset all changes, which takes
+    // the change back. The editor line shows the current row's new text, so that Enter
+    // can't write the old one back.
     EXPECT_TRUE(form1.MM12->isEnabled());
     EXPECT_TRUE(form1.ToolButton2->isEnabledTo(&form1));
-    EXPECT_FALSE(form1.MM22->isEnabled());
+    EXPECT_TRUE(form1.MM22->isEnabled());
     EXPECT_EQ(form1.Edit1->text(), "ABC");
     CloseDialog();
     EXPECT_TRUE(form1.ToolButton2->isEnabled());
@@ -191,7 +194,7 @@ TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "ABC ABC"}, {2, "ABC"}, {3, "xx"}, {4, "aepfel aepfel"}, {5, "ABC"}}));
 }
 
-TEST_F(FindDialogTest, ALongerCarNameIsCutToItsFieldWhenSaved) {
+TEST_F(FindDialogTest, ACarNameLongerThanItsFieldIsRefused) {
     const std::string original = CarFileBytes(200, 4, {"Kestrel", "Vanta"});
     const std::string path = WriteFile("carcyclopedia.def", original);
     Open(path);
@@ -199,12 +202,13 @@ TEST_F(FindDialogTest, ALongerCarNameIsCutToItsFieldWhenSaved) {
     const QString longName = QString(30, QLatin1Char('Z'));
     EXPECT_EQ(ReplaceAll("Kestrel", longName), "1 string was replaced.");
     EXPECT_EQ(Cell(2, 1), std::string(30, 'Z'));
-    EXPECT_EQ(ReplaceAll("Z", "ZZ"), "1 string was replaced.");
-    EXPECT_EQ(Cell(2, 1).size(), 60u);
+    EXPECT_EQ(ReplaceAll("Z", "ZZ"), "Car name 1 is 60 bytes long; a car name holds at most 32.");
+    EXPECT_EQ(dialogs.messages.back().icon, MessageIcon::Error);
+    EXPECT_EQ(Cell(2, 1), std::string(30, 'Z'));  // nothing replaced
     CloseDialog();
     form1.MM12->trigger();
     std::string expected = original;
-    expected.replace(200 + 96, 32, std::string(32, 'Z'));
+    expected.replace(200 + 96, 32, std::string(30, 'Z') + std::string(2, '\0'));
     EXPECT_EQ(ReadBytes(path), expected);
 }
 

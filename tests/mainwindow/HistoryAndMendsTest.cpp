@@ -17,7 +17,7 @@ protected:
         QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
     }
     std::string Cell(int row) { return std::string(form1.Doc.Table().Cell(2, row)); }
-    int Row() { return form1.Doc.Table().CurrentRow(); }
+    int Row() { return form1.Session.CurrentRow(); }
     void SwitchToGerman() { form1.RadioGroup1Items->button(kGerman)->click(); }
 
     const std::string threeEntries = TextDbBytes({{10, "ten"}, {20, "twenty"}, {30, "thirty"}});
@@ -59,7 +59,7 @@ TEST_F(HistoryTest, UndoAndRedoFromTheKeysAndTheMenu) {
     EXPECT_EQ(Cell(1), "ten");
 
     // Delete string and its undo, from the menu; Delete's availability follows the rows.
-    form1.Doc.Table().SetCurrentRow(2);
+    form1.Session.MoveTo(2);
     form1.MM25->trigger();
     form1.MM25->trigger();
     EXPECT_FALSE(form1.MM25->isEnabled());
@@ -74,7 +74,7 @@ TEST_F(HistoryTest, UndoAndRedoFromTheKeysAndTheMenu) {
 TEST_F(HistoryTest, ResetAllChangesCanBeUndone) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
-    form1.Doc.Table().SetCurrentRow(3);
+    form1.Session.MoveTo(3);
     form1.Edit1->setText("changed");
     form1.MM21->setEnabled(true);
     form1.Button1->click();
@@ -120,10 +120,9 @@ TEST_F(HistoryTest, AnyChangeOfTheEditorLineMakesApplyAvailable) {
     ASSERT_FALSE(form1.MM21->isEnabled());
     form1.Edit1->insert(" pasted");  // what a paste from the context menu or a drop does
     EXPECT_TRUE(form1.MM21->isEnabled());
-    form1.MM21->setEnabled(false);
-    form1.Edit1->undo();  // the line's own undo from its context menu
-    EXPECT_TRUE(form1.MM21->isEnabled());
+    form1.Edit1->undo();  // the line's own undo from its context menu: the stored text again
     EXPECT_EQ(form1.Edit1->text(), "ten");
+    EXPECT_FALSE(form1.MM21->isEnabled());  // nothing left to apply
 }
 
 TEST_F(HistoryTest, AnUnappliedEditIsAskedAboutBeforeItIsLost) {
@@ -149,12 +148,12 @@ TEST_F(HistoryTest, AnUnappliedEditIsAskedAboutBeforeItIsLost) {
     EXPECT_TRUE(form1.close());  // Yes: applied and saved
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{10, "typed"}, {20, "twenty"}, {30, "thirty"}}));
 
-    // A car name longer than the editor line can show is shown cut, and that is no edit.
+    // A car name as long as its field fills the editor line, and that is no edit.
     form1.show();
     Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"Alpha", "Beta"})));
     form1.MM23->trigger();
     form2.Edit1->setText("Alpha");
-    form2.Edit3->setText(QString(40, QLatin1Char('x')));
+    form2.Edit3->setText(QString(32, QLatin1Char('x')));
     form2.Button2->click();
     form2.Button1->click();
     EXPECT_EQ(form1.Edit1->text(), QString(32, QLatin1Char('x')));
@@ -181,7 +180,13 @@ TEST_F(HistoryTest, TextsTheCodePageCannotHoldAreRefused) {
     EXPECT_EQ(Row(), 1);  // Enter stays on the row
     EXPECT_EQ(form1.Edit1->text(), polish);
     EXPECT_TRUE(form1.MM21->isEnabled());
-    EXPECT_FALSE(form1.MM12->isEnabled());
+    // Save would apply the typed text first, and refuse it the same way.
+    EXPECT_TRUE(form1.MM12->isEnabled());
+    form1.MM12->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, expected);
+    EXPECT_EQ(Cell(1), "ten");
+    EXPECT_FALSE(form1.Doc.Modified());
 
     form1.Edit3->setText(polish);
     form1.MM24->trigger();
@@ -196,7 +201,7 @@ TEST_F(HistoryTest, TextsTheCodePageCannotHoldAreRefused) {
               QString::fromUtf8("The text contains characters that cannot be stored in windows-1252: \"ł\" (U+0142). "
                                 "Nothing was changed."));
     EXPECT_EQ(Cell(1), "ten");
-    EXPECT_EQ(dialogs.messages.size(), 3u);  // no count of replacements
+    EXPECT_EQ(dialogs.messages.size(), 4u);  // no count of replacements
     form2.Button1->click();
 
     SwitchToGerman();

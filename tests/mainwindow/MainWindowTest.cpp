@@ -135,22 +135,22 @@ TEST_F(MainWindowTest, LayoutFollowsTheOuterSizeAndTheKind) {
 
     Open(WriteFile("textdb_en.def", TextDbBytes({{1, "one"}, {2, "two"}})));
     form1.LayOut(599, 450);
-    EXPECT_EQ(form1.Doc.Table().ColWidth(2), 439);
+    EXPECT_EQ(form1.StringGrid1->columnWidth(2), 439);
     Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"A", "B"})));
     form1.LayOut(599, 450);
-    EXPECT_EQ(form1.Doc.Table().ColWidth(2), 503);
+    EXPECT_EQ(form1.StringGrid1->columnWidth(2), 503);
 
     form1.showMaximized();
     QTRY_VERIFY(form1.isMaximized());
     QTRY_VERIFY(form1.width() > 599);
     EXPECT_EQ(form1.ProgressBar1->width(), form1.OuterSize().width() - 216);
-    EXPECT_EQ(form1.Doc.Table().ColWidth(2), form1.StringGrid1->width() - 42);
+    EXPECT_EQ(form1.StringGrid1->columnWidth(2), form1.StringGrid1->width() - 42);
     EXPECT_EQ(form1.Button5->geometry().size(), QSize(181, 21));
     EXPECT_EQ(form1.Button5->x(), 190);
     form1.showNormal();
     QTRY_COMPARE(form1.OuterSize(), QSize(599, 450));
     EXPECT_EQ(form1.StringGrid1->size(), QSize(545, 130));
-    EXPECT_EQ(form1.Doc.Table().ColWidth(2), 503);
+    EXPECT_EQ(form1.StringGrid1->columnWidth(2), 503);
 }
 
 TEST(GaugeTest, ShowsTheTruncatedPercentage) {
@@ -401,38 +401,40 @@ TEST_F(MainWindowTest, GridShowsTheTableInPlaceAndReportsTheUsersMoves) {
     // A click on another cell and a key move both run the selection rule.
     QTest::mouseClick(form1.StringGrid1->viewport(), Qt::LeftButton, {},
                       form1.StringGrid1->visualRect(model->index(2, 2)).center());
-    EXPECT_EQ(form1.Doc.Table().CurrentRow(), 3);
+    EXPECT_EQ(form1.Session.CurrentRow(), 3);
     EXPECT_EQ(form1.Edit1->text(), QString::fromUtf8("Grüße"));
     form1.Edit1->setText("typed");
     QTest::mouseClick(form1.StringGrid1->viewport(), Qt::LeftButton, {},
                       form1.StringGrid1->visualRect(model->index(2, 2)).center());
-    EXPECT_EQ(form1.Edit1->text(), QString::fromUtf8("Grüße"));  // the current cell notifies too
+    // The current cell notifies too: typed text is applied first, and the line refilled.
+    EXPECT_EQ(form1.Edit1->text(), "typed");
+    EXPECT_EQ(form1.Doc.Table().Cell(2, 3), "typed");
     form1.StringGrid1->setFocus();
     QTest::keyClick(form1.StringGrid1, Qt::Key_Up);
-    EXPECT_EQ(form1.Doc.Table().CurrentRow(), 2);
+    EXPECT_EQ(form1.Session.CurrentRow(), 2);
     EXPECT_EQ(form1.Edit1->text(), "<B>bold</B>");
     // Clicks on a fixed column don't move the current cell.
     QTest::mouseClick(form1.StringGrid1->viewport(), Qt::LeftButton, {},
                       form1.StringGrid1->visualRect(model->index(0, 0)).center());
-    EXPECT_EQ(form1.Doc.Table().CurrentRow(), 2);
+    EXPECT_EQ(form1.Session.CurrentRow(), 2);
 
     // Set current row moves the view's current cell as well.
-    form1.Doc.Table().SetCurrentRow(1);
+    form1.Session.MoveTo(1);
     EXPECT_EQ(form1.StringGrid1->currentIndex(), model->index(0, 2));
 }
 
 TEST(GridLoadTest, AMillionRowsResetTheModelOnceWithoutCellSignals) {
-    EntryTable table;
+    Document document;
     platform::CodePage codePage(1252);
-    EntryTableModel model(table, codePage);
+    EntryTableModel model(document, codePage);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     TempDir dir;
     const std::string bytes = TextDbBytes(std::vector<TextEntry>(1'000'000, {7, "entry"}));
     WriteBytes(dir.File("big.def"), bytes);
     NullProgress none;
-    LoadTextDb(dir.File("big.def"), static_cast<std::int64_t>(bytes.size()), table, none);
-    EXPECT_EQ(resets.count(), 1);
+    ASSERT_TRUE(document.Open(dir.File("big.def"), none).loaded);
+    EXPECT_EQ(resets.count(), 2);  // the table cleared, then filled
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(model.rowCount(), 1'000'000);
 }

@@ -17,7 +17,7 @@ namespace {
 class TranslationWindowTest : public EditorTest {
 protected:
     EntryTableModel* Model() { return form1.StringGrid1->Model(); }
-    int Row() { return form1.Doc.Table().CurrentRow(); }
+    int Row() { return form1.Session.CurrentRow(); }
     void OpenReference(const std::string& path) {
         dialogs.chosenFiles.push_back(QString::fromStdString(path));
         form1.MMOpenReference->trigger();
@@ -239,19 +239,19 @@ TEST_F(TranslationWindowTest, TheWindowGrowsAndTheColumnsFitTheirWidestValues) {
     form1.resize(designed + QSize(300, 200));
     QTRY_COMPARE(form1.size(), designed + QSize(300, 200));
     EXPECT_EQ(form1.StringGrid1->height(), 130 + 200);
-    EXPECT_EQ(form1.Doc.Table().ColWidth(2), 545 + 300 - 106 - (form1.Doc.Table().ColWidth(1) - 55));
+    EXPECT_EQ(form1.StringGrid1->columnWidth(2), 545 + 300 - 106 - (form1.StringGrid1->columnWidth(1) - 55));
     // The end marker's ID fits its column, and so does a wider one added later.
     const QFontMetrics metrics(form1.StringGrid1->font());
-    EXPECT_GE(form1.Doc.Table().ColWidth(1), metrics.horizontalAdvance("99999999"));
+    EXPECT_GE(form1.StringGrid1->columnWidth(1), metrics.horizontalAdvance("99999999"));
     // An entry added beyond 99,999 widens the number column for its sixth digit.
     std::vector<TextEntry> many;
     for (int id = 1; id <= 99'999; ++id) many.push_back({id, "x"});
     Open(WriteFile("textdb_many.def", TextDbBytes(many)));
     const int padding = 2 * metrics.averageCharWidth();
-    EXPECT_EQ(form1.Doc.Table().ColWidth(0), metrics.horizontalAdvance("99999") + padding);
+    EXPECT_EQ(form1.StringGrid1->columnWidth(0), metrics.horizontalAdvance("99999") + padding);
     form1.Edit3->setText("one more");
     form1.MM24->trigger();
-    EXPECT_EQ(form1.Doc.Table().ColWidth(0), metrics.horizontalAdvance("999999") + padding);
+    EXPECT_EQ(form1.StringGrid1->columnWidth(0), metrics.horizontalAdvance("999999") + padding);
 }
 
 }  // namespace
