@@ -120,9 +120,17 @@ void TForm1::FocusEditorLineAtEnd() {
 }
 
 
+QString TForm1::SavePromptText() const {
+    const LanguageTexts& texts = LanguageTextsShown();
+    return texts.savePromptPrefix + FileNamePartOf(CurrentFileNameText()) + texts.savePromptSuffix;
+}
+
+QString TForm1::LoadErrorText() const {
+    return InvalidFileName + LanguageTextsShown().loadErrorSuffix;
+}
+
 TForm1::SaveQuestionAnswer TForm1::AskSaveQuestion() {
-    RadioGroup1Click();
-    switch (dialogs_.ShowMessage(this, UiTexts.SavePromptText, UiTexts.SavePromptCaption, MessageIcon::Question,
+    switch (dialogs_.ShowMessage(this, SavePromptText(), UiTexts.SavePromptCaption, MessageIcon::Question,
                                  MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes:
             // A text that can't be stored, or a failed save, keeps everything: the question
@@ -149,9 +157,9 @@ QString TForm1::LeftBackupOf(const QString& path) const {
 void TForm1::LoadFailed(const QString& fileNamePart, const QString& backup) {
     // The document has cleared the table and the path already.
     InvalidFileName = fileNamePart;
-    RadioGroup1Click();
-    Edit1->clear();
-    QString text = UiTexts.LoadErrorText;
+    GroupBox1->setTitle(LanguageTextsShown().fileGroupCaption);
+    ShowFileCaption();
+    QString text = LoadErrorText();
     if (!backup.isEmpty()) {
         text += QLatin1Char('\n') + LanguageTextsShown().loadErrorBackupText.arg(FileNamePartOf(backup));
     }

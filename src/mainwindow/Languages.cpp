@@ -87,14 +87,12 @@ void TForm1::RadioGroup1Click() {
     UiTexts.ColumnNoHeader = texts.columnNoHeader;
     StringGrid1->Model()->SetHeaderText(kNumberColumn, UiTexts.ColumnNoHeader);
 
-    // 4. The message texts; the two that name files are composed from the document values.
+    // 4. The message texts; the two that name files are composed when they are shown.
     UiTexts.SaveErrorText = texts.saveErrorText;
     UiTexts.SaveErrorCaption = texts.saveErrorCaption;
-    UiTexts.LoadErrorText = InvalidFileName + texts.loadErrorSuffix;
     UiTexts.LoadErrorCaption = texts.loadErrorCaption;
     UiTexts.AboutText = ComposeAboutText(texts, UiTexts.ProgramName, UiTexts.ProgramVersion);
     UiTexts.AboutCaption = texts.aboutCaption;
-    UiTexts.SavePromptText = texts.savePromptPrefix + FileNamePartOf(CurrentFileNameText()) + texts.savePromptSuffix;
     UiTexts.SavePromptCaption = texts.savePromptCaption;
 
     // 5. The other captions; the table group shows the open file's path while one is open.

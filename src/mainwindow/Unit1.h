@@ -264,6 +264,10 @@ public:
 
     // CurrentFileName as the window shows it.
     QString CurrentFileNameText() const;
+    // The save question's text, naming the open file, and the load error's, naming
+    // InvalidFileName, in the language shown.
+    QString SavePromptText() const;
+    QString LoadErrorText() const;
 
 
     // --- What the find-and-replace dialog uses ---

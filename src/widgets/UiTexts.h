@@ -17,11 +17,10 @@ struct UiTexts {
     QString SaveErrorCaption;
     QString SaveErrorText;
     QString LoadErrorCaption;
-    QString LoadErrorText;
     QString AboutCaption;
     QString AboutText;
     QString SavePromptCaption;
-    QString SavePromptText;
+    // SavePromptText and LoadErrorText name files: the window composes them when it shows them.
     // ReplaceCaption, ReplaceOneText and ReplaceManySuffix: kept by the find dialog.
 };
 

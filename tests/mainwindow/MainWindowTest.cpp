@@ -320,8 +320,8 @@ TEST_F(LanguageSwitchTest, ComposedTextsAndTheCaptionRule) {
                   "    - carcyclopedia.def" + crlf + "    - carindex.def (Autonamen)" + crlf +
                   "    - textdb_XX.def (alle Texte, Autoherstellernamen, Waffennamen, ...)" + crlf +
                   "Unicode-Zeichensatz (z.B. textdb_ru.def) wird nicht unterstützt!");
-    EXPECT_EQ(form1.UiTexts.LoadErrorText, " ist keine gültige Vorla-Textdatei!");
-    EXPECT_EQ(form1.UiTexts.SavePromptText, "Möchten Sie die Änderungen in  speichern?");
+    EXPECT_EQ(form1.LoadErrorText(), " ist keine gültige Vorla-Textdatei!");
+    EXPECT_EQ(form1.SavePromptText(), "Möchten Sie die Änderungen in  speichern?");
     EXPECT_EQ(form1.GroupBox1->title(), "Text-Datei");
 
     form1.InvalidFileName = "broken.def";
@@ -333,16 +333,16 @@ TEST_F(LanguageSwitchTest, ComposedTextsAndTheCaptionRule) {
                   "    - carcyclopedia.def" + crlf + "    - carindex.def (car names)" + crlf +
                   "    - textdb_XX.def (all text strings, car manufacturer names, weapon names, ...)" + crlf +
                   "Unicode character set (i.e. textdb_ru.def) is not supported!");
-    EXPECT_EQ(form1.UiTexts.LoadErrorText, "broken.def is not a valid Vorla text file!");
-    EXPECT_EQ(form1.UiTexts.SavePromptText, "Do you want to save the changes in textdb_de.def?");
+    EXPECT_EQ(form1.LoadErrorText(), "broken.def is not a valid Vorla text file!");
+    EXPECT_EQ(form1.SavePromptText(), "Do you want to save the changes in textdb_de.def?");
     EXPECT_EQ(form1.GroupBox1->title().toStdString(), path);  // a file is open
     EXPECT_EQ(form1.UiTexts.SaveErrorText, "Error while saving!");
 
     form1.Doc.Close();
     form1.RadioGroup1Items->button(kGerman)->click();
     EXPECT_EQ(form1.GroupBox1->title(), "Text-Datei");
-    EXPECT_EQ(form1.UiTexts.SavePromptText, "Möchten Sie die Änderungen in  speichern?");
-    EXPECT_EQ(form1.UiTexts.LoadErrorText, "broken.def ist keine gültige Vorla-Textdatei!");
+    EXPECT_EQ(form1.SavePromptText(), "Möchten Sie die Änderungen in  speichern?");
+    EXPECT_EQ(form1.LoadErrorText(), "broken.def ist keine gültige Vorla-Textdatei!");
     EXPECT_EQ(form1.StringGrid1->Model()->headerData(0, Qt::Horizontal).toString(), "Nr.");
 
     form1.MM31->trigger();
