@@ -6,17 +6,38 @@
 
 namespace vorla {
 
+namespace {
+// A message box that may show its text unwrapped: the box grows to its longest line instead
+// of breaking an indented line away from its indent. QMessageBox decides on wrapping when it
+// is shown, so the decision is taken back there.
+class MessageBox final : public QMessageBox {
+public:
+    MessageBox(QWidget* parent, bool keepLines) : QMessageBox(parent), keepLines_(keepLines) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!keepLines_ || label == nullptr || !label->wordWrap()) return;
+        label->setWordWrap(false);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        adjustSize();
+        setFixedSize(size());
+    }
+
+private:
+    bool keepLines_;
+};
+}  // namespace
+
 MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text, const QString& caption,
                                            MessageIcon icon, MessageButtons buttons) {
-    QMessageBox box(parent);
+    // A text with indented lines (the About text's list) keeps its lines whole.
+    MessageBox box(parent, text.contains(QStringLiteral("\n ")));
     box.setWindowTitle(caption);
-    box.setText(text);
     box.setTextFormat(Qt::PlainText);
-    // A text with indented lines (the About text's list) is shown unwrapped, so that the
-    // box grows rather than break such a line without its indent.
-    if (text.contains(QStringLiteral("\n "))) {
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setWordWrap(false);
-    }
+    box.setText(text);
     switch (icon) {
         case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
         case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;

@@ -232,6 +232,7 @@ TEST_F(SavingAmongOthersTest, AnotherProgramsChangeIsNotReplacedWithoutAsking) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "textdb_de.def was changed by another program since it was opened. "
                                         "Save anyway and replace those changes?");
+    EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNoCancelNoDefault);  // No the default
     EXPECT_EQ(ReadBytes(path), theirs);
     EXPECT_TRUE(form1.MM12->isEnabled());
     dialogs.answers = {MessageAnswer::Yes};
