@@ -29,7 +29,8 @@ const ByteCaseMap& AsciiLowerCase() {
 }
 
 // Rows are read a chunk at a time: one lookup per chunk instead of one per cell.
-constexpr int kChunkRows = 4096;
+// Rows are walked a table block at a time: the unit in which cells are kept.
+constexpr int kChunkRows = EntryTable::kBlockRows;
 
 }  // namespace
 

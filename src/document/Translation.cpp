@@ -1,8 +1,9 @@
 #include "document/Translation.h"
 
 #include <algorithm>
-#include <bit>
 
+#include "data/EntryTable.h"
+#include "data/IdTable.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "document/Checks.h"
@@ -23,7 +24,8 @@ std::int32_t IdOf(const EntryTable& table, int row) {
 }
 
 // Rows are read a chunk at a time.
-constexpr int kChunkRows = 4096;
+// Rows are walked a table block at a time: the unit in which cells are kept.
+constexpr int kChunkRows = EntryTable::kBlockRows;
 
 // The IDs of `count` rows from `first` on; those still in the file are read as numbers,
 // without making their digits.
@@ -47,34 +49,12 @@ bool EmptyOrBlank(std::string_view text) {
     return text.empty() || text == " ";
 }
 
-// An open-addressing table from an ID to the reference rows that carry it, in row order,
-// with a cursor that walks them as the document's entries with that ID come by.
-class IdIndex {
-public:
-    explicit IdIndex(std::size_t entries)
-        : slots_(std::bit_ceil(std::max<std::size_t>(entries * 2, 16))), mask_(slots_.size() - 1) {}
-
-    struct Slot {
-        std::int32_t id = 0;
-        int first = 0;   // first reference row with the ID, 0 = empty slot
-        int last = 0;
-        int cursor = 0;  // the next reference row to pair, 0 = none left
-    };
-
-    Slot& Find(std::int32_t id) {
-        std::size_t at = Hash(id) & mask_;
-        while (slots_[at].first != 0 && slots_[at].id != id) at = (at + 1) & mask_;
-        slots_[at].id = id;
-        return slots_[at];
-    }
-
-private:
-    static std::size_t Hash(std::int32_t id) {
-        return static_cast<std::size_t>(static_cast<std::uint32_t>(id) * 0x9E3779B1u);
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t mask_;
+// The reference rows that carry one ID, in row order, with a cursor that walks them as the
+// document's entries with that ID come by.
+struct IdRows {
+    int first = 0;   // first reference row with the ID, 0 = none yet
+    int last = 0;
+    int cursor = 0;  // the next reference row to pair, 0 = none left
 };
 
 }  // namespace
@@ -105,10 +85,10 @@ std::vector<int> PairEntries(const EntryTable& document, const EntryTable& refer
         for (int row = 1; row < common; ++row) partner[static_cast<std::size_t>(row)] = row;
         return partner;
     }
-    IdIndex index(static_cast<std::size_t>(referenceRows));
+    IdTable<IdRows> index(static_cast<std::size_t>(referenceRows));
     std::vector<int> next(static_cast<std::size_t>(std::max(referenceRows, 1)), 0);
     ForEachId(reference, [&](int row, std::int32_t id) {
-        IdIndex::Slot& slot = index.Find(id);
+        IdRows& slot = index.Find(id);
         if (slot.first == 0) {
             slot.first = slot.cursor = row;
         } else {
@@ -117,7 +97,7 @@ std::vector<int> PairEntries(const EntryTable& document, const EntryTable& refer
         slot.last = row;
     });
     ForEachId(document, [&](int row, std::int32_t id) {
-        IdIndex::Slot& slot = index.Find(id);
+        IdRows& slot = index.Find(id);
         if (slot.first == 0 || slot.cursor == 0) return;
         partner[static_cast<std::size_t>(row)] = slot.cursor;
         slot.cursor = next[static_cast<std::size_t>(slot.cursor)];

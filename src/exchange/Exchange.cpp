@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include <bit>
 #include <unordered_map>
 
+#include "data/IdTable.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "exchange/ExchangeFiles.h"
@@ -50,22 +50,13 @@ std::vector<std::string> EntryKeys(const EntryTable& table, FileKind kind) {
         for (int row = 1; row < rows; ++row) keys[static_cast<std::size_t>(row)] = std::to_string(row);
         return keys;
     }
-    // How often each ID has come by: an open-addressing table on the numbers, one slot
-    // array for all rows (a million entries cost no allocation each).
-    struct Seen {
-        std::int32_t id = 0;
-        int count = 0;
-    };
-    std::vector<Seen> seen(std::bit_ceil(static_cast<std::size_t>(rows) * 2));
-    const std::size_t mask = seen.size() - 1;
+    // How often each ID has come by.
+    IdTable<int> seen(static_cast<std::size_t>(rows));
     for (int row = 1; row < rows; ++row) {
         const std::string_view text = table.Cell(kIdColumn, row);
         std::int32_t id = 0;
         ParseEntryId(text, id);
-        std::size_t at = static_cast<std::uint32_t>(id) * 0x9E3779B1u & mask;
-        while (seen[at].count != 0 && seen[at].id != id) at = (at + 1) & mask;
-        seen[at].id = id;
-        const int repetition = ++seen[at].count;
+        const int repetition = ++seen.Find(id);
         std::string& key = keys[static_cast<std::size_t>(row)];
         key = text;
         if (repetition > 1) key += "#" + std::to_string(repetition);

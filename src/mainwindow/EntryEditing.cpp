@@ -141,6 +141,12 @@ void TForm1::Button1Click() {
     FocusEditorLineAtEnd();
 }
 
+void TForm1::MoveOneRow(int key) {
+    if (const int target = ShownRowAfter(Session.CurrentRow(), key == VK_UP ? -1 : 1); target > 0) {
+        if (MoveToRow(target)) FocusEditorLineAtEnd();
+    }
+}
+
 void TForm1::Edit1KeyDown(int key) {
     switch (key) {
         case VK_RETURN:
@@ -150,11 +156,7 @@ void TForm1::Edit1KeyDown(int key) {
             Edit1->selectAll();
             return;
         case VK_UP:
-        case VK_DOWN:
-            if (const int target = ShownRowAfter(Session.CurrentRow(), key == VK_UP ? -1 : 1); target > 0) {
-                if (MoveToRow(target)) FocusEditorLineAtEnd();
-            }
-            return;
+        case VK_DOWN: return MoveOneRow(key);
         case VK_LEFT:
         case VK_RIGHT: return;
         case VK_ESCAPE:
@@ -173,11 +175,7 @@ void TForm1::Edit3KeyDown(int key) {
             Edit3->end(false);
             return;
         case VK_UP:
-        case VK_DOWN:
-            if (const int target = ShownRowAfter(Session.CurrentRow(), key == VK_UP ? -1 : 1); target > 0) {
-                if (MoveToRow(target)) FocusEditorLineAtEnd();
-            }
-            return;
+        case VK_DOWN: return MoveOneRow(key);
         default: return;
     }
 }

@@ -346,6 +346,8 @@ private:
     // Makes a row current through the session (typed text applied first); a refusal is
     // shown over `refusalParent` and the row stays. True when the row is current.
     bool MoveToRow(int row, QWidget* refusalParent = nullptr);
+    // Up or Down from the editor line or the add line: the row above or below that is shown.
+    void MoveOneRow(int key);
     // Whether an Undo or Redo key in `line` is the line's own (it has typing to take back).
     bool LineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) const;
 
