@@ -271,10 +271,6 @@ char* EntryTable::KeepBytes(platform::LargeBuffer bytes) {
     return keptBytes_.back().get();
 }
 
-void EntryTable::AppendRow() {
-    InsertRow(rowCount_);
-}
-
 void EntryTable::InsertRow(int row, std::vector<CellText> cells) {
     if (row < fixedRows_ || row > rowCount_) RaiseIndex("Insert row", "row", row);
     DetachFromImage();
@@ -288,19 +284,6 @@ void EntryTable::InsertRow(int row, std::vector<CellText> cells) {
     }
     ++rowCount_;
     if (notify) observer_->EndInsertRow();
-}
-
-void EntryTable::SwapRows(int rowA, int rowB) {
-    CheckRow(rowA, "Swap rows");
-    CheckRow(rowB, "Swap rows");
-    if (rowA == rowB) return;
-    DetachFromImage();
-    for (int column = 0; column < ColCount(); ++column) std::swap(Slot(column, rowA), Slot(column, rowB));
-    if (updateDepth_ == 0 && observer_ != nullptr) observer_->RowsSwapped(rowA, rowB);
-}
-
-void EntryTable::RemoveRow(int row) {
-    TakeRow(row);
 }
 
 std::vector<CellText> EntryTable::TakeRow(int row) {

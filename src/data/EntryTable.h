@@ -27,7 +27,6 @@ public:
     // An empty row is inserted before `row` (at RowCount: appended).
     virtual void BeginInsertRow(int row) = 0;
     virtual void EndInsertRow() = 0;
-    virtual void RowsSwapped(int rowA, int rowB) = 0;
     virtual void BeginRemoveRow(int row) = 0;
     virtual void EndRemoveRow() = 0;
 };
@@ -111,14 +110,11 @@ public:
     // borrow from them.
     char* KeepBytes(platform::LargeBuffer bytes);
 
-    void AppendRow();
     // A row before `row` (fixed rows <= row <= RowCount) with `cells` as its columns (empty
     // cells for the columns not given); later rows move down.
     void InsertRow(int row, std::vector<CellText> cells = {});
-    void SwapRows(int rowA, int rowB);
-    // Later rows move up; the number column is not rewritten.
-    void RemoveRow(int row);
-    // RemoveRow, handing over the removed row's cells (one per column).
+    // Removes a row, handing over its cells (one per column); later rows move up, the
+    // number column is not rewritten.
     std::vector<CellText> TakeRow(int row);
     // Exchanges a cell's text with `other`: no copy of the bytes, so a change can keep the
     // version it replaced and put it back later.

@@ -223,18 +223,6 @@ void EntryTableModel::EndInsertRow() {
     endInsertRows();
 }
 
-void EntryTableModel::RowsSwapped(int rowA, int rowB) {
-    if (Filtered()) {
-        BeginRowsReset();
-        EndRowsReset();
-        return;
-    }
-    for (const int row : {rowA, rowB}) {
-        if (row < table_.FixedRows()) continue;
-        emit dataChanged(index(ModelRow(row), 0), index(ModelRow(row), columnCount() - 1));
-    }
-}
-
 void EntryTableModel::BeginRemoveRow(int row) {
     if (Filtered()) return BeginRowsReset();
     beginRemoveRows(QModelIndex(), ModelRow(row), ModelRow(row));

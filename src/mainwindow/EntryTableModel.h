@@ -87,7 +87,6 @@ private:
     void CellsChanged(int firstColumn, int firstRow, int lastColumn, int lastRow) override;
     void BeginInsertRow(int row) override;
     void EndInsertRow() override;
-    void RowsSwapped(int rowA, int rowB) override;
     void BeginRemoveRow(int row) override;
     void EndRemoveRow() override;
 

@@ -22,7 +22,6 @@ public:
     }
     void BeginInsertRow(int row) override { events.push_back(Name("begin insert", row)); }
     void EndInsertRow() override { events.push_back("end insert"); }
-    void RowsSwapped(int a, int b) override { events.push_back(Name("swap", a, b)); }
     void BeginRemoveRow(int row) override { events.push_back(Name("begin remove", row)); }
     void EndRemoveRow() override { events.push_back("end remove"); }
 
@@ -77,32 +76,39 @@ TEST(EntryTableTest, ShapeRulesOfCountsAndFixedCounts) {
     EXPECT_THROW(empty.SetFixedRows(1), GridIndexError);  // a file without entries can't be laid out
 }
 
-TEST(EntryTableTest, AppendAndSwapMoveWholeRows) {
+TEST(EntryTableTest, InsertAndTakeMoveWholeRows) {
     EntryTable table = LaidOut(3);
-    table.AppendRow();
+    table.InsertRow(4);
     EXPECT_EQ(table.RowCount(), 5);
     EXPECT_EQ(table.Cell(2, 4), "");
 
-    table.SetCell(2, 4, std::string("with\0zero", 9));
-    table.SwapRows(3, 4);
+    std::vector<CellText> cells;
+    for (const std::string& text : {std::string("n"), std::string("id"), std::string("with\0zero", 9)}) {
+        cells.emplace_back(text);
+    }
+    table.InsertRow(3, std::move(cells));
     EXPECT_EQ(table.Cell(2, 3), std::string("with\0zero", 9));
     EXPECT_EQ(table.Cell(0, 4), "3");  // every column moves
     EXPECT_EQ(table.Cell(2, 4), "text 3");
+    const std::vector<CellText> taken = table.TakeRow(3);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[2].View(), std::string("with\0zero", 9));
+    EXPECT_EQ(table.Cell(2, 3), "text 3");
 }
 
-TEST(EntryTableTest, RemoveRowMovesLaterRowsUp) {
+TEST(EntryTableTest, TakeRowMovesLaterRowsUp) {
     EntryTable last = LaidOut(3);
-    last.RemoveRow(3);
+    last.TakeRow(3);
     EXPECT_EQ(last.RowCount(), 3);
 
     EntryTable first = LaidOut(3);
-    first.RemoveRow(1);
+    first.TakeRow(1);
     EXPECT_EQ(first.Cell(2, 1), "text 2");
     EXPECT_EQ(first.Cell(0, 1), "2");  // the number column is the caller's to rewrite
 
     EntryTable single = LaidOut(1);
-    EXPECT_THROW(single.RemoveRow(1), GridIndexError);
-    EXPECT_THROW(single.RemoveRow(5), GridIndexError);
+    EXPECT_THROW(single.TakeRow(1), GridIndexError);
+    EXPECT_THROW(single.TakeRow(5), GridIndexError);
 }
 
 TEST(EntryTableTest, ObserverHearsEachChangeAndOneResetPerBatch) {
@@ -121,9 +127,8 @@ TEST(EntryTableTest, ObserverHearsEachChangeAndOneResetPerBatch) {
     observer.events.clear();
     table.SetFixedRows(1);
     table.SetCell(2, 5, "y");
-    table.AppendRow();
-    table.SwapRows(999, 1000);
-    table.RemoveRow(1000);
+    table.InsertRow(1000);
+    table.TakeRow(1000);
     {
         EntryTable::CellBatch batch(table);
         table.SetCell(0, 900, "a");
@@ -132,7 +137,7 @@ TEST(EntryTableTest, ObserverHearsEachChangeAndOneResetPerBatch) {
     }
     EXPECT_EQ(observer.events,
               (std::vector<std::string>{"begin reset", "end reset", "cell 2,5", "begin insert 1000", "end insert",
-                                        "swap 999,1000", "begin remove 1000", "end remove", "cells 0,10 to 2,900"}));
+                                        "begin remove 1000", "end remove", "cells 0,10 to 2,900"}));
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(TextDbTest, LastTextFollowsTheMeasuredSize) {
 TEST_F(TextDbTest, SavePacksTheTableAndRefusesAnIdThatIsNoNumber) {
     Load(TextDbBytes({{10, "long first text"}, {20, "b"}}));
     table.SetCell(2, 1, "");
-    table.AppendRow();
+    table.InsertRow(table.RowCount());
     table.SetCell(0, 3, "3");
     table.SetCell(1, 3, "-5");
     table.SetCell(2, 3, "new");
