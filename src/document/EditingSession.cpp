@@ -37,6 +37,9 @@ LoadOutcome EditingSession::Open(const std::string& path, ProgressSink& progress
 }
 
 LoadOutcome EditingSession::ResetAllChanges(ProgressSink& progress) {
+    // Typed text becomes a step too, so that undoing the reset brings it back; one the rules
+    // refuse is thrown away with the other changes.
+    if (ApplyTyped()) lineText_ = lineShown_;
     keyPressed_ = false;
     const LoadOutcome outcome = document_.Reset(progress);
     Fill(document_.IsLoaded() ? 1 : 0);

@@ -84,6 +84,14 @@ TEST_F(EditingSessionTest, TypedTextIsAppliedAsItsOwnStepBeforeAnyMove) {
     EXPECT_EQ(session.LineText(), "forty!");
     session.Undo();
     EXPECT_EQ(session.LineText(), "forty");
+
+    // Reset all changes throws typed text away with the rest, and its undo brings it back.
+    session.Type("forty?");
+    ASSERT_TRUE(session.ResetAllChanges(progress).loaded);
+    EXPECT_EQ(Cell(1), "ten");
+    EXPECT_EQ(session.LineText(), "ten");
+    session.Undo();
+    EXPECT_EQ(Cell(4), "forty?");
 }
 
 TEST_F(EditingSessionTest, RefusedTextsStopTheMoveAndTheSaveAndKeepTheRow) {
