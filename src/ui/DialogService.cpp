@@ -5,9 +5,10 @@
 
 namespace vorla {
 
-MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text, const QString& caption,
-                                           MessageIcon icon, MessageButtons buttons) {
-    QMessageBox box(parent);
+namespace {
+
+// The caption, text and icon of a box.
+void SetUpBox(QMessageBox& box, const QString& text, const QString& caption, MessageIcon icon) {
     box.setWindowTitle(caption);
     // An indented line (the About text's list) is kept whole, so that the box grows
     // rather than wrap it without its indent.
@@ -25,6 +26,14 @@ MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text,
         case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
         case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
     }
+}
+
+}  // namespace
+
+MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text, const QString& caption,
+                                           MessageIcon icon, MessageButtons buttons) {
+    QMessageBox box(parent);
+    SetUpBox(box, text, caption, icon);
     if (buttons == MessageButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
@@ -38,6 +47,16 @@ MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text,
         case QMessageBox::Cancel: return MessageAnswer::Cancel;
         default: return buttons == MessageButtons::YesNoCancel ? MessageAnswer::Cancel : MessageAnswer::Ok;
     }
+}
+
+void QtDialogService::ShowDetails(QWidget* parent, const QString& text, const QString& details, const QString& caption,
+                                  MessageIcon icon) {
+    QMessageBox box(parent);
+    SetUpBox(box, text, caption, icon);
+    box.setStandardButtons(QMessageBox::Ok);
+    // Qt shows them in a text area of fixed height that scrolls.
+    box.setDetailedText(details);
+    box.exec();
 }
 
 std::optional<QString> QtDialogService::ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) {

@@ -171,15 +171,16 @@ TEST_F(ExchangeTest, MissingEntriesAreAddedOnlyWhenAskedAndADryRunWritesNothing)
         Write("new.csv", "context,source,target\n1,one,eins\n77,new,neu\n5#2,x,y\n99,skipped,\n");
     CliRun run = RunCli({"import", "--dry-run", "--add-missing", target, in});
     EXPECT_EQ(run.code, kExitSuccess);
-    EXPECT_EQ(LastLine(run.err), "3 changed, 0 unchanged, 1 skipped, 0 not in file");
+    EXPECT_EQ(LastLine(run.err), "1 changed, 0 unchanged, 0 skipped, 0 not in file, 3 added");
     EXPECT_EQ(test::ReadBytes(target), base);
 
     run = RunCli({"import", target, in});
     EXPECT_EQ(LastLine(run.err), "1 changed, 0 unchanged, 0 skipped, 3 not in file");
     run = RunCli({"import", "--add-missing", Write("textdb_de.def", base), in});
-    EXPECT_EQ(LastLine(run.err), "3 changed, 0 unchanged, 1 skipped, 0 not in file");
+    EXPECT_EQ(LastLine(run.err), "1 changed, 0 unchanged, 0 skipped, 0 not in file, 3 added");
+    // An entry without a translation takes its source text, so the game finds its ID.
     EXPECT_EQ(test::ReadBytes(target),
-              TextDbBytes({{1, "eins"}, {77, "neu"}, {5, "y"}, {EndMarkerId, "END"}}));
+              TextDbBytes({{1, "eins"}, {77, "neu"}, {5, "y"}, {99, "skipped"}, {EndMarkerId, "END"}}));
 }
 
 TEST_F(ExchangeTest, CarNamesCarryTheirLimitAndTheFormatFollowsTheName) {
