@@ -128,7 +128,7 @@ void TForm1::MMImportClick() {
                                         MessageIcon::Error);
         }
     }
-    if (!ApplyImport(Doc, prepared).empty()) {
+    if (ApplyImport(Doc, prepared) > 0) {
         // One step of the history; the file is untouched until Save.
         MM22->setEnabled(true);
         SetDeleteAvailability();

@@ -24,7 +24,8 @@ public:
 
 // PO through gettext's libgettextpo, which writes and reads files by name.
 std::unique_ptr<UnitWriter> MakePoWriter(const ExchangeHeader& header, bool templateOnly, const std::string& path);
-void ReadPo(const std::string& path, const UnitVisitor& visit);
+// Read in pieces of about `chunkBytes` (see PoChunks).
+void ReadPo(const std::string& path, const UnitVisitor& visit, std::size_t chunkBytes = std::size_t{4} << 20);
 
 // XLIFF 1.2 through Qt's XML stream classes.
 std::unique_ptr<UnitWriter> MakeXliffWriter(const ExchangeHeader& header, const std::string& path);

@@ -17,11 +17,12 @@ namespace {
 // Takes the units of an exchange file one at a time and works out what they change.
 class ImportPlanner {
 public:
-    ImportPlanner(const Document& document, const platform::CodePage& codePage, bool addMissing)
+    ImportPlanner(const Document& document, const platform::CodePage& codePage, bool addMissing, bool keepApplied)
         : table_(document.Table()),
           codePage_(codePage),
           addMissing_(addMissing && document.CurrentKind() == FileKind::Text),
           carNames_(document.CurrentKind() != FileKind::Text),
+          keepApplied_(keepApplied),
           keys_(EntryKeys(table_, document.CurrentKind())) {}
 
     void Take(ImportedUnit& unit) {
@@ -41,7 +42,7 @@ public:
         }
         Check(unit.key, unit.source, unit.target);
         plan_.changes.push_back({row, std::move(*bytes)});
-        plan_.applied.push_back({unit.key, std::move(unit.source), std::move(unit.target)});
+        if (keepApplied_) plan_.applied.push_back({unit.key, std::move(unit.source), std::move(unit.target)});
         ++plan_.changed;
     }
 
@@ -83,15 +84,16 @@ private:
         if (!bytes) return;
         if (!unit.skipped) Check(unit.key, unit.source, unit.target);
         const auto [added, isNew] = addedKeys_.emplace(unit.key, plan_.additions.size());
-        AppliedText applied{unit.key, unit.source, text};
+        AppliedText applied;
+        if (keepApplied_) applied = {unit.key, unit.source, text};
         if (!isNew) {
             // The same key again: the last one counts, as for a text that changes.
             plan_.additions[added->second].text = std::move(*bytes);
-            additionApplied_[added->second] = std::move(applied);
+            if (keepApplied_) additionApplied_[added->second] = std::move(applied);
             return;
         }
         plan_.additions.push_back({id, std::move(*bytes), anchor_});
-        additionApplied_.push_back(std::move(applied));
+        if (keepApplied_) additionApplied_.push_back(std::move(applied));
         ++plan_.added;
     }
 
@@ -125,6 +127,7 @@ private:
     const platform::CodePage& codePage_;
     bool addMissing_;
     bool carNames_;
+    bool keepApplied_;
     std::vector<std::string> keys_;
     std::unordered_map<std::string_view, int> rows_;
     std::unordered_map<std::string, std::size_t> addedKeys_;
@@ -147,7 +150,7 @@ std::string Join(const std::vector<std::string>& parts, const char* separator) {
 
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
                              const ImportRequest& request) {
-    ImportPlanner planner(document, codePage, request.addMissing);
+    ImportPlanner planner(document, codePage, request.addMissing, request.keepApplied);
     try {
         ReadExchangeFile(request.format, request.path, [&](ImportedUnit& unit) { planner.Take(unit); });
     } catch (const ExchangeFileError& error) {
@@ -166,16 +169,15 @@ PreparedImport PrepareImport(const Document& document, const platform::CodePage&
 }
 
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
-                             const std::vector<ImportedUnit>& units, bool addMissing) {
-    ImportPlanner planner(document, codePage, addMissing);
+                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied) {
+    ImportPlanner planner(document, codePage, addMissing, keepApplied);
     for (ImportedUnit unit : units) planner.Take(unit);
     return planner.Finish();
 }
 
-std::vector<AppliedText> ApplyImport(Document& document, PreparedImport& prepared) {
-    if (prepared.result != PreparedImport::Result::Ready) return {};
-    if (document.Import(prepared.changes, prepared.additions) == 0) return {};
-    return std::move(prepared.applied);
+int ApplyImport(Document& document, const PreparedImport& prepared) {
+    if (prepared.result != PreparedImport::Result::Ready) return 0;
+    return document.Import(prepared.changes, prepared.additions);
 }
 
 QString CodePointName(const QString& character) {

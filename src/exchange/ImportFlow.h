@@ -63,7 +63,7 @@ struct PreparedImport {
 
     std::vector<TextChange> changes;
     std::vector<NewEntry> additions;
-    std::vector<AppliedText> applied;  // one per change and addition
+    std::vector<AppliedText> applied;  // one per change and addition, when the request keeps them
     int changed = 0;
     int unchanged = 0;
     int skipped = 0;
@@ -80,6 +80,9 @@ struct ImportRequest {
     // Units whose key a text database lacks become new entries before its end marker, in the
     // file's order; one without a translation takes its source text.
     bool addMissing = false;
+    // Keep the texts written with their sources in PreparedImport::applied (for a
+    // translation memory); a million of them take a few hundred megabytes.
+    bool keepApplied = false;
 };
 
 // The import both programs make: reads the file, matches its units with the document's
@@ -89,11 +92,11 @@ PreparedImport PrepareImport(const Document& document, const platform::CodePage&
                              const ImportRequest& request);
 // Works out an import of units already read (the same checks as PrepareImport).
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
-                             const std::vector<ImportedUnit>& units, bool addMissing);
+                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied = false);
 
-// Applies a Ready import to the document as one step of its history. Returns the texts
-// written (none when nothing changed).
-std::vector<AppliedText> ApplyImport(Document& document, PreparedImport& prepared);
+// Applies a Ready import to the document as one step of its history. Returns the entries
+// changed or added; none (and no step) when nothing changes.
+int ApplyImport(Document& document, const PreparedImport& prepared);
 
 // English texts of the command line.
 // "KEY: "ł" (U+0142) is not in windows-1252", "Car name 3 is 60 bytes long; a car name

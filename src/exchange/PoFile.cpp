@@ -232,9 +232,9 @@ std::unique_ptr<UnitWriter> MakePoWriter(const ExchangeHeader& header, bool temp
     return std::make_unique<PoWriter>(header, templateOnly, path);
 }
 
-void ReadPo(const std::string& path, const UnitVisitor& visit) {
+void ReadPo(const std::string& path, const UnitVisitor& visit, std::size_t chunkBytes) {
     platform::BinaryFile in = platform::BinaryFile::OpenReadOnly(path);
-    PoChunks chunks(in);
+    PoChunks chunks(in, chunkBytes);
     ScratchFile scratch;
     std::optional<QStringDecoder> decoder;
     PoChunk chunk;

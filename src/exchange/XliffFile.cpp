@@ -1,4 +1,5 @@
 // XLIFF 1.2 through Qt's XML stream reader and writer.
+#include <QBuffer>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -149,7 +150,12 @@ void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
         const long long bad = FirstLineNotUtf8(bytes);
         if (bad > 0) throw ExchangeFileError(bad, kNotUtf8);
     }
-    QXmlStreamReader xml(bytes);
+    // Through a device: the reader then decodes a block at a time rather than the whole
+    // file into UTF-16 at once.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
     int unitDepth = 0;  // the depth of the trans-unit being read; 0 outside one
     int depth = 0;
     bool hasTarget = false;
