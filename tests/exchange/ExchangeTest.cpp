@@ -9,6 +9,7 @@
 #include "cli/VorlaStrings.h"
 #include "cli/CliRun.h"
 #include "data/TextDb.h"
+#include "exchange/ExchangeFixture.h"
 #include "support/TestFiles.h"
 
 namespace vorla::cli {
@@ -24,15 +25,7 @@ std::string LastLine(const std::string& text) {
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-class ExchangeTest : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir.File(name);
-        test::WriteBytes(path, bytes);
-        return path;
-    }
-    test::TempDir dir;
-};
+using ExchangeTest = test::ExchangeFixture;
 
 TEST_F(ExchangeTest, EveryByteValueComesBackThroughEveryFormat) {
     // Every byte value in every position: alone, at the start, in the middle, at the end.

@@ -7,6 +7,7 @@
 #include "cli/VorlaStrings.h"
 #include "data/ProgressSink.h"
 #include "data/TextDb.h"
+#include "exchange/ExchangeFixture.h"
 #include "exchange/ImportFlow.h"
 #include "platform/CodePage.h"
 #include "support/TestFiles.h"
@@ -20,13 +21,8 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class TranslatorRoundTripTest : public ::testing::Test {
+class TranslatorRoundTripTest : public test::ExchangeFixture {
 protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir.File(name);
-        test::WriteBytes(path, bytes);
-        return path;
-    }
     // A shell command's standard output and error together, and its exit status.
     std::pair<std::string, int> Shell(const std::string& command) {
         const std::string out = dir.File("shell.txt");
@@ -34,7 +30,6 @@ protected:
         return {test::ReadBytes(out), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
     }
 
-    test::TempDir dir;
     const std::string englishBytes = TextDbBytes({{1, "Start"}, {2, "Lap %d of %d"}, {3, "Quit"}, {4, "Done: 100%"},
                                                   {5, "New in English"}, {EndMarkerId, "END"}});
     // Untranslated (the same text; empty), a broken placeholder, translated, one of its own.
