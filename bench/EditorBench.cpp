@@ -25,6 +25,7 @@ public:
     MessageAnswer ShowMessage(QWidget*, const QString&, const QString&, MessageIcon, MessageButtons) override {
         return MessageAnswer::No;
     }
+    void ShowDetails(QWidget*, const QString&, const QString&, const QString&, MessageIcon) override {}
     std::optional<QString> ChooseFileToOpen(QWidget*, const OpenDialogRequest&) override { return file; }
     std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget*, const ExchangeFileRequest&) override {
         return std::nullopt;

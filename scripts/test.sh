@@ -37,15 +37,21 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== Fuzzing"
 CXX=clang++ vorla_build build-fuzz -DVORLA_FUZZ=ON
 seconds="${VORLA_FUZZ_SECONDS:-60}"
-for target in readers roundtrip; do
+for target in readers roundtrip po xliff csv; do
+    case "$target" in
+        readers | roundtrip) corpus=tests/fuzz/corpus ;;
+        *) corpus="tests/fuzz/corpus-$target" ;;
+    esac
     scratch="build-fuzz/corpus-$target"
     artifacts="build-fuzz/crashes-$target"
     mkdir -p "$scratch" "$artifacts"
     echo "-- $target, $seconds seconds"
     # New inputs go to the scratch folder; the committed corpus and regressions are read only.
-    if ! "build-fuzz/tests/fuzz/vorla_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=512 \
+    # libgettextpo's own known leaks are suppressed as in the sanitizer run.
+    if ! LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+        "build-fuzz/tests/fuzz/vorla_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=512 \
         -malloc_limit_mb=64 -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" \
-        "$scratch" tests/fuzz/corpus tests/fuzz/regressions 2>"build-fuzz/fuzz-$target.log"; then
+        "$scratch" "$corpus" tests/fuzz/regressions 2>"build-fuzz/fuzz-$target.log"; then
         tail -n 60 "build-fuzz/fuzz-$target.log" >&2
         echo "The fuzz target $target found a failing input in $artifacts: add it to tests/fuzz/regressions." >&2
         exit 1

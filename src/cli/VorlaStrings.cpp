@@ -17,6 +17,7 @@
 #include "document/Messages.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/ImportFlow.h"
 #include "platform/CodePage.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
@@ -37,17 +38,27 @@ constexpr char kUsage[] =
     "                  separated by tabs; bytes outside printable ASCII as \\xHH\n"
     "  resave FILE     load the file and save it unchanged, through a backup copy,\n"
     "                  exactly as opening and saving in the editor does\n"
-    "  export [--format po|pot|xliff|csv] [--reference REF] [-o OUT] FILE\n"
+    "  export [--format po|pot|xliff|csv] [--reference REF] [--mark-warnings] [-o OUT] FILE\n"
     "                  write FILE for translation tools: one unit per entry, keyed by\n"
     "                  its ID (ID#2, ID#3, ... where an ID repeats; the entry number in a\n"
     "                  car file), REF's texts as sources; to OUT (replaced whole) or\n"
-    "                  the standard output; the format from OUT's extension, else PO\n"
-    "  import [--format po|xliff|csv] [--add-missing] [--dry-run] FILE IN\n"
+    "                  the standard output; the format from OUT's extension, else PO.\n"
+    "                  With REF, entries still untranslated go out with empty targets\n"
+    "                  (XLIFF: state needs-translation) and REF's entries FILE lacks\n"
+    "                  come in REF's order; --mark-warnings marks entries whose checks\n"
+    "                  fail as fuzzy (XLIFF: needs-review-translation). Sources with\n"
+    "                  printf placeholders are marked c-format, other '%' no-c-format\n"
+    "  import [--format po|xliff|csv] [--add-missing] [--dry-run] [--verbose] FILE IN\n"
     "                  write IN's translations into FILE through a backup copy (all or\n"
-    "                  nothing, only when something changed); empty and fuzzy ones are\n"
-    "                  skipped; --add-missing adds entries FILE lacks (text databases,\n"
-    "                  before the end marker); --dry-run writes nothing. The last line\n"
+    "                  nothing, only when something changed); empty, fuzzy and unfinished\n"
+    "                  (XLIFF needs-*, new) ones are skipped; --add-missing adds every\n"
+    "                  entry of IN that FILE lacks (text databases, in IN's order, before\n"
+    "                  the end marker; without a translation with its source text);\n"
+    "                  --dry-run writes nothing; --verbose names the keys skipped and\n"
+    "                  not in FILE. Texts whose placeholders, tags, blanks or line breaks\n"
+    "                  differ from their sources are named as warnings. The last line\n"
     "                  on stderr: N changed, M unchanged, S skipped, K not in file\n"
+    "                  (and, with --add-missing, A added)\n"
     "  --help          show this help\n"
     "  --version       show the version\n"
     "\n"
@@ -64,7 +75,8 @@ constexpr char kUsage[] =
     "Exit codes: 0 success, 1 FILE or REF cannot be opened or is not valid for its kind,\n"
     "2 usage error, 3 the save failed (the file is as it was before),\n"
     "4 the output could not be written, 5 IN is not a valid file of its format,\n"
-    "6 some texts cannot be stored in FILE's code page (nothing is written).\n";
+    "6 some texts cannot be stored in FILE (not in its code page, or a car name\n"
+    "longer than 32 bytes; each named, nothing is written).\n";
 
 // A new file of our own in the temporary folder.
 std::string TemporaryPath() {
@@ -187,6 +199,8 @@ struct Options {
     bool addMissing = false;
     bool dryRun = false;
     bool force = false;  // a write-protected file loses its protection when saved
+    bool markWarnings = false;
+    bool verbose = false;
     std::vector<std::string> positional;  // the command and its files
 };
 
@@ -204,6 +218,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
                 options.dryRun = true;
             } else if (argument == "--force") {
                 options.force = true;
+            } else if (argument == "--mark-warnings") {
+                options.markWarnings = true;
+            } else if (argument == "--verbose") {
+                options.verbose = true;
             } else if (argument.size() > 1 && argument[0] == '-') {
                 err << "vorla-strings: unknown option \"" << argument << "\"\n";
                 return false;
@@ -249,6 +267,8 @@ bool OptionsFit(const std::string& command, const Options& options, std::ostream
     if (!exporting && !options.output.empty()) misplaced = "-o";
     if (!importing && options.addMissing) misplaced = "--add-missing";
     if (!importing && options.dryRun) misplaced = "--dry-run";
+    if (!importing && options.verbose) misplaced = "--verbose";
+    if (!exporting && options.markWarnings) misplaced = "--mark-warnings";
     if (!exporting && !importing && options.format) misplaced = "--format";
     if (importing && options.format == ExchangeFormat::Pot) {
         err << "vorla-strings: import reads po, xliff or csv; a template has no translations\n";
@@ -281,19 +301,17 @@ int Export(const Options& options, std::ostream& out, std::ostream& err) {
             return kExitInvalidFile;
         }
     }
-    const ExchangeFormat format =
-        options.format ? *options.format : FormatFromPath(options.output).value_or(ExchangeFormat::Po);
+    const ExchangeFormat format = ChooseExchangeFormat(options.output, options.format, ExchangeFormat::Po);
     const platform::CodePage codePage(options.codePage);
-    const std::vector<ExchangeUnit> units = MakeUnits(document, codePage, codePage);
-    const ExchangeHeader header = MakeHeader(document);
+    const ExportOptions exportOptions{options.markWarnings};
     try {
         if (!options.output.empty()) {
-            WriteExchangeFile(format, header, units, options.output);
+            ExportDocument(document, codePage, codePage, format, exportOptions, options.output);
             return kExitSuccess;
         }
         // Through a file of our own, since gettext writes PO files by name.
         const std::string temporary = TemporaryPath();
-        WriteExchangeFile(format, header, units, temporary);
+        ExportDocument(document, codePage, codePage, format, exportOptions, temporary);
         const QByteArray bytes = ReadBytesFile(temporary);
         platform::DeleteFileA(temporary);
         out.write(bytes.constData(), bytes.size());
@@ -314,35 +332,34 @@ int Import(const Options& options, std::ostream& err) {
     platform::FileLock lock;
     if (!options.dryRun && !LockForChange(path, lock, err)) return kExitSaveFailed;
     if (!Load(path, document, err)) return kExitInvalidFile;
-    const ExchangeFormat format = options.format ? *options.format : FormatFromPath(in).value_or(ExchangeFormat::Po);
-    std::vector<ImportedUnit> units;
-    try {
-        units = ReadExchangeFile(format, in);
-    } catch (const ExchangeFileError& error) {
-        err << in << ":" << error.Line() << ": " << error.Message() << '\n';
-        return kExitInvalidInput;
-    } catch (const std::exception& error) {
-        err << in << ": " << error.what() << '\n';
-        return kExitInvalidInput;
-    }
     const platform::CodePage codePage(options.codePage);
-    const ImportPlan plan = PlanImport(document, units, codePage, options.addMissing);
-    if (!plan.unencodable.empty()) {
-        for (const std::string& line : plan.unencodable) err << line << '\n';
-        err << "Nothing was written.\n";
-        return kExitUnencodable;
-    }
-    if (!options.dryRun && (!plan.changes.empty() || !plan.additions.empty())) {
-        try {
-            document.Import(plan.changes, plan.additions);
-        } catch (const TextRefused& refused) {
-            err << refused.what() << "\nNothing was written.\n";
+    PreparedImport prepared = PrepareImport(
+        document, codePage, {in, ChooseExchangeFormat(in, options.format, ExchangeFormat::Po), options.addMissing});
+    switch (prepared.result) {
+        case PreparedImport::Result::Ready: break;
+        case PreparedImport::Result::CannotRead: err << in << ": " << prepared.reason << '\n'; return kExitInvalidInput;
+        case PreparedImport::Result::InvalidFile:
+            err << in << ":" << prepared.line << ": " << prepared.reason << '\n';
+            return kExitInvalidInput;
+        case PreparedImport::Result::Refused:
+            for (const ImportRefusal& refusal : prepared.refusals) {
+                err << DescribeRefusal(refusal, codePage.Name().toStdString()) << '\n';
+            }
+            err << "Nothing was written.\n";
             return kExitUnencodable;
-        }
+    }
+    for (const ImportWarning& warning : prepared.warnings) {
+        err << warning.key << ": warning: " << DescribeWarnings(warning.warnings) << '\n';
+    }
+    if (options.verbose) {
+        if (prepared.skippedKeys.count > 0) err << "Skipped: " << DescribeKeys(prepared.skippedKeys) << '\n';
+        if (prepared.unknownKeys.count > 0) err << "Not in file: " << DescribeKeys(prepared.unknownKeys) << '\n';
+    }
+    if (!options.dryRun && (!prepared.changes.empty() || !prepared.additions.empty())) {
+        ApplyImport(document, prepared);
         if (const int saved = SaveLoaded(document, options.force, lock, err); saved != kExitSuccess) return saved;
     }
-    err << plan.changed << " changed, " << plan.unchanged << " unchanged, " << plan.skipped << " skipped, "
-        << plan.notInFile << " not in file\n";
+    err << DescribeSummary(prepared, options.addMissing) << '\n';
     return kExitSuccess;
 }
 

@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <map>
@@ -423,9 +424,18 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
         texts->Toggle(table_);
         import->Add(std::move(texts));
     }
-    for (const NewEntry& entry : additions) {
-        const int last = table_.RowCount() - 1;
-        const int row = last >= 1 && IsEndMarker(table_.Cell(kIdColumn, last)) ? last : last + 1;
+    // In the order of the rows they follow, so that each goes in below those before it.
+    std::vector<std::size_t> order(additions.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const int last = table_.RowCount() - 1;
+    const int end = last >= 1 && IsEndMarker(table_.Cell(kIdColumn, last)) ? last : last + 1;
+    auto before = [&](const NewEntry& entry) { return entry.afterRow < 0 ? end : std::clamp(entry.afterRow + 1, 1, end); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return before(additions[a]) < before(additions[b]); });
+    int inserted = 0;
+    for (const std::size_t index : order) {
+        const NewEntry& entry = additions[index];
+        const int row = before(entry) + inserted++;
         std::vector<CellText> cells;
         cells.emplace_back(std::to_string(row));
         cells.emplace_back(std::to_string(entry.id));

@@ -32,6 +32,9 @@ struct TextChange {
 struct NewEntry {
     std::int32_t id = 0;
     std::string text;
+    // The row (numbered as before the import) it goes after; 0 before the first entry, -1
+    // after the last. Never after an end marker standing last.
+    int afterRow = -1;
 };
 
 // The result of reading a file into the document.
@@ -137,8 +140,9 @@ public:
     // Writes new texts into entry rows; rows whose text stays the same are left alone.
     // Returns the number of entries changed; without a change there is no step.
     int ApplyBatch(const std::vector<TextChange>& changes);
-    // An import: the texts of a batch, and in a text database new entries before the end
-    // marker (or after the last entry), all as one step. Returns the entries changed or added.
+    // An import: the texts of a batch, and in a text database new entries where they ask
+    // to go (those after the same row in their order), never after an end marker standing
+    // last; all as one step. Returns the entries changed or added.
     int Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions);
 
     // --- The reference: the texts a translation is made from ---

@@ -1,9 +1,12 @@
 // TForm1's Export and Import: the open document to and from the files translation tools
-// read (PO, XLIFF, CSV).
+// read (PO, XLIFF, CSV), through the same export and import flows as vorla-strings.
 #include <QAction>
 #include <QFile>
 
+#include "data/CarFiles.h"
+#include "document/Checks.h"
 #include "exchange/Exchange.h"
+#include "exchange/ImportFlow.h"
 #include "platform/CodePage.h"
 #include "widgets/DialogService.h"
 #include "mainwindow/Unit1.h"
@@ -23,6 +26,11 @@ constexpr FileType kExportTypes[] = {{ExchangeFormat::Po, "po"},
                                      {ExchangeFormat::Csv, "csv"}};
 constexpr FileType kImportTypes[] = {{ExchangeFormat::Po, "po"}, {ExchangeFormat::Xliff, "xlf"}, {ExchangeFormat::Csv, "csv"}};
 
+// A box names the first lines of a list; its details area holds them all.
+constexpr qsizetype kLinesInBox = 10;
+// Beyond these the details say how many more there are.
+constexpr qsizetype kLinesInDetails = 1000;
+
 QStringList Filters(const LanguageTexts& texts, bool withTemplate) {
     QStringList filters{QStringLiteral("PO (*.po)")};
     if (withTemplate) filters << texts.poTemplateFilter;
@@ -30,6 +38,41 @@ QStringList Filters(const LanguageTexts& texts, bool withTemplate) {
     return filters;
 }
 
+// The first `most` lines, and how many more there are.
+QString FirstLines(const QStringList& lines, qsizetype most, const QString& more, const QLocale& numbers) {
+    if (lines.size() <= most) return lines.join(QLatin1Char('\n'));
+    return lines.first(most).join(QLatin1Char('\n')) + QLatin1Char('\n') +
+           more.arg(numbers.toString(static_cast<long long>(lines.size() - most)));
+}
+
+QString KeysText(const KeyList& keys, const LanguageTexts& texts, const QLocale& numbers) {
+    QStringList named;
+    for (const std::string& key : keys.first) named << QString::fromStdString(key);
+    QString text = named.join(QStringLiteral(", "));
+    const int more = keys.count - static_cast<int>(keys.first.size());
+    if (more > 0) text += QLatin1Char(' ') + texts.moreKeys.arg(numbers.toString(more));
+    return text;
+}
+
+QString WarningsText(unsigned warnings, const LanguageTexts& texts) {
+    const QString names[] = {texts.warningPlaceholders, texts.warningTags, texts.warningBlanks,
+                             texts.warningLineBreaks};
+    static_assert(kPlaceholdersDiffer == 1 && kTagsDiffer == 2 && kBlanksDiffer == 4 && kLineBreaksDiffer == 8);
+    QStringList words;
+    for (unsigned bit = 0; bit < std::size(names); ++bit) {
+        if ((warnings & (1u << bit)) != 0) words << names[bit];
+    }
+    return words.join(QStringLiteral("; "));
+}
+
+QString RefusalLine(const ImportRefusal& refusal, const LanguageTexts& texts) {
+    const QString key = QString::fromStdString(refusal.key);
+    if (refusal.kind == ImportRefusal::Kind::CarNameTooLong) {
+        return texts.importCarNameTooLong.arg(key).arg(refusal.bytes).arg(kCarNameLength);
+    }
+    return key + QStringLiteral(": \"") + refusal.character + QStringLiteral("\" (") + CodePointName(refusal.character) +
+           QLatin1Char(')');
+}
 
 }  // namespace
 
@@ -41,9 +84,10 @@ void TForm1::MMExportClick() {
     const FileType type = kExportTypes[std::clamp(chosen->filterIndex, 0, 3)];
     // A name typed without an extension gets the file type's.
     std::string path = QFile::encodeName(chosen->path).toStdString();
-    if (!FormatFromPath(path)) path += std::string(".") + type.extension;
+    if (!HasExchangeExtension(path)) path += std::string(".") + type.extension;
     try {
-        WriteExchangeFile(type.format, MakeHeader(Doc), MakeUnits(Doc, *codePage_, *referenceCodePage_), path);
+        ExportDocument(Doc, *codePage_, *referenceCodePage_, ChooseExchangeFormat(path, std::nullopt, type.format), {},
+                       path);
     } catch (const std::exception& error) {
         dialogs_.ShowMessage(this, texts.exportFailedText.arg(QString::fromLocal8Bit(error.what())),
                              UiTexts.SaveErrorCaption, MessageIcon::Error, MessageButtons::Ok);
@@ -57,38 +101,59 @@ void TForm1::MMImportClick() {
     if (!chosen) return;
     const FileType type = kImportTypes[std::clamp(chosen->filterIndex, 0, 2)];
     const QString name = FileNamePartOf(chosen->path);
+    const std::string path = QFile::encodeName(chosen->path).toStdString();
+    const QLocale numbers(texts.numberLocale);
     auto refuse = [&](const QString& text) {
         dialogs_.ShowMessage(this, text, UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     };
-    std::vector<ImportedUnit> units;
-    try {
-        units = ReadExchangeFile(type.format, QFile::encodeName(chosen->path).toStdString());
-    } catch (const ExchangeFileError& error) {
-        return refuse(texts.importInvalidText.arg(name).arg(error.Line()).arg(QString::fromStdString(error.Message())));
-    } catch (const std::exception& error) {
-        return refuse(name + texts.loadErrorSuffix + QLatin1Char('\n') + QString::fromLocal8Bit(error.what()));
-    }
-    const ImportPlan plan = PlanImport(Doc, units, *codePage_, false);
-    if (!plan.unencodable.empty()) {
-        QStringList lines;
-        for (const std::string& line : plan.unencodable) lines << QString::fromStdString(line);
-        return refuse(texts.importUnencodableText.arg(codePage_->Name(), lines.join(QLatin1Char('\n'))));
+    PreparedImport prepared =
+        PrepareImport(Doc, *codePage_, {path, ChooseExchangeFormat(path, std::nullopt, type.format), false});
+    switch (prepared.result) {
+        case PreparedImport::Result::Ready: break;
+        case PreparedImport::Result::CannotRead:
+            return refuse(name + texts.loadErrorSuffix + QLatin1Char('\n') + QString::fromLocal8Bit(prepared.reason));
+        case PreparedImport::Result::InvalidFile:
+            return refuse(texts.importInvalidText.arg(name).arg(prepared.line).arg(QString::fromStdString(prepared.reason)));
+        case PreparedImport::Result::Refused: {
+            QStringList lines;
+            bool unencodable = false;
+            for (const ImportRefusal& refusal : prepared.refusals) {
+                lines << RefusalLine(refusal, texts);
+                unencodable = unencodable || refusal.kind == ImportRefusal::Kind::Unencodable;
+            }
+            const QString shown = FirstLines(lines, kLinesInBox, texts.moreLines, numbers);
+            const QString text = unencodable ? texts.importUnencodableText.arg(codePage_->Name(), shown)
+                                             : texts.importRefusedText.arg(shown);
+            return dialogs_.ShowDetails(this, text, lines.join(QLatin1Char('\n')), UiTexts.LoadErrorCaption,
+                                        MessageIcon::Error);
+        }
     }
     // Typed text is a step of its own before the import's.
     if (ShowRefusal(Session.ApplyTyped())) return;
-    try {
-        // One step of the history; the file is untouched until Save.
-        Doc.Import(plan.changes, plan.additions);
-    } catch (const TextRefused& refused) {
-        ShowRefusal(refused.Refusal());
-        return;
-    }
+    // One step of the history; the file is untouched until Save.
+    ApplyImport(Doc, prepared);
     Session.DocumentChanged();
-    const QLocale numbers(texts.numberLocale);
-    dialogs_.ShowMessage(this,
-                         texts.importSummary.arg(numbers.toString(plan.changed), numbers.toString(plan.unchanged),
-                                                 numbers.toString(plan.skipped), numbers.toString(plan.notInFile)),
-                         texts.importCaption, MessageIcon::Information, MessageButtons::Ok);
+    QString text = texts.importSummary.arg(numbers.toString(prepared.changed), numbers.toString(prepared.unchanged),
+                                           numbers.toString(prepared.skipped), numbers.toString(prepared.notInFile));
+    QStringList details;
+    if (prepared.skippedKeys.count > 0) details << texts.importSkippedKeys.arg(KeysText(prepared.skippedKeys, texts, numbers));
+    if (prepared.unknownKeys.count > 0) details << texts.importUnknownKeys.arg(KeysText(prepared.unknownKeys, texts, numbers));
+    if (!prepared.warnings.empty()) {
+        text += QLatin1Char('\n') + texts.importWarningCount.arg(numbers.toString(static_cast<long long>(prepared.warnings.size())));
+        QStringList warnings;
+        for (const ImportWarning& warning : prepared.warnings) {
+            if (warnings.size() == kLinesInDetails) break;
+            warnings << QString::fromStdString(warning.key) + QStringLiteral(": ") + WarningsText(warning.warnings, texts);
+        }
+        const auto more = static_cast<long long>(prepared.warnings.size()) - kLinesInDetails;
+        if (more > 0) warnings << texts.moreKeys.arg(numbers.toString(more));
+        details << warnings;
+    }
+    if (details.isEmpty()) {
+        dialogs_.ShowMessage(this, text, texts.importCaption, MessageIcon::Information, MessageButtons::Ok);
+    } else {
+        dialogs_.ShowDetails(this, text, details.join(QLatin1Char('\n')), texts.importCaption, MessageIcon::Information);
+    }
 }
 
 }  // namespace vorla

@@ -12,7 +12,17 @@ namespace {
 // is shown, so the decision is taken back there.
 class MessageBox final : public QMessageBox {
 public:
-    MessageBox(QWidget* parent, bool keepLines) : QMessageBox(parent), keepLines_(keepLines) {}
+    MessageBox(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon)
+        : QMessageBox(parent), keepLines_(text.contains(QStringLiteral("\n "))) {
+        setWindowTitle(caption);
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        switch (icon) {
+            case MessageIcon::Information: setIcon(QMessageBox::Information); break;
+            case MessageIcon::Error: setIcon(QMessageBox::Critical); break;
+            case MessageIcon::Question: setIcon(QMessageBox::Question); break;
+        }
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -27,22 +37,13 @@ protected:
     }
 
 private:
-    bool keepLines_;
+    bool keepLines_;  // a text with indented lines (the About text's list) keeps them whole
 };
 }  // namespace
 
 MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text, const QString& caption,
                                            MessageIcon icon, MessageButtons buttons) {
-    // A text with indented lines (the About text's list) keeps its lines whole.
-    MessageBox box(parent, text.contains(QStringLiteral("\n ")));
-    box.setWindowTitle(caption);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    switch (icon) {
-        case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-        case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-    }
+    MessageBox box(parent, text, caption, icon);
     switch (buttons) {
         case MessageButtons::YesNoCancel:
         case MessageButtons::YesNoCancelNoDefault:
@@ -65,6 +66,15 @@ MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text,
             if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
             return buttons == MessageButtons::YesNoNoDefault ? MessageAnswer::No : MessageAnswer::Cancel;
     }
+}
+
+void QtDialogService::ShowDetails(QWidget* parent, const QString& text, const QString& details, const QString& caption,
+                                  MessageIcon icon) {
+    MessageBox box(parent, text, caption, icon);
+    box.setStandardButtons(QMessageBox::Ok);
+    // Qt shows them in a text area of fixed height that scrolls.
+    box.setDetailedText(details);
+    box.exec();
 }
 
 std::optional<QString> QtDialogService::ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) {

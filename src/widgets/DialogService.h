@@ -40,6 +40,10 @@ public:
     virtual ~DialogService() = default;
     virtual MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
                                       MessageButtons buttons) = 0;
+    // A box with OK whose `details` (any number of lines) scroll in an area of their own,
+    // so that the box fits the screen however long they are.
+    virtual void ShowDetails(QWidget* parent, const QString& text, const QString& details, const QString& caption,
+                             MessageIcon icon) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) = 0;
     virtual std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget* parent,
@@ -51,6 +55,8 @@ class QtDialogService final : public DialogService {
 public:
     MessageAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption, MessageIcon icon,
                               MessageButtons buttons) override;
+    void ShowDetails(QWidget* parent, const QString& text, const QString& details, const QString& caption,
+                     MessageIcon icon) override;
     std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) override;
     std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget* parent, const ExchangeFileRequest& request) override;
 };

@@ -86,6 +86,13 @@ LanguageTexts MakeGerman() {
         QStringLiteral("Diese Texte lassen sich in %1 nicht speichern; es wurde nichts geändert:\n%2");
     t.importSummary = QStringLiteral("%1 geändert, %2 unverändert, %3 übersprungen, %4 nicht in der Datei");
     t.importCaption = QStringLiteral("Importieren");
+    t.importCarNameTooLong = QStringLiteral("Autoname %1 ist %2 Bytes lang; ein Autoname fasst höchstens %3.");
+    t.importRefusedText = QStringLiteral("Es wurde nichts geändert:\n%1");
+    t.moreLines = QStringLiteral("... und %1 weitere (siehe Details)");
+    t.moreKeys = QStringLiteral("und %1 weitere");
+    t.importSkippedKeys = QStringLiteral("Übersprungen: %1");
+    t.importUnknownKeys = QStringLiteral("Nicht in der Datei: %1");
+    t.importWarningCount = QStringLiteral("%1 mit Warnungen (siehe Details)");
 
     t.menuFile = QStringLiteral("&Datei");
     t.menuOpen = QStringLiteral("Ö&ffnen...");
@@ -205,6 +212,13 @@ LanguageTexts MakeEnglish() {
     t.importUnencodableText = QStringLiteral("These texts cannot be stored in %1; nothing was changed:\n%2");
     t.importSummary = QStringLiteral("%1 changed, %2 unchanged, %3 skipped, %4 not in the file");
     t.importCaption = QStringLiteral("Import");
+    t.importCarNameTooLong = QStringLiteral("Car name %1 is %2 bytes long; a car name holds at most %3.");
+    t.importRefusedText = QStringLiteral("Nothing was changed:\n%1");
+    t.moreLines = QStringLiteral("... and %1 more (see the details)");
+    t.moreKeys = QStringLiteral("and %1 more");
+    t.importSkippedKeys = QStringLiteral("Skipped: %1");
+    t.importUnknownKeys = QStringLiteral("Not in the file: %1");
+    t.importWarningCount = QStringLiteral("%1 with warnings (see the details)");
 
     t.menuFile = QStringLiteral("&File");
     t.menuOpen = QStringLiteral("&Open...");

@@ -98,6 +98,14 @@ struct LanguageTexts {
     // %1 changed, %2 unchanged, %3 skipped, %4 not in the file.
     QString importSummary;
     QString importCaption;
+    // %1 the key (entry number) of a car name, %2 its bytes, %3 the most a car name holds.
+    QString importCarNameTooLong;
+    QString importRefusedText;   // %1 the refused texts, one per line
+    QString moreLines;           // %1 how many more lines the details hold
+    QString moreKeys;            // %1 how many more keys there are
+    QString importSkippedKeys;   // %1 the keys
+    QString importUnknownKeys;   // %1 the keys
+    QString importWarningCount;  // %1 the texts with warnings
     // The locale whose digit grouping the counts use.
     QString numberLocale;
 

@@ -8,7 +8,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
 
 #include "EditorFixture.h"
 #include "data/TextDb.h"
@@ -259,6 +263,34 @@ TEST_F(SavingAmongOthersTest, ABackupLeftBesideTheFileIsOffered) {
     form1.MM12->trigger();
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "complete"}}));
     EXPECT_FALSE(Exists(backup));
+}
+
+TEST_F(DesktopTest, ABoxWithThousandsOfDetailsFitsTheScreenAndScrollsThem) {
+    QStringList details;
+    for (int line = 1; line <= 3000; ++line) details << QStringLiteral("%1: the line breaks differ").arg(line);
+    QtDialogService service;
+    QSize shown;
+    QSize available;
+    bool scrolls = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        // Opened as the user would, with the details showing.
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+        }
+        QApplication::processEvents();
+        auto* area = box->findChild<QTextEdit*>();
+        scrolls = area != nullptr && area->isVisible() && area->verticalScrollBar()->maximum() > 0;
+        shown = box->frameGeometry().size();
+        available = box->screen()->availableGeometry().size();
+        box->accept();
+    });
+    service.ShowDetails(&form1, QStringLiteral("1 changed\n3000 with warnings (see the details)"), details.join(u'\n'),
+                        QStringLiteral("Import"), MessageIcon::Information);
+    EXPECT_TRUE(scrolls);
+    EXPECT_LE(shown.height(), available.height());
+    EXPECT_LE(shown.width(), available.width());
 }
 
 }  // namespace

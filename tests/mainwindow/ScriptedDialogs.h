@@ -18,6 +18,7 @@ public:
         QString caption;
         MessageIcon icon;
         MessageButtons buttons;
+        QString details = {};  // what the box's details area holds
     };
 
     std::vector<Shown> messages;
@@ -35,6 +36,11 @@ public:
         const MessageAnswer answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+
+    void ShowDetails(QWidget*, const QString& text, const QString& details, const QString& caption,
+                     MessageIcon icon) override {
+        messages.push_back({text, caption, icon, MessageButtons::Ok, details});
     }
 
     std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget*, const ExchangeFileRequest& request) override {

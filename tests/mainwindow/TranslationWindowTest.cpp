@@ -204,13 +204,21 @@ TEST_F(TranslationWindowTest, ExportAndImportThroughTheFileMenu) {
     EXPECT_TRUE(dialogs.exchangeRequests.back().save);
     const std::string xliff = ReadBytes(exported + ".xlf");
     EXPECT_NE(xliff.find("<source>%d cars</source>"), std::string::npos);
+    // With the reference open, what is still untranslated goes out untranslated.
+    EXPECT_NE(xliff.find("<source>Start</source>\n                <target state=\"needs-translation\"/>"),
+              std::string::npos);
+    EXPECT_NE(xliff.find("<target state=\"translated\">Auta</target>"), std::string::npos);
     EXPECT_NE(xliff.find("target-language=\"pl\""), std::string::npos);
 
     // An import is one step: undone at once, and the file stays as it is until Save.
     const std::string csv = WriteFile("pl.csv", "context,source,target\n2,x,%d aut\n3,x,\n10,x,y\n");
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(csv), 2});
     form1.MMImport->trigger();
-    EXPECT_EQ(dialogs.messages.back().text, "1 changed, 0 unchanged, 1 skipped, 1 not in the file");
+    // The keys skipped and not in the file, and the warnings of each text, in the details.
+    EXPECT_EQ(dialogs.messages.back().text, "1 changed, 0 unchanged, 1 skipped, 1 not in the file\n"
+                                            "1 with warnings (see the details)");
+    EXPECT_EQ(dialogs.messages.back().details, "Skipped: 3\nNot in the file: 10\n"
+                                               "2: the placeholders (%d, %s, ...) differ from the reference");
     EXPECT_EQ(form1.Doc.Table().Cell(2, 2), "%d aut");
     EXPECT_TRUE(form1.MM12->isEnabled());
     EXPECT_EQ(ReadBytes(polish), polishBytes);
@@ -230,6 +238,41 @@ TEST_F(TranslationWindowTest, ExportAndImportThroughTheFileMenu) {
     form1.MMImport->trigger();
     EXPECT_TRUE(dialogs.messages.back().text.startsWith("These texts cannot be stored in windows-1252"));
     EXPECT_FALSE(form1.MMUndo->isEnabled());
+}
+
+TEST_F(TranslationWindowTest, ARefusedImportNamesTheFirstTextsAndListsTheRestInItsDetails) {
+    std::vector<TextEntry> many;
+    for (int id = 1; id <= 300; ++id) many.push_back({id, "x"});
+    Open(WriteFile("textdb_many.def", TextDbBytes(many)));
+    // 300 texts the code page can't hold: ten in the box, the rest in its scrolling details.
+    std::string csv = "context,source,target\n";
+    for (int key = 1; key <= 300; ++key) csv += std::to_string(key) + ",x,\xC5\x82\n";
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(WriteFile("pl.csv", csv)), 2});
+    form1.MMImport->trigger();
+    const ScriptedDialogs::Shown& refused = dialogs.messages.back();
+    EXPECT_EQ(refused.icon, MessageIcon::Error);
+    const QStringList lines = refused.text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[0], "These texts cannot be stored in windows-1252; nothing was changed:");
+    EXPECT_EQ(lines[1], QString::fromUtf8("1: \"ł\" (U+0142)"));
+    EXPECT_EQ(lines[11], "... and 290 more (see the details)");
+    EXPECT_EQ(refused.details.count(QLatin1Char('\n')), 299);
+    EXPECT_TRUE(refused.details.endsWith(QString::fromUtf8("300: \"ł\" (U+0142)")));
+    EXPECT_FALSE(form1.MMUndo->isEnabled());
+
+    // A car name beyond its 32 bytes, in German.
+    const std::string carsBytes = CarFileBytes(164, 5, {"Strela", "Vanta", "Orsa"});
+    const std::string cars = WriteFile("carindex.def", carsBytes);
+    Open(cars);
+    form1.RadioGroup1Items->button(kGerman)->click();
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{
+        QString::fromStdString(WriteFile("cars.csv", "context,source,target\n3,x," + std::string(60, 'y') + "\n")), 0});
+    form1.MMImport->trigger();
+    EXPECT_EQ(dialogs.messages.back().text,
+              QString::fromUtf8("Es wurde nichts geändert:\nAutoname 3 ist 60 Bytes lang; ein Autoname fasst höchstens 32."));
+    EXPECT_FALSE(form1.MMUndo->isEnabled());
+    form1.RadioGroup1Items->button(kEnglish)->click();
+    EXPECT_EQ(ReadBytes(cars), carsBytes);
 }
 
 TEST_F(TranslationWindowTest, TheWindowGrowsAndTheColumnsFitTheirWidestValues) {
