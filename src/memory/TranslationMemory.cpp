@@ -1,0 +1,297 @@
+#include "memory/TranslationMemory.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <utility>
+
+#include "memory/Sqlite.h"
+
+namespace vorla::memory {
+
+namespace {
+
+// Marks the file as ours ("VORL"), so that another program's database is never changed.
+constexpr std::int64_t kApplicationId = 0x564F524C;
+
+// Each step brings the schema from version (index) to version (index + 1); an old
+// database runs the steps it lacks, in one transaction.
+constexpr const char* kUpgrades[] = {
+    // 0 -> 1: the first schema. Languages and origins are stored once and referred to by
+    // number, so that a unit costs little more than its two texts; `hash` (of languages
+    // and texts, 32 bits) finds a duplicate through a small index, the texts confirm it.
+    "CREATE TABLE languages(id INTEGER PRIMARY KEY, source TEXT NOT NULL, target TEXT NOT NULL,"
+    " UNIQUE(source, target));"
+    "CREATE TABLE origins(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+    "CREATE TABLE units(id INTEGER PRIMARY KEY, languages INTEGER NOT NULL, source TEXT NOT NULL,"
+    " target TEXT NOT NULL, origin INTEGER NOT NULL, origin_key, created INTEGER NOT NULL,"
+    " hash INTEGER NOT NULL);"
+    "CREATE INDEX units_by_hash ON units(hash);",
+};
+static_assert(std::size(kUpgrades) == TranslationMemory::kSchemaVersion);
+
+std::int64_t UnitHash(const MemoryUnit& unit) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    auto add = [&](std::string_view text) {
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+        hash = (hash ^ 0xFFu) * 0x100000001b3u;  // a separator no UTF-8 text holds
+    };
+    add(unit.sourceLanguage);
+    add(unit.targetLanguage);
+    add(unit.source);
+    add(unit.target);
+    // 32 bits keep the index small; a collision costs one more comparison of texts.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(hash ^ (hash >> 32)));
+}
+
+// A key of digits is stored as a number (a few bytes), any other as text.
+void BindKey(SqliteStatement& statement, int index, const std::string& key) {
+    std::int64_t number = 0;
+    const auto parsed = std::from_chars(key.data(), key.data() + key.size(), number);
+    const bool canonical = !key.empty() && parsed.ec == std::errc() && parsed.ptr == key.data() + key.size() &&
+                           std::to_string(number) == key;
+    if (canonical) {
+        statement.Bind(index, number);
+    } else {
+        statement.Bind(index, key);
+    }
+}
+
+}  // namespace
+
+struct TranslationMemory::Statements {
+    explicit Statements(SqliteDatabase& db)
+        : insert(db,
+                 "INSERT INTO units(languages, source, target, origin, origin_key, created, hash)"
+                 " SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE NOT EXISTS (SELECT 1 FROM units"
+                 " WHERE hash = ?7 AND languages = ?1 AND source = ?2 AND target = ?3)"),
+          changes(db, "SELECT changes()"),
+          findLanguages(db, "SELECT id FROM languages WHERE source = ?1 AND target = ?2"),
+          addLanguages(db, "INSERT INTO languages(source, target) VALUES (?1, ?2)"),
+          findOrigin(db, "SELECT id FROM origins WHERE name = ?1"),
+          addOrigin(db, "INSERT INTO origins(name) VALUES (?1)"),
+          lastId(db, "SELECT last_insert_rowid()") {}
+    SqliteStatement insert;
+    SqliteStatement changes;
+    SqliteStatement findLanguages;
+    SqliteStatement addLanguages;
+    SqliteStatement findOrigin;
+    SqliteStatement addOrigin;
+    SqliteStatement lastId;
+    std::map<std::pair<std::string, std::string>, std::int64_t> languages;
+    std::map<std::string, std::int64_t> origins;
+};
+
+TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMilliseconds) {
+    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw MemoryError(MemoryError::Kind::Unavailable, path, "its folder cannot be created");
+    }
+    database_ = std::make_unique<SqliteDatabase>(path, true, busyTimeoutMilliseconds);
+    OpenSchema();
+    statements_ = std::make_unique<Statements>(*database_);
+}
+
+TranslationMemory::~TranslationMemory() = default;
+
+const std::string& TranslationMemory::Path() const {
+    return database_->Path();
+}
+
+void TranslationMemory::OpenSchema() {
+    SqliteDatabase& db = *database_;
+    // The first read of the file: a file that is no database fails here, untouched.
+    const std::int64_t version = db.QueryInteger("PRAGMA user_version");
+    const std::int64_t applicationId = db.QueryInteger("PRAGMA application_id");
+    if (version > kSchemaVersion) {
+        throw MemoryError(MemoryError::Kind::NewerVersion, db.Path(),
+                          "schema version " + std::to_string(version) + ", this program knows up to " +
+                              std::to_string(kSchemaVersion));
+    }
+    const std::int64_t tables = db.QueryInteger("SELECT count(*) FROM sqlite_schema");
+    if ((version == 0 && tables > 0) || (version > 0 && applicationId != kApplicationId)) {
+        throw MemoryError(MemoryError::Kind::Unavailable, db.Path(),
+                          "this database belongs to another program and was left as it is");
+    }
+    // WAL: the editor reads suggestions while vorla-strings (or a second editor) writes.
+    db.Execute("PRAGMA journal_mode = WAL");
+    db.Execute("PRAGMA synchronous = NORMAL");
+    // The duplicate index is probed at random: keep it in memory during a large fill.
+    db.Execute("PRAGMA cache_size = -65536");
+    if (version == kSchemaVersion) return;
+    SqliteTransaction transaction(db);
+    // Another program may have done it meanwhile.
+    const std::int64_t current = db.QueryInteger("PRAGMA user_version");
+    for (std::int64_t step = current; step < kSchemaVersion; ++step) db.Execute(kUpgrades[step]);
+    if (current < kSchemaVersion) {
+        db.Execute(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+        db.Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    }
+    transaction.Commit();
+}
+
+std::int64_t TranslationMemory::LanguagesId(const std::string& source, const std::string& target) {
+    auto key = std::make_pair(source, target);
+    const auto known = statements_->languages.find(key);
+    if (known != statements_->languages.end()) return known->second;
+    SqliteStatement& find = statements_->findLanguages;
+    find.Reset();
+    find.Bind(1, source);
+    find.Bind(2, target);
+    std::int64_t id = 0;
+    if (find.Step()) {
+        id = find.Integer(0);
+    } else {
+        SqliteStatement& add = statements_->addLanguages;
+        add.Reset();
+        add.Bind(1, source);
+        add.Bind(2, target);
+        add.Step();
+        statements_->lastId.Reset();
+        statements_->lastId.Step();
+        id = statements_->lastId.Integer(0);
+    }
+    find.Reset();
+    statements_->languages.emplace(std::move(key), id);
+    return id;
+}
+
+std::int64_t TranslationMemory::OriginId(const std::string& name) {
+    const auto known = statements_->origins.find(name);
+    if (known != statements_->origins.end()) return known->second;
+    SqliteStatement& find = statements_->findOrigin;
+    find.Reset();
+    find.Bind(1, name);
+    std::int64_t id = 0;
+    if (find.Step()) {
+        id = find.Integer(0);
+    } else {
+        SqliteStatement& add = statements_->addOrigin;
+        add.Reset();
+        add.Bind(1, name);
+        add.Step();
+        statements_->lastId.Reset();
+        statements_->lastId.Step();
+        id = statements_->lastId.Integer(0);
+    }
+    find.Reset();
+    statements_->origins.emplace(name, id);
+    return id;
+}
+
+AddResult TranslationMemory::Add(const std::vector<MemoryUnit>& units) {
+    AddResult result;
+    if (units.empty()) return result;
+    SqliteTransaction transaction(*database_);
+    try {
+        SqliteStatement& insert = statements_->insert;
+        SqliteStatement& changes = statements_->changes;
+        for (const MemoryUnit& unit : units) {
+            insert.Reset();
+            insert.Bind(1, LanguagesId(unit.sourceLanguage, unit.targetLanguage));
+            insert.Bind(2, unit.source);
+            insert.Bind(3, unit.target);
+            insert.Bind(4, OriginId(unit.origin));
+            BindKey(insert, 5, unit.originKey);
+            insert.Bind(6, unit.time);
+            insert.Bind(7, UnitHash(unit));
+            insert.Step();
+            changes.Reset();
+            changes.Step();
+            if (changes.Integer(0) > 0) {
+                ++result.added;
+            } else {
+                ++result.duplicates;
+            }
+        }
+        insert.Reset();
+        changes.Reset();
+        transaction.Commit();
+    } catch (...) {
+        // Ids of languages and origins made in the rolled-back transaction are gone too.
+        statements_->languages.clear();
+        statements_->origins.clear();
+        throw;
+    }
+    return result;
+}
+
+void TranslationMemory::ForEach(const UnitFilter& filter, const std::function<void(const StoredUnit&)>& visit) {
+    SqliteDatabase& db = *database_;
+    db.Execute("BEGIN");
+    try {
+        SqliteStatement select(db,
+                               "SELECT u.id, l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created"
+                               " FROM units u JOIN languages l ON l.id = u.languages"
+                               " JOIN origins o ON o.id = u.origin"
+                               " WHERE (?1 = '' OR l.source = ?1) AND (?2 = '' OR l.target = ?2) ORDER BY u.id");
+        select.Bind(1, filter.sourceLanguage);
+        select.Bind(2, filter.targetLanguage);
+        StoredUnit stored;
+        while (select.Step()) {
+            stored.id = select.Integer(0);
+            stored.unit.sourceLanguage = select.Text(1);
+            stored.unit.targetLanguage = select.Text(2);
+            stored.unit.source = select.Text(3);
+            stored.unit.target = select.Text(4);
+            stored.unit.origin = select.Text(5);
+            stored.unit.originKey = select.Text(6);
+            stored.unit.time = select.Integer(7);
+            visit(stored);
+        }
+    } catch (...) {
+        db.Execute("ROLLBACK");
+        throw;
+    }
+    db.Execute("COMMIT");
+}
+
+void TranslationMemory::ForEachSource(const std::string& sourceLanguage, const std::string& targetLanguage,
+                                      std::int64_t afterId,
+                                      const std::function<void(std::int64_t id, std::string_view source)>& visit) {
+    SqliteStatement select(*database_,
+                           "SELECT u.id, u.source FROM units u WHERE u.id > ?3 AND u.languages ="
+                           " (SELECT id FROM languages WHERE source = ?1 AND target = ?2) ORDER BY u.id");
+    select.Bind(1, sourceLanguage);
+    select.Bind(2, targetLanguage);
+    select.Bind(3, afterId);
+    while (select.Step()) visit(select.Integer(0), select.Text(1));
+}
+
+std::optional<StoredUnit> TranslationMemory::Fetch(std::int64_t id) {
+    SqliteStatement select(*database_,
+                           "SELECT l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created"
+                           " FROM units u JOIN languages l ON l.id = u.languages"
+                           " JOIN origins o ON o.id = u.origin WHERE u.id = ?1");
+    select.Bind(1, id);
+    if (!select.Step()) return std::nullopt;
+    StoredUnit stored;
+    stored.id = id;
+    stored.unit.sourceLanguage = select.Text(0);
+    stored.unit.targetLanguage = select.Text(1);
+    stored.unit.source = select.Text(2);
+    stored.unit.target = select.Text(3);
+    stored.unit.origin = select.Text(4);
+    stored.unit.originKey = select.Text(5);
+    stored.unit.time = select.Integer(6);
+    return stored;
+}
+
+std::int64_t TranslationMemory::Count() {
+    return database_->QueryInteger("SELECT count(*) FROM units");
+}
+
+std::int64_t TranslationMemory::LastId() {
+    return database_->QueryInteger("SELECT max(id) FROM units");
+}
+
+std::int64_t CurrentUnitTime() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace vorla::memory
