@@ -1,4 +1,5 @@
 #include "cli/VorlaStrings.h"
+#include "cli/TmCommands.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -47,6 +48,9 @@ constexpr char kUsage[] =
     "                  skipped; --add-missing adds entries FILE lacks (text databases,\n"
     "                  before the end marker); --dry-run writes nothing. The last line\n"
     "                  on stderr: N changed, M unchanged, S skipped, K not in file\n"
+    "  tm add|import|export|suggest, spell\n"
+    "                  the translation memory and the spelling check:\n"
+    "                  see vorla-strings tm --help\n"
     "  --help          show this help\n"
     "  --version       show the version\n"
     "\n"
@@ -339,6 +343,7 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
         out << "vorla-strings " << kProgramVersion << '\n';
         return kExitSuccess;
     }
+    if (IsMemoryCommand(arguments)) return RunMemoryCommand(arguments, out, err);
     Options options;
     if (!ParseOptions(arguments, options, err)) {
         err << '\n' << kUsage;

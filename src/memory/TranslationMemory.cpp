@@ -285,6 +285,15 @@ std::int64_t TranslationMemory::Count() {
     return database_->QueryInteger("SELECT count(*) FROM units");
 }
 
+std::vector<std::string> TranslationMemory::SourceLanguages() {
+    SqliteStatement select(*database_,
+                           "SELECT DISTINCT l.source FROM languages l"
+                           " WHERE EXISTS (SELECT 1 FROM units u WHERE u.languages = l.id) ORDER BY l.source");
+    std::vector<std::string> languages;
+    while (select.Step()) languages.emplace_back(select.Text(0));
+    return languages;
+}
+
 std::int64_t TranslationMemory::LastId() {
     return database_->QueryInteger("SELECT max(id) FROM units");
 }

@@ -71,6 +71,8 @@ public:
     std::optional<StoredUnit> Fetch(std::int64_t id);
 
     std::int64_t Count();
+    // The source languages of the stored units, each once.
+    std::vector<std::string> SourceLanguages();
     // The newest unit's id (0 when empty): cheap enough to ask before every lookup, to see
     // whether anyone stored units since.
     std::int64_t LastId();
