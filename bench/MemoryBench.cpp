@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -112,16 +113,18 @@ void RemoveDatabase(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix);
 }
 
-// The yardstick of filling: the same rows into a table without index, one transaction.
-double PlainInsert(const std::string& path, const std::vector<vorla::memory::MemoryUnit>& units) {
+// The yardstick of filling: the same rows into a table without index, one transaction; in
+// a database of SQLite's defaults, or in write-ahead-log mode as the memory is.
+double PlainInsert(const std::string& path, const std::vector<vorla::memory::MemoryUnit>& units, bool wal) {
     RemoveDatabase(path);
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
+    if (wal) sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
                  "CREATE TABLE units(source_language TEXT, source TEXT, target_language TEXT, target TEXT,"
                  " origin TEXT, origin_key TEXT, created INTEGER)",
                  nullptr, nullptr, nullptr);
-    const double time = vorla::bench::Milliseconds([&] {
+    return vorla::bench::Milliseconds([&] {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO units VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", -1, &insert, nullptr);
@@ -138,9 +141,8 @@ double PlainInsert(const std::string& path, const std::vector<vorla::memory::Mem
         }
         sqlite3_finalize(insert);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     });
-    sqlite3_close(db);
-    return time;
 }
 
 std::u16string U16(const std::string& utf8) {
@@ -189,20 +191,39 @@ int main() {
     const vorla::memory::UnitLanguages languages = vorla::memory::LanguagesOf(document);
 
     // --- Filling ---
+    // From the open pair into a new database, up to the connection's close (which copies
+    // the write-ahead log into the database), against the same rows into a plain table.
     const std::string memoryPath = base + "/memory.sqlite";
-    double units = 1e18;
-    double add = 1e18;
+    double fill = 1e18;
     double plain = 1e18;
-    std::vector<vorla::memory::MemoryUnit> made;
+    double fillCpu = 1e18;
+    double plainCpu = 1e18;
+    double walPlain = 1e18;
+    double walPlainCpu = 1e18;
+    const std::vector<vorla::memory::MemoryUnit> made =
+        vorla::memory::UnitsOfDocument(document, languages, 1765000000);
     vorla::memory::AddResult added;
     for (int round = 0; round < kRounds; ++round) {
         RemoveDatabase(memoryPath);
-        units = std::min(units, vorla::bench::Milliseconds(
-                                    [&] { made = vorla::memory::UnitsOfDocument(document, languages, 1765000000); }));
-        vorla::memory::TranslationMemory memory(memoryPath);
-        add = std::min(add, vorla::bench::Milliseconds([&] { added = memory.Add(made); }));
-        plain = std::min(plain, PlainInsert(base + "/plain.sqlite", made));
+        double wall = 0;
+        fillCpu = std::min(fillCpu, vorla::bench::CpuMilliseconds([&] {
+            wall = vorla::bench::Milliseconds([&] {
+                vorla::memory::TranslationMemory memory(memoryPath);
+                added = vorla::memory::FillFromDocument(memory, document, languages, 1765000000);
+            });
+        }));
+        fill = std::min(fill, wall);
+        if (std::getenv("VORLA_BENCH_FILL_ONLY") != nullptr) continue;
+        plainCpu = std::min(plainCpu, vorla::bench::CpuMilliseconds([&] {
+            wall = PlainInsert(base + "/plain.sqlite", made, false);
+        }));
+        plain = std::min(plain, wall);
+        walPlainCpu = std::min(walPlainCpu, vorla::bench::CpuMilliseconds([&] {
+            wall = PlainInsert(base + "/plain-wal.sqlite", made, true);
+        }));
+        walPlain = std::min(walPlain, wall);
     }
+    if (std::getenv("VORLA_BENCH_FILL_ONLY") != nullptr) return 0;
     std::uintmax_t textBytes = 0;
     for (const vorla::memory::MemoryUnit& unit : made) textBytes += unit.source.size() + unit.target.size();
     {
@@ -216,9 +237,12 @@ int main() {
     std::printf("units %zu made, %lld stored (%lld duplicates), texts %.1f MB (%.1f bytes a unit)\n", made.size(),
                 static_cast<long long>(added.added), static_cast<long long>(added.duplicates), static_cast<double>(textBytes) / 1e6,
                 static_cast<double>(textBytes) / static_cast<double>(made.size()));
-    std::printf("fill: units from the document %.0f ms + add %.0f ms = %.0f ms; plain insert %.0f ms; ratio %.2f (add "
-                "alone %.2f)\n",
-                units, add, units + add, plain, (units + add) / plain, add / plain);
+    std::printf("fill from the pair: %.0f ms (processor %.0f ms)\n", fill, fillCpu);
+    std::printf("the same rows into a plain table, WAL mode: %.0f ms (processor %.0f ms): ratio %.2f (processor %.2f)\n",
+                walPlain, walPlainCpu, fill / walPlain, fillCpu / walPlainCpu);
+    std::printf("the same rows into a plain table, SQLite's default journal: %.0f ms (processor %.0f ms): ratio %.2f "
+                "(processor %.2f)\n",
+                plain, plainCpu, fill / plain, fillCpu / plainCpu);
     std::printf("database %.1f MB = %.2f x the texts (plain table %.1f MB)\n", static_cast<double>(databaseBytes) / 1e6,
                 static_cast<double>(databaseBytes) / static_cast<double>(textBytes), static_cast<double>(plainBytes) / 1e6);
 
@@ -226,8 +250,8 @@ int main() {
     vorla::memory::TranslationMemory memory(memoryPath);
     vorla::memory::SuggestionEngine engine(memory);
     vorla::memory::MemoryIndex* index = nullptr;
-    const double build = vorla::bench::Milliseconds([&] { index = &engine.IndexOf("en", "pl"); });
-    std::printf("index of %zu units built in %.0f ms, %.0f MB\n", index->Size(), build, static_cast<double>(index->MemoryBytes()) / 1e6);
+    const double build = vorla::bench::CpuMilliseconds([&] { index = &engine.IndexOf("en", "pl"); });
+    std::printf("index of %zu units built in %.0f ms of processor time, %.0f MB\n", index->Size(), build, static_cast<double>(index->MemoryBytes()) / 1e6);
     // Queries: a third exact sources, a third near copies, a third new sentences.
     std::vector<std::string> queries;
     std::mt19937 pick(99);
@@ -236,7 +260,14 @@ int main() {
         queries.push_back(i % 3 == 0 ? source : i % 3 == 1 ? english.Variant(source) : english.Fresh());
     }
     std::vector<double> suggestTimes;
+    std::vector<double> suggestCpuTimes;
     std::vector<double> indexTimes;
+    struct Slow {
+        double milliseconds;
+        std::string text;
+        vorla::memory::MemoryIndex::LookupStats stats;
+    };
+    std::vector<Slow> slowest;
     int withMatches = 0;
     for (const std::string& text : queries) {
         vorla::memory::SuggestionQuery query;
@@ -245,16 +276,29 @@ int main() {
         query.source = QString::fromStdString(text);
         query.codePageNumber = 1250;
         std::size_t found = 0;
-        suggestTimes.push_back(vorla::bench::Milliseconds([&] { found = engine.Suggest(query).size(); }));
+        double wall = 0;
+        suggestCpuTimes.push_back(vorla::bench::CpuMilliseconds(
+            [&] { wall = vorla::bench::Milliseconds([&] { found = engine.Suggest(query).size(); }); }));
+        suggestTimes.push_back(wall);
         withMatches += found > 0 ? 1 : 0;
         const std::u16string u16 = U16(text);
-        indexTimes.push_back(vorla::bench::Milliseconds([&] { index->Best(u16, 3, 70); }));
+        indexTimes.push_back(vorla::bench::CpuMilliseconds([&] { index->Best(u16, 3, 70); }));
+        slowest.push_back({suggestCpuTimes.back(), text, index->LastLookup()});
     }
-    std::printf("suggestions (%d queries, %d with matches): mean %.2f ms, median %.2f ms, 99th percentile %.2f ms, "
-                "max %.2f ms (the index alone: mean %.2f ms)\n",
-                kQueries, withMatches, Mean(suggestTimes), Percentile(suggestTimes, 0.5),
-                Percentile(suggestTimes, 0.99), *std::max_element(suggestTimes.begin(), suggestTimes.end()),
+    std::printf("suggestions (%d queries, %d with matches), processor time: mean %.2f ms, median %.2f ms, 99th "
+                "percentile %.2f ms, max %.2f ms (the index alone: mean %.2f ms)\n",
+                kQueries, withMatches, Mean(suggestCpuTimes), Percentile(suggestCpuTimes, 0.5),
+                Percentile(suggestCpuTimes, 0.99), *std::max_element(suggestCpuTimes.begin(), suggestCpuTimes.end()),
                 Mean(indexTimes));
+    std::printf("  the same by the clock: mean %.2f ms, median %.2f ms, 99th percentile %.2f ms, max %.2f ms\n",
+                Mean(suggestTimes), Percentile(suggestTimes, 0.5), Percentile(suggestTimes, 0.99),
+                *std::max_element(suggestTimes.begin(), suggestTimes.end()));
+    std::sort(slowest.begin(), slowest.end(), [](const Slow& a, const Slow& b) { return a.milliseconds > b.milliseconds; });
+    for (std::size_t i = 0; i < 3 && i < slowest.size(); ++i) {
+        std::printf("  slow: %.1f ms, %zu postings read, %zu units looked at, %zu scored: %s\n", slowest[i].milliseconds,
+                    slowest[i].stats.postings, slowest[i].stats.candidates, slowest[i].stats.scored,
+                    slowest[i].text.c_str());
+    }
     std::vector<double> scanTimes;
     std::vector<double> sameIndexTimes;
     int mismatches = 0;
@@ -262,8 +306,8 @@ int main() {
         const std::u16string u16 = U16(queries[static_cast<std::size_t>(i)]);
         std::vector<vorla::memory::IndexMatch> scanned;
         std::vector<vorla::memory::IndexMatch> fast;
-        scanTimes.push_back(vorla::bench::Milliseconds([&] { scanned = index->BestByScan(u16, 3, 70); }));
-        sameIndexTimes.push_back(vorla::bench::Milliseconds([&] { fast = index->Best(u16, 3, 70); }));
+        scanTimes.push_back(vorla::bench::CpuMilliseconds([&] { scanned = index->BestByScan(u16, 3, 70); }));
+        sameIndexTimes.push_back(vorla::bench::CpuMilliseconds([&] { fast = index->Best(u16, 3, 70); }));
         for (std::size_t k = 0; k < std::max(fast.size(), scanned.size()); ++k) {
             if (k >= fast.size() || k >= scanned.size() || fast[k].id != scanned[k].id ||
                 fast[k].percent != scanned[k].percent) {
@@ -272,12 +316,12 @@ int main() {
             }
         }
     }
-    std::printf("linear scan (%d queries): mean %.0f ms against %.2f ms through the index on the same queries: %.0f x "
+    std::printf("linear scan (%d queries), processor time: mean %.0f ms against %.2f ms through the index on the same queries: %.0f x "
                 "faster; %d answers differ\n",
                 kScannedQueries, Mean(scanTimes), Mean(sameIndexTimes), Mean(scanTimes) / Mean(sameIndexTimes),
                 mismatches);
     std::printf("against the mean of all %d queries through SuggestionEngine: %.0f x faster\n", kQueries,
-                Mean(scanTimes) / Mean(suggestTimes));
+                Mean(scanTimes) / Mean(suggestCpuTimes));
     std::filesystem::remove_all(base);
     return 0;
 }

@@ -153,10 +153,8 @@ int Add(const MemoryOptions& options, std::ostream& err) {
     if (!LoadWithReference(options.positional[2], options, document, err)) return kExitInvalidFile;
     const memory::UnitLanguages languages =
         memory::LanguagesOf(document, options.sourceLanguage, options.targetLanguage);
-    const std::vector<memory::MemoryUnit> units =
-        memory::UnitsOfDocument(document, languages, memory::CurrentUnitTime());
     memory::TranslationMemory memory(MemoryPath(options));
-    const memory::AddResult result = memory.Add(units);
+    const memory::AddResult result = memory::FillFromDocument(memory, document, languages, memory::CurrentUnitTime());
     err << result.added << " added, " << result.duplicates << " already in the memory\n";
     return kExitSuccess;
 }

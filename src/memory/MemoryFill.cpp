@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <unordered_map>
 
@@ -32,9 +34,50 @@ std::string LanguageOfName(const QString& fileName) {
     return language.toLower().toStdString();
 }
 
-std::string Utf8(const platform::CodePage& codePage, std::string_view bytes) {
-    return codePage.Decode(bytes).toUtf8().toStdString();
-}
+// A code page's bytes as UTF-8, straight from a table of each byte's UTF-8 form.
+class Utf8Converter {
+public:
+    explicit Utf8Converter(int codePageNumber) {
+        const platform::CodePage codePage(codePageNumber);
+        for (int byte = 0; byte < 256; ++byte) {
+            const QByteArray utf8 = QString(codePage.ToUnicode(static_cast<unsigned char>(byte))).toUtf8();
+            Form& form = forms_[static_cast<std::size_t>(byte)];
+            form.size = static_cast<unsigned char>(std::min<qsizetype>(utf8.size(), 3));
+            std::copy_n(utf8.constData(), form.size, form.bytes);
+            if (byte < 0x80 && (form.size != 1 || form.bytes[0] != static_cast<char>(byte))) asciiAsItself_ = false;
+        }
+    }
+    // Into `text`, whose buffer is reused.
+    void Convert(std::string_view bytes, std::string& text) const {
+        // Plain ASCII, the most common text, is UTF-8 as it stands.
+        if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }) &&
+            asciiAsItself_) {
+            text.assign(bytes);
+            return;
+        }
+        std::size_t size = 0;
+        for (const char byte : bytes) size += forms_[static_cast<unsigned char>(byte)].size;
+        text.resize(size);
+        char* out = text.data();
+        for (const char byte : bytes) {
+            const Form& form = forms_[static_cast<unsigned char>(byte)];
+            out[0] = form.bytes[0];
+            if (form.size > 1) {
+                out[1] = form.bytes[1];
+                if (form.size > 2) out[2] = form.bytes[2];
+            }
+            out += form.size;
+        }
+    }
+
+private:
+    struct Form {
+        char bytes[3] = {};
+        unsigned char size = 0;
+    };
+    std::array<Form, 256> forms_;
+    bool asciiAsItself_ = true;
+};
 
 bool IsTranslated(EntryStatus status) {
     return status == EntryStatus::Translated || status == EntryStatus::Warning;
@@ -45,25 +88,26 @@ struct RowUnits {
     const Document& document;
     const UnitLanguages& languages;
     std::int64_t time;
-    platform::CodePage codePage{document.CodePageNumber()};
-    platform::CodePage referenceCodePage{document.Reference()->codePageNumber};
+    Utf8Converter codePage{document.CodePageNumber()};
+    Utf8Converter referenceCodePage{document.Reference()->codePageNumber};
     std::string origin = QFileInfo(QString::fromStdString(document.CurrentFileName())).fileName().toStdString();
 
-    void Add(int row, std::vector<MemoryUnit>& units) const {
-        if (!IsTranslated(document.Translation().Status(row))) return;
-        const std::string_view source = document.ReferenceText(row);
-        const std::string_view target = document.Table().Cell(kTextColumn, row);
-        MemoryUnit unit;
+    // Fills in `unit` from `row` when it is translated.
+    bool Make(int row, MemoryUnit& unit) const {
+        if (!IsTranslated(document.Translation().Status(row))) return false;
         unit.sourceLanguage = languages.source;
         unit.targetLanguage = languages.target;
-        unit.source = Utf8(referenceCodePage, source);
-        unit.target = Utf8(codePage, target);
+        referenceCodePage.Convert(document.ReferenceText(row), unit.source);
+        codePage.Convert(document.Table().Cell(kTextColumn, row), unit.target);
         unit.origin = origin;
-        unit.originKey = std::string(document.CurrentKind() == FileKind::Text
-                                         ? document.Table().Cell(kIdColumn, row)
-                                         : document.Table().Cell(kNumberColumn, row));
+        unit.originKey = document.CurrentKind() == FileKind::Text ? document.Table().Cell(kIdColumn, row)
+                                                                   : document.Table().Cell(kNumberColumn, row);
         unit.time = time;
-        units.push_back(std::move(unit));
+        return true;
+    }
+    void Add(int row, std::vector<MemoryUnit>& units) const {
+        MemoryUnit unit;
+        if (Make(row, unit)) units.push_back(std::move(unit));
     }
 };
 
@@ -102,6 +146,23 @@ std::vector<MemoryUnit> UnitsOfDocument(const Document& document, const UnitLang
     const int count = document.Table().RowCount();
     for (int row = 1; row < count; ++row) rows.Add(row, units);
     return units;
+}
+
+AddResult FillFromDocument(TranslationMemory& memory, const Document& document, const UnitLanguages& languages,
+                           std::int64_t time) {
+    if (document.Reference() == nullptr || !document.IsLoaded()) return {};
+    const RowUnits rows{document, languages, time};
+    const int count = document.Table().RowCount();
+    int row = 1;
+    return memory.Add([&](MemoryUnit& unit) {
+        for (; row < count; ++row) {
+            if (rows.Make(row, unit)) {
+                ++row;
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 std::vector<MemoryUnit> UnitsOfImport(const Document& document, const std::vector<TextChange>& changes,

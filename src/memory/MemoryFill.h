@@ -35,6 +35,11 @@ UnitLanguages LanguagesOf(const Document& document, const std::string& sourceOve
 std::vector<MemoryUnit> UnitsOfDocument(const Document& document, const UnitLanguages& languages,
                                         std::int64_t time);
 
+// Stores the units of UnitsOfDocument as it makes them, one at a time (a million-entry
+// document costs no million texts in memory), in one transaction.
+AddResult FillFromDocument(TranslationMemory& memory, const Document& document, const UnitLanguages& languages,
+                           std::int64_t time);
+
 // The units an import brings: each changed or added entry's new text with the reference's
 // text of that entry, for entries the reference has. Call it after the import was applied,
 // so that new entries have their rows.

@@ -39,6 +39,13 @@ public:
     std::int64_t LastId() const { return ids_.empty() ? 0 : ids_.back(); }
     // Bytes held, roughly.
     std::size_t MemoryBytes() const;
+    // What the last Best did: postings read, units looked at, units scored.
+    struct LookupStats {
+        std::size_t postings = 0;
+        std::size_t candidates = 0;
+        std::size_t scored = 0;
+    };
+    const LookupStats& LastLookup() const { return stats_; }
 
     // The same answer as Best, by scoring every unit: the yardstick of the index.
     std::vector<IndexMatch> BestByScan(std::u16string_view text, std::size_t count, int minPercent);
@@ -46,6 +53,8 @@ public:
 private:
     struct Query;
     std::u16string_view Source(std::uint32_t unit);
+    // Starts a lookup: units seen by an earlier one count as unseen.
+    void NextLookup();
     std::span<const std::uint32_t> Words(std::uint32_t unit) const;
     // Scores one unit against the query (when its bounds allow) and keeps it among the best.
     void Consider(Query& query, std::uint32_t unit);
@@ -59,16 +68,25 @@ private:
     std::vector<std::uint32_t> wordEnds_;     // by unit: where its words end in words_
     std::unordered_multimap<std::uint64_t, std::uint32_t> exact_;  // source hash -> unit
 
-    // The inverted index over units [0, indexed_): units of word w are
-    // postings_[postingStarts_[w] .. postingStarts_[w + 1]), rising, each once.
+    // The inverted index over units [0, indexed_): the units holding word w (each once) are
+    // postings_[postingStarts_[w] .. postingStarts_[w + 1]), ordered by their word count,
+    // so that a lookup reads only those whose count can reach the threshold; each posting
+    // carries the unit's lengths, so that the rest are passed over without a look at them.
+    struct Posting {
+        std::uint32_t unit;
+        std::uint16_t words;   // the unit's word count (at most 65535)
+        std::uint16_t length;  // its UTF-16 length (at most 65535)
+    };
     std::uint32_t indexed_ = 0;
     std::vector<std::uint32_t> postingStarts_;
-    std::vector<std::uint32_t> postings_;
+    std::vector<Posting> postings_;
     std::vector<std::uint32_t> wordless_;  // indexed units without words
 
-    std::vector<std::uint32_t> seen_;  // by unit: the lookup that saw it last
+    std::vector<std::uint32_t> seen_;   // by unit: the lookup that saw it last
+    std::vector<std::uint16_t> hits_;   // by unit: query words found in it in this lookup
     std::uint32_t lookup_ = 0;
     std::u16string decoded_;
+    LookupStats stats_;
 };
 
 std::uint64_t SourceHash(std::u16string_view text);

@@ -66,6 +66,14 @@ void SqliteDatabase::Execute(const char* sql) {
     if (code != SQLITE_OK) Fail(code);
 }
 
+void SqliteDatabase::ExecuteQuietly(const char* sql) noexcept {
+    sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr);
+}
+
+std::int64_t SqliteDatabase::Changes() const {
+    return sqlite3_changes64(handle_);
+}
+
 std::int64_t SqliteDatabase::QueryInteger(const char* sql) {
     SqliteStatement statement(*this, sql);
     return statement.Step() ? statement.Integer(0) : 0;
@@ -93,6 +101,13 @@ void SqliteStatement::Bind(int index, std::string_view text) {
     if (code != SQLITE_OK) database_.Fail(code);
 }
 
+void SqliteStatement::BindUnchanged(int index, std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) database_.Fail(SQLITE_TOOBIG);
+    const int code = sqlite3_bind_text(statement_, index, text.empty() ? "" : text.data(),
+                                       static_cast<int>(text.size()), SQLITE_STATIC);
+    if (code != SQLITE_OK) database_.Fail(code);
+}
+
 void SqliteStatement::BindNull(int index) {
     const int code = sqlite3_bind_null(statement_, index);
     if (code != SQLITE_OK) database_.Fail(code);
@@ -107,7 +122,6 @@ bool SqliteStatement::Step() {
 
 void SqliteStatement::Reset() {
     sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
 }
 
 std::int64_t SqliteStatement::Integer(int column) const {
@@ -131,7 +145,7 @@ SqliteTransaction::SqliteTransaction(SqliteDatabase& database) : database_(datab
 }
 
 SqliteTransaction::~SqliteTransaction() {
-    if (open_) sqlite3_exec(database_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (open_) database_.ExecuteQuietly("ROLLBACK");
 }
 
 void SqliteTransaction::Commit() {

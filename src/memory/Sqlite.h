@@ -50,6 +50,10 @@ public:
 
     // Runs statements that take no parameters and give no rows.
     void Execute(const char* sql);
+    // The same, for a cleanup that must not throw: a failure is left to the next statement.
+    void ExecuteQuietly(const char* sql) noexcept;
+    // The rows the last statement inserted, changed or deleted.
+    std::int64_t Changes() const;
     // The single integer a statement gives (PRAGMA user_version and the like).
     std::int64_t QueryInteger(const char* sql);
 
@@ -74,10 +78,12 @@ public:
     // Parameters count from 1.
     void Bind(int index, std::int64_t value);
     void Bind(int index, std::string_view text);
+    // Without a copy: `text` must stay as it is until the statement is reset.
+    void BindUnchanged(int index, std::string_view text);
     void BindNull(int index);
     // True while a row is there to read; false when done.
     bool Step();
-    // Ready to run again with new parameters.
+    // Ready to run again; the parameters stay bound until bound anew.
     void Reset();
 
     std::int64_t Integer(int column) const;

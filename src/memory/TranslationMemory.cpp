@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <map>
@@ -23,14 +24,15 @@ constexpr std::int64_t kApplicationId = 0x564F524C;
 constexpr const char* kUpgrades[] = {
     // 0 -> 1: the first schema. Languages and origins are stored once and referred to by
     // number, so that a unit costs little more than its two texts; `hash` (of languages
-    // and texts, 32 bits) finds a duplicate through a small index, the texts confirm it.
+    // and texts, 32 bits) is unique: a duplicate is refused by the index, the texts confirm
+    // it; two units whose hashes collide take the next free value.
     "CREATE TABLE languages(id INTEGER PRIMARY KEY, source TEXT NOT NULL, target TEXT NOT NULL,"
     " UNIQUE(source, target));"
     "CREATE TABLE origins(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
     "CREATE TABLE units(id INTEGER PRIMARY KEY, languages INTEGER NOT NULL, source TEXT NOT NULL,"
     " target TEXT NOT NULL, origin INTEGER NOT NULL, origin_key, created INTEGER NOT NULL,"
     " hash INTEGER NOT NULL);"
-    "CREATE INDEX units_by_hash ON units(hash);",
+    "CREATE UNIQUE INDEX units_by_hash ON units(hash);",
 };
 static_assert(std::size(kUpgrades) == TranslationMemory::kSchemaVersion);
 
@@ -48,16 +50,27 @@ std::int64_t UnitHash(const MemoryUnit& unit) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(hash ^ (hash >> 32)));
 }
 
+constexpr char kCacheSize[] = "PRAGMA cache_size = -65536";  // 64 MiB at most
+
+// The value a unit takes when its hash is another unit's: the next one, within 32 bits.
+std::int64_t NextHash(std::int64_t hash) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(hash) + 1u);
+}
+
 // A key of digits is stored as a number (a few bytes), any other as text.
 void BindKey(SqliteStatement& statement, int index, const std::string& key) {
+    // Only the number's own spelling: no sign but '-', no leading zero, no "-0".
+    const std::size_t digits = !key.empty() && key[0] == '-' ? 1 : 0;
+    const bool canonical = key.size() > digits && key.size() <= digits + 18 &&
+                           (key[digits] != '0' || (key.size() == 1)) &&
+                           std::all_of(key.begin() + static_cast<std::ptrdiff_t>(digits), key.end(),
+                                       [](char c) { return c >= '0' && c <= '9'; });
     std::int64_t number = 0;
-    const auto parsed = std::from_chars(key.data(), key.data() + key.size(), number);
-    const bool canonical = !key.empty() && parsed.ec == std::errc() && parsed.ptr == key.data() + key.size() &&
-                           std::to_string(number) == key;
+    if (canonical) std::from_chars(key.data(), key.data() + key.size(), number);
     if (canonical) {
         statement.Bind(index, number);
     } else {
-        statement.Bind(index, key);
+        statement.BindUnchanged(index, key);
     }
 }
 
@@ -66,17 +79,16 @@ void BindKey(SqliteStatement& statement, int index, const std::string& key) {
 struct TranslationMemory::Statements {
     explicit Statements(SqliteDatabase& db)
         : insert(db,
-                 "INSERT INTO units(languages, source, target, origin, origin_key, created, hash)"
-                 " SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7 WHERE NOT EXISTS (SELECT 1 FROM units"
-                 " WHERE hash = ?7 AND languages = ?1 AND source = ?2 AND target = ?3)"),
-          changes(db, "SELECT changes()"),
+                 "INSERT OR IGNORE INTO units(languages, source, target, origin, origin_key, created, hash)"
+                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+          holder(db, "SELECT languages, source, target FROM units WHERE hash = ?1"),
           findLanguages(db, "SELECT id FROM languages WHERE source = ?1 AND target = ?2"),
           addLanguages(db, "INSERT INTO languages(source, target) VALUES (?1, ?2)"),
           findOrigin(db, "SELECT id FROM origins WHERE name = ?1"),
           addOrigin(db, "INSERT INTO origins(name) VALUES (?1)"),
           lastId(db, "SELECT last_insert_rowid()") {}
     SqliteStatement insert;
-    SqliteStatement changes;
+    SqliteStatement holder;
     SqliteStatement findLanguages;
     SqliteStatement addLanguages;
     SqliteStatement findOrigin;
@@ -120,8 +132,8 @@ void TranslationMemory::OpenSchema() {
     // WAL: the editor reads suggestions while vorla-strings (or a second editor) writes.
     db.Execute("PRAGMA journal_mode = WAL");
     db.Execute("PRAGMA synchronous = NORMAL");
-    // The duplicate index is probed at random: keep it in memory during a large fill.
-    db.Execute("PRAGMA cache_size = -65536");
+    // The duplicate index is probed at random: keep it in memory.
+    db.Execute(kCacheSize);
     if (version == kSchemaVersion) return;
     SqliteTransaction transaction(db);
     // Another program may have done it meanwhile.
@@ -184,32 +196,66 @@ std::int64_t TranslationMemory::OriginId(const std::string& name) {
 }
 
 AddResult TranslationMemory::Add(const std::vector<MemoryUnit>& units) {
+    if (units.empty()) return {};
+    std::size_t at = 0;
+    return Add([&](MemoryUnit& unit) {
+        if (at == units.size()) return false;
+        unit = units[at++];
+        return true;
+    });
+}
+
+AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& next) {
     AddResult result;
-    if (units.empty()) return result;
     SqliteTransaction transaction(*database_);
     try {
         SqliteStatement& insert = statements_->insert;
-        SqliteStatement& changes = statements_->changes;
-        for (const MemoryUnit& unit : units) {
+        SqliteStatement& holder = statements_->holder;
+        // A batch mostly shares its languages and origin: looked up once.
+        MemoryUnit unit;
+        std::string sourceLanguage;
+        std::string targetLanguage;
+        std::string originName;
+        std::int64_t languages = -1;
+        std::int64_t origin = -1;
+        while (next(unit)) {
+            if (languages < 0 || unit.sourceLanguage != sourceLanguage || unit.targetLanguage != targetLanguage) {
+                languages = LanguagesId(unit.sourceLanguage, unit.targetLanguage);
+                sourceLanguage = unit.sourceLanguage;
+                targetLanguage = unit.targetLanguage;
+            }
+            if (origin < 0 || unit.origin != originName) {
+                origin = OriginId(unit.origin);
+                originName = unit.origin;
+            }
             insert.Reset();
-            insert.Bind(1, LanguagesId(unit.sourceLanguage, unit.targetLanguage));
-            insert.Bind(2, unit.source);
-            insert.Bind(3, unit.target);
-            insert.Bind(4, OriginId(unit.origin));
+            insert.Bind(1, languages);
+            insert.BindUnchanged(2, unit.source);
+            insert.BindUnchanged(3, unit.target);
+            insert.Bind(4, origin);
             BindKey(insert, 5, unit.originKey);
             insert.Bind(6, unit.time);
-            insert.Bind(7, UnitHash(unit));
-            insert.Step();
-            changes.Reset();
-            changes.Step();
-            if (changes.Integer(0) > 0) {
-                ++result.added;
-            } else {
-                ++result.duplicates;
+            for (std::int64_t hash = UnitHash(unit);; hash = NextHash(hash)) {
+                insert.Bind(7, hash);
+                insert.Step();
+                if (database_->Changes() > 0) {
+                    ++result.added;
+                    break;
+                }
+                // The hash is taken: by the same unit (a duplicate), or by another one.
+                holder.Reset();
+                holder.Bind(1, hash);
+                const bool same = holder.Step() && holder.Integer(0) == languages && holder.Text(1) == unit.source &&
+                                  holder.Text(2) == unit.target;
+                holder.Reset();
+                if (same) {
+                    ++result.duplicates;
+                    break;
+                }
+                insert.Reset();
             }
         }
         insert.Reset();
-        changes.Reset();
         transaction.Commit();
     } catch (...) {
         // Ids of languages and origins made in the rolled-back transaction are gone too.

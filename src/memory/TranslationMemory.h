@@ -61,6 +61,9 @@ public:
     // Stores the units that are not there yet, all in one transaction: on any failure
     // nothing of them is stored.
     AddResult Add(const std::vector<MemoryUnit>& units);
+    // The same for units made one at a time: `next` fills in the next unit (the same object
+    // each time, so its texts' buffers are reused) and returns false after the last.
+    AddResult Add(const std::function<bool(MemoryUnit& unit)>& next);
 
     // A walk in one transaction, so that a change made meanwhile by another program is
     // wholly in it or wholly out. Units in the order they were stored.
