@@ -3,6 +3,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
+#include "data/TableLayout.h"
+#include "document/Document.h"
 #include "memory/SpellChecker.h"
 #include "platform/CodePage.h"
 
@@ -87,6 +91,16 @@ std::vector<WordRange> MisspelledWords(SpellChecker& checker, const QString& tex
         if (!checker.IsCorrect(text.mid(word.start, word.length))) misspelled.push_back(word);
     }
     return misspelled;
+}
+
+std::vector<SpellingRow> SpellingRowsOf(const Document& document, int firstRow, int count) {
+    std::vector<SpellingRow> rows;
+    const int end = std::min(document.Table().RowCount(), firstRow + count);
+    for (int row = std::max(firstRow, 1); row < end; ++row) {
+        rows.push_back({row, std::string(document.Table().Cell(kTextColumn, row)),
+                        std::string(document.ReferenceText(row))});
+    }
+    return rows;
 }
 
 std::vector<int> RowsWithMisspellings(SpellChecker& checker, const std::vector<SpellingRow>& rows, int codePage,

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace vorla {
+class Document;
+}
+
 namespace vorla::memory {
 
 class SpellChecker;
@@ -33,6 +37,10 @@ struct SpellingRow {
     std::string text;
     std::string reference;  // empty without one
 };
+
+// Rows firstRow .. firstRow + count - 1 of a document (those it has) with their reference
+// texts, copied: a chunk for SpellingWorker, made on the GUI thread.
+std::vector<SpellingRow> SpellingRowsOf(const Document& document, int firstRow, int count);
 
 // The rows among `rows` with at least one misspelled word: the "Spelling" warning. Texts
 // are decoded through their code pages first. Meant for a worker thread (SpellingWorker),

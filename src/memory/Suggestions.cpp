@@ -1,7 +1,10 @@
 #include "memory/Suggestions.h"
 
+#include <algorithm>
 #include <set>
 
+#include "data/TableLayout.h"
+#include "document/Document.h"
 #include "platform/CodePage.h"
 
 namespace vorla::memory {
@@ -17,6 +20,22 @@ QString FromUtf8(const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<HintRow> HintRowsOf(const Document& document, int firstRow, int count) {
+    std::vector<HintRow> rows;
+    if (document.Reference() == nullptr) return rows;
+    const platform::CodePage codePage(document.CodePageNumber());
+    const platform::CodePage referenceCodePage(document.Reference()->codePageNumber);
+    const EntryTable& table = document.Table();
+    const bool ids = document.CurrentKind() == FileKind::Text;
+    const int end = std::min(table.RowCount(), firstRow + count);
+    for (int row = std::max(firstRow, 1); row < end; ++row) {
+        if (document.Translation().Partner(row) == 0) continue;
+        rows.push_back({row, std::string(table.Cell(ids ? kIdColumn : kNumberColumn, row)),
+                        referenceCodePage.Decode(document.ReferenceText(row)), codePage.Decode(table.Cell(kTextColumn, row))});
+    }
+    return rows;
+}
 
 SuggestionEngine::SuggestionEngine(TranslationMemory& memory) : memory_(memory) {}
 

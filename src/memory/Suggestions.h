@@ -13,6 +13,10 @@
 #include "memory/MemoryIndex.h"
 #include "memory/TranslationMemory.h"
 
+namespace vorla {
+class Document;
+}
+
 namespace vorla::platform {
 class CodePage;
 }
@@ -58,6 +62,11 @@ struct ExactHint {
     std::string origin;
     std::string originKey;
 };
+
+// Rows firstRow .. firstRow + count - 1 of a document with a reference (those it has), as
+// ExactHints takes them: texts decoded through the document's and the reference's code
+// pages. Made on the GUI thread, a chunk at a time.
+std::vector<HintRow> HintRowsOf(const Document& document, int firstRow, int count);
 
 // Suggestions from one TranslationMemory connection, with an in-memory index per language
 // pair, built on its first lookup and brought up to date with what other connections and

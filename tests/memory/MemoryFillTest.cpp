@@ -5,6 +5,8 @@
 #include "document/Document.h"
 #include "memory/MemoryFill.h"
 #include "memory/SiblingTexts.h"
+#include "memory/Spelling.h"
+#include "memory/Suggestions.h"
 #include "support/TestFiles.h"
 
 namespace vorla::memory::test {
@@ -69,6 +71,26 @@ TEST(MemoryFillTest, ADocumentGivesItsTranslatedEntriesInUtf8) {
     // Without a reference there is nothing to pair.
     document->CloseReference();
     EXPECT_TRUE(UnitsOfDocument(*document, languages, 42).empty());
+}
+
+TEST(MemoryFillTest, ChunksOfRowsForTheWorkers) {
+    TempDir dir;
+    const auto document = OpenPair(dir, "textdb_pl.def", {{1, "Opcje"}, {2, "Okr\xB9g"}, {5, "Tylko"}, {99999999, ""}},
+                                   "textdb_en.def", {{1, "Options"}, {2, "Circle"}, {99999999, ""}}, 1250, 1252);
+    const std::vector<SpellingRow> spelling = SpellingRowsOf(*document, 2, 10);
+    ASSERT_EQ(spelling.size(), 3u);  // rows 2 to 4: the table ends there
+    EXPECT_EQ(spelling[0].row, 2);
+    EXPECT_EQ(spelling[0].text, "Okr\xB9g");
+    EXPECT_EQ(spelling[0].reference, "Circle");
+    EXPECT_EQ(spelling[1].reference, "");  // not in the reference
+    const std::vector<HintRow> hints = HintRowsOf(*document, 0, 3);
+    ASSERT_EQ(hints.size(), 2u);
+    EXPECT_EQ(hints[1].row, 2);
+    EXPECT_EQ(hints[1].key, "2");
+    EXPECT_EQ(hints[1].source, QStringLiteral("Circle"));
+    EXPECT_EQ(hints[1].text, QStringLiteral("Okrąg"));
+    document->CloseReference();
+    EXPECT_TRUE(HintRowsOf(*document, 1, 10).empty());
 }
 
 TEST(MemoryFillTest, AnImportGivesItsChangedAndAddedEntries) {
