@@ -18,6 +18,7 @@ constexpr std::uint16_t kTooLong = 0xFFFF;  // a posting's lengths: look at the 
 // UTF-8 to UTF-16 into `out` (replaced); a byte that begins no valid sequence becomes U+FFFD.
 void DecodeUtf8(std::string_view text, std::u16string& out) {
     out.clear();
+    out.reserve(text.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size;) {

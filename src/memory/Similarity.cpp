@@ -8,12 +8,15 @@
 namespace vorla::memory {
 
 std::uint32_t WordDictionary::Intern(std::u16string_view folded) {
-    const auto [at, added] = numbers_.try_emplace(std::u16string(folded), static_cast<std::uint32_t>(numbers_.size()));
-    return at->second;
+    const auto found = numbers_.find(folded);
+    if (found != numbers_.end()) return found->second;
+    const auto number = static_cast<std::uint32_t>(numbers_.size());
+    numbers_.emplace(std::u16string(folded), number);
+    return number;
 }
 
 std::uint32_t WordDictionary::Find(std::u16string_view folded, std::uint32_t unknown) const {
-    const auto found = numbers_.find(std::u16string(folded));
+    const auto found = numbers_.find(folded);
     return found == numbers_.end() ? unknown : found->second;
 }
 

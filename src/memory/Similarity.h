@@ -29,7 +29,12 @@ public:
     std::size_t Size() const { return numbers_.size(); }
 
 private:
-    std::unordered_map<std::u16string, std::uint32_t> numbers_;
+    // Looked up by view: a word already known costs no copy.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view word) const { return std::hash<std::u16string_view>{}(word); }
+    };
+    std::unordered_map<std::u16string, std::uint32_t, Hash, std::equal_to<>> numbers_;
 };
 
 // Calls `visit` with each word of `text`, case-folded.
