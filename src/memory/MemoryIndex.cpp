@@ -275,7 +275,6 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
         // holds one of the rarest words as long as the others number fewer than that
         // together; and its word count lies within `lowest`..`highest` of the text's.
         const double part = 2.0 * query.Threshold() / 100.0 - 1.0;
-        const auto needed = static_cast<std::size_t>(std::ceil(static_cast<double>(queryWords) * part - 1e-9));
         const auto lowest = static_cast<std::uint16_t>(
             std::min<double>(kTooLong, std::ceil(static_cast<double>(queryWords) * part - 1e-9)));
         const auto highest = static_cast<std::uint16_t>(
@@ -305,10 +304,13 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
         std::sort(distinct.begin(), distinct.end(),
                   [](const Word& a, const Word& b) { return a.end - a.begin < b.end - b.begin; });
         std::vector<std::uint32_t> touched;
-        const double threshold = query.Threshold() / 100.0;
         // The query words not scanned yet, counted with their repetitions.
         std::size_t remaining = queryWords;
         for (const Word& word : distinct) {
+            // Units scored so far may have raised the threshold: fewer lists to read.
+            const double threshold = query.Threshold() / 100.0;
+            const auto needed = static_cast<std::size_t>(
+                std::ceil(static_cast<double>(queryWords) * (2.0 * threshold - 1.0) - 1e-9));
             if (remaining < std::max<std::size_t>(needed, 1)) break;
             // A unit first met in this list shares at most `remaining` words with the text:
             // for each word count, that bounds the lengths it can have.
@@ -354,9 +356,10 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
                 at = sameWords;
             }
             remaining -= word.times;
+            // Scored now, the best of the rarer words' units raise the bar for the rest.
+            for (std::size_t i = stats_.candidates; i < touched.size(); ++i) Consider(query, touched[i]);
+            stats_.candidates = touched.size();
         }
-        stats_.candidates = touched.size();
-        for (const std::uint32_t unit : touched) Consider(query, unit);
     }
     for (std::uint32_t unit = indexed_; unit < units; ++unit) Consider(query, unit);
     return query.best;

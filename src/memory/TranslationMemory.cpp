@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -37,10 +38,23 @@ constexpr const char* kUpgrades[] = {
 static_assert(std::size(kUpgrades) == TranslationMemory::kSchemaVersion);
 
 std::int64_t UnitHash(const MemoryUnit& unit) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
+    // Eight bytes a step, each word mixed by a multiplication: the texts of a million-unit
+    // fill are hashed in a few milliseconds.
+    std::uint64_t hash = 0x9E3779B97F4A7C15u;
+    auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9u;
+        hash ^= hash >> 31;
+    };
     auto add = [&](std::string_view text) {
-        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-        hash = (hash ^ 0xFFu) * 0x100000001b3u;  // a separator no UTF-8 text holds
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            mix(word);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, text.data() + at, text.size() - at);
+        mix(tail ^ (std::uint64_t{text.size()} << 56));  // the length ends each text
     };
     add(unit.sourceLanguage);
     add(unit.targetLanguage);
