@@ -24,16 +24,16 @@ constexpr std::int64_t kApplicationId = 0x564F524C;
 // database runs the steps it lacks, in one transaction.
 constexpr const char* kUpgrades[] = {
     // 0 -> 1: the first schema. Languages and origins are stored once and referred to by
-    // number, so that a unit costs little more than its two texts; `hash` (of languages
-    // and texts, 32 bits) is unique: a duplicate is refused by the index, the texts confirm
-    // it; two units whose hashes collide take the next free value.
+    // number, so that a unit costs little more than its two texts. Duplicates are found
+    // through unit_hashes: a unit's hash (of languages and texts, 32 bits) as the integer
+    // key of a small table, which SQLite finds faster than an index entry; the texts
+    // confirm a duplicate, and a unit whose hash another one holds takes the next free value.
     "CREATE TABLE languages(id INTEGER PRIMARY KEY, source TEXT NOT NULL, target TEXT NOT NULL,"
     " UNIQUE(source, target));"
     "CREATE TABLE origins(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
     "CREATE TABLE units(id INTEGER PRIMARY KEY, languages INTEGER NOT NULL, source TEXT NOT NULL,"
-    " target TEXT NOT NULL, origin INTEGER NOT NULL, origin_key, created INTEGER NOT NULL,"
-    " hash INTEGER NOT NULL);"
-    "CREATE UNIQUE INDEX units_by_hash ON units(hash);",
+    " target TEXT NOT NULL, origin INTEGER NOT NULL, origin_key, created INTEGER NOT NULL);"
+    "CREATE TABLE unit_hashes(hash INTEGER PRIMARY KEY, unit INTEGER NOT NULL);",
 };
 static_assert(std::size(kUpgrades) == TranslationMemory::kSchemaVersion);
 
@@ -61,14 +61,16 @@ std::int64_t UnitHash(const MemoryUnit& unit) {
     add(unit.source);
     add(unit.target);
     // 32 bits keep the index small; a collision costs one more comparison of texts.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(hash ^ (hash >> 32)));
+    // 32 bits (not negative: a short key) keep the table small; a collision costs one more
+    // comparison of texts.
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 constexpr char kCacheSize[] = "PRAGMA cache_size = -65536";  // 64 MiB at most
 
 // The value a unit takes when its hash is another unit's: the next one, within 32 bits.
 std::int64_t NextHash(std::int64_t hash) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(hash) + 1u);
+    return static_cast<std::uint32_t>(hash + 1);
 }
 
 // A key of digits is stored as a number (a few bytes), any other as text.
@@ -93,16 +95,22 @@ void BindKey(SqliteStatement& statement, int index, const std::string& key) {
 struct TranslationMemory::Statements {
     explicit Statements(SqliteDatabase& db)
         : insert(db,
-                 "INSERT OR IGNORE INTO units(languages, source, target, origin, origin_key, created, hash)"
-                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
-          holder(db, "SELECT languages, source, target FROM units WHERE hash = ?1"),
+                 "INSERT INTO units(id, languages, source, target, origin, origin_key, created)"
+                 " VALUES (?7, ?1, ?2, ?3, ?4, ?5, ?6)"),
+          claim(db, "INSERT OR IGNORE INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
+          holder(db,
+                 "SELECT u.languages, u.source, u.target FROM unit_hashes h JOIN units u ON u.id = h.unit"
+                 " WHERE h.hash = ?1"),
+          nextId(db, "SELECT coalesce(max(id), 0) + 1 FROM units"),
           findLanguages(db, "SELECT id FROM languages WHERE source = ?1 AND target = ?2"),
           addLanguages(db, "INSERT INTO languages(source, target) VALUES (?1, ?2)"),
           findOrigin(db, "SELECT id FROM origins WHERE name = ?1"),
           addOrigin(db, "INSERT INTO origins(name) VALUES (?1)"),
           lastId(db, "SELECT last_insert_rowid()") {}
     SqliteStatement insert;
+    SqliteStatement claim;
     SqliteStatement holder;
+    SqliteStatement nextId;
     SqliteStatement findLanguages;
     SqliteStatement addLanguages;
     SqliteStatement findOrigin;
@@ -224,7 +232,12 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
     SqliteTransaction transaction(*database_);
     try {
         SqliteStatement& insert = statements_->insert;
+        SqliteStatement& claim = statements_->claim;
         SqliteStatement& holder = statements_->holder;
+        statements_->nextId.Reset();
+        statements_->nextId.Step();
+        std::int64_t id = statements_->nextId.Integer(0);
+        statements_->nextId.Reset();
         // A batch mostly shares its languages and origin: looked up once.
         MemoryUnit unit;
         std::string sourceLanguage;
@@ -242,6 +255,26 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
                 origin = OriginId(unit.origin);
                 originName = unit.origin;
             }
+            // The unit's hash is claimed for its id first: taken, it is a duplicate or
+            // another unit's (then the next value is tried).
+            bool duplicate = false;
+            for (std::int64_t hash = UnitHash(unit);; hash = NextHash(hash)) {
+                claim.Reset();
+                claim.Bind(1, hash);
+                claim.Bind(2, id);
+                claim.Step();
+                if (database_->Changes() > 0) break;
+                holder.Reset();
+                holder.Bind(1, hash);
+                duplicate = holder.Step() && holder.Integer(0) == languages && holder.Text(1) == unit.source &&
+                            holder.Text(2) == unit.target;
+                holder.Reset();
+                if (duplicate) break;
+            }
+            if (duplicate) {
+                ++result.duplicates;
+                continue;
+            }
             insert.Reset();
             insert.Bind(1, languages);
             insert.BindUnchanged(2, unit.source);
@@ -249,27 +282,12 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
             insert.Bind(4, origin);
             BindKey(insert, 5, unit.originKey);
             insert.Bind(6, unit.time);
-            for (std::int64_t hash = UnitHash(unit);; hash = NextHash(hash)) {
-                insert.Bind(7, hash);
-                insert.Step();
-                if (database_->Changes() > 0) {
-                    ++result.added;
-                    break;
-                }
-                // The hash is taken: by the same unit (a duplicate), or by another one.
-                holder.Reset();
-                holder.Bind(1, hash);
-                const bool same = holder.Step() && holder.Integer(0) == languages && holder.Text(1) == unit.source &&
-                                  holder.Text(2) == unit.target;
-                holder.Reset();
-                if (same) {
-                    ++result.duplicates;
-                    break;
-                }
-                insert.Reset();
-            }
+            insert.Bind(7, id++);
+            insert.Step();
+            ++result.added;
         }
         insert.Reset();
+        claim.Reset();
         transaction.Commit();
     } catch (...) {
         // Ids of languages and origins made in the rolled-back transaction are gone too.

@@ -81,6 +81,23 @@ TEST(TranslationMemoryTest, StoresEachUnitOnceAndTextsExactly) {
     EXPECT_EQ(keyed[8].unit.originKey, "12#2");
 }
 
+TEST(TranslationMemoryTest, AUnitWhoseHashAnotherHoldsTakesTheNextValue) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    TranslationMemory memory(path);
+    memory.Add({Unit("Yes", "Tak")});
+    // The stored unit changed behind our back: its hash now stands for other texts, as a
+    // colliding unit's would.
+    RawConnection(path).Execute("UPDATE units SET target = 'Nie' WHERE source = 'Yes'");
+    AddResult result = memory.Add({Unit("Yes", "Tak")});
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.duplicates, 0);
+    result = memory.Add({Unit("Yes", "Tak"), Unit("Yes", "Nie")});
+    EXPECT_EQ(result.added, 1);  // "Nie" has a hash of its own: no duplicate of the changed unit
+    EXPECT_EQ(result.duplicates, 1);
+    EXPECT_EQ(memory.Count(), 3);
+}
+
 TEST(TranslationMemoryTest, AFailedAddStoresNothingOfIt) {
     TempDir dir;
     const std::string path = dir.File("memory.sqlite");
