@@ -1,4 +1,5 @@
 #include "cli/VorlaStrings.h"
+#include "cli/TmCommands.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -59,6 +60,9 @@ constexpr char kUsage[] =
     "                  differ from their sources are named as warnings. The last line\n"
     "                  on stderr: N changed, M unchanged, S skipped, K not in file\n"
     "                  (and, with --add-missing, A added)\n"
+    "  tm add|import|export|suggest, spell\n"
+    "                  the translation memory and the spelling check:\n"
+    "                  see vorla-strings tm --help\n"
     "  --help          show this help\n"
     "  --version       show the version\n"
     "\n"
@@ -374,6 +378,7 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
         out << "vorla-strings " << kProgramVersion << '\n';
         return kExitSuccess;
     }
+    if (IsMemoryCommand(arguments)) return RunMemoryCommand(arguments, out, err);
     Options options;
     if (!ParseOptions(arguments, options, err)) {
         err << '\n' << kUsage;
