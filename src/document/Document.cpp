@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <exception>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "data/Errors.h"
@@ -57,6 +58,7 @@ Document::Document()
 Document::~Document() = default;
 
 void Document::NotifyState() {
+    ++version_;
     if (onStateChanged_) onStateChanged_();
 }
 
@@ -411,6 +413,25 @@ int Document::ApplyBatch(const std::vector<TextChange>& changes) {
     return changed;
 }
 
+bool Document::CanAddMissingEntries() const {
+    return loaded_ && reference_ && currentKind_ == FileKind::Text && translation_.Counts().missing > 0;
+}
+
+Document::AddedEntries Document::AddMissingEntries() {
+    if (!CanAddMissingEntries()) return {};
+    std::vector<NewEntry> additions;
+    for (const int row : translation_.UnpairedReferenceRows(reference_->table.RowCount())) {
+        std::int32_t id = 0;
+        // An ID cell always holds a number a reader wrote.
+        if (!ParseEntryId(reference_->table.Cell(kIdColumn, row), id)) continue;
+        additions.push_back({id, std::string(reference_->table.Cell(kTextColumn, row))});
+    }
+    const int last = table_.RowCount() - 1;
+    const int firstRow = last >= 1 && IsEndMarker(table_.Cell(kIdColumn, last)) ? last : last + 1;
+    const int count = Import({}, additions);
+    return {count, count > 0 ? firstRow : 0};
+}
+
 int Document::Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions) {
     if (!additions.empty() && currentKind_ != FileKind::Text) {
         throw std::logic_error("Entries can be added to a text database only");
@@ -423,6 +444,9 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
         texts->Toggle(table_);
         import->Add(std::move(texts));
     }
+    // Many new rows tell the view once.
+    std::optional<EntryTable::UpdateScope> manyRows;
+    if (additions.size() > 1) manyRows.emplace(table_);
     for (const NewEntry& entry : additions) {
         const int last = table_.RowCount() - 1;
         const int row = last >= 1 && IsEndMarker(table_.Cell(kIdColumn, last)) ? last : last + 1;
@@ -435,6 +459,7 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
         import->Add(std::move(step));
         ++count;
     }
+    manyRows.reset();
     if (import->Empty()) return 0;
     Record(std::move(import));
     return count;
