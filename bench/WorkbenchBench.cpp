@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSettings>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +112,14 @@ double Milliseconds(Work work) {
     return vorla::bench::Milliseconds(work);
 }
 
+// The processor time of this thread, in milliseconds: what a keystroke costs whatever else
+// runs on the machine.
+double ThreadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +159,7 @@ int main(int argc, char** argv) {
     const std::vector<QString> keys = {"r", "ro", "roc", "rock", "rocke", "rocket", "rocke", "rock", "roc", "ro",
                                        "r", "", "q", "qx", "qxz"};
     std::vector<double> keystroke(keys.size(), 1e9);
+    std::vector<double> keystrokeProcessor(keys.size(), 1e9);
     std::vector<int> shown(keys.size(), 0);
     for (int round = 0; round < kRounds; ++round) {
         {
@@ -175,10 +185,12 @@ int main(int argc, char** argv) {
         }
         window.form1.MMSearchBarClick();
         for (std::size_t key = 0; key < keys.size(); ++key) {
+            const double processorBefore = ThreadMilliseconds();
             keystroke[key] = std::min(keystroke[key], Milliseconds([&] {
                                           window.form1.EditSearch->setText(keys[key]);
                                           window.form1.StringGrid1->repaint();
                                       }));
+            keystrokeProcessor[key] = std::min(keystrokeProcessor[key], ThreadMilliseconds() - processorBefore);
             shown[key] = window.form1.StringGrid1->Model()->rowCount();
         }
     }
@@ -208,14 +220,17 @@ int main(int argc, char** argv) {
     std::printf("entries                                          %d, reference %d\n", kEntries, kEntries);
     std::printf("open, code page and reference by hand            %8.1f ms\n", byHand);
     std::printf("open with the remembered code page and reference %8.1f ms (%.2fx)\n", remembered, remembered / byHand);
-    std::printf("search bar, per keystroke (text changed to grid painted):\n");
+    std::printf("search bar, per keystroke (text changed to grid painted), elapsed and processor time:\n");
     double slowest = 0;
+    double slowestProcessor = 0;
     for (std::size_t key = 0; key < keys.size(); ++key) {
-        std::printf("  %-8s %8.1f ms  %7d rows shown\n", keys[key].isEmpty() ? "(empty)" : qPrintable(keys[key]),
-                    keystroke[key], shown[key]);
+        std::printf("  %-8s %8.1f ms %8.1f ms  %7d rows shown\n", keys[key].isEmpty() ? "(empty)" : qPrintable(keys[key]),
+                    keystroke[key], keystrokeProcessor[key], shown[key]);
         slowest = std::max(slowest, keystroke[key]);
+        slowestProcessor = std::max(slowestProcessor, keystrokeProcessor[key]);
     }
-    std::printf("slowest keystroke                                %8.1f ms\n", slowest);
+    std::printf("slowest keystroke                                %8.1f ms (processor %.1f ms)\n", slowest,
+                slowestProcessor);
     std::printf("the document's search, one pass over every row:  %8.1f ms (\"r\"), %.1f ms (\"qxz\", no match)\n",
                 wholePass, wholePassRare);
     std::printf("best of %d rounds\n", kRounds);

@@ -40,15 +40,18 @@ public:
         const EntryTable& table = document_.Table();
         table.CellViews(kTextColumn, first, count, texts_);
         const bool ids = !id_.empty() && table.ImageNumbers(kIdColumn, first, count, numbers_);
-        auto test = [&](int row) {
-            const std::size_t at = static_cast<std::size_t>(row - first);
-            if (text_ && text_->Find(texts_[at]) != std::string_view::npos) return true;
-            if (referenceText_) {
-                const int partner = translation_.Partner(row);
-                if (partner > 0 && referenceText_->Find(reference_->Cell(kTextColumn, partner)) != std::string_view::npos) {
-                    return true;
-                }
-            }
+        // Mostly the reference lists the same entries in the same order: its texts of the
+        // block are then taken together.
+        const bool sameRows = referenceText_ && SameRowsInReference(first, count);
+        if (sameRows) reference_->CellViews(kTextColumn, first, count, referenceTexts_);
+        auto referenceHolds = [&](int row, std::size_t at) {
+            if (!referenceText_) return false;
+            const int partner = translation_.Partner(row);
+            if (partner == 0) return false;
+            const std::string_view text = sameRows ? referenceTexts_[at] : reference_->Cell(kTextColumn, partner);
+            return referenceText_->Find(text) != std::string_view::npos;
+        };
+        auto idHolds = [&](int row, std::size_t at) {
             if (id_.empty()) return false;
             if (ids) {
                 char digits[24];
@@ -57,18 +60,78 @@ public:
             }
             return table.Cell(kIdColumn, row).find(id_) != std::string_view::npos;
         };
-        if (only == nullptr) {
-            for (int row = first; row < first + count; ++row) {
-                if (test(row)) rows.push_back(row);
+        // Few rows to look at: each on its own.
+        if (only != nullptr && onlyCount * 4 <= static_cast<std::size_t>(count)) {
+            for (std::size_t candidate = 0; candidate < onlyCount; ++candidate) {
+                const int row = only[candidate];
+                const std::size_t at = static_cast<std::size_t>(row - first);
+                if ((text_ && text_->Find(texts_[at]) != std::string_view::npos) || referenceHolds(row, at) ||
+                    idHolds(row, at)) {
+                    rows.push_back(row);
+                }
             }
             return;
         }
-        for (std::size_t at = 0; at < onlyCount; ++at) {
-            if (test(only[at])) rows.push_back(only[at]);
+        // Many: each text column of the block is searched as one piece where its texts lie
+        // one after the other; the reference's texts (when not in the same rows) and the ID
+        // of a row found by neither are looked at on their own.
+        std::fill(found_, found_ + count, false);
+        if (text_) MarkFound(*text_, texts_, count);
+        if (sameRows) MarkFound(*referenceText_, referenceTexts_, count);
+        for (int at = 0; at < count; ++at) {
+            const int row = first + at;
+            const auto index = static_cast<std::size_t>(at);
+            if (!found_[at] && ((!sameRows && referenceHolds(row, index)) || idHolds(row, index))) found_[at] = true;
+        }
+        if (only == nullptr) {
+            for (int at = 0; at < count; ++at) {
+                if (found_[at]) rows.push_back(first + at);
+            }
+            return;
+        }
+        for (std::size_t candidate = 0; candidate < onlyCount; ++candidate) {
+            if (found_[only[candidate] - first]) rows.push_back(only[candidate]);
         }
     }
 
 private:
+    // Marks the texts among `views` that hold the finder's piece. Texts that lie one after
+    // the other, each ended by a 0 byte (as a file's texts are read), are searched as one
+    // piece: a piece (which holds no 0 byte) found in it lies within one text.
+    void MarkFound(const FoldedFinder& finder, const std::string_view* views, int count) {
+        if (!finder.Holds('\0') && OneAfterTheOther(views, count)) {
+            const char* begin = views[0].data();
+            const std::string_view all(begin, static_cast<std::size_t>(views[count - 1].data() + views[count - 1].size() - begin));
+            // From each text not found yet on; a hit marks the text it lies in.
+            for (int row = 0;;) {
+                while (row < count && found_[row]) ++row;
+                if (row >= count) return;
+                const std::size_t hit = finder.Find(all, static_cast<std::size_t>(views[row].data() - begin));
+                if (hit == std::string_view::npos) return;
+                while (row + 1 < count && views[row + 1].data() <= begin + hit) ++row;
+                found_[row++] = true;
+            }
+        }
+        for (int at = 0; at < count; ++at) {
+            if (!found_[at] && finder.Find(views[at]) != std::string_view::npos) found_[at] = true;
+        }
+    }
+    static bool OneAfterTheOther(const std::string_view* views, int count) {
+        if (count < 1 || views[0].data() == nullptr) return false;
+        for (int at = 1; at < count; ++at) {
+            if (views[at].data() != views[at - 1].data() + views[at - 1].size() + 1) return false;
+        }
+        return true;
+    }
+
+    bool SameRowsInReference(int first, int count) const {
+        if (first + count > reference_->RowCount()) return false;
+        for (int row = first; row < first + count; ++row) {
+            if (translation_.Partner(row) != row) return false;
+        }
+        return true;
+    }
+
     const Document& document_;
     const TranslationState& translation_;
     const EntryTable* reference_;
@@ -76,7 +139,9 @@ private:
     std::optional<FoldedFinder> referenceText_;
     std::string id_;
     std::string_view texts_[kChunkRows];
+    std::string_view referenceTexts_[kChunkRows];
     std::int64_t numbers_[kChunkRows];
+    bool found_[kChunkRows];
 };
 
 }  // namespace

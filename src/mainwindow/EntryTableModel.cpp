@@ -197,6 +197,10 @@ void EntryTableModel::BuildShownRows() {
                (filter_ == RowFilter::All || translation.Status(row) == wanted);
     };
     if (searchRows_) {
+        if (filter_ == RowFilter::All && (searchRows_->empty() || searchRows_->back() < table_.RowCount())) {
+            shownRows_ = *searchRows_;
+            return;
+        }
         for (const int row : *searchRows_) {
             if (shown(row)) shownRows_.push_back(row);
         }

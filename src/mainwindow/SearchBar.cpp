@@ -31,9 +31,14 @@ void TForm1::MMSearchBarClick() {
 
 void TForm1::ApplySearch() {
     const QString piece = EditSearch->isVisibleTo(this) ? EditSearch->text() : QString();
+    // Nothing found shows in the bar's colour; the style is set only when it changes.
+    auto markNothingFound = [this](bool nothing) {
+        const QString style = nothing ? kNothingFoundStyle : QString();
+        if (EditSearch->styleSheet() != style) EditSearch->setStyleSheet(style);
+    };
     if (piece.isEmpty() || !Doc.IsLoaded()) {
         if (Searching()) model_->SetSearchRows(std::nullopt);
-        EditSearch->setStyleSheet(QString());
+        markNothingFound(false);
         return;
     }
     // Each file's code page says what the piece is in its bytes and what case is.
@@ -45,7 +50,7 @@ void TForm1::ApplySearch() {
         query.referenceFold = &referenceCodePage_->UpperCaseTable();
     }
     model_->SetSearchRows(rowSearch_.Find(Doc, query));
-    EditSearch->setStyleSheet(model_->rowCount() == 0 ? kNothingFoundStyle : QString());
+    markNothingFound(model_->rowCount() == 0);
 }
 
 void TForm1::EditSearchChange() {

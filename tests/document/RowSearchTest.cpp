@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,104 @@ TEST_F(RowSearchTest, TypingAndTakingKeysBackGiveWhatAWholeSearchGives) {
     document.ApplyText(6, "Nur zz hier");
     EXPECT_EQ(search.Find(document, Query("zz")), std::vector<int>{6});
     EXPECT_EQ(search.Find(document, Query("z")), std::vector<int>{6});
+}
+
+TEST(RowSearchBlocksTest, ManyBlocksGiveWhatEachRowOnItsOwnGives) {
+    // Three blocks of the table and a part, some texts changed (no longer one after the
+    // other in the file's bytes), a reference in the same order and one in another.
+    const ByteCaseMap upper = Cp1252UpperCase();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> letter('a', 'h');
+    std::uniform_int_distribution<int> length(0, 40);
+    auto text = [&] {
+        std::string made(static_cast<std::size_t>(length(random)), ' ');
+        for (char& byte : made) byte = static_cast<char>(letter(random));
+        return made;
+    };
+    std::vector<test::TextEntry> entries;
+    std::vector<test::TextEntry> reference;
+    for (int id = 1; id <= 3 * 4096 + 100; ++id) {
+        entries.push_back({id, text()});
+        reference.push_back({id, text()});
+    }
+    test::TempDir dir;
+    test::WriteBytes(dir.File("pl.def"), TextDbBytes(entries));
+    std::vector<test::TextEntry> shuffled = reference;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    test::WriteBytes(dir.File("en.def"), TextDbBytes(reference));
+    test::WriteBytes(dir.File("en-shuffled.def"), TextDbBytes(shuffled));
+    NullProgress progress;
+    Document document;
+    ASSERT_TRUE(document.Open(dir.File("pl.def"), progress).loaded);
+    for (int row = 1; row < 3 * 4096; row += 977) document.ApplyText(row, text());
+    for (const char* referenceFile : {"en.def", "en-shuffled.def"}) {
+        SCOPED_TRACE(referenceFile);
+        ASSERT_EQ(document.OpenReference(dir.File(referenceFile), progress).result, ReferenceOutcome::Result::Opened);
+        for (const std::string piece : {"abc", "h", "gg", "4095", "12"}) {
+            SCOPED_TRACE(piece);
+            const RowQuery query{piece, &upper, piece, &upper};
+            std::vector<int> expected;
+            for (int row = 1; row < document.Table().RowCount(); ++row) {
+                const bool inText = document.Table().Cell(2, row).find(piece) != std::string_view::npos;
+                const bool inReference = document.ReferenceText(row).find(piece) != std::string_view::npos;
+                const bool inId = document.Table().Cell(1, row).find(piece) != std::string_view::npos;
+                if (inText || inReference || inId) expected.push_back(row);
+            }
+            EXPECT_EQ(MatchingRows(document, query), expected);
+            // Among many candidates and among few.
+            std::vector<int> even;
+            std::vector<int> sparse;
+            for (int row = 2; row < document.Table().RowCount(); row += 2) even.push_back(row);
+            for (int row = 3; row < document.Table().RowCount(); row += 301) sparse.push_back(row);
+            for (const std::vector<int>* candidates : {&even, &sparse}) {
+                std::vector<int> among;
+                std::set_intersection(expected.begin(), expected.end(), candidates->begin(), candidates->end(),
+                                      std::back_inserter(among));
+                EXPECT_EQ(MatchingRows(document, query, candidates), among);
+            }
+        }
+    }
+}
+
+// Every start from `from` on, compared byte by byte: what the finder must give.
+std::size_t FindByteByByte(std::string_view text, std::string_view pattern, const ByteCaseMap& fold, std::size_t from) {
+    for (std::size_t at = from; at + pattern.size() <= text.size(); ++at) {
+        bool same = true;
+        for (std::size_t i = 0; i < pattern.size() && same; ++i) {
+            same = fold[static_cast<unsigned char>(text[at + i])] == fold[static_cast<unsigned char>(pattern[i])];
+        }
+        if (same) return at;
+    }
+    return std::string_view::npos;
+}
+
+TEST(FoldedFinderTest, FindsWhatAByteByByteSearchFindsAtEveryPlace) {
+    const ByteCaseMap upper = Cp1252UpperCase();
+    // Three byte values fold to 'I' here, as in a Turkish code page: no skipping for it.
+    ByteCaseMap turkish = upper;
+    turkish[0xFD] = 'I';
+    std::mt19937 random(20261217);
+    // Few letters, so that pieces come often, at every place of the 16-byte steps.
+    const std::string letters = "abAB i\xFDI\xE4\xC4\n";
+    std::uniform_int_distribution<std::size_t> letter(0, letters.size() - 1);
+    std::uniform_int_distribution<std::size_t> length(0, 70);
+    const std::vector<std::string> patterns = {"a", "B", "ab", "Ab", "ba ", "\xE4" "a", "i", "Ii", "abba", "xyz", " \n"};
+    int found = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string text(length(random), ' ');
+        for (char& byte : text) byte = letters[letter(random)];
+        for (const std::string& pattern : patterns) {
+            for (const ByteCaseMap* fold : {&upper, static_cast<const ByteCaseMap*>(&turkish)}) {
+                const FoldedFinder finder(pattern, *fold);
+                for (std::size_t from : {std::size_t{0}, std::size_t{5}, std::size_t{17}}) {
+                    const std::size_t expected = FindByteByByte(text, pattern, *fold, from);
+                    ASSERT_EQ(finder.Find(text, from), expected) << "'" << text << "' '" << pattern << "' from " << from;
+                    if (expected != std::string_view::npos) ++found;
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 1000);  // the pieces were there to be found, not only missed
 }
 
 }  // namespace
