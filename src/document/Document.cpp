@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <exception>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "data/Errors.h"
@@ -58,6 +59,7 @@ Document::Document()
 Document::~Document() = default;
 
 void Document::NotifyState() {
+    ++version_;
     if (onStateChanged_) onStateChanged_();
 }
 
@@ -412,6 +414,25 @@ int Document::ApplyBatch(const std::vector<TextChange>& changes) {
     return changed;
 }
 
+bool Document::CanAddMissingEntries() const {
+    return loaded_ && reference_ && currentKind_ == FileKind::Text && translation_.Counts().missing > 0;
+}
+
+Document::AddedEntries Document::AddMissingEntries() {
+    if (!CanAddMissingEntries()) return {};
+    std::vector<NewEntry> additions;
+    for (const int row : translation_.UnpairedReferenceRows(reference_->table.RowCount())) {
+        std::int32_t id = 0;
+        // An ID cell always holds a number a reader wrote.
+        if (!ParseEntryId(reference_->table.Cell(kIdColumn, row), id)) continue;
+        additions.push_back({id, std::string(reference_->table.Cell(kTextColumn, row))});
+    }
+    const int last = table_.RowCount() - 1;
+    const int firstRow = last >= 1 && IsEndMarker(table_.Cell(kIdColumn, last)) ? last : last + 1;
+    const int count = Import({}, additions);
+    return {count, count > 0 ? firstRow : 0};
+}
+
 int Document::Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions) {
     if (!additions.empty() && currentKind_ != FileKind::Text) {
         throw std::logic_error("Entries can be added to a text database only");
@@ -432,6 +453,9 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
     auto before = [&](const NewEntry& entry) { return entry.afterRow < 0 ? end : std::clamp(entry.afterRow + 1, 1, end); };
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return before(additions[a]) < before(additions[b]); });
+    // Many new rows tell the view once.
+    std::optional<EntryTable::UpdateScope> manyRows;
+    if (additions.size() > 1) manyRows.emplace(table_);
     int inserted = 0;
     for (const std::size_t index : order) {
         const NewEntry& entry = additions[index];
@@ -445,6 +469,7 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
         import->Add(std::move(step));
         ++count;
     }
+    manyRows.reset();
     if (import->Empty()) return 0;
     Record(std::move(import));
     return count;

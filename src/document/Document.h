@@ -158,6 +158,21 @@ public:
     std::string_view ReferenceText(int row) const;
     // The first untranslated row after `fromRow`, wrapping at the end; 0 when there is none.
     int NextUntranslated(int fromRow) const;
+    // The entries of the reference that the document lacks (a new version of the game),
+    // added to a text database before its end marker (or after its last entry) in the
+    // reference's order, with the reference's ID and text, as one step. Returns how many
+    // were added and the row of the first; nothing without a reference or in a car file.
+    struct AddedEntries {
+        int count = 0;
+        int firstRow = 0;
+    };
+    AddedEntries AddMissingEntries();
+    // Whether AddMissingEntries would add anything.
+    bool CanAddMissingEntries() const;
+
+    // Counts every change of the table, the reference or the file: what was worked out
+    // from them before holds as long as it stays the same.
+    std::uint64_t Version() const { return version_; }
 
     // Takes back the last step, or does the next one again. Each returns the row the step
     // changed, to be made current; nothing happens (and 0 is returned) when there is no step.
@@ -197,6 +212,7 @@ private:
     std::size_t position_ = 0;  // steps before it are done, those from it on undone
     std::optional<std::size_t> savedPosition_{0};  // none when the saved state is gone
     StateHandler onStateChanged_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace vorla

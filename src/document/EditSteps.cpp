@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "data/TableLayout.h"
 
@@ -77,6 +78,9 @@ int RowStep::Toggle(EntryTable& table) {
 }
 
 int CompositeStep::Toggle(EntryTable& table) {
+    // Many steps (an import's new rows) tell the view once.
+    std::optional<EntryTable::UpdateScope> manySteps;
+    if (steps_.size() > 2) manySteps.emplace(table);
     // Taken back last first, done again first first.
     int row = 0;
     if (done_) {

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "data/TableLayout.h"
+#include "document/LineBreaks.h"
 #include "document/TextCodec.h"
 
 namespace vorla {
 
-EditingSession::EditingSession(Document& document, const TextCodec& codec) : document_(document), codec_(&codec) {
+EditingSession::EditingSession(Document& document, const TextCodec& codec)
+    : document_(document), codec_(&codec), referenceCodec_(&codec) {
     document_.SetStateHandler([this] { Notify(); });
 }
 
@@ -17,13 +19,20 @@ void EditingSession::Notify() {
 
 void EditingSession::Fill(int row) {
     row_ = row;
+    enterArrival_ = 0;
     lineBytes_ = row > 0 ? std::string(document_.Table().Cell(kTextColumn, row)) : std::string();
-    lineShown_ = row > 0 ? codec_->Decode(lineBytes_) : std::string();
+    lineShown_ = row > 0 ? ShowLineBreaks(codec_->Decode(lineBytes_)) : std::string();
     lineText_ = lineShown_;
+}
+
+std::string_view EditingSession::FileLineBreak() const {
+    if (fileLineBreak_.empty()) fileLineBreak_ = MostCommonLineBreak(document_.Table());
+    return fileLineBreak_;
 }
 
 LoadOutcome EditingSession::Open(const std::string& path, ProgressSink& progress, const std::string& backup) {
     keyPressed_ = false;
+    fileLineBreak_.clear();
     Fill(0);
     // Whatever the outcome, also an error that escapes, the line and row follow the document.
     struct Refresh {
@@ -41,6 +50,7 @@ LoadOutcome EditingSession::ResetAllChanges(ProgressSink& progress) {
     // refuse is thrown away with the other changes.
     if (ApplyTyped()) lineText_ = lineShown_;
     keyPressed_ = false;
+    fileLineBreak_.clear();
     const LoadOutcome outcome = document_.Reset(progress);
     Fill(document_.IsLoaded() ? 1 : 0);
     Notify();
@@ -72,8 +82,11 @@ bool EditingSession::SaveQuestionNeeded() const {
 }
 
 void EditingSession::Type(std::string_view text) {
-    if (row_ < 1 || lineText_ == text) return;
-    lineText_ = text;
+    if (row_ < 1) return;
+    std::string shown = HasLineBreak(text) ? ShowLineBreaks(text) : std::string(text);
+    // A changed form goes back to the line even when the text it stands for is the same.
+    if (lineText_ == shown && shown == text) return;
+    lineText_ = std::move(shown);
     Notify();
 }
 
@@ -91,11 +104,18 @@ void EditingSession::RevertLine() {
 
 std::optional<std::string> EditingSession::LineBytes(TextRefusal& refusal) const {
     if (!HasTypedText()) return lineBytes_;
-    std::optional<std::string> bytes = codec_->Encode(lineText_);
+    std::string text = lineText_;
+    if (text.find(kShownLineBreak) != std::string::npos) {
+        const std::string_view reference = document_.ReferenceText(row_);
+        // The file's break is worked out only when neither text has one of its own.
+        const bool ownBreak = !LineBreakOf(lineBytes_).empty() || !LineBreakOf(reference).empty();
+        text = StoreLineBreaks(text, ChooseLineBreak(lineBytes_, reference, ownBreak ? kLf : FileLineBreak()));
+    }
+    std::optional<std::string> bytes = codec_->Encode(text);
     if (!bytes) {
         refusal.reason = TextRefusal::Reason::Unencodable;
         refusal.row = row_;
-        refusal.characters = codec_->Unencodable(lineText_);
+        refusal.characters = codec_->Unencodable(text);
     }
     return bytes;
 }
@@ -128,6 +148,42 @@ std::optional<TextRefusal> EditingSession::ApplyTyped() {
     return HasTypedText() ? Apply() : std::nullopt;
 }
 
+std::optional<TextRefusal> EditingSession::ApplyAndMoveOn(int nextRow) {
+    if (std::optional<TextRefusal> refusal = Apply()) return refusal;
+    if (nextRow < 1 || nextRow >= document_.Table().RowCount()) return std::nullopt;
+    Fill(nextRow);
+    enterArrival_ = nextRow;
+    Notify();
+    return std::nullopt;
+}
+
+bool EditingSession::CopyReferenceText() {
+    if (row_ < 1 || document_.Translation().Partner(row_) == 0) return false;
+    lineText_ = ShowLineBreaks(referenceCodec_->Decode(document_.ReferenceText(row_)));
+    // Enter applies it even when it is the text the entry has already.
+    keyPressed_ = true;
+    Notify();
+    return true;
+}
+
+int EditingSession::NextUntranslatedRow() const {
+    if (enterArrival_ != 0 && enterArrival_ == row_ &&
+        document_.Translation().Status(row_) == EntryStatus::Untranslated) {
+        return row_;
+    }
+    return document_.NextUntranslated(row_);
+}
+
+std::optional<TextRefusal> EditingSession::GoToNextUntranslated() {
+    if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
+    const int row = NextUntranslatedRow();
+    if (row < 1) return std::nullopt;
+    // Visited now: the next press goes on from here.
+    Fill(row);
+    Notify();
+    return std::nullopt;
+}
+
 std::optional<TextRefusal> EditingSession::MoveTo(int row) {
     if (row < 1 || row >= document_.Table().RowCount()) return std::nullopt;
     if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
@@ -142,8 +198,12 @@ void EditingSession::SetCodec(const TextCodec& codec) {
     Notify();
 }
 
-std::optional<TextRefusal> EditingSession::AddEntry(std::string_view text) {
-    if (!document_.IsLoaded() || !CanAddEntries(document_.CurrentKind()) || text.empty()) return std::nullopt;
+std::optional<TextRefusal> EditingSession::AddEntry(std::string_view shown) {
+    if (!document_.IsLoaded() || !CanAddEntries(document_.CurrentKind()) || shown.empty()) return std::nullopt;
+    // A new entry has no break of its own nor a reference text: the file's is taken.
+    const std::string text = HasLineBreak(shown) || shown.find(kShownLineBreak) != std::string_view::npos
+                                 ? StoreLineBreaks(shown, FileLineBreak())
+                                 : std::string(shown);
     const std::optional<std::string> bytes = codec_->Encode(text);
     if (!bytes) {
         TextRefusal refusal;
@@ -173,6 +233,17 @@ ReplaceResult EditingSession::ReplaceAll(std::string_view find, std::string_view
     result.refusal = Refused([&] { result.changed = document_.ReplaceAll(find, replacement, upperCase); });
     DocumentChanged();
     return result;
+}
+
+std::optional<TextRefusal> EditingSession::AddMissingEntries(int& added) {
+    added = 0;
+    if (!document_.CanAddMissingEntries()) return std::nullopt;
+    if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
+    const Document::AddedEntries entries = document_.AddMissingEntries();
+    added = entries.count;
+    if (entries.firstRow > 0) Fill(entries.firstRow);
+    Notify();
+    return std::nullopt;
 }
 
 void EditingSession::Undo() {
@@ -223,6 +294,8 @@ CommandAvailability EditingSession::Availability() const {
     can.redo = document_.CanRedo();
     can.findReplace = true;
     can.nextUntranslated = hasReference;
+    can.copyReference = hasReference && row_ >= 1 && document_.Translation().Partner(row_) > 0;
+    can.addMissing = document_.CanAddMissingEntries();
     can.openReference = true;
     can.closeReference = hasReference;
     can.exchange = true;

@@ -28,6 +28,8 @@ struct CommandAvailability {
     bool redo = false;
     bool findReplace = false;
     bool nextUntranslated = false;
+    bool copyReference = false;  // the current entry has a reference text
+    bool addMissing = false;     // the reference has entries the text database lacks
     bool openReference = false;
     bool closeReference = false;
     bool exchange = false;  // Save as, Export, Import
@@ -83,11 +85,12 @@ public:
 
     // --- The current row and the editor line ---
     int CurrentRow() const { return row_; }
-    // The editor line's text, UTF-8.
+    // The editor line's text, UTF-8, its line breaks shown as kShownLineBreak.
     const std::string& LineText() const { return lineText_; }
     // The line holds text that differs from what it was filled with.
     bool HasTypedText() const { return lineText_ != lineShown_; }
-    // The user changed the line's text.
+    // The user changed the line's text. Line breaks that came in as such (a paste) are
+    // shown as kShownLineBreak.
     void Type(std::string_view text);
     // A key other than Enter and the arrows went to the editor line: Apply becomes
     // available, also when the key changes nothing.
@@ -96,21 +99,41 @@ public:
     void RevertLine();
     // Makes `row` current and fills the line with its text, after applying typed text.
     std::optional<TextRefusal> MoveTo(int row);
-    // The line into the current row (an empty line stores a blank), as one step.
+    // The line into the current row (an empty line stores a blank), as one step. Its shown
+    // line breaks are stored as the break the entry uses, else its reference text's, else
+    // the file's most common one.
     std::optional<TextRefusal> Apply();
     // Apply, when there is typed text; nothing otherwise.
     std::optional<TextRefusal> ApplyTyped();
+    // Enter: Apply, then `nextRow` (when not 0) becomes current. A row reached so counts
+    // for NextUntranslatedRow until the line moves on.
+    std::optional<TextRefusal> ApplyAndMoveOn(int nextRow);
+    // The current row's reference text becomes the line's typed text (Apply is then
+    // available). False when the row has no reference text.
+    bool CopyReferenceText();
+    // The row Next untranslated goes to: the current one when Enter has just moved there
+    // and it is untranslated, else the next untranslated one after it (wrapping); 0 when
+    // there is none.
+    int NextUntranslatedRow() const;
+    // Goes there, after applying typed text (which may make the current row translated).
+    std::optional<TextRefusal> GoToNextUntranslated();
     // The document's code page changed: the line shows the row's bytes through it. Typed
     // text must have been applied before (ApplyTyped) with the old one.
     void SetCodec(const TextCodec& codec);
+    // The reference's code page, for its texts copied into the line; the document's until set.
+    void SetReferenceCodec(const TextCodec& codec) { referenceCodec_ = &codec; }
 
     // --- Changes of entries ---
-    // A new entry with `text` (UTF-8), after typed text is applied; it becomes current.
+    // A new entry with `text` (UTF-8; its shown line breaks stored as the file's most
+    // common break), after typed text is applied; it becomes current.
     std::optional<TextRefusal> AddEntry(std::string_view text);
     // Deletes the current entry (typed text is applied first, so Undo brings it back too);
     // the entry that followed, or the new last one, becomes current.
     std::optional<TextRefusal> DeleteEntry();
     ReplaceResult ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase);
+    // The reference's entries the document lacks, after typed text is applied; the first
+    // of them becomes current. `added` is how many.
+    std::optional<TextRefusal> AddMissingEntries(int& added);
     // Undo and Redo make the row they changed current.
     void Undo();
     void Redo();
@@ -125,12 +148,17 @@ private:
     void Notify();
     // The bytes the line stands for: exactly those it was filled with while unchanged.
     std::optional<std::string> LineBytes(TextRefusal& refusal) const;
+    // The file's most common line break, worked out when first needed for the open file.
+    std::string_view FileLineBreak() const;
     template <typename Operation>
     std::optional<TextRefusal> Refused(Operation&& operation);
 
     Document& document_;
     const TextCodec* codec_;
+    const TextCodec* referenceCodec_;
     int row_ = 0;
+    int enterArrival_ = 0;  // the row Enter moved to, while it is current
+    mutable std::string fileLineBreak_;  // empty until worked out
     std::string lineBytes_;  // the cell bytes the line was filled with
     std::string lineShown_;  // and the text they showed as
     std::string lineText_;   // what the line holds now

@@ -105,6 +105,24 @@ std::vector<int> PairEntries(const EntryTable& document, const EntryTable& refer
     return partner;
 }
 
+int WordCount(std::string_view text) {
+    int words = 0;
+    bool inWord = false;
+    for (const char byte : text) {
+        const bool separator = byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+        if (!separator && !inWord) ++words;
+        inWord = !separator;
+    }
+    return words;
+}
+
+int StatusCounts::TranslatedPercent() const {
+    const long long judged = entries - notInReference;
+    if (judged <= 0) return 0;
+    const long long translated = judged - untranslated;
+    return static_cast<int>(translated * 100 / judged);
+}
+
 EntryStatus StatusOf(std::string_view reference, std::string_view text, unsigned& warnings) {
     warnings = kNoWarning;
     if (text == reference || (EmptyOrBlank(text) && !EmptyOrBlank(reference))) return EntryStatus::Untranslated;
@@ -130,18 +148,43 @@ void TranslationState::Recompute(const EntryTable& document, const EntryTable& r
         document.CellViews(kTextColumn, first, count, texts.data());
         for (int row = first; row < first + count; ++row) {
             unsigned char& state = state_[static_cast<std::size_t>(row)];
-            state = StateOf(reference, partner_[static_cast<std::size_t>(row)], texts[static_cast<std::size_t>(row - first)]);
-            Count(state, +1);
+            const int partner = partner_[static_cast<std::size_t>(row)];
+            state = StateOf(reference, partner, texts[static_cast<std::size_t>(row - first)]);
+            Count(state, ReferenceTextOf(reference, partner, state), +1);
         }
     }
+    // Pairing changes only here: the missing entries are counted once for each pairing.
+    for (const int row : UnpairedReferenceRows(reference.RowCount())) {
+        ++counts_.missing;
+        counts_.wordsUntranslated += WordCount(reference.Cell(kTextColumn, row));
+    }
+}
+
+std::vector<int> TranslationState::UnpairedReferenceRows(int referenceRows) const {
+    std::vector<unsigned char> paired(static_cast<std::size_t>(std::max(referenceRows, 1)), 0);
+    for (const int partner : partner_) {
+        if (partner > 0 && partner < referenceRows) paired[static_cast<std::size_t>(partner)] = 1;
+    }
+    std::vector<int> unpaired;
+    for (int row = 1; row < referenceRows; ++row) {
+        if (paired[static_cast<std::size_t>(row)] == 0) unpaired.push_back(row);
+    }
+    return unpaired;
 }
 
 void TranslationState::UpdateRow(const EntryTable& document, const EntryTable& reference, int row) {
     if (!Valid(row)) return;
     unsigned char& state = state_[static_cast<std::size_t>(row)];
-    Count(state, -1);
+    const int partner = partner_[static_cast<std::size_t>(row)];
+    Count(state, ReferenceTextOf(reference, partner, state), -1);
     state = Work(document, reference, row);
-    Count(state, +1);
+    Count(state, ReferenceTextOf(reference, partner, state), +1);
+}
+
+std::string_view TranslationState::ReferenceTextOf(const EntryTable& reference, int partner, unsigned char state) {
+    // Only an untranslated row's words are counted: the others need no text.
+    const bool untranslated = static_cast<EntryStatus>(state & kStatusMask) == EntryStatus::Untranslated;
+    return untranslated && partner > 0 ? reference.Cell(kTextColumn, partner) : std::string_view();
 }
 
 unsigned char TranslationState::Work(const EntryTable& document, const EntryTable& reference, int row) const {
@@ -164,10 +207,13 @@ unsigned TranslationState::Warnings(int row) const {
     return Valid(row) ? static_cast<unsigned>(state_[static_cast<std::size_t>(row)] >> kStatusBits) : 0u;
 }
 
-void TranslationState::Count(unsigned char state, int delta) {
+void TranslationState::Count(unsigned char state, std::string_view referenceText, int delta) {
     counts_.entries += delta;
     switch (static_cast<EntryStatus>(state & kStatusMask)) {
-        case EntryStatus::Untranslated: counts_.untranslated += delta; break;
+        case EntryStatus::Untranslated:
+            counts_.untranslated += delta;
+            counts_.wordsUntranslated += static_cast<long long>(delta) * WordCount(referenceText);
+            break;
         case EntryStatus::Warning: counts_.warnings += delta; break;
         case EntryStatus::NotInReference: counts_.notInReference += delta; break;
         case EntryStatus::Translated: break;

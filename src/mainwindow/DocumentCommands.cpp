@@ -29,9 +29,6 @@
 namespace vorla {
 
 namespace {
-// How long a message stands in the status area.
-constexpr int kStatusMessageMilliseconds = 5000;
-
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
@@ -59,12 +56,17 @@ void TForm1::SessionChanged() {
     MMCloseReference->setEnabled(can.closeReference);
     for (QAction* command : {MMSaveAs, MMExport, MMImport}) command->setEnabled(can.exchange);
     MMNextUntranslated->setEnabled(can.nextUntranslated);
+    MMCopyReference->setEnabled(can.copyReference);
+    MMAddMissing->setEnabled(can.addMissing);
+    MMSearchBar->setEnabled(can.editing);
     FilterItems->setEnabled(can.nextUntranslated);
     StringGrid1->setEnabled(can.editing);
     Edit1->setEnabled(can.editing);
     GroupBox3->setEnabled(can.adding);
     Edit3->setEnabled(can.adding);
 
+    // Rows added or removed are numbered anew: the search is made again.
+    if (Searching() && model_->RowsChangedWhileFiltered()) ApplySearch();
     model_->RefreshFilterAfterRowChanges();
     // Rows added or removed may bring a wider number or ID.
     if (Doc.IsLoaded() && Doc.Table().RowCount() != widthsRowCount_) ApplyColumnWidths();
@@ -169,8 +171,10 @@ void TForm1::LoadFailed(const QString& fileNamePart, const QString& backup) {
 
 void TForm1::ToolButton1Click() {
     const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
-        this, OpenDialogRequest{OpenDialog1->Title, OpenDialog1->Filter, OpenDialog1->DefaultExt});
-    if (chosen) OpenFile(*chosen);
+        this, OpenDialogRequest{OpenDialog1->Title, OpenDialog1->Filter, OpenDialog1->DefaultExt, DialogFolder()});
+    if (!chosen) return;
+    NoteDialogFolder(*chosen);
+    OpenFile(*chosen);
 }
 
 void TForm1::OpenFile(const QString& path) {
@@ -189,6 +193,14 @@ void TForm1::OpenFile(const QString& path) {
 
     if (Form2 != nullptr) Form2->ClearSearchLine();
     Edit3->clear();
+    HideSearchBar();
+    // A file opened before comes back as it was left: its code pages and its reference. The
+    // reference open now goes first, so the new document is not paired with it in vain.
+    const std::optional<RememberedFile> remembered = fileMemory_.Find(path);
+    if (remembered && Doc.Reference() != nullptr) {
+        Doc.CloseReference();
+        ReferenceChanged();
+    }
     GroupBox1->setEnabled(false);
     GroupBox1->setTitle(CurrentFileNameText());
 
@@ -201,14 +213,19 @@ void TForm1::OpenFile(const QString& path) {
         return;
     }
     LoadSucceeded();
+    if (remembered) RestoreRemembered(*remembered);
+    RememberDocument();
     AddRecentFile(path);
     FocusEditorLineAtEnd();
 }
 
 void TForm1::MMSaveAsClick() {
-    const std::optional<ChosenExchangeFile> chosen = dialogs_.ChooseExchangeFile(
-        this, {WithoutMnemonic(LanguageTextsShown().menuSaveAs), QtNameFilters(OpenDialog1->Filter), true});
+    // The document's folder and name, to be changed for the new one.
+    const std::optional<ChosenExchangeFile> chosen =
+        dialogs_.ChooseExchangeFile(this, {WithoutMnemonic(LanguageTextsShown().menuSaveAs), QtNameFilters(OpenDialog1->Filter),
+                                           true, DialogFolder(), FileNamePartOf(CurrentFileNameText())});
     if (!chosen) return;
+    NoteDialogFolder(chosen->path);
     const SessionSaveResult result = Session.SaveAs(LocalPath(chosen->path), Progress());
     if (ShowRefusal(result.refusal)) return;
     if (!result.outcome.Saved()) {
@@ -216,6 +233,7 @@ void TForm1::MMSaveAsClick() {
         return;
     }
     ShowFileCaption();
+    RememberDocument();
     AddRecentFile(CurrentFileNameText());
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <QLineEdit>
 
+#include "document/LineBreaks.h"
 #include "platform/CodePage.h"
 #include "widgets/DialogService.h"
 #include "mainwindow/StringGrid.h"
@@ -59,6 +60,13 @@ bool TForm1::LineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) cons
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EditSearch && event->type() == QEvent::KeyPress) {
+        const int code = VirtualKey(static_cast<QKeyEvent*>(event)->key());
+        if (code == VK_RETURN || code == VK_ESCAPE) {
+            Guarded([this, code] { EditSearchKeyDown(code); });
+            return true;
+        }
+    }
     if (watched != Edit1 && watched != Edit3) return QMainWindow::eventFilter(watched, event);
     auto* line = static_cast<QLineEdit*>(watched);
     // Files dropped on a line go to the window, which opens them.
@@ -85,6 +93,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Shift+Enter types a line break; Enter alone keeps its commands.
+        if (VirtualKey(key->key()) == VK_RETURN && (key->modifiers() & Qt::ShiftModifier) != 0) {
+            Guarded([this, line] { TypeLineBreak(line); });
+            return true;
+        }
         // Tab moves the focus; it never reaches a line as a key.
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
             const int code = VirtualKey(key->key());
@@ -147,11 +160,19 @@ void TForm1::MoveOneRow(int key) {
     }
 }
 
+void TForm1::TypeLineBreak(QLineEdit* line) {
+    if (line == Edit1) Session.NoteKey();
+    line->insert(QString::fromUtf8(kShownLineBreak.data(), static_cast<qsizetype>(kShownLineBreak.size())));
+}
+
 void TForm1::Edit1KeyDown(int key) {
     switch (key) {
         case VK_RETURN:
-            if (!Session.Availability().apply || ShowRefusal(Session.Apply())) return;
-            if (const int next = ShownRowAfter(Session.CurrentRow(), 1); next > 0) MoveToRow(next);
+            // Applies, and the next row shown becomes current: Next untranslated counts it.
+            if (!Session.Availability().apply ||
+                ShowRefusal(Session.ApplyAndMoveOn(ShownRowAfter(Session.CurrentRow(), 1)))) {
+                return;
+            }
             Edit1->setFocus();
             Edit1->selectAll();
             return;

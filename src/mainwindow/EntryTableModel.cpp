@@ -6,6 +6,7 @@
 
 #include "data/TableLayout.h"
 #include "document/Document.h"
+#include "document/LineBreaks.h"
 #include "platform/CodePage.h"
 
 namespace vorla {
@@ -17,6 +18,11 @@ const QColor kUntranslatedColour(0xFF, 0xF1, 0xC2);
 const QColor kWarningColour(0xF9, 0xD0, 0xCC);
 const QColor kNotInReferenceColour(0xDD, 0xE3, 0xEA);
 }  // namespace
+
+QString ShownText(const platform::CodePage& codePage, std::string_view bytes) {
+    if (!HasLineBreak(bytes)) return codePage.Decode(bytes);
+    return QString::fromStdString(ShowLineBreaks(codePage.Decode(bytes).toStdString()));
+}
 
 EntryTableModel::EntryTableModel(Document& document, const platform::CodePage& codePage, QObject* parent)
     : QAbstractTableModel(parent),
@@ -63,9 +69,9 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
     const int row = TableRow(index.row());
     if (row < 0) return {};
     if (index.column() == kReferenceColumn && HasReference()) {
-        return role == Qt::DisplayRole ? QVariant(referenceCodePage_->Decode(document_.ReferenceText(row))) : QVariant();
+        return role == Qt::DisplayRole ? QVariant(ShownText(*referenceCodePage_, document_.ReferenceText(row))) : QVariant();
     }
-    if (role == Qt::DisplayRole) return codePage_->Decode(table_.Cell(index.column(), row));
+    if (role == Qt::DisplayRole) return ShownText(*codePage_, table_.Cell(index.column(), row));
     if (index.column() != kTextColumn || !HasReference() || document_.Translation().Empty()) return {};
     const EntryStatus status = document_.Translation().Status(row);
     if (role == Qt::BackgroundRole) {
@@ -147,9 +153,32 @@ void EntryTableModel::ReferenceChanged() {
 void EntryTableModel::SetFilter(RowFilter filter) {
     beginResetModel();
     filter_ = HasReference() ? filter : RowFilter::All;
+    rowsChangedWhileFiltered_ = false;
     BuildShownRows();
     endResetModel();
     emit tableReset();
+}
+
+void EntryTableModel::SetSearchRows(std::optional<std::vector<int>> rows) {
+    beginResetModel();
+    searchRows_ = std::move(rows);
+    rowsChangedWhileFiltered_ = false;
+    BuildShownRows();
+    endResetModel();
+    emit tableReset();
+}
+
+int EntryTableModel::ShownRowAfter(int row, int direction) const {
+    if (!Filtered()) {
+        const int next = row + direction;
+        return next >= 1 && next < table_.RowCount() ? next : 0;
+    }
+    if (direction > 0) {
+        const auto after = std::upper_bound(shownRows_.begin(), shownRows_.end(), row);
+        return after != shownRows_.end() ? *after : 0;
+    }
+    const auto before = std::lower_bound(shownRows_.begin(), shownRows_.end(), row);
+    return before != shownRows_.begin() ? *(before - 1) : 0;
 }
 
 void EntryTableModel::RefreshFilterAfterRowChanges() {
@@ -163,8 +192,22 @@ void EntryTableModel::BuildShownRows() {
     if (!Filtered()) return;
     const EntryStatus wanted = filter_ == RowFilter::Untranslated ? EntryStatus::Untranslated : EntryStatus::Warning;
     const TranslationState& translation = document_.Translation();
+    auto shown = [&](int row) {
+        return row >= table_.FixedRows() && row < table_.RowCount() &&
+               (filter_ == RowFilter::All || translation.Status(row) == wanted);
+    };
+    if (searchRows_) {
+        if (filter_ == RowFilter::All && (searchRows_->empty() || searchRows_->back() < table_.RowCount())) {
+            shownRows_ = *searchRows_;
+            return;
+        }
+        for (const int row : *searchRows_) {
+            if (shown(row)) shownRows_.push_back(row);
+        }
+        return;
+    }
     for (int row = table_.FixedRows(); row < table_.RowCount(); ++row) {
-        if (translation.Status(row) == wanted) shownRows_.push_back(row);
+        if (shown(row)) shownRows_.push_back(row);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "data/EntryTable.h"
@@ -18,6 +20,10 @@ class CodePage;
 // Which rows the grid shows while a reference is open.
 enum class RowFilter { All, Untranslated, WithWarnings };
 
+// Cell bytes as the grid and the lines show them: through the code page, every line break
+// as one character.
+QString ShownText(const platform::CodePage& codePage, std::string_view bytes);
+
 // Shows an EntryTable to a QTableView without copying it: the view asks only for the cells
 // it paints, decoded through the code page. Fixed rows become the horizontal header, whose
 // captions the window sets; fixed columns stay model columns that the view draws as
@@ -25,7 +31,8 @@ enum class RowFilter { All, Untranslated, WithWarnings };
 //
 // With a document attached that has a reference open, a fourth column shows the
 // reference's text, the text column is coloured by each row's status (explained in its
-// tool tip), and a filter can hide rows from view without touching the table.
+// tool tip), and a filter can hide rows from view without touching the table. The search
+// bar's rows hide the others as well, also without a reference.
 class EntryTableModel final : public QAbstractTableModel, private EntryTableObserver {
     Q_OBJECT
 public:
@@ -66,8 +73,18 @@ public:
     RowFilter Filter() const { return filter_; }
     // Shows only the rows of a status (as they are now); All shows every row again.
     void SetFilter(RowFilter filter);
+    // Shows only these table rows (ascending) that the status filter lets through; nothing:
+    // no search.
+    void SetSearchRows(std::optional<std::vector<int>> rows);
+    bool Searching() const { return searchRows_.has_value(); }
+    // Rows were added, removed or reloaded while a filter or a search was on: the search
+    // must be made again (its rows are numbered anew).
+    bool RowsChangedWhileFiltered() const { return rowsChangedWhileFiltered_; }
     // Rows were added, removed or reloaded while a filter is on: it is applied anew.
     void RefreshFilterAfterRowChanges();
+    // The table row shown next after (direction 1) or before (-1) `row`, which may itself be
+    // hidden; 0 when there is none.
+    int ShownRowAfter(int row, int direction) const;
 
 signals:
     // The table was rebuilt: widths, header and current cell need applying again.
@@ -75,7 +92,7 @@ signals:
 
 private:
     bool HasReference() const;
-    bool Filtered() const { return filter_ != RowFilter::All; }
+    bool Filtered() const { return filter_ != RowFilter::All || searchRows_.has_value(); }
     void BuildShownRows();
     // While filtered, a change of the rows resets the view.
     void BeginRowsReset();
@@ -98,6 +115,7 @@ private:
     QStringList statusTexts_;
     QStringList warningTexts_;
     RowFilter filter_ = RowFilter::All;
+    std::optional<std::vector<int>> searchRows_;  // the rows the search bar found
     std::vector<int> shownRows_;  // table rows in view while filtered, ascending
     bool rowsChangedWhileFiltered_ = false;
 };

@@ -2,6 +2,7 @@
 // read (PO, XLIFF, CSV), through the same export and import flows as vorla-strings.
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 
 #include "data/CarFiles.h"
 #include "document/Checks.h"
@@ -78,8 +79,11 @@ QString RefusalLine(const ImportRefusal& refusal, const LanguageTexts& texts) {
 
 void TForm1::MMExportClick() {
     const LanguageTexts& texts = LanguageTextsShown();
-    const std::optional<ChosenExchangeFile> chosen =
-        dialogs_.ChooseExchangeFile(this, {WithoutMnemonic(texts.menuExport), Filters(texts, true), true});
+    // Beside the document, under its name with the first file type's extension (textdb_pl.po).
+    const QString suggested = QFileInfo(CurrentFileNameText()).completeBaseName() + QLatin1Char('.') +
+                              QString::fromLatin1(kExportTypes[0].extension);
+    const std::optional<ChosenExchangeFile> chosen = dialogs_.ChooseExchangeFile(
+        this, {WithoutMnemonic(texts.menuExport), Filters(texts, true), true, DialogFolder(), suggested});
     if (!chosen) return;
     const FileType type = kExportTypes[std::clamp(chosen->filterIndex, 0, 3)];
     // A name typed without an extension gets the file type's.
@@ -97,7 +101,7 @@ void TForm1::MMExportClick() {
 void TForm1::MMImportClick() {
     const LanguageTexts& texts = LanguageTextsShown();
     const std::optional<ChosenExchangeFile> chosen =
-        dialogs_.ChooseExchangeFile(this, {WithoutMnemonic(texts.menuImport), Filters(texts, false), false});
+        dialogs_.ChooseExchangeFile(this, {WithoutMnemonic(texts.menuImport), Filters(texts, false), false, DialogFolder(), QString()});
     if (!chosen) return;
     const FileType type = kImportTypes[std::clamp(chosen->filterIndex, 0, 2)];
     const QString name = FileNamePartOf(chosen->path);

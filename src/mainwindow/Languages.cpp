@@ -66,6 +66,10 @@ void TForm1::RadioGroup1Click() {
     MMExport->setText(texts.menuExport);
     MMImport->setText(texts.menuImport);
     MMNextUntranslated->setText(texts.menuNextUntranslated);
+    MMCopyReference->setText(texts.menuCopyReference);
+    MMAddMissing->setText(texts.menuAddMissing);
+    MMSearchBar->setText(texts.menuSearchBar);
+    EditSearch->setPlaceholderText(texts.searchPlaceholder);
     MMFilterAll->setText(texts.filterAll);
     MMFilterUntranslated->setText(texts.filterUntranslated);
     MMFilterWarnings->setText(texts.filterWarnings);

@@ -73,7 +73,51 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
+namespace {
+
+// The header row. It draws its sections as Qt's header does, but without asking the
+// selection whether the sections beside one are selected: for a column whose cells can't be
+// selected (the number and ID columns) that walks every row, a million of them at each paint
+// after a change. Nothing here shows a selected section anyway.
+class GridHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        if (option == nullptr || model() == nullptr) return;
+        if (isEnabled()) option->state |= QStyle::State_Enabled;
+        if (window()->isActiveWindow()) option->state |= QStyle::State_Active;
+        option->section = logicalIndex;
+        option->orientation = orientation();
+        option->text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        option->textAlignment = defaultAlignment();
+        option->iconAlignment = Qt::AlignVCenter;
+        int firstShown = -1;
+        int lastShown = -1;
+        for (int visual = 0; visual < count(); ++visual) {
+            if (isSectionHidden(QHeaderView::logicalIndex(visual))) continue;
+            if (firstShown < 0) firstShown = visual;
+            lastShown = visual;
+        }
+        const int visual = visualIndex(logicalIndex);
+        if (visual == firstShown && visual == lastShown) {
+            option->position = QStyleOptionHeader::OnlyOneSection;
+        } else if (visual == firstShown) {
+            option->position = QStyleOptionHeader::Beginning;
+        } else if (visual == lastShown) {
+            option->position = QStyleOptionHeader::End;
+        } else {
+            option->position = QStyleOptionHeader::Middle;
+        }
+        option->selectedPosition = QStyleOptionHeader::NotAdjacent;
+    }
+};
+
+}  // namespace
+
 TStringGrid::TStringGrid(EntryTableModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setModel(model_);
     setItemDelegate(new GridCellDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -4,7 +4,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QSignalBlocker>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -14,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/SystemLanguage.h"
 #include "widgets/DialogService.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/StringGrid.h"
 #include "mainwindow/Unit1.h"
@@ -21,32 +25,66 @@
 namespace vorla {
 
 void TForm1::MMOpenReferenceClick() {
-    const LanguageTexts& texts = LanguageTextsShown();
+    // The reference's own folder, else the document's.
+    const QString folder = Doc.Reference() != nullptr
+                               ? QFileInfo(QFile::decodeName(Doc.Reference()->path.c_str())).absolutePath()
+                               : DialogFolder();
     const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
-        this, OpenDialogRequest{WithoutMnemonic(texts.menuOpenReference), OpenDialog1->Filter, OpenDialog1->DefaultExt});
+        this, OpenDialogRequest{WithoutMnemonic(LanguageTextsShown().menuOpenReference), OpenDialog1->Filter,
+                                OpenDialog1->DefaultExt, folder});
     if (!chosen) return;
-    const ReferenceOutcome outcome = Doc.OpenReference(QFile::encodeName(*chosen).toStdString(), Progress());
-    const QString name = FileNamePartOf(*chosen);
+    if (OpenReferenceFile(*chosen, false)) RememberDocument();
+}
+
+bool TForm1::OpenReferenceFile(const QString& path, bool quiet) {
+    const LanguageTexts& texts = LanguageTextsShown();
+    const ReferenceOutcome outcome = Doc.OpenReference(QFile::encodeName(path).toStdString(), Progress());
+    const QString name = FileNamePartOf(path);
+    QString failure;
     switch (outcome.result) {
-        case ReferenceOutcome::Result::Opened: ReferenceChanged(); return;
+        case ReferenceOutcome::Result::Opened:
+            // Shown in the reference's code page chosen in the window.
+            Doc.SetReferenceCodePageNumber(referenceCodePage_->Number());
+            ReferenceChanged();
+            return true;
         case ReferenceOutcome::Result::OtherKind:
-            dialogs_.ShowMessage(this,
-                                 texts.otherKindText.arg(name, QString::fromLatin1(FileKindName(outcome.kind).data()),
-                                                         QString::fromLatin1(FileKindName(Doc.CurrentKind()).data())),
-                                 UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+            failure = texts.otherKindText.arg(name, QString::fromLatin1(FileKindName(outcome.kind).data()),
+                                              QString::fromLatin1(FileKindName(Doc.CurrentKind()).data()));
             break;
         case ReferenceOutcome::Result::NotLoaded:
-            dialogs_.ShowMessage(this, name + texts.loadErrorSuffix + QLatin1Char('\n') +
-                                           QString::fromLocal8Bit(outcome.reason.c_str()),
-                                 UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+            failure = name + texts.loadErrorSuffix + QLatin1Char('\n') + QString::fromLocal8Bit(outcome.reason.c_str());
             break;
     }
+    if (quiet) {
+        StatusBar1->showMessage(failure.section(QLatin1Char('\n'), 0, 0), kStatusMessageMilliseconds);
+    } else {
+        dialogs_.ShowMessage(this, failure, UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+    }
     Progress().Reset();
+    return false;
 }
 
 void TForm1::MMCloseReferenceClick() {
     Doc.CloseReference();
     ReferenceChanged();
+    RememberDocument();
+}
+
+void TForm1::MMCopyReferenceClick() {
+    if (!Session.CopyReferenceText()) return;
+    // Typing replaces it; Enter applies it and moves on.
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TForm1::MMAddMissingClick() {
+    int added = 0;
+    if (ShowRefusal(Session.AddMissingEntries(added)) || added == 0) return;
+    const LanguageTexts& texts = LanguageTextsShown();
+    dialogs_.ShowMessage(this,
+                         added == 1 ? texts.addMissingOne : texts.addMissingMany.arg(QLocale(texts.numberLocale).toString(added)),
+                         WithoutMnemonic(texts.menuAddMissing), MessageIcon::Information, MessageButtons::Ok);
+    FocusEditorLineAtEnd();
 }
 
 void TForm1::ReferenceChanged() {
@@ -55,16 +93,27 @@ void TForm1::ReferenceChanged() {
     model_->ReferenceChanged();
     EditReference->setVisible(reference);
     FormResize();
+    // The reference's texts are searched too, or no more.
+    if (Searching()) ApplySearch();
     Session.DocumentChanged();
 }
 
 void TForm1::MMNextUntranslatedClick() {
-    const int row = Doc.NextUntranslated(Session.CurrentRow());
-    if (row > 0) GoToRow(row);
+    if (ShowRefusal(Session.GoToNextUntranslated())) return;
+    // Typing replaces the text.
+    Edit1->setFocus();
+    Edit1->selectAll();
 }
 
 void TForm1::RevealRow(int row) {
     if (model_->ModelRow(row) >= 0) return;
+    // Neither the filter nor the search hides it any more; the search bar's text goes
+    // without searching again.
+    if (Searching()) {
+        const QSignalBlocker quiet(EditSearch);
+        EditSearch->clear();
+        model_->SetSearchRows(std::nullopt);
+    }
     MMFilterAll->setChecked(true);
     model_->SetFilter(RowFilter::All);
 }
@@ -75,11 +124,6 @@ int TForm1::NearestShownRow(int row) {
     if (const int before = ShownRowAfter(row, -1); before > 0) return before;
     RevealRow(row);
     return row;
-}
-
-void TForm1::GoToRow(int row) {
-    RevealRow(row);
-    if (MoveToRow(row)) FocusEditorLineAtEnd();
 }
 
 void TForm1::FilterClick(RowFilter filter) {
@@ -99,15 +143,7 @@ void TForm1::FilterClick(RowFilter filter) {
 }
 
 int TForm1::ShownRowAfter(int row, int direction) const {
-    if (model_->Filter() == RowFilter::All) {
-        const int next = row + direction;
-        return next >= 1 && next < Doc.Table().RowCount() ? next : 0;
-    }
-    // The shown row next to `row`, also when `row` itself is hidden.
-    for (int next = row + direction; next >= 1 && next < Doc.Table().RowCount(); next += direction) {
-        if (model_->ModelRow(next) >= 0) return next;
-    }
-    return 0;
+    return model_->ShownRowAfter(row, direction);
 }
 
 const platform::CodePage& TForm1::CodePageOf(int number) {
@@ -157,18 +193,37 @@ void TForm1::CodePageClick(int number) {
         CodePageItems->actions().at(codePage_->Number() - platform::kFirstWindowsCodePage)->setChecked(true);
         return;
     }
+    SetDocumentCodePage(number);
+    RememberDocument();
+}
+
+void TForm1::SetDocumentCodePage(int number) {
+    CodePageItems->actions().at(number - platform::kFirstWindowsCodePage)->setChecked(true);
+    if (number == codePage_->Number() && number == Doc.CodePageNumber()) return;
     // The bytes stay; only what they show as, and what typed text becomes, changes.
     codePage_ = &CodePageOf(number);
     codec_.SetCodePage(*codePage_);
     Doc.SetCodePageNumber(number);
     model_->SetCodePages(codePage_, referenceCodePage_);
+    rowSearch_.Forget();
+    if (Searching()) ApplySearch();
     Session.SetCodec(codec_);
 }
 
 void TForm1::ReferenceCodePageClick(int number) {
+    SetReferenceCodePage(number);
+    RememberDocument();
+}
+
+void TForm1::SetReferenceCodePage(int number) {
+    ReferenceCodePageItems->actions().at(number - platform::kFirstWindowsCodePage)->setChecked(true);
+    if (number == referenceCodePage_->Number()) return;
     referenceCodePage_ = &CodePageOf(number);
+    referenceCodec_.SetCodePage(*referenceCodePage_);
     Doc.SetReferenceCodePageNumber(number);
     model_->SetCodePages(codePage_, referenceCodePage_);
+    rowSearch_.Forget();
+    if (Searching()) ApplySearch();
     ShowRowInfo();
 }
 
@@ -177,7 +232,7 @@ void TForm1::ShowRowInfo() {
     const int row = Session.CurrentRow();
     const bool entry = Doc.IsLoaded() && row >= 1;
     const bool reference = entry && Doc.Reference() != nullptr;
-    EditReference->setText(reference ? referenceCodePage_->Decode(Doc.ReferenceText(row)) : QString());
+    EditReference->setText(reference ? ShownText(*referenceCodePage_, Doc.ReferenceText(row)) : QString());
     EditReference->setCursorPosition(0);
     LabelRowInfo->setText(reference ? model_->WarningText(row) : QString());
     const bool carName = reference && Doc.CurrentKind() != FileKind::Text;
@@ -190,11 +245,18 @@ void TForm1::ShowStatusCounts() {
     const TranslationState& translation = Doc.Translation();
     if (translation.Empty()) {
         LabelStatusCounts->clear();
+        LabelProgress->clear();
         return;
     }
     const LanguageTexts& texts = LanguageTextsShown();
     const QLocale numbers(texts.numberLocale);
     const StatusCounts& counts = translation.Counts();
+    LabelProgress->setText(
+        QStringList{texts.translatedShare.arg(counts.TranslatedPercent()),
+                    counts.wordsUntranslated == 1 ? texts.wordUntranslated
+                                                  : texts.wordsUntranslated.arg(numbers.toString(counts.wordsUntranslated)),
+                    counts.missing == 1 ? texts.missingEntry : texts.missingEntries.arg(numbers.toString(counts.missing))}
+            .join(QStringLiteral(", ")));
     LabelStatusCounts->setText(texts.statusCounts.arg(numbers.toString(counts.entries), numbers.toString(counts.untranslated),
                                                  numbers.toString(counts.warnings),
                                                  numbers.toString(counts.notInReference)));

@@ -38,6 +38,7 @@
 #include "widgets/DialogService.h"
 #include "mainwindow/EntryTableModel.h"
 #include "widgets/ApplicationTitle.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/ErrorReport.h"
 #include "widgets/Fonts.h"
 #include "mainwindow/GridColumns.h"
@@ -82,6 +83,7 @@ QString LongTimeFormatOf(const QLocale& locale) {
 TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidget* parent)
     : QMainWindow(parent),
       codec_(codePage),
+      referenceCodec_(codePage),
       Session(Doc, codec_),
       dialogs_(dialogs),
       codePage_(&codePage),
@@ -113,12 +115,20 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFixedHeight(kStatusBarHeight);
+    // The clock keeps its width; the progress comes next and shortens only when it must; the
+    // counts take what is left, shortened with an ellipsis (whole in their tool tip).
     StatusText = new QLabel(StatusBar1);
     StatusText->setObjectName(QStringLiteral("StatusText"));
-    StatusBar1->addWidget(StatusText, 1);
-    LabelStatusCounts = new QLabel(StatusBar1);
+    StatusText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    StatusBar1->addWidget(StatusText);
+    LabelProgress = new ElidedLabel(StatusBar1);
+    LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
+    StatusBar1->addWidget(LabelProgress);
+    LabelStatusCounts = new ElidedLabel(StatusBar1);
     LabelStatusCounts->setObjectName(QStringLiteral("LabelStatusCounts"));
-    StatusBar1->addPermanentWidget(LabelStatusCounts);
+    LabelStatusCounts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    LabelStatusCounts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StatusBar1->addWidget(LabelStatusCounts, 1);
     setStatusBar(StatusBar1);
 
     progress_ = std::make_unique<ProgressIndicator>(ProgressBar1, Gauge1);
@@ -136,6 +146,7 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
         chosenRow_ = row;
         Guarded([this] { StringGrid1Click(); });
     });
+    Session.SetReferenceCodec(referenceCodec_);
     Session.SetChangeHandler([this] { SessionChanged(); });
     SessionChanged();
     qtTranslator_ = new QTranslator(this);
@@ -218,8 +229,14 @@ void TForm1::BuildMenu() {
     MM31->setShortcuts(QKeySequence::HelpContents);
     MMExport = MakeAction("MMExport", &TForm1::MMExportClick);
     MMImport = MakeAction("MMImport", &TForm1::MMImportClick);
-    // The key other translation editors use for the next unfinished entry.
+    // The keys other translation editors use for the next unfinished entry and for copying
+    // the source text; a search bar under a key free in both languages.
     MMNextUntranslated->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    MMCopyReference = MakeAction("MMCopyReference", &TForm1::MMCopyReferenceClick);
+    MMCopyReference->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    MMAddMissing = MakeAction("MMAddMissing", &TForm1::MMAddMissingClick);
+    MMSearchBar = MakeAction("MMSearchBar", &TForm1::MMSearchBarClick);
+    MMSearchBar->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     FilterItems = new QActionGroup(this);
     auto filterItem = [this](const char* name, RowFilter filter) {
         auto* item = new QAction(FilterItems);
@@ -245,14 +262,16 @@ void TForm1::BuildMenu() {
     MM2->addSeparator();
     MM2->addActions({MM23, MMFindNext, MMFindPrevious, MM24, MM25, MM21, MM22});
     MM2->addSeparator();
-    MM2->addAction(MMNextUntranslated);
+    MM2->addActions({MMNextUntranslated, MMCopyReference, MMAddMissing});
     MM2->addSeparator();
     MM2->addActions(FilterItems->actions());
+    MM2->addAction(MMSearchBar);
     BuildCodePageMenu();
     MM3->addAction(MM31);
     MainMenu1->insertMenu(MM3->menuAction(), MMCodePage);
     for (QAction* disabled : {MM12, MM23, MM24, MM25, MM21, MM22, MMUndo, MMRedo, MMOpenReference, MMCloseReference,
-                              MMNextUntranslated, MMExport, MMImport, MMSaveAs}) {
+                              MMNextUntranslated, MMExport, MMImport, MMSaveAs, MMCopyReference, MMAddMissing,
+                              MMSearchBar}) {
         disabled->setEnabled(false);
     }
     FilterItems->setEnabled(false);
@@ -326,6 +345,12 @@ void TForm1::BuildControls() {
     StringGrid1 = new TStringGrid(model_, GroupBox1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(8, 13, 545, 140);
+    // The search bar takes the grid's top while it shows.
+    EditSearch = Place<QLineEdit>(GroupBox1, "EditSearch", 8, 13, 545, 21);
+    EditSearch->setClearButtonEnabled(true);
+    EditSearch->hide();
+    EditSearch->installEventFilter(this);
+    connect(EditSearch, &QLineEdit::textChanged, this, [this] { Guarded([this] { EditSearchChange(); }); });
     EditReference = Place<QLineEdit>(GroupBox1, "EditReference", 8, 164, 545, 21);
     EditReference->setReadOnly(true);
     EditReference->setFocusPolicy(Qt::ClickFocus);
@@ -402,7 +427,7 @@ void TForm1::FormShow() {
     RadioGroup1Click();
     // The menu has its titles now, and with them its height.
     setMinimumSize(DesignedSize());
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(DesignedSize());
+    if (!geometryRestored_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(DesignedSize());
 }
 
 QSize TForm1::DesignedSize() const {
@@ -425,17 +450,21 @@ void TForm1::LayOut(int outerWidth, int outerHeight) {
     Panel1->move(ProgressBar1->width() + 169, Panel1->y());
     GroupBox1->resize(outerWidth - 38, outerHeight - 222);
     const int referenceLine = EditReference->isVisibleTo(this) ? EditReference->height() + 5 : 0;
-    StringGrid1->resize(GroupBox1->width() - StringGrid1->x() - 8, GroupBox1->height() - 98 - referenceLine);
+    const int searchLine = EditSearch->isVisibleTo(this) ? EditSearch->height() + 4 : 0;
+    const int gridWidth = GroupBox1->width() - StringGrid1->x() - 8;
+    EditSearch->resize(gridWidth, EditSearch->height());
+    StringGrid1->setGeometry(StringGrid1->x(), EditSearch->y() + searchLine, gridWidth,
+                             GroupBox1->height() - 98 - referenceLine - searchLine);
     ApplyColumnWidths();
+    // Below the grid, whatever shows above it.
+    const int below = StringGrid1->height() + searchLine;
     const int lineWidth = GroupBox1->width() - Edit1->x() - 8;
-    EditReference->setGeometry(Edit1->x(), StringGrid1->height() + 30, lineWidth, EditReference->height());
-    Edit1->setGeometry(Edit1->x(), StringGrid1->height() + 30 + referenceLine, lineWidth, Edit1->height());
+    EditReference->setGeometry(Edit1->x(), below + 30, lineWidth, EditReference->height());
+    Edit1->setGeometry(Edit1->x(), below + 30 + referenceLine, lineWidth, Edit1->height());
     LabelRowInfo->move(LabelRowInfo->x(), Edit1->y() + Edit1->height() + 1);
     LabelRowInfo->resize(lineWidth - LabelBytes->width(), LabelRowInfo->height());
     LabelBytes->move(Edit1->x() + lineWidth - LabelBytes->width(), LabelRowInfo->y());
-    for (QPushButton* button : {Button1, Button2, Button5}) {
-        button->move(button->x(), StringGrid1->height() + 68 + referenceLine);
-    }
+    for (QPushButton* button : {Button1, Button2, Button5}) button->move(button->x(), below + 68 + referenceLine);
     ShowFileCaption();
 }
 
@@ -469,7 +498,8 @@ void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (const QScreen* screen = this->screen()) {
+    // A remembered place is kept; else the window opens centred.
+    if (const QScreen* screen = this->screen(); screen != nullptr && !geometryRestored_) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
@@ -495,46 +525,11 @@ void TForm1::dropEvent(QDropEvent* event) {
     Guarded([this, path] { OpenFile(path); });
 }
 
-void TForm1::SetSettings(QSettings* settings) {
-    settings_ = settings;
-    recentFiles_ = settings_ != nullptr ? settings_->value(QStringLiteral("recentFiles")).toStringList() : QStringList();
-    ShowRecentFiles();
-}
-
-void TForm1::AddRecentFile(const QString& path) {
-    constexpr qsizetype kMostRecentFiles = 8;
-    recentFiles_.removeAll(path);
-    recentFiles_.prepend(path);
-    while (recentFiles_.size() > kMostRecentFiles) recentFiles_.removeLast();
-    if (settings_ != nullptr) settings_->setValue(QStringLiteral("recentFiles"), recentFiles_);
-    ShowRecentFiles();
-}
-
-void TForm1::ShowRecentFiles() {
-    MMRecent->clear();
-    for (const QString& path : recentFiles_) {
-        QAction* item = MMRecent->addAction(path);
-        connect(item, &QAction::triggered, this, [this, path] { Guarded([this, path] { OpenRecentFile(path); }); });
-    }
-    MMRecent->setEnabled(!recentFiles_.isEmpty());
-}
-
-void TForm1::OpenRecentFile(const QString& path) {
-    if (QFileInfo::exists(path)) {
-        OpenFile(path);
-        return;
-    }
-    recentFiles_.removeAll(path);
-    if (settings_ != nullptr) settings_->setValue(QStringLiteral("recentFiles"), recentFiles_);
-    ShowRecentFiles();
-    dialogs_.ShowMessage(this, LanguageTextsShown().recentMissingText.arg(path), UiTexts.LoadErrorCaption,
-                         MessageIcon::Error, MessageButtons::Ok);
-}
-
 void TForm1::closeEvent(QCloseEvent* event) {
     bool close = true;
     Guarded([&] { FormClose(close); });
     if (close) {
+        SaveWindowGeometry();
         event->accept();
     } else {
         event->ignore();

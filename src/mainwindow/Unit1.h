@@ -14,9 +14,12 @@
 
 #include "document/Document.h"
 #include "document/EditingSession.h"
+#include "document/RowSearch.h"
 #include "find/FindDialogHost.h"
 #include "mainwindow/EntryTableModel.h"
+#include "mainwindow/FileMemory.h"
 #include "widgets/CodePageCodec.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/UiTexts.h"
 
 class QAction;
@@ -123,6 +126,7 @@ public:
     QPushButton* Button4;
     QGroupBox* GroupBox1;
     TStringGrid* StringGrid1;
+    QLineEdit* EditSearch;     // the search bar above the grid, while it is shown
     QLineEdit* EditReference;  // the current row's reference text, read-only, while one is open
     QLineEdit* Edit1;
     QLabel* LabelRowInfo;      // the current row's warnings in words
@@ -132,7 +136,8 @@ public:
     QPushButton* Button2;
     QStatusBar* StatusBar1;
     QLabel* StatusText;
-    QLabel* LabelStatusCounts;  // the entries by status, while a reference is open
+    ElidedLabel* LabelProgress;      // the share translated, the words to do, the missing entries
+    ElidedLabel* LabelStatusCounts;  // the entries by status, while a reference is open
     QTimer* Timer1;
     TOpenDialog* OpenDialog1;
     TImageList* ImageList1;
@@ -159,6 +164,9 @@ public:
     QAction* MMUndo;
     QAction* MMRedo;
     QAction* MMNextUntranslated;
+    QAction* MMCopyReference;  // the reference's text into the editor line
+    QAction* MMAddMissing;     // the reference's entries the document lacks
+    QAction* MMSearchBar;
     QAction* MMFindNext;      // the last search again, downwards
     QAction* MMFindPrevious;  // and upwards
     QAction* MMFilterAll;
@@ -173,7 +181,8 @@ public:
 
     // --- Document values ---
 private:
-    CodePageCodec codec_;  // the document's code page, as the session sees it
+    CodePageCodec codec_;           // the document's code page, as the session sees it
+    CodePageCodec referenceCodec_;  // and the reference's
 public:
     // The open file and its entry table (what StringGrid1 shows): CurrentFileName,
     // CurrentKind, CurrentFileSize and the record sizes live there.
@@ -204,7 +213,9 @@ public:
     void MMSaveAsClick();
     void MMFindNextClick();
     void MMFindPreviousClick();
-    // Where the list of recent files is kept; without one it lives as long as the window.
+    // Where the recent files, each file's code page and reference, the window's place and
+    // the dialogs' folder are kept; without settings they live as long as the window. The
+    // window takes its remembered place at once.
     void SetSettings(QSettings* settings);
     void ToolButton2Click();  // Save
     void Button2Click();      // Reset all changes
@@ -218,6 +229,15 @@ public:
     void MMOpenReferenceClick();
     void MMCloseReferenceClick();
     void MMNextUntranslatedClick();
+    void MMCopyReferenceClick();
+    void MMAddMissingClick();
+    // Shows the search bar (or takes the focus to it) with its text selected.
+    void MMSearchBarClick();
+    // The search bar's text changed: the grid shows the rows that hold it.
+    void EditSearchChange();
+    // Keys in the search bar: Enter goes to the next row shown (wrapping), Escape empties
+    // and hides it.
+    void EditSearchKeyDown(int key);
     void MMExportClick();
     void MMImportClick();
     // The filter items: which rows the grid shows.
@@ -238,6 +258,9 @@ public:
     static constexpr int VK_UP = 38;
     static constexpr int VK_RIGHT = 39;
     static constexpr int VK_DOWN = 40;
+
+    // How long a message stands in the status bar.
+    static constexpr int kStatusMessageMilliseconds = 5000;
 
     // FormResize's ten steps for an outer window size; while a reference is open, the
     // reference line takes its place above the editor line.
@@ -316,11 +339,25 @@ private:
     // What the window shows of the current row besides its text: reference, warnings, bytes.
     void ShowRowInfo();
     void ShowStatusCounts();
+    // The document's code page, or the reference's, with its menu item checked.
+    void SetDocumentCodePage(int number);
+    void SetReferenceCodePage(int number);
+    // Opens `path` as the reference; a failure is reported by a message box, or only in the
+    // status bar when `quiet`. True when it is open.
+    bool OpenReferenceFile(const QString& path, bool quiet);
+    // What the window remembers of the open file: its code pages and reference.
+    void RememberDocument();
+    void RestoreRemembered(const RememberedFile& remembered);
+    // Where the file dialogs start: the open file's folder, else the folder chosen last.
+    QString DialogFolder() const;
+    void NoteDialogFolder(const QString& chosenPath);
+    void SaveWindowGeometry();
+    // The grid shows the rows the search bar's text is in (with the status filter).
+    void ApplySearch();
+    void HideSearchBar();
+    bool Searching() const;
     // The row after (or before) `row` that the grid shows, or 0.
     int ShownRowAfter(int row, int direction) const;
-    // Makes a row current through the selection rule; a row the filter hides first shows
-    // every row again.
-    void GoToRow(int row);
     // A row the filter hides: every row is shown again.
     void RevealRow(int row);
     // `row` if the grid shows it, else the next shown row after it or before it; when there
@@ -348,6 +385,8 @@ private:
     bool MoveToRow(int row, QWidget* refusalParent = nullptr);
     // Up or Down from the editor line or the add line: the row above or below that is shown.
     void MoveOneRow(int key);
+    // Shift+Enter in the editor line or the add line: a line break at the caret.
+    void TypeLineBreak(QLineEdit* line);
     // Whether an Undo or Redo key in `line` is the line's own (it has typing to take back).
     bool LineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) const;
 
@@ -363,6 +402,10 @@ private:
     std::map<int, std::unique_ptr<platform::CodePage>> codePages_;  // made when first chosen
     QSettings* settings_ = nullptr;
     QStringList recentFiles_;
+    FileMemory fileMemory_;
+    QString dialogFolder_;         // the folder of the file chosen last
+    bool geometryRestored_ = false;  // the window took its remembered place
+    RowSearch rowSearch_;
     QTranslator* qtTranslator_;  // Qt's own texts in German
     EntryTableModel* model_;
     std::unique_ptr<ProgressIndicator> progress_;

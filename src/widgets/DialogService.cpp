@@ -1,8 +1,11 @@
 #include "widgets/DialogService.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace vorla {
 
@@ -87,6 +90,7 @@ std::optional<QString> QtDialogService::ChooseFileToOpen(QWidget* parent, const 
     dialog.setOptions(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(QtNameFilters(request.filter));
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
@@ -99,10 +103,26 @@ std::optional<ChosenExchangeFile> QtDialogService::ChooseExchangeFile(QWidget* p
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOptions(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters(request.filters);
+    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
+    if (!request.suggestedName.isEmpty()) dialog.selectFile(request.suggestedName);
+    // The offered name takes the extension of the file type chosen ("*.xlf": name.xlf).
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const QString suffix = SuffixOfFilter(filter);
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (suffix.isEmpty() || name == nullptr || name->text().isEmpty()) return;
+        name->setText(QFileInfo(name->text()).completeBaseName() + QLatin1Char('.') + suffix);
+    });
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return ChosenExchangeFile{dialog.selectedFiles().constFirst(),
                               static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+QString SuffixOfFilter(const QString& filter) {
+    const qsizetype open = filter.indexOf(QStringLiteral("(*."));
+    if (open < 0) return {};
+    const qsizetype end = filter.indexOf(QRegularExpression(QStringLiteral("[ )]")), open + 3);
+    return end > open + 3 ? filter.mid(open + 3, end - open - 3) : QString();
 }
 
 QStringList QtNameFilters(const QString& filter) {

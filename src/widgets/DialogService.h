@@ -19,6 +19,7 @@ struct OpenDialogRequest {
     QString title;
     QString filter;        // "description|pattern; pattern" pairs, as the language texts hold them
     QString defaultSuffix;  // added to a typed name without one
+    QString directory;      // where the dialog starts; empty: where it likes
 };
 
 // What Export and Import ask of the file dialog: the file types, one per format.
@@ -26,6 +27,8 @@ struct ExchangeFileRequest {
     QString title;
     QStringList filters;  // "PO (*.po)", ...
     bool save = false;    // choosing a file to write, not one to read
+    QString directory;      // where the dialog starts; empty: where it likes
+    QString suggestedName;  // the name the dialog offers; its extension follows the file type chosen
 };
 
 struct ChosenExchangeFile {
@@ -65,5 +68,9 @@ public:
 // "description (pattern pattern)". With the details hidden the dialog shows the
 // description alone and matches exactly the patterns.
 QStringList QtNameFilters(const QString& filter);
+
+// The extension of a Qt name filter's first pattern when it is "*.ext" ("PO (*.po)": "po");
+// empty otherwise.
+QString SuffixOfFilter(const QString& filter);
 
 }  // namespace vorla

@@ -77,6 +77,15 @@ struct LanguageTexts {
     // %1 the bytes of a car name, %2 the bytes of its field.
     QString bytesText;
     QString menuCodePage, menuReferenceCodePage;
+    // The translator's workbench
+    QString menuCopyReference, menuAddMissing, menuSearchBar;
+    QString searchPlaceholder;  // the search bar's empty line
+    // The status bar's progress: %1 the share translated in percent; the words of the
+    // reference still to translate (one, or %1 of them); the entries of the reference missing
+    // (one, or %1 of them).
+    QString translatedShare, wordUntranslated, wordsUntranslated, missingEntry, missingEntries;
+    // The summary of Add missing entries: one, or %1.
+    QString addMissingOne, addMissingMany;
     // Files and keys
     QString menuSaveAs, menuRecent, menuFindNext, menuFindPrevious;
     QString readOnlyMark;        // after the path of a file that can't be written
