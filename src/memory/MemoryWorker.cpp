@@ -61,6 +61,14 @@ void MemoryWorker::Post(std::uint64_t requestId, Work work) {
         Qt::QueuedConnection);
 }
 
+void MemoryWorker::RequestPrepare(std::uint64_t requestId, const std::string& sourceLanguage,
+                                  const std::string& targetLanguage) {
+    Post(requestId, [this, requestId, sourceLanguage, targetLanguage](State& state) {
+        const MemoryIndex& index = state.engine->IndexOf(sourceLanguage, targetLanguage);
+        emit Prepared(requestId, static_cast<qint64>(index.Size()));
+    });
+}
+
 void MemoryWorker::RequestSuggestions(const SuggestionQuery& query) {
     bool queued = false;
     {

@@ -36,6 +36,10 @@ public:
                           int busyTimeoutMilliseconds = TranslationMemory::kDefaultBusyTimeoutMilliseconds);
     ~MemoryWorker() override;
 
+    // Builds the index of a language pair ahead of the first suggestion (a million units
+    // take seconds): call it when a document and its reference are open. Answered by
+    // Prepared.
+    void RequestPrepare(std::uint64_t requestId, const std::string& sourceLanguage, const std::string& targetLanguage);
     // Suggestions for the current entry: answered by SuggestionsReady.
     void RequestSuggestions(const SuggestionQuery& query);
     // Exact-match hints for many rows: answered by ExactHintsReady.
@@ -46,6 +50,7 @@ public:
     void RequestAdd(std::uint64_t requestId, std::vector<MemoryUnit> units);
 
 signals:
+    void Prepared(quint64 requestId, qint64 units);
     void SuggestionsReady(quint64 requestId, const std::vector<vorla::memory::Suggestion>& suggestions);
     void ExactHintsReady(quint64 requestId, const std::vector<vorla::memory::ExactHint>& hints);
     void UnitsAdded(quint64 requestId, qint64 added, qint64 duplicates);

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -66,6 +69,15 @@ inline std::unique_ptr<Document> OpenPair(const TempDir& dir, const std::string&
     }
     document->SetReferenceCodePageNumber(referenceCodePage);
     return document;
+}
+
+// Waits until `spy` has `count` signals: also those that came before the wait began (a
+// worker may answer before the caller gets to wait).
+inline bool WaitForSignals(QSignalSpy& spy, int count, int milliseconds = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (spy.count() < count && timer.elapsed() < milliseconds) spy.wait(20);
+    return spy.count() >= count;
 }
 
 // Every unit of a memory, in the order stored.

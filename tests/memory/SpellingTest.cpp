@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include "MemoryTestSupport.h"
 #include "memory/SpellChecker.h"
 #include "memory/Spelling.h"
 #include "memory/SpellingWorker.h"
@@ -13,6 +14,7 @@
 namespace vorla::memory {
 namespace {
 
+using test::WaitForSignals;
 using vorla::test::TempDir;
 using vorla::test::WriteBytes;
 
@@ -157,7 +159,7 @@ TEST(SpellingWorkerTest, ChecksRowsOffTheGuiThreadOrSaysWhichDictionaryIsMissing
     worker.NoteKnown("en", QStringLiteral("Vroom"));
     worker.RequestRows(4, "en", 1252, 1252, {{7, "Vroom", ""}});
     worker.RequestRows(5, "xx", 1252, 1252, {{1, "anything", ""}});
-    ASSERT_TRUE(missing.wait(5000));
+    ASSERT_TRUE(WaitForSignals(missing, 1));
     ASSERT_EQ(checked.count(), 2);
     EXPECT_EQ(checked[0][0].toULongLong(), 3u);
     EXPECT_EQ(checked[0][1].value<std::vector<int>>(), (std::vector<int>{2, 7}));

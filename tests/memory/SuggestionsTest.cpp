@@ -184,11 +184,16 @@ TEST(MemoryWorkerTest, AnswersOffTheGuiThreadAndDropsWaitingRequests) {
     QSignalSpy added(&worker, &MemoryWorker::UnitsAdded);
     QSignalSpy ready(&worker, &MemoryWorker::SuggestionsReady);
     QSignalSpy failed(&worker, &MemoryWorker::Failed);
+    QSignalSpy prepared(&worker, &MemoryWorker::Prepared);
     worker.RequestAdd(1, {Unit("Start race", "Start wyścigu"), Unit("Start race", "Start wyścigu")});
-    ASSERT_TRUE(added.wait(5000));
+    ASSERT_TRUE(WaitForSignals(added, 1));
     EXPECT_EQ(added[0][0].toULongLong(), 1u);
     EXPECT_EQ(added[0][1].toLongLong(), 1);
     EXPECT_EQ(added[0][2].toLongLong(), 1);
+    worker.RequestPrepare(6, "en", "pl");
+    ASSERT_TRUE(WaitForSignals(prepared, 1));
+    EXPECT_EQ(prepared[0][0].toULongLong(), 6u);
+    EXPECT_EQ(prepared[0][1].toLongLong(), 1);
 
     // While the worker waits for a lock (another program writing), three requests come:
     // only the last is answered.
@@ -204,11 +209,11 @@ TEST(MemoryWorkerTest, AnswersOffTheGuiThreadAndDropsWaitingRequests) {
         query.source = QStringLiteral("start race");
         worker.RequestSuggestions(query);
     }
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(WaitForSignals(failed, 1));
     EXPECT_EQ(failed[0][0].toULongLong(), 2u);
     EXPECT_EQ(failed[0][1].value<MemoryError::Kind>(), MemoryError::Kind::Locked);
     ASSERT_EQ(other.Execute("COMMIT"), SQLITE_OK);
-    ASSERT_TRUE(ready.count() > 0 || ready.wait(5000));
+    ASSERT_TRUE(WaitForSignals(ready, 1));
     QCoreApplication::processEvents();
     ASSERT_EQ(ready.count(), 1);
     EXPECT_EQ(ready[0][0].toULongLong(), 5u);
@@ -227,7 +232,7 @@ TEST(MemoryWorkerTest, ADamagedDatabaseComesAsFailedNotACrash) {
     SuggestionQuery query;
     query.requestId = 9;
     worker.RequestSuggestions(query);
-    ASSERT_TRUE(failed.wait(5000));
+    ASSERT_TRUE(WaitForSignals(failed, 1));
     EXPECT_EQ(failed[0][0].toULongLong(), 9u);
     EXPECT_EQ(failed[0][1].value<MemoryError::Kind>(), MemoryError::Kind::Damaged);
     EXPECT_TRUE(failed[0][2].toString().contains(QStringLiteral("damaged")));
