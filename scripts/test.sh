@@ -30,7 +30,9 @@ echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 vorla_build build-asan -DVORLA_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS=$sanitizers" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# The slow unwinder on every allocation: libgettextpo has no frame pointers, and only a
+# whole stack shows the library function that tests/lsan.supp names.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
@@ -48,7 +50,7 @@ for target in readers roundtrip po xliff csv; do
     echo "-- $target, $seconds seconds"
     # New inputs go to the scratch folder; the committed corpus and regressions are read only.
     # libgettextpo's own known leaks are suppressed as in the sanitizer run.
-    if ! LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+    if ! ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
         "build-fuzz/tests/fuzz/vorla_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=512 \
         -malloc_limit_mb=64 -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$scratch" "$corpus" tests/fuzz/regressions 2>"build-fuzz/fuzz-$target.log"; then
