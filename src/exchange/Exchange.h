@@ -96,6 +96,8 @@ struct ExportOptions {
     // Entries whose checks against the reference fail go out as fuzzy (PO) or
     // needs-review-translation (XLIFF), so that the tool shows them for review.
     bool markWarnings = false;
+    // How many units are made and written at a time.
+    std::size_t unitsPerChunk = 4096;
 };
 
 // Hands out the units of the open document a chunk at a time, so that an export of a
@@ -107,8 +109,9 @@ class ExportUnits {
 public:
     ExportUnits(const Document& document, const platform::CodePage& codePage,
                 const platform::CodePage& referenceCodePage, const ExportOptions& options);
-    // The next units (at most `most`) into `chunk`, which is cleared first; false when none are left.
-    bool Next(std::vector<ExchangeUnit>& chunk, std::size_t most = 4096);
+    // The next units (at most the options' unitsPerChunk) into `chunk`, which is cleared
+    // first; false when none are left.
+    bool Next(std::vector<ExchangeUnit>& chunk);
 
 private:
     ExchangeUnit DocumentUnit(int row) const;

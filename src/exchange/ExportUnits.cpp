@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "data/TableLayout.h"
 #include "document/Checks.h"
 #include "exchange/Exchange.h"
@@ -60,9 +62,10 @@ ExportUnits::ExportUnits(const Document& document, const platform::CodePage& cod
     unpaired_ = std::move(sorted);
 }
 
-bool ExportUnits::Next(std::vector<ExchangeUnit>& chunk, std::size_t most) {
+bool ExportUnits::Next(std::vector<ExchangeUnit>& chunk) {
     chunk.clear();
     const int rows = document_.Table().RowCount();
+    const std::size_t most = std::max<std::size_t>(options_.unitsPerChunk, 1);
     while (chunk.size() < most) {
         const std::size_t groupEnd =
             unpairedStart_.empty() ? 0 : static_cast<std::size_t>(unpairedStart_[static_cast<std::size_t>(row_) + 1]);

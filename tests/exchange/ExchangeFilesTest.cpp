@@ -168,7 +168,7 @@ TEST(ExchangeFormatTest, ChosenFromTheStatedFormatElseTheExtensionElseTheFallbac
 
 TEST(ExportUnitsTest, AFileWrittenInChunksIsTheFileWrittenAtOnce) {
     std::vector<test::TextEntry> entries;
-    for (int id = 1; id <= 10'000; ++id) entries.push_back({id % 7000, "text " + std::to_string(id) + " 100%"});
+    for (int id = 1; id <= 100; ++id) entries.push_back({id % 70, "text " + std::to_string(id) + " 100%"});
     test::TempDir dir;
     const std::string path = dir.File("textdb_de.def");
     test::WriteBytes(path, test::TextDbBytes(entries));
@@ -178,7 +178,7 @@ TEST(ExportUnitsTest, AFileWrittenInChunksIsTheFileWrittenAtOnce) {
     const platform::CodePage codePage(1252);
     for (const ExchangeFormat format : {ExchangeFormat::Po, ExchangeFormat::Pot, ExchangeFormat::Xliff,
                                         ExchangeFormat::Csv}) {
-        ExportDocument(document, codePage, codePage, format, {}, dir.File("chunks"));
+        ExportDocument(document, codePage, codePage, format, {false, 7}, dir.File("chunks"));
         WriteExchangeFile(format, MakeHeader(document, codePage), MakeUnits(document, codePage, codePage),
                           dir.File("whole"));
         const std::string chunks = test::ReadBytes(dir.File("chunks"));
