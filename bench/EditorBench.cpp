@@ -11,9 +11,9 @@
 #include "BenchFiles.h"
 #include "find/Unit2.h"
 #include "platform/CodePage.h"
-#include "ui/DialogService.h"
-#include "ui/StringGrid.h"
-#include "ui/Unit1.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/StringGrid.h"
+#include "mainwindow/Unit1.h"
 
 namespace vorla::bench {
 namespace {
@@ -25,6 +25,7 @@ public:
     MessageAnswer ShowMessage(QWidget*, const QString&, const QString&, MessageIcon, MessageButtons) override {
         return MessageAnswer::No;
     }
+    void ShowDetails(QWidget*, const QString&, const QString&, const QString&, MessageIcon) override {}
     std::optional<QString> ChooseFileToOpen(QWidget*, const OpenDialogRequest&) override { return file; }
     std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget*, const ExchangeFileRequest&) override {
         return std::nullopt;
@@ -63,9 +64,9 @@ void BM_CurrentRowToTheEndAndBack(benchmark::State& state) {
     Editor editor;
     editor.form1.ToolButton1Click();
     for (auto _ : state) {
-        editor.form1.Doc.Table().SetCurrentRow(1'000'000);
+        editor.form1.Session.MoveTo(1'000'000);
         editor.form1.StringGrid1->repaint();
-        editor.form1.Doc.Table().SetCurrentRow(1);
+        editor.form1.Session.MoveTo(1);
         editor.form1.StringGrid1->repaint();
     }
 }

@@ -1,10 +1,15 @@
 # Sourced by the run and test scripts: installs the Debian packages the build needs,
 # and only when one of them is missing.
-VORLA_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libgettextpo-dev libgtest-dev libgmock-dev
-    libbenchmark-dev fonts-dejavu-core)
+# The translation memory needs SQLite, spelling Hunspell and a dictionary per language (the
+# Windows build ships the same dictionaries).
+VORLA_DICTIONARY_PACKAGES=(hunspell-en-us hunspell-de-de hunspell-pl hunspell-fr hunspell-es hunspell-it hunspell-cs
+    hunspell-hu hunspell-ru)
+VORLA_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgettextpo-dev libgtest-dev libgmock-dev
+    libbenchmark-dev fonts-dejavu-core libsqlite3-dev libhunspell-dev "${VORLA_DICTIONARY_PACKAGES[@]}")
 # The fuzz targets need clang and its libFuzzer runtime; the exchange tests check exported
-# PO files with gettext's msgfmt; the package check needs dpkg-shlibdeps, file and appstreamcli.
-VORLA_TEST_PACKAGES=(clang libclang-rt-14-dev gettext dpkg-dev file appstream)
+# PO files with gettext's msgfmt; the package check needs dpkg-shlibdeps, file and appstreamcli;
+# translate-toolkit reads back an exported TMX.
+VORLA_TEST_PACKAGES=(clang libclang-rt-14-dev gettext dpkg-dev file appstream translate-toolkit)
 
 vorla_install_dependencies() {
     local missing=()

@@ -17,4 +17,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     echo "No display found (DISPLAY and WAYLAND_DISPLAY are not set): start the editor from a desktop session." >&2
     exit 1
 fi
-exec build/src/ui/vorla-text-editor
+exec build/src/mainwindow/vorla-text-editor

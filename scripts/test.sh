@@ -32,22 +32,31 @@ echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 vorla_build build-asan -DVORLA_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS=$sanitizers" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+# libgettextpo is built without frame pointers: only the slow unwinder sees through it to the
+# function a suppression names (the fast one stops at its xmalloc on some machines).
+leak_options="suppressions=$PWD/tests/lsan.supp"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="$leak_options" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== Fuzzing"
 CXX=clang++ vorla_build build-fuzz -DVORLA_FUZZ=ON
 seconds="${VORLA_FUZZ_SECONDS:-60}"
-for target in readers roundtrip; do
+for target in readers roundtrip po xliff csv; do
+    case "$target" in
+        readers | roundtrip) corpus=tests/fuzz/corpus ;;
+        *) corpus="tests/fuzz/corpus-$target" ;;
+    esac
     scratch="build-fuzz/corpus-$target"
     artifacts="build-fuzz/crashes-$target"
     mkdir -p "$scratch" "$artifacts"
     echo "-- $target, $seconds seconds"
     # New inputs go to the scratch folder; the committed corpus and regressions are read only.
-    if ! "build-fuzz/tests/fuzz/vorla_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=512 \
+    # libgettextpo's own known leaks are suppressed as in the sanitizer run.
+    if ! ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS="$leak_options" \
+        "build-fuzz/tests/fuzz/vorla_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=512 \
         -malloc_limit_mb=64 -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" \
-        "$scratch" tests/fuzz/corpus tests/fuzz/regressions 2>"build-fuzz/fuzz-$target.log"; then
+        "$scratch" "$corpus" tests/fuzz/regressions 2>"build-fuzz/fuzz-$target.log"; then
         tail -n 60 "build-fuzz/fuzz-$target.log" >&2
         echo "The fuzz target $target found a failing input in $artifacts: add it to tests/fuzz/regressions." >&2
         exit 1

@@ -123,6 +123,12 @@ qt_flags=(
     -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_doubleconversion=OFF
     -DFEATURE_system_libb2=OFF
     -DFEATURE_widgets=ON -DFEATURE_testlib=ON
+    # Widgets and formats no window of ours shows, left out to keep the build short.
+    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
+    -DFEATURE_mdiarea=OFF -DFEATURE_wizard=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_splashscreen=OFF
+    -DFEATURE_toolbox=OFF -DFEATURE_undoview=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_imageformat_ppm=OFF
+    -DFEATURE_imageformat_xbm=OFF -DFEATURE_gif=OFF
 )
 
 # Fixes of qtbase 6.4.2 for this configuration, applied to the unpacked source (each only
@@ -335,7 +341,7 @@ package_programs() {
     folder="$build/package/$name"
     rm -rf "$build/package"
     mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations"
-    local programs=("$build/src/ui/vorla-text-editor.exe" "$build/src/cli/vorla-strings.exe")
+    local programs=("$build/src/mainwindow/vorla-text-editor.exe" "$build/src/cli/vorla-strings.exe")
     local plugins=("$qt_prefix/plugins/platforms/qwindows.dll" "$qt_prefix/plugins/styles/qwindowsvistastyle.dll")
     cp "${programs[@]}" "$folder/"
     cp "${plugins[0]}" "$folder/platforms/"
@@ -348,6 +354,14 @@ package_programs() {
     # Qt looks for its plugins and translations relative to this folder, wherever it is.
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' > "$folder/qt.conf"
     cp /usr/share/qt6/translations/qtbase_de.qm "$folder/translations/"
+    # Debian's spelling dictionaries (each language's own files, not the other regions' links
+    # to them), with their licences.
+    mkdir -p "$folder/dictionaries/licences"
+    find /usr/share/hunspell -maxdepth 1 -type f \( -name '*.aff' -o -name '*.dic' \) -exec cp {} "$folder/dictionaries/" \;
+    local dictionary_package
+    for dictionary_package in "${VORLA_DICTIONARY_PACKAGES[@]}"; do
+        cp "/usr/share/doc/$dictionary_package/copyright" "$folder/dictionaries/licences/$dictionary_package.txt"
+    done
     cp "$VORLA_ROOT/LICENSE" "$folder/LICENSE.txt"
     cp "$VORLA_ROOT/README.md" "$folder/README.md"
     rm -f "$build/$name.zip"
@@ -429,7 +443,7 @@ take_screenshot() {
     echo "$target: $(du -k "$target" | cut -f1) KiB"
 }
 
-vorla_install_dependencies "${VORLA_WINDOWS_PACKAGES[@]}"
+vorla_install_dependencies "${VORLA_WINDOWS_PACKAGES[@]}" "${VORLA_DICTIONARY_PACKAGES[@]}"
 case "$mode" in
     test) vorla_install_dependencies "${VORLA_WINE_PACKAGES[@]}" ;;
     screenshot) vorla_install_dependencies "${VORLA_WINE_PACKAGES[@]}" "${VORLA_SCREENSHOT_PACKAGES[@]}" ;;

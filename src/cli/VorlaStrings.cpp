@@ -1,4 +1,5 @@
 #include "cli/VorlaStrings.h"
+#include "cli/TmCommands.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -6,13 +7,16 @@
 #include <optional>
 #include <ostream>
 
+
 #include "ProgramInfo.h"
 #include "data/ProgressSink.h"
 #include "data/TableLayout.h"
 #include "document/Document.h"
+#include "document/EditingRules.h"
 #include "document/Messages.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/ImportFlow.h"
 #include "platform/CodePage.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
@@ -33,23 +37,38 @@ constexpr char kUsage[] =
     "                  separated by tabs; bytes outside printable ASCII as \\xHH\n"
     "  resave FILE     load the file and save it unchanged, through a backup copy,\n"
     "                  exactly as opening and saving in the editor does\n"
-    "  export [--format po|pot|xliff|csv] [--reference REF] [-o OUT] FILE\n"
+    "  export [--format po|pot|xliff|csv] [--reference REF] [--mark-warnings] [-o OUT] FILE\n"
     "                  write FILE for translation tools: one unit per entry, keyed by\n"
     "                  its ID (ID#2, ID#3, ... where an ID repeats; the entry number in a\n"
     "                  car file), REF's texts as sources; to OUT (replaced whole) or\n"
-    "                  the standard output; the format from OUT's extension, else PO\n"
-    "  import [--format po|xliff|csv] [--add-missing] [--dry-run] FILE IN\n"
+    "                  the standard output; the format from OUT's extension, else PO.\n"
+    "                  With REF, entries still untranslated go out with empty targets\n"
+    "                  (XLIFF: state needs-translation) and REF's entries FILE lacks\n"
+    "                  come in REF's order; --mark-warnings marks entries whose checks\n"
+    "                  fail as fuzzy (XLIFF: needs-review-translation). Sources with\n"
+    "                  printf placeholders are marked c-format, other '%' no-c-format\n"
+    "  import [--format po|xliff|csv] [--add-missing] [--dry-run] [--verbose] FILE IN\n"
     "                  write IN's translations into FILE through a backup copy (all or\n"
-    "                  nothing, only when something changed); empty and fuzzy ones are\n"
-    "                  skipped; --add-missing adds entries FILE lacks (text databases,\n"
-    "                  before the end marker); --dry-run writes nothing. The last line\n"
+    "                  nothing, only when something changed); empty, fuzzy and unfinished\n"
+    "                  (XLIFF needs-*, new) ones are skipped; --add-missing adds every\n"
+    "                  entry of IN that FILE lacks (text databases, in IN's order, before\n"
+    "                  the end marker; without a translation with its source text);\n"
+    "                  --dry-run writes nothing; --verbose names the keys skipped and\n"
+    "                  not in FILE. Texts whose placeholders, tags, blanks or line breaks\n"
+    "                  differ from their sources are named as warnings. The last line\n"
     "                  on stderr: N changed, M unchanged, S skipped, K not in file\n"
+    "                  (and, with --add-missing, A added)\n"
+    "  tm add|import|export|suggest, spell\n"
+    "                  the translation memory and the spelling check:\n"
+    "                  see vorla-strings tm --help\n"
     "  --help          show this help\n"
     "  --version       show the version\n"
     "\n"
     "Options:\n"
     "  --code-page N   the Windows code page of the texts, 1250 to 1258 (default: the\n"
     "                  system's, as the editor takes it); dump prints bytes either way\n"
+    "  --force         resave and import: save a write-protected FILE too, removing\n"
+    "                  its protection (without it, such a file is left alone)\n"
     "\n"
     "Bytes these formats cannot carry as text (0x00 and control bytes other than tab,\n"
     "line feed and carriage return) travel as the private-use character U+F7xx, xx the\n"
@@ -58,15 +77,36 @@ constexpr char kUsage[] =
     "Exit codes: 0 success, 1 FILE or REF cannot be opened or is not valid for its kind,\n"
     "2 usage error, 3 the save failed (the file is as it was before),\n"
     "4 the output could not be written, 5 IN is not a valid file of its format,\n"
-    "6 some texts cannot be stored in FILE's code page (nothing is written).\n";
+    "6 some texts cannot be stored in FILE (not in its code page, or a car name\n"
+    "longer than 32 bytes; each named, nothing is written).\n";
 
 // Names a backup that a save which did not finish left beside the file: it may hold the
 // only complete copy of its content.
 void WarnOfLeftBackup(const std::string& path, std::ostream& err) {
-    const std::string backup = BackupPathFor(path);
-    if (platform::IsRegularFile(backup)) {
-        err << "vorla-strings: warning: a backup copy from a save that did not finish was found: " << backup << '\n';
+    if (const std::optional<std::string> backup = LeftBackupBeside(path)) {
+        err << "vorla-strings: warning: a backup copy from a save that did not finish was found: " << *backup << '\n';
     }
+}
+
+// Saves the loaded document as the editor's Save does; a write-protected file only with
+// --force. Returns the exit code.
+int SaveLoaded(Document& document, bool force, const platform::FileLock& lock, std::ostream& err) {
+    NullProgress progress;
+    const SaveOutcome outcome = document.Save(progress, lock.Held(), force);
+    if (outcome.Saved()) return kExitSuccess;
+    err << messages::kSaveError << '\n';
+    if (outcome.writeProtected) {
+        err << platform::FileNamePart(document.CurrentFileName())
+            << " is write-protected; --force removes the protection and saves\n";
+    } else if (outcome.fileUntouched) {
+        err << "The file was not changed: " << outcome.reason << '\n';
+    } else {
+        err << outcome.reason << '\n';
+    }
+    if (outcome.result == SaveOutcome::Result::RestoreFailed) {
+        err << "The content from before the save is in the backup \"" << outcome.backupPath << "\".\n";
+    }
+    return kExitSaveFailed;
 }
 
 // Takes the file's lock for a load, change and save, so that no other program saves it in
@@ -109,21 +149,14 @@ int Dump(const std::string& path, int codePage, std::ostream& out, std::ostream&
     return kExitSuccess;
 }
 
-int Resave(const std::string& path, int codePage, std::ostream& err) {
+int Resave(const std::string& path, int codePage, bool force, std::ostream& err) {
     Document document;
     document.SetCodePageNumber(codePage);
     WarnOfLeftBackup(path, err);
     platform::FileLock lock;
     if (!LockForChange(path, lock, err)) return kExitSaveFailed;
     if (!Load(path, document, err)) return kExitInvalidFile;
-    NullProgress progress;
-    const SaveOutcome outcome = document.Save(progress, lock.Held());
-    if (outcome.Saved()) return kExitSuccess;
-    err << messages::kSaveError << '\n' << outcome.reason << '\n';
-    if (outcome.result == SaveOutcome::Result::RestoreFailed) {
-        err << "The content from before the save is in the backup \"" << outcome.backupPath << "\".\n";
-    }
-    return kExitSaveFailed;
+    return SaveLoaded(document, force, lock, err);
 }
 
 }  // namespace
@@ -157,6 +190,9 @@ struct Options {
     std::string output;
     bool addMissing = false;
     bool dryRun = false;
+    bool force = false;  // a write-protected file loses its protection when saved
+    bool markWarnings = false;
+    bool verbose = false;
     std::vector<std::string> positional;  // the command and its files
 };
 
@@ -172,6 +208,12 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
                 options.addMissing = true;
             } else if (argument == "--dry-run") {
                 options.dryRun = true;
+            } else if (argument == "--force") {
+                options.force = true;
+            } else if (argument == "--mark-warnings") {
+                options.markWarnings = true;
+            } else if (argument == "--verbose") {
+                options.verbose = true;
             } else if (argument.size() > 1 && argument[0] == '-') {
                 err << "vorla-strings: unknown option \"" << argument << "\"\n";
                 return false;
@@ -217,6 +259,8 @@ bool OptionsFit(const std::string& command, const Options& options, std::ostream
     if (!exporting && !options.output.empty()) misplaced = "-o";
     if (!importing && options.addMissing) misplaced = "--add-missing";
     if (!importing && options.dryRun) misplaced = "--dry-run";
+    if (!importing && options.verbose) misplaced = "--verbose";
+    if (!exporting && options.markWarnings) misplaced = "--mark-warnings";
     if (!exporting && !importing && options.format) misplaced = "--format";
     if (importing && options.format == ExchangeFormat::Pot) {
         err << "vorla-strings: import reads po, xliff or csv; a template has no translations\n";
@@ -249,19 +293,17 @@ int Export(const Options& options, std::ostream& out, std::ostream& err) {
             return kExitInvalidFile;
         }
     }
-    const ExchangeFormat format =
-        options.format ? *options.format : FormatFromPath(options.output).value_or(ExchangeFormat::Po);
+    const ExchangeFormat format = ChooseExchangeFormat(options.output, options.format, ExchangeFormat::Po);
     const platform::CodePage codePage(options.codePage);
-    const std::vector<ExchangeUnit> units = MakeUnits(document, codePage, codePage);
-    const ExchangeHeader header = MakeHeader(document);
+    const ExportOptions exportOptions{options.markWarnings};
     try {
         if (!options.output.empty()) {
-            WriteExchangeFile(format, header, units, options.output);
+            ExportDocument(document, codePage, codePage, format, exportOptions, options.output);
             return kExitSuccess;
         }
         // Through a file of our own, since gettext writes PO files by name.
         const std::string temporary = platform::CreateTemporaryFile("vorla-strings-");
-        WriteExchangeFile(format, header, units, temporary);
+        ExportDocument(document, codePage, codePage, format, exportOptions, temporary);
         const QByteArray bytes = ReadBytesFile(temporary);
         platform::DeleteFileA(temporary);
         out.write(bytes.constData(), bytes.size());
@@ -282,35 +324,34 @@ int Import(const Options& options, std::ostream& err) {
     platform::FileLock lock;
     if (!options.dryRun && !LockForChange(path, lock, err)) return kExitSaveFailed;
     if (!Load(path, document, err)) return kExitInvalidFile;
-    const ExchangeFormat format = options.format ? *options.format : FormatFromPath(in).value_or(ExchangeFormat::Po);
-    std::vector<ImportedUnit> units;
-    try {
-        units = ReadExchangeFile(format, in);
-    } catch (const ExchangeFileError& error) {
-        err << in << ":" << error.Line() << ": " << error.Message() << '\n';
-        return kExitInvalidInput;
-    } catch (const std::exception& error) {
-        err << in << ": " << error.what() << '\n';
-        return kExitInvalidInput;
-    }
     const platform::CodePage codePage(options.codePage);
-    const ImportPlan plan = PlanImport(document, units, codePage, options.addMissing);
-    if (!plan.unencodable.empty()) {
-        for (const std::string& line : plan.unencodable) err << line << '\n';
-        err << "Nothing was written.\n";
-        return kExitUnencodable;
+    PreparedImport prepared = PrepareImport(
+        document, codePage, {in, ChooseExchangeFormat(in, options.format, ExchangeFormat::Po), options.addMissing});
+    switch (prepared.result) {
+        case PreparedImport::Result::Ready: break;
+        case PreparedImport::Result::CannotRead: err << in << ": " << prepared.reason << '\n'; return kExitInvalidInput;
+        case PreparedImport::Result::InvalidFile:
+            err << in << ":" << prepared.line << ": " << prepared.reason << '\n';
+            return kExitInvalidInput;
+        case PreparedImport::Result::Refused:
+            for (const ImportRefusal& refusal : prepared.refusals) {
+                err << DescribeRefusal(refusal, codePage.Name().toStdString()) << '\n';
+            }
+            err << "Nothing was written.\n";
+            return kExitUnencodable;
     }
-    if (!options.dryRun && (!plan.changes.empty() || !plan.additions.empty())) {
-        document.Import(plan.changes, plan.additions);
-        NullProgress progress;
-        const SaveOutcome outcome = document.Save(progress, lock.Held());
-        if (!outcome.Saved()) {
-            err << messages::kSaveError << '\n' << outcome.reason << '\n';
-            return kExitSaveFailed;
-        }
+    for (const ImportWarning& warning : prepared.warnings) {
+        err << warning.key << ": warning: " << DescribeWarnings(warning.warnings) << '\n';
     }
-    err << plan.changed << " changed, " << plan.unchanged << " unchanged, " << plan.skipped << " skipped, "
-        << plan.notInFile << " not in file\n";
+    if (options.verbose) {
+        if (prepared.skippedKeys.count > 0) err << "Skipped: " << DescribeKeys(prepared.skippedKeys) << '\n';
+        if (prepared.unknownKeys.count > 0) err << "Not in file: " << DescribeKeys(prepared.unknownKeys) << '\n';
+    }
+    if (!options.dryRun && (!prepared.changes.empty() || !prepared.additions.empty())) {
+        ApplyImport(document, prepared);
+        if (const int saved = SaveLoaded(document, options.force, lock, err); saved != kExitSuccess) return saved;
+    }
+    err << DescribeSummary(prepared, options.addMissing) << '\n';
     return kExitSuccess;
 }
 
@@ -325,6 +366,7 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
         out << "vorla-strings " << kProgramVersion << '\n';
         return kExitSuccess;
     }
+    if (IsMemoryCommand(arguments)) return RunMemoryCommand(arguments, out, err);
     Options options;
     if (!ParseOptions(arguments, options, err)) {
         err << '\n' << kUsage;
@@ -336,7 +378,7 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
     const bool known = command == "dump" || command == "resave" || command == "export" || command == "import";
     if (known && positional.size() == files + 1 && OptionsFit(command, options, err)) {
         if (command == "dump") return Dump(positional[1], options.codePage, out, err);
-        if (command == "resave") return Resave(positional[1], options.codePage, err);
+        if (command == "resave") return Resave(positional[1], options.codePage, options.force, err);
         if (command == "export") return Export(options, out, err);
         return Import(options, err);
     }

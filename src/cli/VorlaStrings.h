@@ -15,6 +15,8 @@ enum ExitCode : int {
     kExitOutputFailed = 4,
     kExitInvalidInput = 5,
     kExitUnencodable = 6,
+    kExitMemoryFailed = 7,  // the translation memory cannot be used (tm commands)
+    kExitNoDictionary = 8,  // spell: no dictionary for the language
 };
 
 // The command line companion: `dump`, `resave`, `export`, `import`, `--help`. Returns the exit code.

@@ -15,7 +15,7 @@ namespace {
 }
 }  // namespace
 
-EntryTable::EntryTable() : widths_(1, 0) {
+EntryTable::EntryTable() {
     columns_.emplace_back();
     columns_.back().blocks.resize(1);
 }
@@ -77,22 +77,12 @@ void EntryTable::CheckColumn(int column, const char* operation) const {
     if (column < 0 || column >= ColCount()) RaiseIndex(operation, "column", column);
 }
 
-void EntryTable::ClampCurrentCell() {
-    if (currentRow_ >= rowCount_) currentRow_ = rowCount_ - 1;
-    if (currentCol_ >= ColCount()) currentCol_ = ColCount() - 1;
-}
-
-void EntryTable::RaiseClick() {
-    if (onClick_) onClick_();
-}
-
 void EntryTable::Clear() {
     UpdateScope batch(*this);
     SetFixedCols(0);
     SetFixedRows(0);
     SetColCount(0);
     SetRowCount(0);
-    SetDefaultColWidth(0);
     columns_.clear();
     columns_.emplace_back();
     columns_[0].blocks.resize(1);
@@ -116,8 +106,6 @@ void EntryTable::SetColCount(int count) {
         columns_[column].blocks.resize(BlockCount(rowCount_));
     }
     columns_.shrink_to_fit();
-    widths_.resize(static_cast<std::size_t>(count), defaultColWidth_);
-    ClampCurrentCell();
     EndShapeChange();
 }
 
@@ -130,7 +118,6 @@ void EntryTable::SetRowCount(int count) {
     imageEntries_ = std::min(imageEntries_, count - 1);
     for (auto& column : columns_) ResizeColumn(column, count);
     rowCount_ = count;
-    ClampCurrentCell();
     EndShapeChange();
 }
 
@@ -142,8 +129,6 @@ void EntryTable::SetFixedCols(int value) {
     if (value == fixedCols_) return;
     BeginShapeChange();
     fixedCols_ = value;
-    currentCol_ = fixedCols_;
-    currentRow_ = fixedRows_;
     EndShapeChange();
 }
 
@@ -155,29 +140,7 @@ void EntryTable::SetFixedRows(int value) {
     if (value == fixedRows_) return;
     BeginShapeChange();
     fixedRows_ = value;
-    currentCol_ = fixedCols_;
-    currentRow_ = fixedRows_;
     EndShapeChange();
-}
-
-void EntryTable::SetDefaultColWidth(int width) {
-    defaultColWidth_ = width;
-    for (int column = 0; column < ColCount(); ++column) {
-        if (widths_[static_cast<std::size_t>(column)] == width) continue;
-        widths_[static_cast<std::size_t>(column)] = width;
-        if (updateDepth_ == 0 && observer_ != nullptr) observer_->ColumnWidthChanged(column);
-    }
-}
-
-void EntryTable::SetColWidth(int column, int width) {
-    CheckColumn(column, "Set column width");
-    widths_[static_cast<std::size_t>(column)] = width;
-    if (updateDepth_ == 0 && observer_ != nullptr) observer_->ColumnWidthChanged(column);
-}
-
-int EntryTable::ColWidth(int column) const {
-    CheckColumn(column, "Column width");
-    return widths_[static_cast<std::size_t>(column)];
 }
 
 void EntryTable::ResizeColumn(Column& column, int rows) {
@@ -308,31 +271,6 @@ char* EntryTable::KeepBytes(platform::LargeBuffer bytes) {
     return keptBytes_.back().get();
 }
 
-void EntryTable::SetCurrentRow(int row) {
-    if (row == currentRow_) return;
-    CheckRow(row, "Set current row");
-    currentRow_ = row;
-    if (updateDepth_ == 0 && observer_ != nullptr) observer_->CurrentCellChanged(currentCol_, currentRow_);
-    RaiseClick();
-}
-
-void EntryTable::SelectCellByUser(int column, int row) {
-    CheckColumn(column, "Select cell");
-    CheckRow(row, "Select cell");
-    if (column < fixedCols_) RaiseIndex("Select cell", "fixed column", column);
-    if (row < fixedRows_) RaiseIndex("Select cell", "fixed row", row);
-    if (column != currentCol_ || row != currentRow_) {
-        currentCol_ = column;
-        currentRow_ = row;
-        if (updateDepth_ == 0 && observer_ != nullptr) observer_->CurrentCellChanged(currentCol_, currentRow_);
-    }
-    RaiseClick();
-}
-
-void EntryTable::AppendRow() {
-    InsertRow(rowCount_);
-}
-
 void EntryTable::InsertRow(int row, std::vector<CellText> cells) {
     if (row < fixedRows_ || row > rowCount_) RaiseIndex("Insert row", "row", row);
     DetachFromImage();
@@ -346,19 +284,6 @@ void EntryTable::InsertRow(int row, std::vector<CellText> cells) {
     }
     ++rowCount_;
     if (notify) observer_->EndInsertRow();
-}
-
-void EntryTable::SwapRows(int rowA, int rowB) {
-    CheckRow(rowA, "Swap rows");
-    CheckRow(rowB, "Swap rows");
-    if (rowA == rowB) return;
-    DetachFromImage();
-    for (int column = 0; column < ColCount(); ++column) std::swap(Slot(column, rowA), Slot(column, rowB));
-    if (updateDepth_ == 0 && observer_ != nullptr) observer_->RowsSwapped(rowA, rowB);
-}
-
-void EntryTable::RemoveRow(int row) {
-    TakeRow(row);
 }
 
 std::vector<CellText> EntryTable::TakeRow(int row) {
@@ -375,12 +300,7 @@ std::vector<CellText> EntryTable::TakeRow(int row) {
         columns_[static_cast<std::size_t>(column)].blocks.resize(BlockCount(rowCount_ - 1));
     }
     --rowCount_;
-    const bool currentMoved = currentRow_ >= rowCount_;
-    ClampCurrentCell();
-    if (notify) {
-        observer_->EndRemoveRow();
-        if (currentMoved) observer_->CurrentCellChanged(currentCol_, currentRow_);
-    }
+    if (notify) observer_->EndRemoveRow();
     return removed;
 }
 
@@ -400,18 +320,7 @@ void EntryTable::SwapEntries(EntryTable& other) {
     std::swap(rowCount_, other.rowCount_);
     std::swap(fixedRows_, other.fixedRows_);
     std::swap(fixedCols_, other.fixedCols_);
-    for (EntryTable* table : {this, &other}) {
-        table->widths_.resize(table->columns_.size(), table->defaultColWidth_);
-        table->currentCol_ = table->fixedCols_;
-        table->currentRow_ = table->fixedRows_;
-    }
     EndShapeChange();
-}
-
-void EntryTable::SetEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    if (observer_ != nullptr) observer_->EnabledChanged(enabled);
 }
 
 }  // namespace vorla

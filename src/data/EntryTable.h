@@ -18,7 +18,7 @@ namespace vorla {
 class EntryTableObserver {
 public:
     virtual ~EntryTableObserver() = default;
-    // Shape, fixed counts, widths or many cells change at once.
+    // Shape, fixed counts or many cells change at once.
     virtual void BeginReset() = 0;
     virtual void EndReset() = 0;
     virtual void CellChanged(int column, int row) = 0;
@@ -27,15 +27,11 @@ public:
     // An empty row is inserted before `row` (at RowCount: appended).
     virtual void BeginInsertRow(int row) = 0;
     virtual void EndInsertRow() = 0;
-    virtual void RowsSwapped(int rowA, int rowB) = 0;
     virtual void BeginRemoveRow(int row) = 0;
     virtual void EndRemoveRow() = 0;
-    virtual void ColumnWidthChanged(int column) = 0;
-    // The current cell moved; the view scrolls just far enough to show it.
-    virtual void CurrentCellChanged(int column, int row) = 0;
-    virtual void EnabledChanged(bool enabled) = 0;
 };
 
+// A rectangle of cells, column and row bounds inclusive.
 struct GridRect {
     int Left = 0;
     int Top = 0;
@@ -45,7 +41,8 @@ struct GridRect {
 };
 
 // The one in-memory copy of the open file's strings, addressed (column, row) from 0 like
-// the grid that shows it. Cells are byte strings, 0 bytes included, never converted.
+// the grid that shows it (which rows are current, shown or how wide is the view's business).
+// Cells are byte strings, 0 bytes included, never converted.
 // A reader hands the table the file as an EntryImage: a cell that was never written is
 // read from there, so a million rows cost nothing until they are looked at. Written cells
 // are kept per column in blocks of 16 bytes per cell, made when a block is first written
@@ -53,15 +50,11 @@ struct GridRect {
 // never by copying texts.
 class EntryTable {
 public:
-    using ClickHandler = std::function<void()>;
-
     EntryTable();
 
     void SetObserver(EntryTableObserver* observer) { observer_ = observer; }
-    // The click notification: raised by SetCurrentRow and by the user's clicks and moves.
-    void SetClickHandler(ClickHandler handler) { onClick_ = std::move(handler); }
 
-    // Fixed columns 0, fixed rows 0, column count 0, row count 0, default width 0; every
+    // Fixed columns 0, fixed rows 0, column count 0, row count 0; every
     // text and every kept buffer is released.
     void Clear();
 
@@ -69,20 +62,14 @@ public:
     int ColCount() const { return static_cast<int>(columns_.size()); }
     int FixedRows() const { return fixedRows_; }
     int FixedCols() const { return fixedCols_; }
-    int DefaultColWidth() const { return defaultColWidth_; }
 
     // Counts below 1 become 1; lowering a count to or below its fixed count lowers that to
     // the new count - 1. Cells outside the new shape are dropped.
     void SetColCount(int count);
     void SetRowCount(int count);
-    // Fails unless 0 <= value < the count. A new value moves the current cell to the
-    // first non-fixed cell.
+    // Fails unless 0 <= value < the count.
     void SetFixedCols(int value);
     void SetFixedRows(int value);
-    // Sets every column's width, as the grid's default width does.
-    void SetDefaultColWidth(int width);
-    void SetColWidth(int column, int width);
-    int ColWidth(int column) const;
 
     // A cell neither written nor in the image, or one outside the table, reads as empty.
     // The view stays valid until the cell is written or removed.
@@ -123,38 +110,18 @@ public:
     // borrow from them.
     char* KeepBytes(platform::LargeBuffer bytes);
 
-    GridRect Selection() const { return {currentCol_, currentRow_, currentCol_, currentRow_}; }
-    int CurrentRow() const { return currentRow_; }
-    int CurrentCol() const { return currentCol_; }
-    // Nothing happens for the current row; otherwise the row must exist, the current cell
-    // moves there and the click notification runs before this returns.
-    void SetCurrentRow(int row);
-    // The user clicked a cell or moved to it with the keyboard: the current cell moves
-    // there (fixed cells can't hold it) and the click notification runs, also when the
-    // cell was current already.
-    void SelectCellByUser(int column, int row);
-
-    void AppendRow();
     // A row before `row` (fixed rows <= row <= RowCount) with `cells` as its columns (empty
-    // cells for the columns not given); later rows move down, the current cell keeps its
-    // row index.
+    // cells for the columns not given); later rows move down.
     void InsertRow(int row, std::vector<CellText> cells = {});
-    void SwapRows(int rowA, int rowB);
-    // Later rows move up; the number column is not rewritten. The current cell keeps its
-    // row index while that row exists, else moves to the new last row.
-    void RemoveRow(int row);
-    // RemoveRow, handing over the removed row's cells (one per column).
+    // Removes a row, handing over its cells (one per column); later rows move up, the
+    // number column is not rewritten.
     std::vector<CellText> TakeRow(int row);
     // Exchanges a cell's text with `other`: no copy of the bytes, so a change can keep the
     // version it replaced and put it back later.
     void SwapCell(int column, int row, CellText& other);
     // Exchanges the rows, their texts and the kept bytes with `other` (a whole reloaded
-    // file); the observer sees one reset. Column widths stay; the current cell moves to the
-    // first non-fixed cell, as after laying out a freshly read file, without a notification.
+    // file); the observer sees one reset.
     void SwapEntries(EntryTable& other);
-
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
 
     // Batches many changes into one reset of the observer (a load fills a million cells
     // without a notification per cell). Scopes nest.
@@ -188,8 +155,6 @@ private:
     void EndShapeChange();
     void CheckRow(int row, const char* operation) const;
     void CheckColumn(int column, const char* operation) const;
-    void ClampCurrentCell();
-    void RaiseClick();
 
     CellText& CellAt(int column, int row, const char* operation);
 
@@ -218,19 +183,13 @@ private:
     int imageEntries_ = 0;  // rows the image gave at first, also after rows have moved
     int imageCols_ = 0;
     std::vector<platform::LargeBuffer> keptBytes_;
-    std::vector<int> widths_;
     int rowCount_ = 1;
     int fixedRows_ = 0;
     int fixedCols_ = 0;
-    int defaultColWidth_ = 0;
-    int currentCol_ = 0;
-    int currentRow_ = 0;
-    bool enabled_ = false;
     int updateDepth_ = 0;
     int cellBatchDepth_ = 0;
     GridRect cellBatchArea_{0, 0, -1, -1};
     EntryTableObserver* observer_ = nullptr;
-    ClickHandler onClick_;
 };
 
 }  // namespace vorla

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/BinaryFile.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
 
@@ -23,12 +24,18 @@ std::string BackupPathFor(const std::string& path) {
     return path.substr(0, path.size() - kReplacedCharacters) + kBackupEnding;
 }
 
+std::optional<std::string> LeftBackupBeside(const std::string& path) {
+    std::string backup = BackupPathFor(path);
+    if (!platform::IsRegularFile(backup)) return std::nullopt;
+    return backup;
+}
+
 std::string PartialBackupPrefixFor(const std::string& backupPath) {
     return backupPath + ".part-";
 }
 
 SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer,
-                           bool lockHeld, int lockTimeoutMilliseconds) {
+                           bool lockHeld, int lockTimeoutMilliseconds, bool removeProtection) {
     SaveOutcome outcome;
     platform::FileLock lock;
     if (!lockHeld && !lock.Acquire(path, lockTimeoutMilliseconds)) {
@@ -38,9 +45,17 @@ SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(con
         outcome.backupPath = BackupPathFor(path);
         return outcome;
     }
-    // A read-only file is saved all the same; a failure here shows when the writer opens it.
-    platform::SetFileAttributesA(path, platform::FILE_ATTRIBUTE_NORMAL);
     outcome.backupPath = BackupPathFor(path);
+    if (platform::IsWriteProtected(path)) {
+        if (!removeProtection) {
+            outcome.result = SaveOutcome::Result::NotSaved;
+            outcome.writeProtected = true;
+            outcome.reason = outcome.systemReason = "The file is write-protected";
+            return outcome;
+        }
+        // A failure here shows when the writer opens the file.
+        platform::SetFileAttributesA(path, platform::FILE_ATTRIBUTE_NORMAL);
+    }
 
     platform::FileFailure failure;
     // A new file of our own, so that nothing planted under a known name (a link to another
@@ -59,17 +74,27 @@ SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(con
     outcome.writerRan = true;
 
     bool written = false;
+    bool untouched = false;
     try {
         writer(path);
         written = true;
     } catch (const platform::IoError& error) {
         outcome.reason = error.what();
         outcome.systemReason = error.Reason();
+        untouched = error.Path() == path && platform::FailedToOpen(error);
     } catch (const std::exception& error) {
         outcome.reason = error.what();
         outcome.systemReason = error.what();
     } catch (...) {
         outcome.reason = outcome.systemReason = "Unknown error while writing";
+    }
+    if (untouched) {
+        // Copying the backup back could only fail the same way, and would claim damage
+        // where there is none.
+        platform::DeleteFileA(outcome.backupPath);
+        outcome.result = SaveOutcome::Result::NotSaved;
+        outcome.fileUntouched = true;
+        return outcome;
     }
     if (!written) {
         platform::FileFailure restoreFailure;

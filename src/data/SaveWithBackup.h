@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vorla {
@@ -22,6 +23,9 @@ struct SaveOutcome {
     bool writerRan = false;    // false when the backup could not be made
     bool lockedByOther = false;  // another program was saving the file the whole time
     bool tooLarge = false;       // the texts exceed what the format can address: nothing written
+    bool writeProtected = false;  // the file is write-protected and was to stay so: nothing done
+    // The writer could not open the file at all: it is as it was, and the backup is gone.
+    bool fileUntouched = false;
 
     bool Saved() const { return result == Result::Saved; }
 };
@@ -32,6 +36,10 @@ struct SaveOutcome {
 // lands outside its folder.
 std::string BackupPathFor(const std::string& path);
 
+// The backup beside `path` that a save which did not finish left (a plain file, not a
+// link), or nothing.
+std::optional<std::string> LeftBackupBeside(const std::string& path);
+
 // The start of the temporary names the backup is copied to before it takes the backup's
 // name (six random characters follow).
 std::string PartialBackupPrefixFor(const std::string& backupPath);
@@ -39,7 +47,7 @@ std::string PartialBackupPrefixFor(const std::string& backupPath);
 // How long a save waits for another program's save of the same file.
 inline constexpr int kSaveLockTimeoutMilliseconds = 5000;
 
-// Saves in place through a backup copy: the file gets its write permission back, is copied
+// Saves in place through a backup copy: the file is copied
 // to its backup (flushed to the disk), and `writer` rewrites it; after success the backup
 // is deleted, after a failure the backup is copied back over the file and stays. When the
 // backup cannot be made, the writer does not run and the file is left untouched.
@@ -51,7 +59,12 @@ inline constexpr int kSaveLockTimeoutMilliseconds = 5000;
 // The file is locked (flock) from the copy to the backup's deletion, so two saves of one
 // file take turns; a save that finds the lock held longer than the timeout gives up without
 // touching anything. `lockHeld` says the caller holds that lock already.
+//
+// A write-protected file is saved only with `removeProtection` (it then gets the owner's
+// write permission back); without it nothing is done. When the writer fails before it has
+// opened the file, the file was never touched: the backup is deleted, nothing is copied back.
 SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer,
-                           bool lockHeld = false, int lockTimeoutMilliseconds = kSaveLockTimeoutMilliseconds);
+                           bool lockHeld = false, int lockTimeoutMilliseconds = kSaveLockTimeoutMilliseconds,
+                           bool removeProtection = false);
 
 }  // namespace vorla

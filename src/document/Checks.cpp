@@ -45,10 +45,11 @@ char Upper(char c) {
 // printf conversions: a positional one (%1$s) as its position and letter, so that a
 // translation may reorder those; any other as its place among the others and its letter,
 // since printf takes them in order.
-Items Placeholders(std::string_view text) {
+Items Placeholders(std::string_view text, bool* everyPercentSign = nullptr) {
     static constexpr std::string_view kConversions = "diouxXcsfFeEgGaAp%";
     static constexpr std::uint32_t kPositional = 1u << 31;
     Items items;
+    if (everyPercentSign != nullptr) *everyPercentSign = true;
     std::uint32_t ordinal = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') continue;
@@ -69,7 +70,10 @@ Items Placeholders(std::string_view text) {
             while (j < text.size() && (IsDigit(text[j]) || text[j] == '*')) ++j;
         }
         while (j < text.size() && std::string_view("hlLqjzt").find(text[j]) != std::string_view::npos) ++j;
-        if (j >= text.size() || kConversions.find(text[j]) == std::string_view::npos) continue;
+        if (j >= text.size() || kConversions.find(text[j]) == std::string_view::npos) {
+            if (everyPercentSign != nullptr) *everyPercentSign = false;
+            continue;
+        }
         const auto letter = static_cast<unsigned char>(text[j]);
         items.Add(position != 0 ? kPositional | position << 8 | letter : (++ordinal) << 8 | letter);
         i = j;  // "%%" is one conversion, and its second '%' begins no other
@@ -122,6 +126,13 @@ std::size_t Count(std::string_view text, std::string_view what) {
 }
 
 }  // namespace
+
+PercentSigns PercentSignsOf(std::string_view text) {
+    if (text.find('%') == std::string_view::npos) return PercentSigns::None;
+    bool every = true;
+    Placeholders(text, &every);
+    return every ? PercentSigns::Placeholders : PercentSigns::Other;
+}
 
 unsigned CheckTranslation(std::string_view reference, std::string_view text) {
     if (reference == text) return kNoWarning;

@@ -14,6 +14,11 @@ enum TranslationWarning : unsigned {
     kLineBreaksDiffer = 1u << 3,    // line breaks: 0x0A bytes, or a literal backslash-n
 };
 
+// What the '%' signs of a text are: none, every one begins a printf conversion (the text is a
+// C format string, as the placeholder check reads it), or some begin none ("50%").
+enum class PercentSigns { None, Placeholders, Other };
+PercentSigns PercentSignsOf(std::string_view text);
+
 // The warnings for `text` against `reference` (a set of TranslationWarning bits).
 unsigned CheckTranslation(std::string_view reference, std::string_view text);
 

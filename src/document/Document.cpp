@@ -1,8 +1,10 @@
 #include "document/Document.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "data/Errors.h"
@@ -10,6 +12,7 @@
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "document/EditSteps.h"
+#include "document/EditingRules.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
@@ -56,6 +59,7 @@ Document::Document()
 Document::~Document() = default;
 
 void Document::NotifyState() {
+    ++version_;
     if (onStateChanged_) onStateChanged_();
 }
 
@@ -227,13 +231,13 @@ bool Document::TooLargeToSave(SaveOutcome& outcome) const {
     }
 }
 
-SaveOutcome Document::Save(ProgressSink& progress, bool lockHeld) {
+SaveOutcome Document::Save(ProgressSink& progress, bool lockHeld, bool removeProtection) {
     SaveOutcome refused;
     if (TooLargeToSave(refused)) return refused;
     const SaveOutcome outcome = SaveWithBackup(
         currentFileName_,
         [&](const std::string& path) { SaveFileOfKind(currentKind_, path, table_, recordSizes_, progress); },
-        lockHeld);
+        lockHeld, kSaveLockTimeoutMilliseconds, removeProtection);
     if (outcome.Saved()) {
         readOnly_ = false;
         identity_ = platform::IdentityOf(currentFileName_);
@@ -243,6 +247,10 @@ SaveOutcome Document::Save(ProgressSink& progress, bool lockHeld) {
         identity_ = platform::IdentityOf(currentFileName_);
     }
     return outcome;
+}
+
+bool Document::WriteProtected() const {
+    return loaded_ && platform::IsWriteProtected(currentFileName_);
 }
 
 bool Document::ChangedOnDisk() const {
@@ -297,6 +305,7 @@ SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
 
 void Document::ApplyText(int row, std::string_view text) {
     CheckEntryRow(row, "Apply");
+    if (std::optional<TextRefusal> refusal = CheckStoredText(currentKind_, row, text)) throw TextRefused(*refusal);
     auto step = std::make_unique<TextStep>();
     step->Add(row, CellText(text));
     step->Toggle(table_);
@@ -355,6 +364,11 @@ int Document::ReplaceAll(std::string_view find, std::string_view replacement, co
             const std::string_view old = olds[static_cast<std::size_t>(at)];
             // The header row is no entry; an entry whose text comes out the same is no change.
             const bool changed = first + at >= 1 && replacer.Replace(old, replaced) && replaced != old;
+            if (changed) {
+                if (std::optional<TextRefusal> refusal = CheckStoredText(currentKind_, first + at, replaced)) {
+                    throw TextRefused(*refusal);
+                }
+            }
             if (changed && !cells) {
                 cells = std::make_unique<CellText[]>(kBlockRows);
                 for (int before = 0; before < at; ++before) {
@@ -379,6 +393,9 @@ std::unique_ptr<TextStep> Document::TextStepFor(const std::vector<TextChange>& c
     std::map<int, std::string_view> texts;
     for (const TextChange& change : changes) {
         CheckEntryRow(change.row, "Apply a batch");
+        if (std::optional<TextRefusal> refusal = CheckStoredText(currentKind_, change.row, change.text)) {
+            throw TextRefused(*refusal);
+        }
         texts[change.row] = change.text;
     }
     auto step = std::make_unique<TextStep>();
@@ -397,6 +414,25 @@ int Document::ApplyBatch(const std::vector<TextChange>& changes) {
     return changed;
 }
 
+bool Document::CanAddMissingEntries() const {
+    return loaded_ && reference_ && currentKind_ == FileKind::Text && translation_.Counts().missing > 0;
+}
+
+Document::AddedEntries Document::AddMissingEntries() {
+    if (!CanAddMissingEntries()) return {};
+    std::vector<NewEntry> additions;
+    for (const int row : translation_.UnpairedReferenceRows(reference_->table.RowCount())) {
+        std::int32_t id = 0;
+        // An ID cell always holds a number a reader wrote.
+        if (!ParseEntryId(reference_->table.Cell(kIdColumn, row), id)) continue;
+        additions.push_back({id, std::string(reference_->table.Cell(kTextColumn, row))});
+    }
+    const int last = table_.RowCount() - 1;
+    const int firstRow = last >= 1 && IsEndMarker(table_.Cell(kIdColumn, last)) ? last : last + 1;
+    const int count = Import({}, additions);
+    return {count, count > 0 ? firstRow : 0};
+}
+
 int Document::Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions) {
     if (!additions.empty() && currentKind_ != FileKind::Text) {
         throw std::logic_error("Entries can be added to a text database only");
@@ -409,9 +445,21 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
         texts->Toggle(table_);
         import->Add(std::move(texts));
     }
-    for (const NewEntry& entry : additions) {
-        const int last = table_.RowCount() - 1;
-        const int row = last >= 1 && IsEndMarker(table_.Cell(kIdColumn, last)) ? last : last + 1;
+    // In the order of the rows they follow, so that each goes in below those before it.
+    std::vector<std::size_t> order(additions.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const int last = table_.RowCount() - 1;
+    const int end = last >= 1 && IsEndMarker(table_.Cell(kIdColumn, last)) ? last : last + 1;
+    auto before = [&](const NewEntry& entry) { return entry.afterRow < 0 ? end : std::clamp(entry.afterRow + 1, 1, end); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return before(additions[a]) < before(additions[b]); });
+    // Many new rows tell the view once.
+    std::optional<EntryTable::UpdateScope> manyRows;
+    if (additions.size() > 1) manyRows.emplace(table_);
+    int inserted = 0;
+    for (const std::size_t index : order) {
+        const NewEntry& entry = additions[index];
+        const int row = before(entry) + inserted++;
         std::vector<CellText> cells;
         cells.emplace_back(std::to_string(row));
         cells.emplace_back(std::to_string(entry.id));
@@ -421,6 +469,7 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
         import->Add(std::move(step));
         ++count;
     }
+    manyRows.reset();
     if (import->Empty()) return 0;
     Record(std::move(import));
     return count;

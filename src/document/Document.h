@@ -32,6 +32,9 @@ struct TextChange {
 struct NewEntry {
     std::int32_t id = 0;
     std::string text;
+    // The row (numbered as before the import) it goes after; 0 before the first entry, -1
+    // after the last. Never after an end marker standing last.
+    int afterRow = -1;
 };
 
 // The result of reading a file into the document.
@@ -79,10 +82,10 @@ public:
     int CodePageNumber() const { return codePageNumber_; }
     void SetCodePageNumber(int number) { codePageNumber_ = number; }
 
-    // The entry table. A view may move its current cell and observe it; its entries change
-    // only through the operations below.
-    EntryTable& Table() { return table_; }
+    // The entry table, for reading: it changes only through the operations below.
     const EntryTable& Table() const { return table_; }
+    // A view shows the table in place and is told of every change.
+    void SetTableObserver(EntryTableObserver* observer) { table_.SetObserver(observer); }
 
     // --- Unsaved changes and the history ---
     // Whether the table differs from the state last loaded or saved.
@@ -104,7 +107,10 @@ public:
     LoadOutcome Reset(ProgressSink& progress);
     // Saves through a backup copy; after success the current state is the saved one.
     // `lockHeld`: the caller holds the file's lock already (from before it loaded the file).
-    SaveOutcome Save(ProgressSink& progress, bool lockHeld = false);
+    // A write-protected file is saved only with `removeProtection`, else refused untouched.
+    SaveOutcome Save(ProgressSink& progress, bool lockHeld = false, bool removeProtection = false);
+    // Whether the open file is write-protected now (Save would have to remove that).
+    bool WriteProtected() const;
     // Whether another program replaced or changed the file since it was loaded or saved.
     bool ChangedOnDisk() const;
     // Loads the content of `backup` (left by a save that did not finish) as the document of
@@ -116,6 +122,9 @@ public:
     SaveOutcome SaveAs(const std::string& path, ProgressSink& progress);
 
     // --- Changes of the table, each one step of the history ---
+    // Every change below that would store a text the editing rules refuse (a car name
+    // longer than its field) throws TextRefused and changes nothing.
+    //
     // Writes `text` into the text cell of an entry row. Also an unchanged text is a step.
     void ApplyText(int row, std::string_view text);
     // Adds an entry with `text` after the last one, or before an end marker standing last,
@@ -131,8 +140,9 @@ public:
     // Writes new texts into entry rows; rows whose text stays the same are left alone.
     // Returns the number of entries changed; without a change there is no step.
     int ApplyBatch(const std::vector<TextChange>& changes);
-    // An import: the texts of a batch, and in a text database new entries before the end
-    // marker (or after the last entry), all as one step. Returns the entries changed or added.
+    // An import: the texts of a batch, and in a text database new entries where they ask
+    // to go (those after the same row in their order), never after an end marker standing
+    // last; all as one step. Returns the entries changed or added.
     int Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions);
 
     // --- The reference: the texts a translation is made from ---
@@ -148,6 +158,21 @@ public:
     std::string_view ReferenceText(int row) const;
     // The first untranslated row after `fromRow`, wrapping at the end; 0 when there is none.
     int NextUntranslated(int fromRow) const;
+    // The entries of the reference that the document lacks (a new version of the game),
+    // added to a text database before its end marker (or after its last entry) in the
+    // reference's order, with the reference's ID and text, as one step. Returns how many
+    // were added and the row of the first; nothing without a reference or in a car file.
+    struct AddedEntries {
+        int count = 0;
+        int firstRow = 0;
+    };
+    AddedEntries AddMissingEntries();
+    // Whether AddMissingEntries would add anything.
+    bool CanAddMissingEntries() const;
+
+    // Counts every change of the table, the reference or the file: what was worked out
+    // from them before holds as long as it stays the same.
+    std::uint64_t Version() const { return version_; }
 
     // Takes back the last step, or does the next one again. Each returns the row the step
     // changed, to be made current; nothing happens (and 0 is returned) when there is no step.
@@ -187,6 +212,7 @@ private:
     std::size_t position_ = 0;  // steps before it are done, those from it on undone
     std::optional<std::size_t> savedPosition_{0};  // none when the saved state is gone
     StateHandler onStateChanged_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace vorla

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "data/TableLayout.h"
 
@@ -40,13 +41,13 @@ CellText TextArena::Add(std::string_view text) {
 int TextStep::Toggle(EntryTable& table) {
     EntryTable::CellBatch changes(table);
     for (auto& [row, text] : texts_) table.SwapCell(kTextColumn, row, text);
-    return texts_.empty() ? table.CurrentRow() : texts_.front().first;
+    return texts_.empty() ? 0 : texts_.front().first;
 }
 
 int BlockStep::Toggle(EntryTable& table) {
     EntryTable::CellBatch changes(table);
     for (auto& [block, cells] : blocks_) table.ExchangeBlock(kTextColumn, block, cells);
-    return changed_ == 0 ? table.CurrentRow() : firstRow_;
+    return changed_ == 0 ? 0 : firstRow_;
 }
 
 std::unique_ptr<RowStep> RowStep::Insertion(int row, std::vector<CellText> cells) {
@@ -77,6 +78,9 @@ int RowStep::Toggle(EntryTable& table) {
 }
 
 int CompositeStep::Toggle(EntryTable& table) {
+    // Many steps (an import's new rows) tell the view once.
+    std::optional<EntryTable::UpdateScope> manySteps;
+    if (steps_.size() > 2) manySteps.emplace(table);
     // Taken back last first, done again first first.
     int row = 0;
     if (done_) {

@@ -29,12 +29,28 @@ const ByteCaseMap& AsciiLowerCase() {
 }
 
 // Rows are read a chunk at a time: one lookup per chunk instead of one per cell.
-constexpr int kChunkRows = 4096;
+// Rows are walked a table block at a time: the unit in which cells are kept.
+constexpr int kChunkRows = EntryTable::kBlockRows;
+
+// The (at most two) byte values that fold to `folded`; false when there are more.
+bool BytesFoldingTo(unsigned char folded, const ByteCaseMap& fold, unsigned char (&bytes)[2]) {
+    int count = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (fold[static_cast<std::size_t>(byte)] != folded) continue;
+        if (count == 2) return false;
+        bytes[count++] = static_cast<unsigned char>(byte);
+    }
+    if (count == 1) bytes[1] = bytes[0];
+    return count > 0;
+}
 
 }  // namespace
 
 FoldedFinder::FoldedFinder(std::string_view pattern, const ByteCaseMap& fold)
-    : pattern_(Folded(pattern, fold)), fold_(fold) {}
+    : pattern_(Folded(pattern, fold)), fold_(fold) {
+    skipping_ = !pattern_.empty() && BytesFoldingTo(static_cast<unsigned char>(pattern_[0]), fold_, first_) &&
+                (pattern_.size() < 2 || BytesFoldingTo(static_cast<unsigned char>(pattern_[1]), fold_, second_));
+}
 
 CaseInsensitiveReplacer::CaseInsensitiveReplacer(std::string_view find, std::string_view replacement,
                                                  const ByteCaseMap& upperCase)

@@ -1,8 +1,9 @@
 #include "document/Translation.h"
 
 #include <algorithm>
-#include <bit>
 
+#include "data/EntryTable.h"
+#include "data/IdTable.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "document/Checks.h"
@@ -23,7 +24,8 @@ std::int32_t IdOf(const EntryTable& table, int row) {
 }
 
 // Rows are read a chunk at a time.
-constexpr int kChunkRows = 4096;
+// Rows are walked a table block at a time: the unit in which cells are kept.
+constexpr int kChunkRows = EntryTable::kBlockRows;
 
 // The IDs of `count` rows from `first` on; those still in the file are read as numbers,
 // without making their digits.
@@ -47,34 +49,12 @@ bool EmptyOrBlank(std::string_view text) {
     return text.empty() || text == " ";
 }
 
-// An open-addressing table from an ID to the reference rows that carry it, in row order,
-// with a cursor that walks them as the document's entries with that ID come by.
-class IdIndex {
-public:
-    explicit IdIndex(std::size_t entries)
-        : slots_(std::bit_ceil(std::max<std::size_t>(entries * 2, 16))), mask_(slots_.size() - 1) {}
-
-    struct Slot {
-        std::int32_t id = 0;
-        int first = 0;   // first reference row with the ID, 0 = empty slot
-        int last = 0;
-        int cursor = 0;  // the next reference row to pair, 0 = none left
-    };
-
-    Slot& Find(std::int32_t id) {
-        std::size_t at = Hash(id) & mask_;
-        while (slots_[at].first != 0 && slots_[at].id != id) at = (at + 1) & mask_;
-        slots_[at].id = id;
-        return slots_[at];
-    }
-
-private:
-    static std::size_t Hash(std::int32_t id) {
-        return static_cast<std::size_t>(static_cast<std::uint32_t>(id) * 0x9E3779B1u);
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t mask_;
+// The reference rows that carry one ID, in row order, with a cursor that walks them as the
+// document's entries with that ID come by.
+struct IdRows {
+    int first = 0;   // first reference row with the ID, 0 = none yet
+    int last = 0;
+    int cursor = 0;  // the next reference row to pair, 0 = none left
 };
 
 }  // namespace
@@ -105,10 +85,10 @@ std::vector<int> PairEntries(const EntryTable& document, const EntryTable& refer
         for (int row = 1; row < common; ++row) partner[static_cast<std::size_t>(row)] = row;
         return partner;
     }
-    IdIndex index(static_cast<std::size_t>(referenceRows));
+    IdTable<IdRows> index(static_cast<std::size_t>(referenceRows));
     std::vector<int> next(static_cast<std::size_t>(std::max(referenceRows, 1)), 0);
     ForEachId(reference, [&](int row, std::int32_t id) {
-        IdIndex::Slot& slot = index.Find(id);
+        IdRows& slot = index.Find(id);
         if (slot.first == 0) {
             slot.first = slot.cursor = row;
         } else {
@@ -117,12 +97,30 @@ std::vector<int> PairEntries(const EntryTable& document, const EntryTable& refer
         slot.last = row;
     });
     ForEachId(document, [&](int row, std::int32_t id) {
-        IdIndex::Slot& slot = index.Find(id);
+        IdRows& slot = index.Find(id);
         if (slot.first == 0 || slot.cursor == 0) return;
         partner[static_cast<std::size_t>(row)] = slot.cursor;
         slot.cursor = next[static_cast<std::size_t>(slot.cursor)];
     });
     return partner;
+}
+
+int WordCount(std::string_view text) {
+    int words = 0;
+    bool inWord = false;
+    for (const char byte : text) {
+        const bool separator = byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+        if (!separator && !inWord) ++words;
+        inWord = !separator;
+    }
+    return words;
+}
+
+int StatusCounts::TranslatedPercent() const {
+    const long long judged = entries - notInReference;
+    if (judged <= 0) return 0;
+    const long long translated = judged - untranslated;
+    return static_cast<int>(translated * 100 / judged);
 }
 
 EntryStatus StatusOf(std::string_view reference, std::string_view text, unsigned& warnings) {
@@ -150,18 +148,43 @@ void TranslationState::Recompute(const EntryTable& document, const EntryTable& r
         document.CellViews(kTextColumn, first, count, texts.data());
         for (int row = first; row < first + count; ++row) {
             unsigned char& state = state_[static_cast<std::size_t>(row)];
-            state = StateOf(reference, partner_[static_cast<std::size_t>(row)], texts[static_cast<std::size_t>(row - first)]);
-            Count(state, +1);
+            const int partner = partner_[static_cast<std::size_t>(row)];
+            state = StateOf(reference, partner, texts[static_cast<std::size_t>(row - first)]);
+            Count(state, ReferenceTextOf(reference, partner, state), +1);
         }
     }
+    // Pairing changes only here: the missing entries are counted once for each pairing.
+    for (const int row : UnpairedReferenceRows(reference.RowCount())) {
+        ++counts_.missing;
+        counts_.wordsUntranslated += WordCount(reference.Cell(kTextColumn, row));
+    }
+}
+
+std::vector<int> TranslationState::UnpairedReferenceRows(int referenceRows) const {
+    std::vector<unsigned char> paired(static_cast<std::size_t>(std::max(referenceRows, 1)), 0);
+    for (const int partner : partner_) {
+        if (partner > 0 && partner < referenceRows) paired[static_cast<std::size_t>(partner)] = 1;
+    }
+    std::vector<int> unpaired;
+    for (int row = 1; row < referenceRows; ++row) {
+        if (paired[static_cast<std::size_t>(row)] == 0) unpaired.push_back(row);
+    }
+    return unpaired;
 }
 
 void TranslationState::UpdateRow(const EntryTable& document, const EntryTable& reference, int row) {
     if (!Valid(row)) return;
     unsigned char& state = state_[static_cast<std::size_t>(row)];
-    Count(state, -1);
+    const int partner = partner_[static_cast<std::size_t>(row)];
+    Count(state, ReferenceTextOf(reference, partner, state), -1);
     state = Work(document, reference, row);
-    Count(state, +1);
+    Count(state, ReferenceTextOf(reference, partner, state), +1);
+}
+
+std::string_view TranslationState::ReferenceTextOf(const EntryTable& reference, int partner, unsigned char state) {
+    // Only an untranslated row's words are counted: the others need no text.
+    const bool untranslated = static_cast<EntryStatus>(state & kStatusMask) == EntryStatus::Untranslated;
+    return untranslated && partner > 0 ? reference.Cell(kTextColumn, partner) : std::string_view();
 }
 
 unsigned char TranslationState::Work(const EntryTable& document, const EntryTable& reference, int row) const {
@@ -184,10 +207,13 @@ unsigned TranslationState::Warnings(int row) const {
     return Valid(row) ? static_cast<unsigned>(state_[static_cast<std::size_t>(row)] >> kStatusBits) : 0u;
 }
 
-void TranslationState::Count(unsigned char state, int delta) {
+void TranslationState::Count(unsigned char state, std::string_view referenceText, int delta) {
     counts_.entries += delta;
     switch (static_cast<EntryStatus>(state & kStatusMask)) {
-        case EntryStatus::Untranslated: counts_.untranslated += delta; break;
+        case EntryStatus::Untranslated:
+            counts_.untranslated += delta;
+            counts_.wordsUntranslated += static_cast<long long>(delta) * WordCount(referenceText);
+            break;
         case EntryStatus::Warning: counts_.warnings += delta; break;
         case EntryStatus::NotInReference: counts_.notInReference += delta; break;
         case EntryStatus::Translated: break;

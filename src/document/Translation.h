@@ -36,7 +36,17 @@ struct StatusCounts {
     int untranslated = 0;
     int warnings = 0;
     int notInReference = 0;
+    int missing = 0;  // reference entries that no entry of the document pairs with
+    // The words of the reference texts still to translate: those of the untranslated
+    // entries and of the missing ones.
+    long long wordsUntranslated = 0;
+    // The entries the reference has a text for, and how many of them are translated (with
+    // or without a warning), in percent rounded down: 100 only when all are.
+    int TranslatedPercent() const;
 };
+
+// The words of a text: runs of bytes between blanks, tabs and line breaks.
+int WordCount(std::string_view text);
 
 // The status of `text` against `reference` (Translated, Untranslated or Warning) and the
 // warnings behind it.
@@ -51,6 +61,8 @@ public:
     void Recompute(const EntryTable& document, const EntryTable& reference, FileKind kind);
     // After a change of one row's text.
     void UpdateRow(const EntryTable& document, const EntryTable& reference, int row);
+    // The reference rows (ascending) that no entry row pairs with.
+    std::vector<int> UnpairedReferenceRows(int referenceRows) const;
 
     bool Empty() const { return partner_.empty(); }
     int Partner(int row) const { return Valid(row) ? partner_[static_cast<std::size_t>(row)] : 0; }
@@ -64,7 +76,11 @@ private:
     unsigned char Work(const EntryTable& document, const EntryTable& reference, int row) const;
     // The state byte of a row with `text` whose reference row is `partner` (0: none).
     static unsigned char StateOf(const EntryTable& reference, int partner, std::string_view text);
-    void Count(unsigned char state, int delta);
+    // The reference text whose words a row of `state` counts: empty unless it is untranslated.
+    static std::string_view ReferenceTextOf(const EntryTable& reference, int partner, unsigned char state);
+    // Counts a row's state in or out; `referenceText` is its reference's text (words of an
+    // untranslated row).
+    void Count(unsigned char state, std::string_view referenceText, int delta);
 
     std::vector<int> partner_;            // by table row; row 0 unused
     std::vector<unsigned char> state_;    // status in the low two bits, warnings above

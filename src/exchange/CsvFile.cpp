@@ -1,8 +1,8 @@
 // CSV after RFC 4180, as spreadsheets and the Translate Toolkit read and write it.
-#include <QFile>
+#include <QList>
+#include <QString>
 
 #include "exchange/ExchangeFiles.h"
-#include "platform/BinaryFile.h"
 
 namespace vorla {
 
@@ -25,123 +25,160 @@ void AppendField(QByteArray& out, const QString& field) {
     out += '"';
 }
 
-// The records of a CSV file, each a list of fields, with the line each one begins on.
+class CsvWriter final : public UnitWriter {
+public:
+    explicit CsvWriter(const std::string& path) : file_(path) {
+        file_.Append(kByteOrderMark + "context,source,target\r\n");
+    }
+
+    void Write(const std::vector<ExchangeUnit>& units) override {
+        QByteArray out;
+        for (const ExchangeUnit& unit : units) {
+            AppendField(out, QString::fromStdString(unit.key));
+            out += ',';
+            AppendField(out, unit.source);
+            out += ',';
+            if (unit.state != UnitState::Untranslated) AppendField(out, unit.target);
+            out += "\r\n";
+        }
+        file_.Append(out);
+    }
+
+    void Finish() override { file_.Finish(); }
+
+private:
+    AppendingFile file_;
+};
+
+// One record of a CSV file: its fields, and the line it begins on.
 struct Record {
     long long line = 0;
     QList<QString> fields;
 };
 
-std::vector<Record> ParseCsv(const QByteArray& bytes) {
-    std::vector<Record> records;
-    qsizetype at = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    long long line = 1;
-    while (at < bytes.size()) {
-        Record record;
-        record.line = line;
-        QByteArray field;
-        bool endOfRecord = false;
-        while (!endOfRecord) {
-            if (at < bytes.size() && bytes[at] == '"') {
-                // Quoted: the pieces between doubled quotes, joined.
-                const long long opened = line;
-                field.clear();
-                ++at;
-                for (;;) {
-                    const qsizetype quote = bytes.indexOf('"', at);
-                    if (quote < 0) throw ExchangeFileError(opened, "a quoted field is never closed");
-                    const QByteArrayView piece(bytes.constData() + at, quote - at);
-                    line += piece.count('\n');
-                    field += piece;
-                    at = quote + 1;
-                    if (at < bytes.size() && bytes[at] == '"') {
-                        field += '"';
-                        ++at;
-                        continue;
-                    }
-                    break;
-                }
-                if (at < bytes.size() && bytes[at] != ',' && bytes[at] != '\n' && bytes[at] != '\r') {
-                    throw ExchangeFileError(line, "text follows a quoted field");
-                }
-                record.fields << QString::fromUtf8(field);
-            } else {
-                const qsizetype start = at;
-                while (at < bytes.size() && bytes[at] != ',' && bytes[at] != '\n' && bytes[at] != '\r') {
-                    if (bytes[at] == '"') throw ExchangeFileError(line, "a quote inside an unquoted field");
-                    ++at;
-                }
-                record.fields << QString::fromUtf8(bytes.constData() + start, at - start);
-            }
-            if (at < bytes.size() && bytes[at] == ',') {
-                ++at;
+// Reads the records of a CSV file one after another. Fields are separated by `delimiter`.
+class CsvParser {
+public:
+    CsvParser(QByteArrayView bytes, char delimiter) : bytes_(bytes), delimiter_(delimiter) {}
+
+    bool Next(Record& record) {
+        if (at_ >= bytes_.size()) return false;
+        record.line = line_;
+        record.fields.clear();
+        for (;;) {
+            record.fields << Field();
+            if (at_ < bytes_.size() && bytes_[at_] == delimiter_) {
+                ++at_;
                 continue;
             }
             // CRLF or LF ends the record; so does the end of the file.
-            if (at < bytes.size() && bytes[at] == '\r') ++at;
-            if (at < bytes.size() && bytes[at] == '\n') ++at;
-            ++line;
-            endOfRecord = true;
+            if (at_ < bytes_.size() && bytes_[at_] == '\r') ++at_;
+            if (at_ < bytes_.size() && bytes_[at_] == '\n') ++at_;
+            ++line_;
+            return true;
         }
-        records.push_back(std::move(record));
     }
-    return records;
+
+private:
+    bool EndsField(char c) const { return c == delimiter_ || c == '\n' || c == '\r'; }
+
+    QString Field() {
+        if (at_ >= bytes_.size() || bytes_[at_] != '"') {
+            const qsizetype start = at_;
+            while (at_ < bytes_.size() && !EndsField(bytes_[at_])) {
+                if (bytes_[at_] == '"') throw ExchangeFileError(line_, "a quote inside an unquoted field");
+                ++at_;
+            }
+            return QString::fromUtf8(bytes_.sliced(start, at_ - start));
+        }
+        // Quoted: the pieces between doubled quotes, joined.
+        const long long opened = line_;
+        QByteArray field;
+        ++at_;
+        for (;;) {
+            const qsizetype quote = bytes_.indexOf('"', at_);
+            if (quote < 0) throw ExchangeFileError(opened, "a quoted field is never closed");
+            const QByteArrayView piece = bytes_.sliced(at_, quote - at_);
+            line_ += piece.count('\n');
+            field += piece;
+            at_ = quote + 1;
+            if (at_ < bytes_.size() && bytes_[at_] == '"') {
+                field += '"';
+                ++at_;
+                continue;
+            }
+            break;
+        }
+        if (at_ < bytes_.size() && !EndsField(bytes_[at_])) throw ExchangeFileError(line_, "text follows a quoted field");
+        return QString::fromUtf8(field);
+    }
+
+    QByteArrayView bytes_;
+    char delimiter_;
+    qsizetype at_ = 0;
+    long long line_ = 1;
+};
+
+// The header's columns, read with `delimiter`: true when they hold a context and a target.
+bool ReadHeader(QByteArrayView bytes, char delimiter, qsizetype& context, qsizetype& target) {
+    CsvParser parser(bytes, delimiter);
+    Record header;
+    try {
+        if (!parser.Next(header)) return false;
+    } catch (const ExchangeFileError&) {
+        return false;  // not with this delimiter
+    }
+    for (QString& field : header.fields) field = field.trimmed();
+    context = header.fields.indexOf(QStringLiteral("context"));
+    target = header.fields.indexOf(QStringLiteral("target"));
+    return context >= 0 && target >= 0;
 }
 
 }  // namespace
 
-QByteArray WriteCsv(const std::vector<ExchangeUnit>& units) {
-    QByteArray out = kByteOrderMark;
-    out += "context,source,target\r\n";
-    for (const ExchangeUnit& unit : units) {
-        AppendField(out, QString::fromStdString(unit.key));
-        out += ',';
-        AppendField(out, unit.source);
-        out += ',';
-        AppendField(out, unit.target);
-        out += "\r\n";
-    }
-    return out;
+std::unique_ptr<UnitWriter> MakeCsvWriter(const std::string& path) {
+    return std::make_unique<CsvWriter>(path);
 }
 
-std::vector<ImportedUnit> ReadCsv(const QByteArray& bytes) {
-    const std::vector<Record> records = ParseCsv(bytes);
-    if (records.empty()) throw ExchangeFileError(1, "the header context,source,target is missing");
-    const QList<QString>& header = records.front().fields;
-    const qsizetype context = header.indexOf(QStringLiteral("context"));
-    const qsizetype target = header.indexOf(QStringLiteral("target"));
-    if (context < 0 || target < 0) {
+void ReadCsv(const QByteArray& file, const UnitVisitor& visit) {
+    QByteArrayView bytes(file);
+    if (bytes.startsWith(kByteOrderMark)) bytes = bytes.sliced(kByteOrderMark.size());
+    const long long bad = FirstLineNotUtf8(bytes);
+    if (bad > 0) throw ExchangeFileError(bad, kNotUtf8);
+    // The delimiter is the one that makes the header name the columns: a comma, or what
+    // spreadsheets write in other languages, a semicolon or a tab.
+    qsizetype context = -1;
+    qsizetype target = -1;
+    qsizetype source = -1;
+    char delimiter = 0;
+    for (const char candidate : {',', ';', '\t'}) {
+        if (ReadHeader(bytes, candidate, context, target)) {
+            delimiter = candidate;
+            break;
+        }
+    }
+    if (delimiter == 0) {
+        if (bytes.isEmpty()) throw ExchangeFileError(1, "the header context,source,target is missing");
         throw ExchangeFileError(1, "the header names no \"context\" or no \"target\" column");
     }
-    std::vector<ImportedUnit> units;
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        const Record& record = records[i];
-        // A blank line at the end is no record.
+    CsvParser parser(bytes, delimiter);
+    Record record;
+    parser.Next(record);
+    for (QString& field : record.fields) field = field.trimmed();
+    source = record.fields.indexOf(QStringLiteral("source"));
+    while (parser.Next(record)) {
+        // A blank line is no record.
         if (record.fields.size() == 1 && record.fields[0].isEmpty()) continue;
         if (record.fields.size() <= std::max(context, target)) {
             throw ExchangeFileError(record.line, "the record has fewer fields than its header");
         }
         ImportedUnit unit;
         unit.key = record.fields[context].toStdString();
-        unit.target = record.fields[target];
+        unit.target = std::move(record.fields[target]);
+        if (source >= 0 && source < record.fields.size()) unit.source = std::move(record.fields[source]);
         unit.skipped = unit.target.isEmpty();
-        units.push_back(std::move(unit));
+        visit(unit);
     }
-    return units;
-}
-
-QByteArray ReadBytesFile(const std::string& path) {
-    platform::BinaryFile file = platform::BinaryFile::OpenReadOnly(path);
-    QByteArray bytes(static_cast<qsizetype>(file.Size()), Qt::Uninitialized);
-    file.ReadAt(0, bytes.data(), static_cast<std::size_t>(bytes.size()));
-    file.Close();
-    return bytes;
-}
-
-void WriteBytesFile(const std::string& path, const QByteArray& bytes) {
-    platform::BinaryFile file = platform::BinaryFile::Create(path);
-    file.WriteAt(0, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    file.Sync();
-    file.Close();
 }
 
 }  // namespace vorla

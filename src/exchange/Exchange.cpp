@@ -1,14 +1,9 @@
 #include "exchange/Exchange.h"
 
-#include <cstdlib>
-
-#include <bit>
-#include <unordered_map>
-
+#include "data/IdTable.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "exchange/ExchangeFiles.h"
-#include "exchange/ExchangeText.h"
 #include "platform/CodePage.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
@@ -24,6 +19,15 @@ std::string Lower(std::string text) {
     return text;
 }
 
+std::optional<ExchangeFormat> FormatOfExtension(const std::string& path) {
+    const std::string name = platform::FileNamePart(path);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) return std::nullopt;
+    const std::string extension = Lower(name.substr(dot + 1));
+    if (extension == "xlf") return ExchangeFormat::Xliff;
+    return FormatFromName(extension);
+}
+
 }  // namespace
 
 std::optional<ExchangeFormat> FormatFromName(std::string_view name) {
@@ -34,13 +38,14 @@ std::optional<ExchangeFormat> FormatFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<ExchangeFormat> FormatFromPath(const std::string& path) {
-    const std::string name = platform::FileNamePart(path);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos) return std::nullopt;
-    const std::string extension = Lower(name.substr(dot + 1));
-    if (extension == "xlf") return ExchangeFormat::Xliff;
-    return FormatFromName(extension);
+ExchangeFormat ChooseExchangeFormat(const std::string& path, std::optional<ExchangeFormat> stated,
+                                    ExchangeFormat otherwise) {
+    if (stated) return *stated;
+    return FormatOfExtension(path).value_or(otherwise);
+}
+
+bool HasExchangeExtension(const std::string& path) {
+    return FormatOfExtension(path).has_value();
 }
 
 std::vector<std::string> EntryKeys(const EntryTable& table, FileKind kind) {
@@ -50,22 +55,13 @@ std::vector<std::string> EntryKeys(const EntryTable& table, FileKind kind) {
         for (int row = 1; row < rows; ++row) keys[static_cast<std::size_t>(row)] = std::to_string(row);
         return keys;
     }
-    // How often each ID has come by: an open-addressing table on the numbers, one slot
-    // array for all rows (a million entries cost no allocation each).
-    struct Seen {
-        std::int32_t id = 0;
-        int count = 0;
-    };
-    std::vector<Seen> seen(std::bit_ceil(static_cast<std::size_t>(rows) * 2));
-    const std::size_t mask = seen.size() - 1;
+    // How often each ID has come by.
+    IdTable<int> seen(static_cast<std::size_t>(rows));
     for (int row = 1; row < rows; ++row) {
         const std::string_view text = table.Cell(kIdColumn, row);
         std::int32_t id = 0;
         ParseEntryId(text, id);
-        std::size_t at = static_cast<std::uint32_t>(id) * 0x9E3779B1u & mask;
-        while (seen[at].count != 0 && seen[at].id != id) at = (at + 1) & mask;
-        seen[at].id = id;
-        const int repetition = ++seen[at].count;
+        const int repetition = ++seen.Find(id);
         std::string& key = keys[static_cast<std::size_t>(row)];
         key = text;
         if (repetition > 1) key += "#" + std::to_string(repetition);
@@ -87,62 +83,36 @@ std::string LanguageOfFileName(const std::string& path) {
     return Lower(language);
 }
 
-std::vector<ExchangeUnit> MakeUnits(const Document& document, const platform::CodePage& codePage,
-                                    const platform::CodePage& referenceCodePage) {
-    const EntryTable& table = document.Table();
-    const std::vector<std::string> keys = EntryKeys(table, document.CurrentKind());
-    const ReferenceFile* reference = document.Reference();
-    std::vector<ExchangeUnit> units;
-    units.reserve(static_cast<std::size_t>(table.RowCount()));
-    std::vector<bool> paired(reference != nullptr ? static_cast<std::size_t>(reference->table.RowCount()) : 0, false);
-    for (int row = 1; row < table.RowCount(); ++row) {
-        ExchangeUnit unit;
-        unit.key = keys[static_cast<std::size_t>(row)];
-        unit.number = row;
-        unit.target = ToExchangeText(table.Cell(kTextColumn, row), codePage);
-        const int partner = document.Translation().Partner(row);
-        if (reference != nullptr && partner > 0) {
-            unit.source = ToExchangeText(reference->table.Cell(kTextColumn, partner), referenceCodePage);
-            paired[static_cast<std::size_t>(partner)] = true;
-        } else {
-            unit.source = unit.target;
-            unit.notInReference = reference != nullptr;
-        }
-        units.push_back(std::move(unit));
-    }
-    if (reference == nullptr) return units;
-    // What the reference has and the document lacks, for a translator to fill in.
-    const std::vector<std::string> referenceKeys = EntryKeys(reference->table, reference->kind);
-    for (int row = 1; row < reference->table.RowCount(); ++row) {
-        if (paired[static_cast<std::size_t>(row)]) continue;
-        ExchangeUnit unit;
-        unit.key = referenceKeys[static_cast<std::size_t>(row)];
-        unit.source = ToExchangeText(reference->table.Cell(kTextColumn, row), referenceCodePage);
-        units.push_back(std::move(unit));
-    }
-    return units;
-}
-
-ExchangeHeader MakeHeader(const Document& document) {
+ExchangeHeader MakeHeader(const Document& document, const platform::CodePage& codePage) {
     ExchangeHeader header;
     header.fileName = platform::FileNamePart(document.CurrentFileName());
     header.targetLanguage = LanguageOfFileName(document.CurrentFileName());
     header.sourceLanguage = document.Reference() != nullptr ? LanguageOfFileName(document.Reference()->path)
                                                             : header.targetLanguage;
     header.carNames = document.CurrentKind() != FileKind::Text;
+    header.codePageName = codePage.Name().toStdString();
     return header;
 }
 
-void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, const std::vector<ExchangeUnit>& units,
-                       const std::string& path) {
+namespace {
+
+// Writes a file of the format from the units `next` hands out (false when none are left),
+// under a temporary name renamed into place.
+template <typename NextUnits>
+void WriteUnits(ExchangeFormat format, const ExchangeHeader& header, const std::string& path, NextUnits next) {
     const std::string temporary = platform::CreateTemporaryFileBeside(path);
     try {
+        std::unique_ptr<UnitWriter> writer;
         switch (format) {
             case ExchangeFormat::Po:
-            case ExchangeFormat::Pot: WritePo(header, units, format == ExchangeFormat::Pot, temporary); break;
-            case ExchangeFormat::Xliff: WriteBytesFile(temporary, WriteXliff(header, units)); break;
-            case ExchangeFormat::Csv: WriteBytesFile(temporary, WriteCsv(units)); break;
+            case ExchangeFormat::Pot: writer = MakePoWriter(header, format == ExchangeFormat::Pot, temporary); break;
+            case ExchangeFormat::Xliff: writer = MakeXliffWriter(header, temporary); break;
+            case ExchangeFormat::Csv: writer = MakeCsvWriter(temporary); break;
         }
+        std::vector<ExchangeUnit> chunk;
+        while (next(chunk)) writer->Write(chunk);
+        writer->Finish();
+        writer.reset();
         platform::FileFailure failure;
         if (!platform::MoveFileExA(temporary, path, platform::MOVEFILE_REPLACE_EXISTING, &failure)) {
             throw platform::IoError("Cannot replace", path, failure.systemReason);
@@ -153,71 +123,52 @@ void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, cons
     }
 }
 
-std::vector<ImportedUnit> ReadExchangeFile(ExchangeFormat format, const std::string& path) {
-    switch (format) {
-        case ExchangeFormat::Po:
-        case ExchangeFormat::Pot: return ReadPo(path);
-        case ExchangeFormat::Xliff: return ReadXliff(ReadBytesFile(path));
-        case ExchangeFormat::Csv: return ReadCsv(ReadBytesFile(path));
-    }
-    return {};
+}  // namespace
+
+void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, ExportUnits& units,
+                       const std::string& path) {
+    WriteUnits(format, header, path, [&](std::vector<ExchangeUnit>& chunk) { return units.Next(chunk); });
 }
 
-ImportPlan PlanImport(const Document& document, const std::vector<ImportedUnit>& units,
-                      const platform::CodePage& codePage, bool addMissing) {
-    const EntryTable& table = document.Table();
-    const std::vector<std::string> keys = EntryKeys(table, document.CurrentKind());
-    // Units mostly come in the table's order; the index is built only for those that don't.
-    std::unordered_map<std::string_view, int> rows;
-    int expected = 1;
-    auto rowOf = [&](const std::string& key) {
-        if (expected < table.RowCount() && keys[static_cast<std::size_t>(expected)] == key) return expected++;
-        if (rows.empty()) {
-            rows.reserve(keys.size());
-            for (int row = 1; row < table.RowCount(); ++row) rows.emplace(keys[static_cast<std::size_t>(row)], row);
-        }
-        const auto found = rows.find(key);
-        if (found == rows.end()) return 0;
-        expected = found->second + 1;
-        return found->second;
-    };
+void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, const std::vector<ExchangeUnit>& units,
+                       const std::string& path) {
+    bool given = false;
+    WriteUnits(format, header, path, [&](std::vector<ExchangeUnit>& chunk) {
+        if (given) return false;
+        chunk = units;
+        given = true;
+        return true;
+    });
+}
 
-    ImportPlan plan;
-    for (const ImportedUnit& unit : units) {
-        const int row = rowOf(unit.key);
-        std::int32_t newId = 0;
-        const bool addable = row == 0 && addMissing && document.CurrentKind() == FileKind::Text &&
-                             ParseEntryId(unit.key.substr(0, unit.key.find('#')), newId);
-        if (row == 0 && !addable) {
-            ++plan.notInFile;
-            continue;
-        }
-        if (unit.skipped) {
-            ++plan.skipped;
-            continue;
-        }
-        QStringList missing;
-        std::optional<std::string> bytes = FromExchangeText(unit.target, codePage, &missing);
-        if (!bytes) {
-            for (const QString& character : missing) {
-                const QString code =
-                    QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-                plan.unencodable.push_back(unit.key + ": \"" + character.toStdString() + "\" (U+" + code.toStdString() +
-                                           ") is not in " + codePage.Name().toStdString());
-            }
-            continue;
-        }
-        if (addable) {
-            plan.additions.push_back({newId, std::move(*bytes)});
-            ++plan.changed;
-        } else if (table.Cell(kTextColumn, row) == *bytes) {
-            ++plan.unchanged;
-        } else {
-            plan.changes.push_back({row, std::move(*bytes)});
-            ++plan.changed;
-        }
+void ExportDocument(const Document& document, const platform::CodePage& codePage,
+                    const platform::CodePage& referenceCodePage, ExchangeFormat format, const ExportOptions& options,
+                    const std::string& path) {
+    ExportUnits units(document, codePage, referenceCodePage, options);
+    WriteExchangeFile(format, MakeHeader(document, codePage), units, path);
+}
+
+void ReadExchangeFile(ExchangeFormat format, const std::string& path, const UnitVisitor& visit) {
+    switch (format) {
+        case ExchangeFormat::Po:
+        case ExchangeFormat::Pot: ReadPo(path, visit); break;
+        case ExchangeFormat::Xliff: ReadXliff(ReadBytesFile(path), visit); break;
+        case ExchangeFormat::Csv: ReadCsv(ReadBytesFile(path), visit); break;
     }
-    return plan;
+}
+
+std::vector<ImportedUnit> ReadExchangeFile(ExchangeFormat format, const std::string& path) {
+    std::vector<ImportedUnit> units;
+    ReadExchangeFile(format, path, [&](ImportedUnit& unit) { units.push_back(std::move(unit)); });
+    return units;
+}
+
+QByteArray ReadBytesFile(const std::string& path) {
+    platform::BinaryFile file = platform::BinaryFile::OpenReadOnly(path);
+    QByteArray bytes(static_cast<qsizetype>(file.Size()), Qt::Uninitialized);
+    file.ReadAt(0, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    file.Close();
+    return bytes;
 }
 
 }  // namespace vorla

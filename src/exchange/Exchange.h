@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,8 +25,24 @@ enum class ExchangeFormat { Po, Pot, Xliff, Csv };
 
 // "po", "pot", "xliff", "csv".
 std::optional<ExchangeFormat> FormatFromName(std::string_view name);
-// By the extension: .po, .pot, .xlf or .xliff, .csv.
-std::optional<ExchangeFormat> FormatFromPath(const std::string& path);
+// The format of an exchange file, the one way both programs choose it: `stated` when the
+// user named one (--format), else by the path's extension (.po, .pot, .xlf or .xliff,
+// .csv), else `otherwise` (the file type chosen in the file dialog; PO on the command line).
+ExchangeFormat ChooseExchangeFormat(const std::string& path, std::optional<ExchangeFormat> stated,
+                                    ExchangeFormat otherwise);
+// Whether the path's extension names a format.
+bool HasExchangeExtension(const std::string& path);
+
+// What an exported unit tells the translator's tool about its target.
+enum class UnitState : unsigned char {
+    Unmarked,      // without a reference nothing is known: the target is the text
+    Untranslated,  // the text is still the reference's, or empty: the target is left empty
+    Translated,
+    NeedsReview,   // a check against the reference fails (only when the translator asks)
+};
+
+// Whether the source is a printf format string, so that tools check the target's placeholders.
+enum class FormatFlag : unsigned char { None, CFormat, NoCFormat };
 
 // One entry as an exchange file carries it.
 struct ExchangeUnit {
@@ -34,6 +51,8 @@ struct ExchangeUnit {
     QString source;
     QString target;
     bool notInReference = false;
+    UnitState state = UnitState::Unmarked;
+    FormatFlag format = FormatFlag::None;
 };
 
 // What an exchange file says about the files it comes from.
@@ -42,13 +61,15 @@ struct ExchangeHeader {
     std::string sourceLanguage;  // "en" from textdb_en.def; "und" where the name has none
     std::string targetLanguage;
     bool carNames = false;       // each text fits a 32-byte field
+    std::string codePageName;    // "windows-1250": the code page those bytes are counted in
 };
 
 // One unit read back from an exchange file.
 struct ImportedUnit {
     std::string key;
+    QString source;
     QString target;
-    bool skipped = false;  // empty or fuzzy: leaves the text as it is
+    bool skipped = false;  // empty, fuzzy or not yet done: leaves the text as it is
 };
 
 // The file is not valid in its format.
@@ -71,37 +92,67 @@ std::vector<std::string> EntryKeys(const EntryTable& table, FileKind kind);
 // "de" from textdb_de.def; "und" when the name has no such part.
 std::string LanguageOfFileName(const std::string& path);
 
-// The units of the open document, with the reference's texts as sources when one is open:
-// one unit per entry in table order, then one per reference entry the document lacks (with
-// an empty target). Without a reference the source is the document's own text.
+struct ExportOptions {
+    // Entries whose checks against the reference fail go out as fuzzy (PO) or
+    // needs-review-translation (XLIFF), so that the tool shows them for review.
+    bool markWarnings = false;
+    // How many units are made and written at a time.
+    std::size_t unitsPerChunk = 4096;
+};
+
+// Hands out the units of the open document a chunk at a time, so that an export of a
+// million entries never holds them all. With a reference open the sources are its texts,
+// each entry's state follows its translation status, and the reference's entries the
+// document lacks come in the reference's order, after the entry they follow there (with an
+// empty target). Without a reference the source is the document's own text.
+class ExportUnits {
+public:
+    ExportUnits(const Document& document, const platform::CodePage& codePage,
+                const platform::CodePage& referenceCodePage, const ExportOptions& options);
+    // The next units (at most the options' unitsPerChunk) into `chunk`, which is cleared
+    // first; false when none are left.
+    bool Next(std::vector<ExchangeUnit>& chunk);
+
+private:
+    ExchangeUnit DocumentUnit(int row) const;
+    ExchangeUnit ReferenceUnit(int referenceRow) const;
+
+    const Document& document_;
+    const platform::CodePage& codePage_;
+    const platform::CodePage& referenceCodePage_;
+    ExportOptions options_;
+    std::vector<std::string> keys_;
+    std::vector<std::string> referenceKeys_;
+    // The reference rows no entry pairs with, grouped by the document row they follow (0:
+    // before the first): those after row r are unpaired_[unpairedStart_[r] .. unpairedStart_[r + 1]).
+    std::vector<int> unpaired_;
+    std::vector<int> unpairedStart_;
+    int row_ = 0;          // the last document row handed out
+    std::size_t extra_ = 0;  // the next of unpaired_ to hand out
+};
+
+// Every unit at once (small documents, tests).
 std::vector<ExchangeUnit> MakeUnits(const Document& document, const platform::CodePage& codePage,
-                                    const platform::CodePage& referenceCodePage);
-ExchangeHeader MakeHeader(const Document& document);
+                                    const platform::CodePage& referenceCodePage, const ExportOptions& options = {});
+ExchangeHeader MakeHeader(const Document& document, const platform::CodePage& codePage);
 
 // Writes the units in a format to `path`, replaced whole (a temporary file renamed into
 // place). POT leaves every target empty. Throws platform::IoError when it can't be written.
+void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, ExportUnits& units,
+                       const std::string& path);
 void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, const std::vector<ExchangeUnit>& units,
                        const std::string& path);
+// The export both programs make: the open document (with its reference, when one is open)
+// to `path` in `format`.
+void ExportDocument(const Document& document, const platform::CodePage& codePage,
+                    const platform::CodePage& referenceCodePage, ExchangeFormat format, const ExportOptions& options,
+                    const std::string& path);
 
-// Reads the units of an exchange file; throws ExchangeFileError for a file that is not valid
-// in its format, platform::IoError when it can't be read.
+// Reads the units of an exchange file in the file's order, handing each to `visit` (which
+// may take its texts). Throws ExchangeFileError for a file that is not valid in its format,
+// platform::IoError when it can't be read.
+using UnitVisitor = std::function<void(ImportedUnit&)>;
+void ReadExchangeFile(ExchangeFormat format, const std::string& path, const UnitVisitor& visit);
 std::vector<ImportedUnit> ReadExchangeFile(ExchangeFormat format, const std::string& path);
-
-// What an import does to a document.
-struct ImportPlan {
-    std::vector<TextChange> changes;
-    std::vector<NewEntry> additions;
-    int changed = 0;    // also the entries added
-    int unchanged = 0;
-    int skipped = 0;
-    int notInFile = 0;
-    // "KEY: "ł" (U+0142) is not in windows-1252", one per character: nothing may be written.
-    std::vector<std::string> unencodable;
-};
-
-// Matches the units with the document's entries by key. With `addMissing`, units whose key a
-// text database lacks become new entries (before its end marker).
-ImportPlan PlanImport(const Document& document, const std::vector<ImportedUnit>& units,
-                      const platform::CodePage& codePage, bool addMissing);
 
 }  // namespace vorla

@@ -1,5 +1,7 @@
 #include "exchange/ExchangeText.h"
 
+#include "exchange/ExchangeFiles.h"
+
 #include "platform/CodePage.h"
 
 namespace vorla {
@@ -35,6 +37,21 @@ std::optional<std::string> FromExchangeText(const QString& text, const platform:
     std::optional<std::string> bytes = codePage.TryEncode(decoded);
     if (!bytes && missing != nullptr) *missing = codePage.UnencodableCharacters(decoded);
     return bytes;
+}
+
+long long FirstLineNotUtf8(QByteArrayView bytes, long long firstLine) {
+    if (bytes.isValidUtf8()) return 0;
+    // No UTF-8 sequence holds a line feed, so each line is valid or not on its own.
+    long long line = firstLine;
+    qsizetype start = 0;
+    while (start <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        if (!bytes.sliced(start, end - start).isValidUtf8()) return line;
+        start = end + 1;
+        ++line;
+    }
+    return line;
 }
 
 }  // namespace vorla

@@ -1,10 +1,19 @@
 // PO files through gettext's own reader and writer.
+//
+// libgettextpo holds a whole catalog in memory at several hundred bytes a message, more
+// than the texts themselves; a million entries would take most of a gigabyte. So both
+// directions go a chunk of messages at a time through a scratch file: each chunk is a
+// complete PO file of its own, read or written by the library, and the chunks are joined
+// (writing) or split at message boundaries (reading) by us.
 #include <gettext-po.h>
+
+#include <QStringDecoder>
 
 #include <memory>
 
 #include "ProgramInfo.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/PoChunks.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
 
@@ -12,8 +21,10 @@ namespace vorla {
 
 namespace {
 
-// libgettextpo reports problems through a handler of plain functions; the first one is
-// kept here and raised after the call. A fatal one must not return to the library.
+// libgettextpo reports problems through a handler of plain C functions, which must never
+// be left by an exception: the handler records the first problem and returns (also from a
+// "fatal" one: the library then frees what it read and returns), and our code raises it
+// after the library call has returned.
 struct PoProblem {
     bool found = false;
     long long line = 0;
@@ -21,30 +32,35 @@ struct PoProblem {
 };
 thread_local PoProblem* currentProblem = nullptr;
 
-void Note(int severity, const char* filename, std::size_t lineno, const char* text) {
+void Note(int severity, const char* filename, std::size_t lineno, const char* text) noexcept {
     if (currentProblem == nullptr || severity == PO_SEVERITY_WARNING || currentProblem->found) return;
+    try {
+        currentProblem->line = filename != nullptr && lineno != static_cast<std::size_t>(-1)
+                                   ? static_cast<long long>(lineno)
+                                   : 0;
+        currentProblem->message = text != nullptr ? text : "invalid PO file";
+        while (!currentProblem->message.empty() && currentProblem->message.back() == '\n') {
+            currentProblem->message.pop_back();
+        }
+    } catch (...) {
+        currentProblem->message.clear();  // out of memory: the problem is still known
+    }
     currentProblem->found = true;
-    currentProblem->line = filename != nullptr && lineno != static_cast<std::size_t>(-1)
-                               ? static_cast<long long>(lineno)
-                               : 0;
-    currentProblem->message = text != nullptr ? text : "invalid PO file";
-    while (!currentProblem->message.empty() && currentProblem->message.back() == '\n') currentProblem->message.pop_back();
 }
 
-void OnError(int severity, po_message_t, const char* filename, std::size_t lineno, std::size_t, int,
-             const char* text) {
+extern "C" void OnPoError(int severity, po_message_t, const char* filename, std::size_t lineno, std::size_t, int,
+                          const char* text) {
     Note(severity, filename, lineno, text);
-    if (severity == PO_SEVERITY_FATAL_ERROR) throw ExchangeFileError(currentProblem->line, currentProblem->message);
 }
 
-void OnError2(int severity, po_message_t, const char* filename, std::size_t lineno, std::size_t, int,
-              const char* text, po_message_t, const char*, std::size_t, std::size_t, int, const char*) {
-    OnError(severity, nullptr, filename, lineno, 0, 0, text);
+extern "C" void OnPoError2(int severity, po_message_t, const char* filename, std::size_t lineno, std::size_t, int,
+                           const char* text, po_message_t, const char*, std::size_t, std::size_t, int, const char*) {
+    Note(severity, filename, lineno, text);
 }
 
-const po_xerror_handler kHandler = {OnError, OnError2};
+const po_xerror_handler kHandler = {OnPoError, OnPoError2};
 
-// Collects the problem of one library call and raises it afterwards.
+// Collects the problem of one library call, to be raised after it.
 class ProblemScope {
 public:
     ProblemScope() { currentProblem = &problem_; }
@@ -67,9 +83,22 @@ struct IteratorDeleter {
 };
 using PoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorDeleter>;
 
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
+// A file of our own in the temporary folder that the library reads or writes by name;
+// deleted with this object.
+class ScratchFile {
+public:
+    ScratchFile() : path_(platform::CreateTemporaryFile("vorla-po-")), libraryName_(platform::PathForCLibrary(path_)) {}
+    ~ScratchFile() { platform::DeleteFileA(path_); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& Path() const { return path_; }
+    // The name gettext opens it by: on Windows one the C library understands.
+    const char* LibraryName() const { return libraryName_.c_str(); }
+
+private:
+    std::string path_;
+    std::string libraryName_;
+};
 
 std::string HeaderText(const ExchangeHeader& header) {
     return "Project-Id-Version: " + header.fileName +
@@ -88,50 +117,97 @@ std::string HeaderText(const ExchangeHeader& header) {
            kProgramVersion + "\n";
 }
 
-}  // namespace
-
-void WritePo(const ExchangeHeader& header, const std::vector<ExchangeUnit>& units, bool templateOnly,
-             const std::string& path) {
-    PoFile file(po_file_create());
-    PoIterator iterator(po_message_iterator(file.get(), nullptr));
-    po_message_t head = po_message_create();
-    po_message_set_msgid(head, "");
-    po_message_set_msgstr(head, HeaderText(header).c_str());
-    po_message_insert(iterator.get(), head);
-    for (const ExchangeUnit& unit : units) {
-        po_message_t message = po_message_create();
-        po_message_set_msgctxt(message, unit.key.c_str());
-        po_message_set_msgid(message, Utf8(unit.source).c_str());
-        po_message_set_msgstr(message, templateOnly ? "" : Utf8(unit.target).c_str());
-        std::string comments;
-        if (unit.number > 0) comments += "Entry " + std::to_string(unit.number) + "\n";
-        if (unit.notInReference) comments += "not in the reference\n";
-        if (header.carNames) comments += "at most 32 bytes in the file's code page\n";
-        po_message_set_extracted_comments(message, comments.c_str());
-        po_message_insert(iterator.get(), message);
+// The translator's comments (#.) of a unit: its key, and what bounds its text.
+std::string Comments(const ExchangeHeader& header, const ExchangeUnit& unit) {
+    std::string comments = "Key " + unit.key;
+    comments += unit.number > 0 ? ", entry " + std::to_string(unit.number) : std::string(", only in the reference");
+    comments += '\n';
+    if (unit.notInReference) comments += "not in the reference\n";
+    if (header.carNames) {
+        comments += "at most 32 bytes in the file's code page";
+        if (!header.codePageName.empty()) comments += " (" + header.codePageName + ")";
+        comments += '\n';
     }
-    iterator.reset();
-    // gettext opens the file by a narrow name: on Windows one the C library understands.
-    const std::string name = platform::PathForCLibrary(path);
-    ProblemScope scope;
-    try {
-        po_file_write(file.get(), name.c_str(), &kHandler);
-    } catch (const ExchangeFileError& error) {
-        throw platform::IoError("Cannot write", path, error.what());
-    }
-    if (scope.Problem().found) throw platform::IoError("Cannot write", path, scope.Problem().message);
+    return comments;
 }
 
-std::vector<ImportedUnit> ReadPo(const std::string& path) {
+class PoWriter final : public UnitWriter {
+public:
+    PoWriter(const ExchangeHeader& header, bool templateOnly, const std::string& path)
+        : header_(header), headerText_(HeaderText(header)), templateOnly_(templateOnly), path_(path), out_(path) {}
+
+    void Write(const std::vector<ExchangeUnit>& units) override {
+        PoFile file(po_file_create());
+        {
+            PoIterator iterator(po_message_iterator(file.get(), nullptr));
+            po_message_t head = po_message_create();
+            po_message_set_msgid(head, "");
+            po_message_set_msgstr(head, headerText_.c_str());
+            po_message_insert(iterator.get(), head);
+            for (const ExchangeUnit& unit : units) {
+                po_message_t message = po_message_create();
+                po_message_set_msgctxt(message, unit.key.c_str());
+                po_message_set_msgid(message, unit.source.toUtf8().constData());
+                const bool empty = templateOnly_ || unit.state == UnitState::Untranslated;
+                po_message_set_msgstr(message, empty ? "" : unit.target.toUtf8().constData());
+                po_message_set_extracted_comments(message, Comments(header_, unit).c_str());
+                if (unit.format != FormatFlag::None) {
+                    po_message_set_format(message, "c-format", unit.format == FormatFlag::CFormat ? 1 : 0);
+                }
+                if (!templateOnly_ && unit.state == UnitState::NeedsReview) po_message_set_fuzzy(message, 1);
+                po_message_insert(iterator.get(), message);
+            }
+        }
+        {
+            ProblemScope scope;
+            po_file_write(file.get(), scratch_.LibraryName(), &kHandler);
+            if (scope.Problem().found) throw platform::IoError("Cannot write", path_, scope.Problem().message);
+        }
+        file.reset();
+        const QByteArray bytes = ReadBytesFile(scratch_.Path());
+        // Each chunk is a file with the header; the second one and those after it go on
+        // from the blank line after it, as one file of all units would.
+        if (first_) {
+            out_.Append(bytes);
+            first_ = false;
+        } else {
+            const qsizetype end = bytes.indexOf("\n\n");
+            if (end >= 0) out_.Append(QByteArrayView(bytes).sliced(end + 1));
+        }
+    }
+
+    void Finish() override {
+        if (first_) Write({});
+        out_.Finish();
+    }
+
+private:
+    ExchangeHeader header_;
+    std::string headerText_;
+    bool templateOnly_;
+    std::string path_;
+    AppendingFile out_;
+    ScratchFile scratch_;
+    bool first_ = true;
+};
+
+// Reads one chunk (a PO file of its own in the scratch file) and hands out its units. The
+// library's line numbers are those of the chunk: `lineOffset` makes them the file's.
+void ReadChunk(const ScratchFile& scratch, long long lineOffset, QStringDecoder* decoder, const UnitVisitor& visit) {
     PoFile file;
-    const std::string name = platform::PathForCLibrary(path);
     {
         ProblemScope scope;
-        file.reset(po_file_read(name.c_str(), &kHandler));
-        if (scope.Problem().found) throw ExchangeFileError(scope.Problem().line, scope.Problem().message);
+        file.reset(po_file_read(scratch.LibraryName(), &kHandler));
+        if (scope.Problem().found) {
+            const long long line = scope.Problem().line > 0 ? scope.Problem().line + lineOffset : 0;
+            throw ExchangeFileError(line, scope.Problem().message);
+        }
     }
     if (!file) throw ExchangeFileError(0, "the file could not be read as PO");
-    std::vector<ImportedUnit> units;
+    auto text = [&](const char* bytes) {
+        if (bytes == nullptr) return QString();
+        return decoder != nullptr ? decoder->decode(QByteArrayView(bytes)) : QString::fromUtf8(bytes);
+    };
     PoIterator iterator(po_message_iterator(file.get(), nullptr));
     while (po_message_t message = po_next_message(iterator.get())) {
         const char* context = po_message_msgctxt(message);
@@ -139,13 +215,52 @@ std::vector<ImportedUnit> ReadPo(const std::string& path) {
         // The header, and entries a tool has put aside, are no units.
         if (po_message_is_obsolete(message) || (context == nullptr && msgid != nullptr && *msgid == '\0')) continue;
         ImportedUnit unit;
-        unit.key = context != nullptr ? context : "";
-        const char* target = po_message_msgstr(message);
-        unit.target = QString::fromUtf8(target != nullptr ? target : "");
+        unit.key = text(context != nullptr ? context : "").toStdString();
+        unit.source = text(msgid);
+        unit.target = text(po_message_msgstr(message));
         unit.skipped = unit.target.isEmpty() || po_message_is_fuzzy(message);
-        units.push_back(std::move(unit));
+        visit(unit);
     }
-    return units;
+}
+
+}  // namespace
+
+std::unique_ptr<UnitWriter> MakePoWriter(const ExchangeHeader& header, bool templateOnly, const std::string& path) {
+    return std::make_unique<PoWriter>(header, templateOnly, path);
+}
+
+void ReadPo(const std::string& path, const UnitVisitor& visit, std::size_t chunkBytes) {
+    platform::BinaryFile in = platform::BinaryFile::OpenReadOnly(path);
+    PoChunks chunks(in, chunkBytes);
+    ScratchFile scratch;
+    std::optional<QStringDecoder> decoder;
+    PoChunk chunk;
+    bool first = true;
+    while (chunks.Next(chunk)) {
+        if (first) {
+            first = false;
+            // Texts in UTF-8 unless the header names another character set.
+            const std::string charset = PoHeaderCharset(chunk.bytes);
+            if (!IsUtf8Charset(charset)) {
+                decoder.emplace(charset.c_str());
+                if (!decoder->isValid()) {
+                    throw ExchangeFileError(1, "the character set \"" + charset + "\" is not known");
+                }
+                chunks.SetHeader(charset);
+            }
+        }
+        if (!decoder) {
+            const long long bad = FirstLineNotUtf8(chunk.bytes, chunk.firstLine);
+            if (bad > 0) throw ExchangeFileError(bad, kNotUtf8);
+        }
+        {
+            platform::BinaryFile file = platform::BinaryFile::Create(scratch.Path());
+            file.WriteAt(0, chunk.prefix.data(), chunk.prefix.size());
+            file.WriteAt(static_cast<std::int64_t>(chunk.prefix.size()), chunk.bytes.data(), chunk.bytes.size());
+            file.Close();
+        }
+        ReadChunk(scratch, chunk.firstLine - 1 - chunk.prefixLines, decoder ? &*decoder : nullptr, visit);
+    }
 }
 
 }  // namespace vorla

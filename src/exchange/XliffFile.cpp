@@ -1,4 +1,7 @@
 // XLIFF 1.2 through Qt's XML stream reader and writer.
+#include <QBuffer>
+#include <QIODevice>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -9,9 +12,29 @@ namespace vorla {
 namespace {
 const QString kNamespace = QStringLiteral("urn:oasis:names:tc:xliff:document:1.2");
 
+// Collects what the XML writer writes; the owner hands it to the file between the
+// writer's calls, so that no error of the file's is raised inside Qt's code.
+class BufferDevice final : public QIODevice {
+public:
+    BufferDevice() { open(QIODevice::WriteOnly); }
+    void MoveTo(AppendingFile& file) {
+        file.Append(buffer_);
+        buffer_.clear();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        buffer_.append(data, size);
+        return size;
+    }
+
+private:
+    QByteArray buffer_;
+};
+
 // A carriage return as a character reference: a reader turns a literal one into a line feed.
-void WriteTextElement(QXmlStreamWriter& xml, const QString& name, const QString& text) {
-    xml.writeStartElement(name);
+void WriteText(QXmlStreamWriter& xml, const QString& text) {
     qsizetype start = 0;
     for (qsizetype at = text.indexOf(QLatin1Char('\r')); at >= 0; at = text.indexOf(QLatin1Char('\r'), start)) {
         xml.writeCharacters(text.mid(start, at - start));
@@ -19,81 +42,167 @@ void WriteTextElement(QXmlStreamWriter& xml, const QString& name, const QString&
         start = at + 1;
     }
     xml.writeCharacters(text.mid(start));
-    xml.writeEndElement();
 }
+
+QString StateName(UnitState state) {
+    switch (state) {
+        case UnitState::Untranslated: return QStringLiteral("needs-translation");
+        case UnitState::Translated: return QStringLiteral("translated");
+        case UnitState::NeedsReview: return QStringLiteral("needs-review-translation");
+        case UnitState::Unmarked: break;
+    }
+    return {};
+}
+
+class XliffWriter final : public UnitWriter {
+public:
+    XliffWriter(const ExchangeHeader& header, const std::string& path)
+        : header_(header), file_(path), xml_(&device_) {
+        xml_.setAutoFormatting(true);
+        xml_.writeStartDocument();
+        xml_.writeStartElement(QStringLiteral("xliff"));
+        xml_.writeDefaultNamespace(kNamespace);
+        xml_.writeAttribute(QStringLiteral("version"), QStringLiteral("1.2"));
+        xml_.writeStartElement(QStringLiteral("file"));
+        xml_.writeAttribute(QStringLiteral("original"), QString::fromStdString(header.fileName));
+        xml_.writeAttribute(QStringLiteral("source-language"), QString::fromStdString(header.sourceLanguage));
+        xml_.writeAttribute(QStringLiteral("target-language"), QString::fromStdString(header.targetLanguage));
+        xml_.writeAttribute(QStringLiteral("datatype"), QStringLiteral("plaintext"));
+        xml_.writeStartElement(QStringLiteral("body"));
+    }
+
+    void Write(const std::vector<ExchangeUnit>& units) override {
+        for (const ExchangeUnit& unit : units) {
+            const QString key = QString::fromStdString(unit.key);
+            xml_.writeStartElement(QStringLiteral("trans-unit"));
+            xml_.writeAttribute(QStringLiteral("id"), key);
+            xml_.writeAttribute(QStringLiteral("resname"), key);
+            xml_.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            if (header_.carNames) {
+                xml_.writeAttribute(QStringLiteral("size-unit"), QStringLiteral("byte"));
+                xml_.writeAttribute(QStringLiteral("maxbytes"), QStringLiteral("32"));
+            }
+            xml_.writeStartElement(QStringLiteral("source"));
+            WriteText(xml_, unit.source);
+            xml_.writeEndElement();
+            xml_.writeStartElement(QStringLiteral("target"));
+            if (unit.state != UnitState::Unmarked) xml_.writeAttribute(QStringLiteral("state"), StateName(unit.state));
+            if (unit.state != UnitState::Untranslated) WriteText(xml_, unit.target);
+            xml_.writeEndElement();
+            if (unit.notInReference) {
+                xml_.writeTextElement(QStringLiteral("note"), QStringLiteral("not in the reference"));
+            }
+            xml_.writeEndElement();
+        }
+        device_.MoveTo(file_);
+    }
+
+    void Finish() override {
+        xml_.writeEndDocument();
+        device_.MoveTo(file_);
+        file_.Finish();
+    }
+
+private:
+    ExchangeHeader header_;
+    AppendingFile file_;
+    BufferDevice device_;
+    QXmlStreamWriter xml_;
+};
+
+// Targets a tool marks as not yet done stay as they are, as fuzzy PO entries do.
+bool StateTaken(QStringView state) {
+    return !state.startsWith(u"needs-") && state != u"new";
+}
+
+// The encoding the XML declaration names; empty where there is none.
+QString DeclaredEncoding(const QByteArray& bytes) {
+    if (!bytes.startsWith("<?xml")) return {};
+    const qsizetype end = bytes.indexOf("?>");
+    if (end < 0) return {};
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(bytes.left(end)));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// The root element as the message names it: <html>, <xliff version="2.0">.
+std::string RootName(const QXmlStreamReader& xml) {
+    std::string name = "<" + xml.qualifiedName().toString().toStdString();
+    if (xml.name() == u"xliff" && xml.attributes().hasAttribute(QStringLiteral("version"))) {
+        name += " version=\"" + xml.attributes().value(QStringLiteral("version")).toString().toStdString() + "\"";
+    }
+    return name + ">";
+}
+
 }  // namespace
 
-QByteArray WriteXliff(const ExchangeHeader& header, const std::vector<ExchangeUnit>& units) {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("xliff"));
-    xml.writeDefaultNamespace(kNamespace);
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.2"));
-    xml.writeStartElement(QStringLiteral("file"));
-    xml.writeAttribute(QStringLiteral("original"), QString::fromStdString(header.fileName));
-    xml.writeAttribute(QStringLiteral("source-language"), QString::fromStdString(header.sourceLanguage));
-    xml.writeAttribute(QStringLiteral("target-language"), QString::fromStdString(header.targetLanguage));
-    xml.writeAttribute(QStringLiteral("datatype"), QStringLiteral("plaintext"));
-    xml.writeStartElement(QStringLiteral("body"));
-    for (const ExchangeUnit& unit : units) {
-        const QString key = QString::fromStdString(unit.key);
-        xml.writeStartElement(QStringLiteral("trans-unit"));
-        xml.writeAttribute(QStringLiteral("id"), key);
-        xml.writeAttribute(QStringLiteral("resname"), key);
-        xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        if (header.carNames) {
-            xml.writeAttribute(QStringLiteral("size-unit"), QStringLiteral("byte"));
-            xml.writeAttribute(QStringLiteral("maxbytes"), QStringLiteral("32"));
-        }
-        WriteTextElement(xml, QStringLiteral("source"), unit.source);
-        WriteTextElement(xml, QStringLiteral("target"), unit.target);
-        if (unit.notInReference) xml.writeTextElement(QStringLiteral("note"), QStringLiteral("not in the reference"));
-        xml.writeEndElement();
-    }
-    xml.writeEndDocument();
-    return bytes;
+std::unique_ptr<UnitWriter> MakeXliffWriter(const ExchangeHeader& header, const std::string& path) {
+    return std::make_unique<XliffWriter>(header, path);
 }
 
-std::vector<ImportedUnit> ReadXliff(const QByteArray& bytes) {
-    QXmlStreamReader xml(bytes);
-    std::vector<ImportedUnit> units;
+void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
+    // Without a byte-order mark of UTF-16 or UTF-32, and without another encoding declared,
+    // the file must be UTF-8; a Windows code page would only show up as a Qt parse error.
+    const bool wide = bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE") ||
+                      bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4));
+    const QString encoding = DeclaredEncoding(bytes).toLower();
+    if (!wide && (encoding.isEmpty() || encoding == u"utf-8" || encoding == u"utf8")) {
+        const long long bad = FirstLineNotUtf8(bytes);
+        if (bad > 0) throw ExchangeFileError(bad, kNotUtf8);
+    }
+    // Through a device: the reader then decodes a block at a time rather than the whole
+    // file into UTF-16 at once.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
     int unitDepth = 0;  // the depth of the trans-unit being read; 0 outside one
     int depth = 0;
     bool hasTarget = false;
+    bool taken = true;
     ImportedUnit unit;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             ++depth;
             const auto name = xml.name();
-            if (name == QLatin1String("trans-unit") && unitDepth == 0) {
+            if (depth == 1) {
+                if (name != u"xliff" || xml.attributes().value(QStringLiteral("version")) != u"1.2") {
+                    throw ExchangeFileError(xml.lineNumber(), "not an XLIFF 1.2 file: root " + RootName(xml));
+                }
+            } else if (name == u"trans-unit" && unitDepth == 0) {
                 if (!xml.attributes().hasAttribute(QStringLiteral("id"))) {
                     throw ExchangeFileError(xml.lineNumber(), "a trans-unit without an id");
                 }
                 unitDepth = depth;
                 hasTarget = false;
+                taken = true;
                 unit = ImportedUnit{};
                 unit.key = xml.attributes().value(QStringLiteral("id")).toString().toStdString();
-            } else if (unitDepth > 0 && depth == unitDepth + 1 && name == QLatin1String("target")) {
-                // The unit's own target, not one of its alternatives; inline elements of
-                // other tools (<g>, <mrk>) keep their text.
-                unit.target = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                hasTarget = true;
+            } else if (unitDepth > 0 && depth == unitDepth + 1 && (name == u"target" || name == u"source")) {
+                // The unit's own source and target, not those of its alternatives; inline
+                // elements of other tools (<g>, <mrk>) keep their text.
+                const bool target = name == u"target";
+                if (target) taken = StateTaken(xml.attributes().value(QStringLiteral("state")));
+                QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (target) {
+                    unit.target = std::move(text);
+                    hasTarget = true;
+                } else {
+                    unit.source = std::move(text);
+                }
                 --depth;
             }
         } else if (xml.isEndElement()) {
             if (unitDepth > 0 && depth == unitDepth) {
-                unit.skipped = !hasTarget || unit.target.isEmpty();
-                units.push_back(std::move(unit));
+                unit.skipped = !hasTarget || !taken || unit.target.isEmpty();
+                visit(unit);
                 unitDepth = 0;
             }
             --depth;
         }
     }
     if (xml.hasError()) throw ExchangeFileError(xml.lineNumber(), xml.errorString().toStdString());
-    return units;
 }
 
 }  // namespace vorla

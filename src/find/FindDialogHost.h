@@ -29,10 +29,15 @@ public:
     // The text as the document's bytes; when the code page cannot hold some of its
     // characters, says so in a message box over `parent` and gives nothing.
     virtual std::optional<std::string> EncodeOrRefuse(const QString& text, QWidget* parent) = 0;
-    // Makes a found entry row current (through the selection rule) and shows its text.
-    virtual void GoToFoundRow(int row) = 0;
+    // The row searches start from.
+    virtual int CurrentRow() const = 0;
+    // Makes a found entry row current and shows its text; typed text is applied first, and
+    // a refusal of it is shown over `parent`: false then, and the row stays.
+    virtual bool GoToFoundRow(int row, QWidget* parent) = 0;
     // Replace all over the document as one undoable step; returns the entries changed.
-    virtual int ReplaceAllTexts(const std::string& find, const std::string& replacement) = 0;
+    // Nothing when the rules refuse a text it would make (said so over `parent`).
+    virtual std::optional<int> ReplaceAllTexts(const std::string& find, const std::string& replacement,
+                                               QWidget* parent) = 0;
     // A search found nothing more: the window says so.
     virtual void ShowNotFound(const QString& search) = 0;
     // The dialog has closed: the main window takes input again.

@@ -21,10 +21,10 @@
 #include "document/TextSearch.h"
 #include "find/FindDialogHost.h"
 #include "platform/CodePage.h"
-#include "ui/DialogService.h"
-#include "ui/Fonts.h"
-#include "ui/GroupBoxStyle.h"
-#include "ui/Placement.h"
+#include "widgets/DialogService.h"
+#include "widgets/Fonts.h"
+#include "widgets/GroupBoxStyle.h"
+#include "widgets/Placement.h"
 
 namespace vorla {
 
@@ -241,10 +241,10 @@ void TForm2::Search(bool down) {
     } else if (search && RadioButton3->isChecked()) {
         match = FindExact(table, kNumberColumn, *search);
     } else if (search) {
-        match = FindText(table, *search, table.CurrentRow(), down ? SearchDirection::Down : SearchDirection::Up);
+        match = FindText(table, *search, host_.CurrentRow(), down ? SearchDirection::Down : SearchDirection::Up);
     }
     if (match > 0) {
-        host_.GoToFoundRow(match);
+        host_.GoToFoundRow(match, this);
     } else {
         host_.ShowNotFound(text);
     }
@@ -255,7 +255,9 @@ void TForm2::Button2Click() {
     if (!find) return;
     const std::optional<std::string> replacement = host_.EncodeOrRefuse(Edit3->text(), this);
     if (!replacement) return;
-    ReplacedCount = host_.ReplaceAllTexts(*find, *replacement);
+    const std::optional<int> replaced = host_.ReplaceAllTexts(*find, *replacement, this);
+    if (!replaced) return;
+    ReplacedCount = *replaced;
     const QString message =
         ReplacedCount == 1 ? replaceOneText_ : QString::number(ReplacedCount) + replaceManySuffix_;
     host_.Dialogs().ShowMessage(this, message, replaceCaption_, MessageIcon::Information, MessageButtons::Ok);

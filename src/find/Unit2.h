@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/UiTexts.h"
+#include "widgets/UiTexts.h"
 
 class QButtonGroup;
 class QFrame;

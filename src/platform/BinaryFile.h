@@ -10,6 +10,12 @@ namespace vorla::platform {
 // cannot be written cannot be opened), a reference file for reading only.
 enum class FileAccess { ReadWrite, ReadOnly };
 
+class IoError;
+
+// Whether `error` says a file could not be opened or created at all: nothing of it was
+// read or written.
+bool FailedToOpen(const IoError& error);
+
 // Typed file access. Every failure raises IoError with the path and the system's reason.
 // The object owns the descriptor, so a file is closed when the routine that opened it
 // leaves, also by an exception; Close() is there for writers that must learn whether

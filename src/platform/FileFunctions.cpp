@@ -47,6 +47,13 @@ bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileF
     return true;
 }
 
+bool IsWriteProtected(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return false;
+    if ((status.st_mode & S_IWUSR) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+}
+
 bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, FileFailure* failure) {
     if (FaultFor(FileOp::Copy, target) == Fault::Fail) {
         return FailWithErrno(failure, "Cannot copy to", target, EIO);

@@ -27,6 +27,11 @@ inline constexpr std::uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
 // means here); FILE_ATTRIBUTE_READONLY takes every write permission away.
 bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileFailure* failure = nullptr);
 
+// Whether the file at `path` is write-protected: it has FILE_ATTRIBUTE_READONLY (on POSIX:
+// lacks the owner's write permission), or the system refuses writing it. False when it
+// can't be looked at: whatever needs it fails on its own then.
+bool IsWriteProtected(const std::string& path);
+
 // Byte copy of `source` over `target`, replacing it unless `failIfExists`. The copy is
 // flushed to the disk before the function reports success. An existing target keeps
 // its inode, mode and owner; a new one gets the source's permission bits.

@@ -96,6 +96,23 @@ bool SetFileAttributesA(const std::string& path, std::uint32_t attributes, FileF
     }
 }
 
+bool IsWriteProtected(const std::string& path) {
+    try {
+        const std::wstring wide = windows::Wide(path, "Cannot open");
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return true;
+        // An access list that refuses writing; opening for writing changes nothing in the file.
+        const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_ACCESS_DENIED;
+        ::CloseHandle(handle);
+        return false;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
 bool CopyFileA(const std::string& source, const std::string& target, bool failIfExists, FileFailure* failure) {
     constexpr char kAction[] = "Cannot copy to";
     if (FaultFor(FileOp::Copy, target) == Fault::Fail) return FailInjected(failure, kAction, target);

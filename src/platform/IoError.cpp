@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "platform/BinaryFile.h"
+#include "platform/FileActions.h"
+
 namespace vorla::platform {
 
 namespace {
@@ -28,6 +31,10 @@ std::string SystemReason(int errorNumber) {
     std::string reason = text != nullptr ? text : "";
     if (reason.empty()) reason = "system error " + std::to_string(errorNumber);
     return reason;
+}
+
+bool FailedToOpen(const IoError& error) {
+    return error.Action() == file_actions::kOpenAction || error.Action() == file_actions::kCreateAction;
 }
 
 }  // namespace vorla::platform

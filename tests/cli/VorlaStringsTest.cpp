@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "platform/FaultInjection.h"
 #include "platform/FileFunctions.h"
 #include "support/TestFiles.h"
@@ -128,6 +130,40 @@ TEST(VorlaStringsTest, TheInstalledProgramSpeaksThroughItsExitCodeAndStreams) {
     const int usage = std::system((std::string(VORLA_STRINGS_BINARY) + " 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(usage), kExitUsage);
 #endif
+}
+
+TEST(VorlaStringsTest, AWriteProtectedFileIsSavedOnlyWithForce) {
+    TempDir dir;
+    const std::string path = dir.File("textdb_pl.def");
+    const std::string bytes = test::TextDbBytes({{1, "jeden"}});
+    test::WriteBytes(path, bytes);
+    test::MakeReadOnly(path);
+    CliRun run = RunCli({"resave", path});
+    EXPECT_EQ(run.code, kExitSaveFailed);
+    EXPECT_EQ(run.err, "Error while saving!\ntextdb_pl.def is write-protected; --force removes the protection and saves\n");
+    EXPECT_EQ(test::ModeOf(path), 0444u);
+    run = RunCli({"--force", "resave", path});
+    EXPECT_EQ(run.code, kExitSuccess);
+    EXPECT_EQ(test::ReadBytes(path), bytes);
+#ifdef _WIN32
+    EXPECT_EQ(test::ModeOf(path), 0666u);  // the read-only attribute is gone
+#else
+    EXPECT_EQ(test::ModeOf(path), 0644u);
+#endif
+}
+
+TEST(VorlaStringsTest, ImportRefusesACarNameLongerThanItsField) {
+    TempDir dir;
+    const std::string cars = dir.File("carindex.def");
+    const std::string original = test::CarFileBytes(164, 4, {"Alpha", "Beta"});
+    test::WriteBytes(cars, original);
+    const std::string po = dir.File("cars.po");
+    test::WriteBytes(po, "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                         "msgctxt \"1\"\nmsgid \"Alpha\"\nmsgstr \"" + std::string(60, 'A') + "\"\n");
+    const CliRun run = RunCli({"import", cars, po});
+    EXPECT_EQ(run.code, kExitUnencodable);
+    EXPECT_NE(run.err.find("Car name 1 is 60 bytes long; a car name holds at most 32."), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadBytes(cars), original);
 }
 
 }  // namespace

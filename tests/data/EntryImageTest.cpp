@@ -92,10 +92,10 @@ TEST(EntryImageTest, ALoadedTableChangesAsOneFilledCellByCell) {
              for (const char* text : {"n", "5", "new"}) cells.emplace_back(text);
              t.InsertRow(4096, std::move(cells));
          }},
-        {"rows removed and swapped",
+        {"rows removed and moved",
          [](EntryTable& t) {
-             t.RemoveRow(1);
-             t.SwapRows(2, kEntries - 5);
+             t.TakeRow(1);
+             t.InsertRow(kEntries - 5, t.TakeRow(2));
          }},
         {"rows dropped and added back empty",
          [](EntryTable& t) {

@@ -22,12 +22,8 @@ public:
     }
     void BeginInsertRow(int row) override { events.push_back(Name("begin insert", row)); }
     void EndInsertRow() override { events.push_back("end insert"); }
-    void RowsSwapped(int a, int b) override { events.push_back(Name("swap", a, b)); }
     void BeginRemoveRow(int row) override { events.push_back(Name("begin remove", row)); }
     void EndRemoveRow() override { events.push_back("end remove"); }
-    void ColumnWidthChanged(int column) override { events.push_back(Name("width", column)); }
-    void CurrentCellChanged(int column, int row) override { events.push_back(Name("current", column, row)); }
-    void EnabledChanged(bool enabled) override { events.push_back(enabled ? "enabled" : "disabled"); }
 
 private:
     static std::string Name(const char* what, int a, int b = -1) {
@@ -51,24 +47,19 @@ EntryTable LaidOut(int entries) {
 
 TEST(EntryTableTest, StartsAndClearsToOneInvisibleCellWithoutTexts) {
     EntryTable table = LaidOut(3);
-    table.SetColWidth(2, 400);
     table.Clear();
     EXPECT_EQ(table.RowCount(), 1);
     EXPECT_EQ(table.ColCount(), 1);
     EXPECT_EQ(table.FixedRows(), 0);
     EXPECT_EQ(table.FixedCols(), 0);
-    EXPECT_EQ(table.ColWidth(0), 0);
     EXPECT_EQ(table.Cell(0, 0), "");
     EXPECT_EQ(table.Cell(2, 1), "");
-    EXPECT_EQ(table.Selection(), (GridRect{0, 0, 0, 0}));
     table.SetCell(0, 0, "No.");
     EXPECT_EQ(table.Cell(0, 0), "No.");
-    EXPECT_THROW(table.SetColWidth(2, 10), GridIndexError);
 }
 
 TEST(EntryTableTest, ShapeRulesOfCountsAndFixedCounts) {
     EntryTable table = LaidOut(3);
-    EXPECT_EQ(table.Selection(), (GridRect{2, 1, 2, 1}));
     EXPECT_THROW(table.SetFixedRows(4), GridIndexError);
     EXPECT_THROW(table.SetFixedCols(3), GridIndexError);
     EXPECT_THROW(table.SetFixedRows(-1), GridIndexError);
@@ -85,57 +76,39 @@ TEST(EntryTableTest, ShapeRulesOfCountsAndFixedCounts) {
     EXPECT_THROW(empty.SetFixedRows(1), GridIndexError);  // a file without entries can't be laid out
 }
 
-TEST(EntryTableTest, SetCurrentRowRaisesTheClickOnlyForAnotherRow) {
+TEST(EntryTableTest, InsertAndTakeMoveWholeRows) {
     EntryTable table = LaidOut(3);
-    std::vector<int> clicks;
-    table.SetClickHandler([&] { clicks.push_back(table.CurrentRow()); });
-
-    table.SetCurrentRow(1);
-    EXPECT_TRUE(clicks.empty());
-    table.SetCurrentRow(3);
-    table.SetCurrentRow(2);
-    EXPECT_EQ(clicks, (std::vector<int>{3, 2}));
-    EXPECT_EQ(table.Selection(), (GridRect{2, 2, 2, 2}));
-    EXPECT_THROW(table.SetCurrentRow(4), GridIndexError);
-    EXPECT_THROW(table.SetCurrentRow(-1), GridIndexError);
-
-    table.SelectCellByUser(2, 2);  // a click on the current cell notifies too
-    EXPECT_EQ(clicks.size(), 3u);
-    EXPECT_THROW(table.SelectCellByUser(1, 2), GridIndexError);
-}
-
-TEST(EntryTableTest, AppendSwapAndRemoveKeepTheCurrentRowIndex) {
-    EntryTable table = LaidOut(3);
-    table.SetCurrentRow(3);
-    table.AppendRow();
+    table.InsertRow(4);
     EXPECT_EQ(table.RowCount(), 5);
-    EXPECT_EQ(table.CurrentRow(), 3);
     EXPECT_EQ(table.Cell(2, 4), "");
 
-    table.SetCell(2, 4, std::string("with\0zero", 9));
-    table.SwapRows(3, 4);
-    EXPECT_EQ(table.CurrentRow(), 3);
+    std::vector<CellText> cells;
+    for (const std::string& text : {std::string("n"), std::string("id"), std::string("with\0zero", 9)}) {
+        cells.emplace_back(text);
+    }
+    table.InsertRow(3, std::move(cells));
     EXPECT_EQ(table.Cell(2, 3), std::string("with\0zero", 9));
     EXPECT_EQ(table.Cell(0, 4), "3");  // every column moves
     EXPECT_EQ(table.Cell(2, 4), "text 3");
+    const std::vector<CellText> taken = table.TakeRow(3);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[2].View(), std::string("with\0zero", 9));
+    EXPECT_EQ(table.Cell(2, 3), "text 3");
 }
 
-TEST(EntryTableTest, RemoveRowMovesTheCurrentCellOnlyWhenItsRowIsGone) {
+TEST(EntryTableTest, TakeRowMovesLaterRowsUp) {
     EntryTable last = LaidOut(3);
-    last.SetCurrentRow(3);
-    last.RemoveRow(3);
+    last.TakeRow(3);
     EXPECT_EQ(last.RowCount(), 3);
-    EXPECT_EQ(last.CurrentRow(), 2);
 
     EntryTable first = LaidOut(3);
-    first.RemoveRow(1);
-    EXPECT_EQ(first.CurrentRow(), 1);
+    first.TakeRow(1);
     EXPECT_EQ(first.Cell(2, 1), "text 2");
     EXPECT_EQ(first.Cell(0, 1), "2");  // the number column is the caller's to rewrite
 
     EntryTable single = LaidOut(1);
-    EXPECT_THROW(single.RemoveRow(1), GridIndexError);
-    EXPECT_THROW(single.RemoveRow(5), GridIndexError);
+    EXPECT_THROW(single.TakeRow(1), GridIndexError);
+    EXPECT_THROW(single.TakeRow(5), GridIndexError);
 }
 
 TEST(EntryTableTest, ObserverHearsEachChangeAndOneResetPerBatch) {
@@ -154,12 +127,8 @@ TEST(EntryTableTest, ObserverHearsEachChangeAndOneResetPerBatch) {
     observer.events.clear();
     table.SetFixedRows(1);
     table.SetCell(2, 5, "y");
-    table.SetCurrentRow(7);
-    table.AppendRow();
-    table.SwapRows(999, 1000);
-    table.RemoveRow(1000);
-    table.SetColWidth(2, 99);
-    table.SetEnabled(true);
+    table.InsertRow(1000);
+    table.TakeRow(1000);
     {
         EntryTable::CellBatch batch(table);
         table.SetCell(0, 900, "a");
@@ -167,9 +136,8 @@ TEST(EntryTableTest, ObserverHearsEachChangeAndOneResetPerBatch) {
         table.SetCell(1, 500, "c");
     }
     EXPECT_EQ(observer.events,
-              (std::vector<std::string>{"begin reset", "end reset", "cell 2,5", "current 0,7", "begin insert 1000",
-                                        "end insert", "swap 999,1000", "begin remove 1000", "end remove", "width 2",
-                                        "enabled", "cells 0,10 to 2,900"}));
+              (std::vector<std::string>{"begin reset", "end reset", "cell 2,5", "begin insert 1000", "end insert",
+                                        "begin remove 1000", "end remove", "cells 0,10 to 2,900"}));
 }
 
 }  // namespace

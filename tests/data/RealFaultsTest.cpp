@@ -153,7 +153,10 @@ TEST(RealFaultsTest, LinksModeAndOwnerSurviveASave) {
     struct stat before {};
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
 
-    EXPECT_TRUE(SaveWithBackup(link, [&](const std::string& path) { SaveTextDb(path, table, none); }).Saved());
+    EXPECT_TRUE(SaveWithBackup(
+                    link, [&](const std::string& path) { SaveTextDb(path, table, none); }, false,
+                    kSaveLockTimeoutMilliseconds, true)
+                    .Saved());
 
     struct stat linkStatus {};
     ASSERT_EQ(::lstat(link.c_str(), &linkStatus), 0);

@@ -127,7 +127,13 @@ TEST_P(SaveFaultsTest, EveryFaultLeavesOneCompleteCopy) {
                     break;
                 case SaveOutcome::Result::NotSaved:
                     EXPECT_EQ(file, c.oldBytes);
-                    if (outcome.writerRan) {
+                    if (outcome.fileUntouched) {
+                        // Its own backup is deleted; only a failed deletion leaves it.
+                        if (test::Exists(backup)) {
+                            EXPECT_TRUE(deleteFailed);
+                            EXPECT_EQ(test::ReadBytes(backup), c.oldBytes);
+                        }
+                    } else if (outcome.writerRan) {
                         EXPECT_EQ(test::ReadBytes(backup), c.oldBytes);
                     } else if (test::Exists(backup)) {
                         // A failed backup never leaves a part under the backup's name: it holds

@@ -30,11 +30,14 @@ protected:
         LoadTextDb(path, static_cast<std::int64_t>(oldBytes.size()), table, none);
         table.SetCell(2, 2, "a longer text than before");
     }
-    SaveOutcome Save() {
-        return SaveWithBackup(path, [&](const std::string& target) {
-            NullProgress none;
-            SaveTextDb(target, table, none);
-        });
+    SaveOutcome Save(bool removeProtection = false) {
+        return SaveWithBackup(
+            path,
+            [&](const std::string& target) {
+                NullProgress none;
+                SaveTextDb(target, table, none);
+            },
+            false, kSaveLockTimeoutMilliseconds, removeProtection);
     }
 
     TempDir dir;
@@ -80,10 +83,9 @@ TEST_F(SaveWithBackupTest, WithoutABackupTheWriterNeverRuns) {
 }
 
 TEST_F(SaveWithBackupTest, FailedRestoreNamesTheBackupThatHoldsTheOldContent) {
-    // Every file creation fails after the backup has been made: the writer and the restore.
-    int creates = 0;
-    test::ScopedFaultHook faults([&](FileOp op, const std::string&) {
-        return op == FileOp::Create && ++creates > 1 ? Fault::Fail : Fault::None;
+    // The writer's writes fail after it has emptied the file, and so does the copy back.
+    test::ScopedFaultHook faults([&](FileOp op, const std::string& target) {
+        return target == path && (op == FileOp::Write || op == FileOp::Copy) ? Fault::Fail : Fault::None;
     });
     const SaveOutcome outcome = Save();
     EXPECT_EQ(outcome.result, SaveOutcome::Result::RestoreFailed);
@@ -92,18 +94,36 @@ TEST_F(SaveWithBackupTest, FailedRestoreNamesTheBackupThatHoldsTheOldContent) {
     EXPECT_EQ(test::ReadBytes(backup), oldBytes);
 }
 
-TEST_F(SaveWithBackupTest, ReadOnlyFileIsSavedAndLeftWritable) {
-#ifdef _WIN32
+TEST_F(SaveWithBackupTest, WriteProtectedFileIsLeftAloneUnlessItsProtectionMayGo) {
     test::MakeReadOnly(path);
-    EXPECT_TRUE(Save().Saved());
+    const unsigned protectedMode = test::ModeOf(path);
+    const SaveOutcome refused = Save();
+    EXPECT_EQ(refused.result, SaveOutcome::Result::NotSaved);
+    EXPECT_TRUE(refused.writeProtected);
+    EXPECT_FALSE(refused.writerRan);
+    EXPECT_EQ(test::ReadBytes(path), oldBytes);
+    EXPECT_EQ(test::ModeOf(path), protectedMode);
+    EXPECT_FALSE(test::Exists(backup));
+
+    EXPECT_TRUE(Save(true).Saved());
     EXPECT_EQ(test::ReadBytes(path), newBytes);
+#ifdef _WIN32
     EXPECT_EQ(test::ModeOf(path), 0666u);  // the read-only attribute is gone
 #else
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    EXPECT_TRUE(Save().Saved());
-    EXPECT_EQ(test::ReadBytes(path), newBytes);
     EXPECT_EQ(test::ModeOf(path), 0644u);
 #endif
+}
+
+TEST_F(SaveWithBackupTest, AWriterThatCannotOpenTheFileLeavesItUntouchedAndNoBackup) {
+    // As when the file can't be written at all (a directory or an unchangeable file in its place).
+    test::ScopedFaultHook faults([&](FileOp op, const std::string& target) {
+        return target == path && op == FileOp::Create ? Fault::Fail : Fault::None;
+    });
+    const SaveOutcome outcome = Save();
+    EXPECT_EQ(outcome.result, SaveOutcome::Result::NotSaved);
+    EXPECT_TRUE(outcome.fileUntouched);
+    EXPECT_EQ(test::ReadBytes(path), oldBytes);
+    EXPECT_FALSE(test::Exists(backup));
 }
 
 TEST(BackupPathTest, LastThreeCharactersBecomeQbkUnlessThatLeavesTheFileOrFolder) {

@@ -48,7 +48,6 @@ TEST_F(TextDbTest, LoadsNumbersIdsAndTextsAndSavesThemBackByteForByte) {
     EXPECT_EQ(table.ColCount(), 3);
     EXPECT_EQ(table.FixedRows(), 1);
     EXPECT_EQ(table.FixedCols(), 2);
-    EXPECT_EQ(table.Selection(), (GridRect{2, 1, 2, 1}));
     const std::vector<std::vector<std::string>> expected = {
         {"", "", ""},  // the header row's captions are the view's
         {"1", "-1", ""},
@@ -130,7 +129,7 @@ TEST_F(TextDbTest, LastTextFollowsTheMeasuredSize) {
 TEST_F(TextDbTest, SavePacksTheTableAndRefusesAnIdThatIsNoNumber) {
     Load(TextDbBytes({{10, "long first text"}, {20, "b"}}));
     table.SetCell(2, 1, "");
-    table.AppendRow();
+    table.InsertRow(table.RowCount());
     table.SetCell(0, 3, "3");
     table.SetCell(1, 3, "-5");
     table.SetCell(2, 3, "new");

@@ -81,6 +81,24 @@ TEST(CheckTranslationTest, WarnsOfWhatMustNotDiffer) {
     }
 }
 
+TEST(CheckTranslationTest, APercentSignIsAPlaceholderOrNot) {
+    const struct {
+        const char* text;
+        PercentSigns signs;
+    } cases[] = {
+        {"no sign", PercentSigns::None},
+        {"Lap %d of %d", PercentSigns::Placeholders},
+        {"%1$s has %2$.2f%%", PercentSigns::Placeholders},
+        {"100%%", PercentSigns::Placeholders},
+        {"Done: 100%", PercentSigns::Other},
+        {"%d of 100%", PercentSigns::Other},  // one sign begins no conversion
+        {"50%!", PercentSigns::Other},
+        {"%y", PercentSigns::Other},
+        {"100% done", PercentSigns::Placeholders},  // "% d": a blank flag, as printf reads it
+    };
+    for (const auto& c : cases) EXPECT_EQ(PercentSignsOf(c.text), c.signs) << c.text;
+}
+
 class ReferenceTest : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const std::vector<test::TextEntry>& entries) {

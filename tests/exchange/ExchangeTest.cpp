@@ -9,6 +9,7 @@
 #include "cli/VorlaStrings.h"
 #include "cli/CliRun.h"
 #include "data/TextDb.h"
+#include "exchange/ExchangeFixture.h"
 #include "support/TestFiles.h"
 
 namespace vorla::cli {
@@ -24,15 +25,7 @@ std::string LastLine(const std::string& text) {
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-class ExchangeTest : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = dir.File(name);
-        test::WriteBytes(path, bytes);
-        return path;
-    }
-    test::TempDir dir;
-};
+using ExchangeTest = test::ExchangeFixture;
 
 TEST_F(ExchangeTest, EveryByteValueComesBackThroughEveryFormat) {
     // Every byte value in every position: alone, at the start, in the middle, at the end.
@@ -174,15 +167,16 @@ TEST_F(ExchangeTest, MissingEntriesAreAddedOnlyWhenAskedAndADryRunWritesNothing)
         Write("new.csv", "context,source,target\n1,one,eins\n77,new,neu\n5#2,x,y\n99,skipped,\n");
     CliRun run = RunCli({"import", "--dry-run", "--add-missing", target, in});
     EXPECT_EQ(run.code, kExitSuccess);
-    EXPECT_EQ(LastLine(run.err), "3 changed, 0 unchanged, 1 skipped, 0 not in file");
+    EXPECT_EQ(LastLine(run.err), "1 changed, 0 unchanged, 0 skipped, 0 not in file, 3 added");
     EXPECT_EQ(test::ReadBytes(target), base);
 
     run = RunCli({"import", target, in});
     EXPECT_EQ(LastLine(run.err), "1 changed, 0 unchanged, 0 skipped, 3 not in file");
     run = RunCli({"import", "--add-missing", Write("textdb_de.def", base), in});
-    EXPECT_EQ(LastLine(run.err), "3 changed, 0 unchanged, 1 skipped, 0 not in file");
+    EXPECT_EQ(LastLine(run.err), "1 changed, 0 unchanged, 0 skipped, 0 not in file, 3 added");
+    // An entry without a translation takes its source text, so the game finds its ID.
     EXPECT_EQ(test::ReadBytes(target),
-              TextDbBytes({{1, "eins"}, {77, "neu"}, {5, "y"}, {EndMarkerId, "END"}}));
+              TextDbBytes({{1, "eins"}, {77, "neu"}, {5, "y"}, {99, "skipped"}, {EndMarkerId, "END"}}));
 }
 
 TEST_F(ExchangeTest, CarNamesCarryTheirLimitAndTheFormatFollowsTheName) {

@@ -1,0 +1,340 @@
+// The translation memory from the command line: vorla-strings tm ..., and the dispatch of
+// vorla-strings spell.
+#include "cli/TmCommands.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <ostream>
+
+#include "cli/MemoryOptions.h"
+#include "cli/VorlaStrings.h"
+#include "data/ProgressSink.h"
+#include "document/Document.h"
+#include "document/Messages.h"
+#include "memory/MemoryFill.h"
+#include "memory/Sqlite.h"
+#include "memory/Suggestions.h"
+#include "memory/Tmx.h"
+#include "memory/UserData.h"
+#include "platform/FileFunctions.h"
+#include "platform/SystemLanguage.h"
+
+namespace vorla::cli {
+
+namespace {
+
+constexpr char kMemoryUsage[] =
+    "Usage: vorla-strings tm COMMAND [OPTIONS]\n"
+    "       vorla-strings spell [OPTIONS] FILE\n"
+    "\n"
+    "The translation memory: every translation stored once, offered again for the same or\n"
+    "a similar source text.\n"
+    "\n"
+    "  tm add --reference REF FILE\n"
+    "                  store every translated entry of FILE: REF's text as source, FILE's\n"
+    "                  as target (entries equal to REF's text, or empty, are left out)\n"
+    "  tm import IN.tmx\n"
+    "                  store the units of a TMX file (all or nothing)\n"
+    "  tm export [-o OUT]\n"
+    "                  write the memory as TMX 1.4b to OUT (replaced whole) or the\n"
+    "                  standard output\n"
+    "  tm suggest TEXT\n"
+    "                  the best three units for a source text: percent, target, origin\n"
+    "  spell [--language L] [--reference REF] FILE\n"
+    "                  the words of FILE's texts that the dictionary of its language does\n"
+    "                  not know, one entry a line: number, ID, words (suggestions)\n"
+    "\n"
+    "Options:\n"
+    "  --memory DB             the memory's database (default: $VORLA_MEMORY, else\n"
+    "                          translation-memory.sqlite in the editor's data folder)\n"
+    "  --source-lang L, --target-lang L\n"
+    "                          the languages (default: from the file names, textdb_XX.def;\n"
+    "                          export and suggest: all, and what the names give)\n"
+    "  --code-page N           FILE's Windows code page, 1250 to 1258 (default: the system's)\n"
+    "  --reference-code-page N REF's code page (default: FILE's)\n"
+    "  --language L            spell: the dictionary's language (default: FILE's)\n"
+    "  --dictionaries DIR      spell: look for LANG_REGION.dic and .aff in DIR first\n"
+    "\n"
+    "Exit codes: 0 success, 1 FILE or REF cannot be opened, 2 usage error, 4 the output\n"
+    "could not be written, 5 IN is not valid TMX (the message names the line),\n"
+    "7 the memory cannot be used (in use by another program, damaged); nothing was changed,\n"
+    "8 spell: there is no dictionary for the language.\n";
+
+const char* const kValueOptions[] = {"--code-page", "--reference-code-page", "--reference", "-o",
+                                     "--memory", "--source-lang", "--target-lang", "--language",
+                                     "--dictionaries", "--format"};
+
+bool TakesValue(const std::string& argument) {
+    for (const char* option : kValueOptions) {
+        if (argument == option) return true;
+    }
+    return false;
+}
+
+bool ParseCodePage(const std::string& value, int& codePage) {
+    const auto parsed = std::from_chars(value.data(), value.data() + value.size(), codePage);
+    return parsed.ec == std::errc() && parsed.ptr == value.data() + value.size() &&
+           codePage >= platform::kFirstWindowsCodePage && codePage <= platform::kLastWindowsCodePage;
+}
+
+bool ParseMemoryOptions(const std::vector<std::string>& arguments, MemoryOptions& options, std::ostream& err) {
+    options.codePage = Document().CodePageNumber();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!TakesValue(argument) || argument == "--format") {
+            if (argument.size() > 1 && argument[0] == '-' && argument != "--help") {
+                err << "vorla-strings: unknown option \"" << argument << "\"\n";
+                return false;
+            }
+            options.positional.push_back(argument);
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            err << "vorla-strings: " << argument << " needs a value\n";
+            return false;
+        }
+        const std::string& value = arguments[++i];
+        if (argument == "--code-page" || argument == "--reference-code-page") {
+            int& target = argument == "--code-page" ? options.codePage : options.referenceCodePage;
+            if (!ParseCodePage(value, target)) {
+                err << "vorla-strings: " << argument << " takes a number from 1250 to 1258, not \"" << value << "\"\n";
+                return false;
+            }
+        } else if (argument == "--reference") {
+            options.reference = value;
+        } else if (argument == "-o") {
+            options.output = value;
+        } else if (argument == "--memory") {
+            options.memory = value;
+        } else if (argument == "--source-lang") {
+            options.sourceLanguage = value;
+        } else if (argument == "--target-lang") {
+            options.targetLanguage = value;
+        } else if (argument == "--language") {
+            options.language = value;
+        } else {
+            options.dictionaryFolder = value;
+        }
+    }
+    if (options.referenceCodePage == 0) options.referenceCodePage = options.codePage;
+    return true;
+}
+
+std::string MemoryPath(const MemoryOptions& options) {
+    if (!options.memory.empty()) return options.memory;
+    const char* variable = std::getenv("VORLA_MEMORY");
+    if (variable != nullptr && *variable != '\0') return variable;
+    return memory::DefaultMemoryPath();
+}
+
+// Writes what a QIODevice is given to a standard stream (TMX to the standard output).
+class StreamDevice : public QIODevice {
+public:
+    explicit StreamDevice(std::ostream& out) : out_(out) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        out_.write(data, static_cast<std::streamsize>(size));
+        return out_ ? size : -1;
+    }
+
+private:
+    std::ostream& out_;
+};
+
+int Add(const MemoryOptions& options, std::ostream& err) {
+    Document document;
+    if (!LoadWithReference(options.positional[2], options, document, err)) return kExitInvalidFile;
+    const memory::UnitLanguages languages =
+        memory::LanguagesOf(document, options.sourceLanguage, options.targetLanguage);
+    memory::TranslationMemory memory(MemoryPath(options));
+    const memory::AddResult result = memory::FillFromDocument(memory, document, languages, memory::CurrentUnitTime());
+    err << result.added << " added, " << result.duplicates << " already in the memory\n";
+    return kExitSuccess;
+}
+
+int Import(const MemoryOptions& options, std::ostream& err) {
+    const std::string& in = options.positional[2];
+    memory::TmxReadResult read;
+    try {
+        read = memory::ReadTmx(in, memory::CurrentUnitTime());
+    } catch (const memory::TmxError& error) {
+        err << in << (error.Line() > 0 ? ":" + std::to_string(error.Line()) : std::string()) << ": "
+            << error.Message() << "\nNothing was added.\n";
+        return kExitInvalidInput;
+    }
+    memory::TranslationMemory memory(MemoryPath(options));
+    const memory::AddResult result = memory.Add(read.units);
+    err << result.added << " added, " << result.duplicates << " already in the memory, " << read.skipped
+        << " skipped\n";
+    return kExitSuccess;
+}
+
+int Export(const MemoryOptions& options, std::ostream& out, std::ostream& err) {
+    memory::TranslationMemory memory(MemoryPath(options));
+    const memory::UnitFilter filter{options.sourceLanguage, options.targetLanguage};
+    try {
+        std::int64_t written = 0;
+        if (options.output.empty()) {
+            StreamDevice device(out);
+            written = memory::WriteTmx(memory, filter, device);
+            out.flush();
+            if (!out) throw memory::TmxError(0, "the standard output could not be written");
+        } else {
+            written = memory::ExportTmx(memory, filter, options.output);
+        }
+        err << written << " units written\n";
+        return kExitSuccess;
+    } catch (const memory::TmxError& error) {
+        err << "vorla-strings: the export could not be written: " << error.what() << '\n';
+        return kExitOutputFailed;
+    }
+}
+
+int Suggest(const MemoryOptions& options, std::ostream& out) {
+    memory::TranslationMemory memory(MemoryPath(options));
+    memory::SuggestionEngine engine(memory);
+    memory::SuggestionQuery query;
+    query.sourceLanguage = options.sourceLanguage;
+    query.targetLanguage = options.targetLanguage;
+    query.source = QString::fromStdString(options.positional[2]);
+    for (const memory::Suggestion& suggestion : engine.Suggest(query)) {
+        out << suggestion.percent << "%\t" << suggestion.target.toStdString() << '\t' << suggestion.origin
+            << (suggestion.originKey.empty() ? "" : " " + suggestion.originKey) << '\n';
+    }
+    return kExitSuccess;
+}
+
+// What each subcommand takes: its number of arguments and the options that go with it.
+struct Subcommand {
+    const char* name;
+    std::size_t arguments;
+    bool reference;  // --reference (required), --code-page, --reference-code-page
+    bool output;     // -o
+    bool languages;  // --source-lang, --target-lang
+};
+constexpr Subcommand kSubcommands[] = {
+    {"add", 1, true, false, true},
+    {"import", 1, false, false, false},
+    {"export", 0, false, true, true},
+    {"suggest", 1, false, false, true},
+};
+
+bool Fits(const Subcommand& command, const MemoryOptions& options, std::ostream& err) {
+    const char* misplaced = nullptr;
+    if (!command.output && !options.output.empty()) misplaced = "-o";
+    if (!command.languages && (!options.sourceLanguage.empty() || !options.targetLanguage.empty())) {
+        misplaced = "--source-lang";
+    }
+    if (!command.reference && !options.reference.empty()) misplaced = "--reference";
+    if (!options.language.empty()) misplaced = "--language";
+    if (!options.dictionaryFolder.empty()) misplaced = "--dictionaries";
+    if (misplaced != nullptr) {
+        err << "vorla-strings: " << misplaced << " does not go with tm " << command.name << '\n';
+        return false;
+    }
+    if (command.reference && options.reference.empty()) {
+        err << "vorla-strings: tm " << command.name << " needs --reference REF\n";
+        return false;
+    }
+    if (options.positional.size() != command.arguments + 2) {
+        err << "vorla-strings: tm " << command.name << " takes " << command.arguments
+            << (command.arguments == 1 ? " argument\n" : " arguments\n");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LoadWithReference(const std::string& path, const MemoryOptions& options, Document& document,
+                       std::ostream& err) {
+    document.SetCodePageNumber(options.codePage);
+    NullProgress progress;
+    std::string reason;
+    try {
+        const LoadOutcome outcome = document.Open(path, progress);
+        if (!outcome.loaded) reason = outcome.reason;
+    } catch (const std::exception& error) {
+        reason = error.what();
+    }
+    if (!reason.empty() || !document.IsLoaded()) {
+        err << platform::FileNamePart(path) << messages::kLoadErrorSuffix << '\n' << reason << '\n';
+        return false;
+    }
+    if (options.reference.empty()) return true;
+    const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
+    if (outcome.result == ReferenceOutcome::Result::OtherKind) {
+        err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
+            << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(path) << " of the kind \""
+            << FileKindName(document.CurrentKind()) << "\"\n";
+        return false;
+    }
+    if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
+        err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n' << outcome.reason << '\n';
+        return false;
+    }
+    document.SetReferenceCodePageNumber(options.referenceCodePage);
+    return true;
+}
+
+bool IsMemoryCommand(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (TakesValue(arguments[i])) {
+            ++i;
+        } else if (arguments[i].empty() || arguments[i][0] != '-') {
+            return arguments[i] == "tm" || arguments[i] == "spell";
+        }
+    }
+    return false;
+}
+
+int RunMemoryCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    MemoryOptions options;
+    if (!ParseMemoryOptions(arguments, options, err)) {
+        err << '\n' << kMemoryUsage;
+        return kExitUsage;
+    }
+    const std::vector<std::string>& positional = options.positional;
+    try {
+        if (positional[0] == "spell") {
+            if (positional.size() == 2 && options.output.empty() && options.memory.empty() &&
+                options.sourceLanguage.empty() && options.targetLanguage.empty()) {
+                return RunSpell(options, out, err);
+            }
+            err << "vorla-strings: spell takes FILE and --language, --reference, --dictionaries, --code-page\n";
+        } else if (positional.size() == 2 && (positional[1] == "--help" || positional[1] == "help")) {
+            out << kMemoryUsage;
+            return kExitSuccess;
+        } else {
+            const std::string name = positional.size() > 1 ? positional[1] : std::string();
+            for (const Subcommand& command : kSubcommands) {
+                if (name != command.name) continue;
+                if (!Fits(command, options, err)) break;
+                if (name == "add") return Add(options, err);
+                if (name == "import") return Import(options, err);
+                if (name == "export") return Export(options, out, err);
+                return Suggest(options, out);
+            }
+            if (name.empty()) {
+                err << "vorla-strings: tm needs a command: add, import, export or suggest\n";
+            } else if (std::none_of(std::begin(kSubcommands), std::end(kSubcommands),
+                                    [&](const Subcommand& command) { return name == command.name; })) {
+                err << "vorla-strings: unknown command \"tm " << name << "\"\n";
+            }
+        }
+    } catch (const memory::MemoryError& error) {
+        err << "vorla-strings: " << memory::DescribeMemoryError(error) << '\n';
+        return kExitMemoryFailed;
+    }
+    err << '\n' << kMemoryUsage;
+    return kExitUsage;
+}
+
+}  // namespace vorla::cli

@@ -1,0 +1,221 @@
+#include "exchange/ImportFlow.h"
+
+#include <unordered_map>
+
+#include "data/CarFiles.h"
+#include "data/TableLayout.h"
+#include "data/TextDb.h"
+#include "document/Checks.h"
+#include "exchange/ExchangeText.h"
+#include "platform/CodePage.h"
+#include "platform/IoError.h"
+
+namespace vorla {
+
+namespace {
+
+// Takes the units of an exchange file one at a time and works out what they change.
+class ImportPlanner {
+public:
+    ImportPlanner(const Document& document, const platform::CodePage& codePage, bool addMissing, bool keepApplied)
+        : table_(document.Table()),
+          codePage_(codePage),
+          addMissing_(addMissing && document.CurrentKind() == FileKind::Text),
+          carNames_(document.CurrentKind() != FileKind::Text),
+          keepApplied_(keepApplied),
+          keys_(EntryKeys(table_, document.CurrentKind())) {}
+
+    void Take(ImportedUnit& unit) {
+        const int row = RowOf(unit.key);
+        if (row == 0) return TakeMissing(unit);
+        anchor_ = row;
+        if (unit.skipped) {
+            ++plan_.skipped;
+            plan_.skippedKeys.Add(unit.key);
+            return;
+        }
+        std::optional<std::string> bytes = Encode(unit.key, unit.target);
+        if (!bytes) return;
+        if (table_.Cell(kTextColumn, row) == *bytes) {
+            ++plan_.unchanged;
+            return;
+        }
+        Check(unit.key, unit.source, unit.target);
+        plan_.changes.push_back({row, std::move(*bytes)});
+        if (keepApplied_) plan_.applied.push_back({unit.key, std::move(unit.source), std::move(unit.target)});
+        ++plan_.changed;
+    }
+
+    PreparedImport Finish() {
+        // The texts of the additions go after those of the changes, as the document applies them.
+        for (AppliedText& applied : additionApplied_) plan_.applied.push_back(std::move(applied));
+        additionApplied_.clear();
+        if (!plan_.refusals.empty()) plan_.result = PreparedImport::Result::Refused;
+        return std::move(plan_);
+    }
+
+private:
+    // The entry row of a key, or 0. Units mostly come in the table's order; the index is
+    // built only for those that don't.
+    int RowOf(const std::string& key) {
+        if (expected_ < table_.RowCount() && keys_[static_cast<std::size_t>(expected_)] == key) return expected_++;
+        if (rows_.empty()) {
+            rows_.reserve(keys_.size());
+            for (int row = 1; row < table_.RowCount(); ++row) rows_.emplace(keys_[static_cast<std::size_t>(row)], row);
+        }
+        const auto found = rows_.find(key);
+        if (found == rows_.end()) return 0;
+        expected_ = found->second + 1;
+        return found->second;
+    }
+
+    // A unit whose key the document lacks: a new entry after the last one the file named
+    // before it, when entries are to be added and the key is an ID (or ID#n).
+    void TakeMissing(ImportedUnit& unit) {
+        std::int32_t id = 0;
+        if (!addMissing_ || !ParseEntryId(std::string_view(unit.key).substr(0, unit.key.find('#')), id)) {
+            ++plan_.notInFile;
+            plan_.unknownKeys.Add(unit.key);
+            return;
+        }
+        // Without a translation the game still needs the ID: the source text stands in.
+        QString& text = unit.skipped ? unit.source : unit.target;
+        std::optional<std::string> bytes = Encode(unit.key, text);
+        if (!bytes) return;
+        if (!unit.skipped) Check(unit.key, unit.source, unit.target);
+        const auto [added, isNew] = addedKeys_.emplace(unit.key, plan_.additions.size());
+        AppliedText applied;
+        if (keepApplied_) applied = {unit.key, unit.source, text};
+        if (!isNew) {
+            // The same key again: the last one counts, as for a text that changes.
+            plan_.additions[added->second].text = std::move(*bytes);
+            if (keepApplied_) additionApplied_[added->second] = std::move(applied);
+            return;
+        }
+        plan_.additions.push_back({id, std::move(*bytes), anchor_});
+        if (keepApplied_) additionApplied_.push_back(std::move(applied));
+        ++plan_.added;
+    }
+
+    // The text in the file's code page; nothing (and the refusals noted) when it can't go into the file.
+    std::optional<std::string> Encode(const std::string& key, const QString& text) {
+        QStringList missing;
+        std::optional<std::string> bytes = FromExchangeText(text, codePage_, &missing);
+        if (!bytes) {
+            for (QString& character : missing) {
+                plan_.refusals.push_back({ImportRefusal::Kind::Unencodable, key, std::move(character), 0});
+            }
+            return std::nullopt;
+        }
+        if (carNames_ && bytes->size() > static_cast<std::size_t>(kCarNameLength)) {
+            plan_.refusals.push_back({ImportRefusal::Kind::CarNameTooLong, key, QString(), bytes->size()});
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+    // The editor's checks of a translation against its source, where the file has one.
+    void Check(const std::string& key, const QString& source, const QString& target) {
+        if (source.isEmpty()) return;
+        // Placeholders, tags, blanks and line breaks are ASCII: UTF-8 shows them as any
+        // code page does.
+        const unsigned warnings = CheckTranslation(source.toUtf8().toStdString(), target.toUtf8().toStdString());
+        if (warnings != kNoWarning) plan_.warnings.push_back({key, warnings});
+    }
+
+    const EntryTable& table_;
+    const platform::CodePage& codePage_;
+    bool addMissing_;
+    bool carNames_;
+    bool keepApplied_;
+    std::vector<std::string> keys_;
+    std::unordered_map<std::string_view, int> rows_;
+    std::unordered_map<std::string, std::size_t> addedKeys_;
+    std::vector<AppliedText> additionApplied_;
+    int expected_ = 1;
+    int anchor_ = 0;  // the row of the last unit the document has
+    PreparedImport plan_;
+};
+
+std::string Join(const std::vector<std::string>& parts, const char* separator) {
+    std::string joined;
+    for (const std::string& part : parts) {
+        if (!joined.empty()) joined += separator;
+        joined += part;
+    }
+    return joined;
+}
+
+}  // namespace
+
+PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
+                             const ImportRequest& request) {
+    ImportPlanner planner(document, codePage, request.addMissing, request.keepApplied);
+    try {
+        ReadExchangeFile(request.format, request.path, [&](ImportedUnit& unit) { planner.Take(unit); });
+    } catch (const ExchangeFileError& error) {
+        PreparedImport failed;
+        failed.result = PreparedImport::Result::InvalidFile;
+        failed.line = error.Line();
+        failed.reason = error.Message();
+        return failed;
+    } catch (const platform::IoError& error) {
+        PreparedImport failed;
+        failed.result = PreparedImport::Result::CannotRead;
+        failed.reason = error.what();
+        return failed;
+    }
+    return planner.Finish();
+}
+
+PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
+                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied) {
+    ImportPlanner planner(document, codePage, addMissing, keepApplied);
+    for (ImportedUnit unit : units) planner.Take(unit);
+    return planner.Finish();
+}
+
+int ApplyImport(Document& document, const PreparedImport& prepared) {
+    if (prepared.result != PreparedImport::Result::Ready) return 0;
+    return document.Import(prepared.changes, prepared.additions);
+}
+
+QString CodePointName(const QString& character) {
+    return QStringLiteral("U+") +
+           QString::number(character.toUcs4().value(0), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+std::string DescribeRefusal(const ImportRefusal& refusal, const std::string& codePageName) {
+    if (refusal.kind == ImportRefusal::Kind::CarNameTooLong) {
+        return "Car name " + refusal.key + " is " + std::to_string(refusal.bytes) + " bytes long; a car name holds at most " +
+               std::to_string(kCarNameLength) + ".";
+    }
+    return refusal.key + ": \"" + refusal.character.toStdString() + "\" (" + CodePointName(refusal.character).toStdString() +
+           ") is not in " + codePageName;
+}
+
+std::string DescribeWarnings(unsigned warnings) {
+    std::vector<std::string> parts;
+    if (warnings & kPlaceholdersDiffer) parts.emplace_back("the printf placeholders differ from the source");
+    if (warnings & kTagsDiffer) parts.emplace_back("the markup tags differ");
+    if (warnings & kBlanksDiffer) parts.emplace_back("the leading or trailing blanks differ");
+    if (warnings & kLineBreaksDiffer) parts.emplace_back("the line breaks differ");
+    return Join(parts, "; ");
+}
+
+std::string DescribeSummary(const PreparedImport& prepared, bool withAdded) {
+    std::string summary = std::to_string(prepared.changed) + " changed, " + std::to_string(prepared.unchanged) +
+                          " unchanged, " + std::to_string(prepared.skipped) + " skipped, " +
+                          std::to_string(prepared.notInFile) + " not in file";
+    if (withAdded) summary += ", " + std::to_string(prepared.added) + " added";
+    return summary;
+}
+
+std::string DescribeKeys(const KeyList& keys) {
+    std::string described = Join(keys.first, ", ");
+    const int more = keys.count - static_cast<int>(keys.first.size());
+    if (more > 0) described += " and " + std::to_string(more) + " more";
+    return described;
+}
+
+}  // namespace vorla

@@ -1,0 +1,280 @@
+#include "mainwindow/EntryTableModel.h"
+
+#include <QColor>
+
+#include <algorithm>
+
+#include "data/TableLayout.h"
+#include "document/Document.h"
+#include "document/LineBreaks.h"
+#include "platform/CodePage.h"
+#include "platform/PathNames.h"
+
+namespace vorla {
+
+namespace {
+// Soft colours that keep black text readable: a row still to translate, one with a
+// warning, one the reference lacks.
+const QColor kUntranslatedColour(0xFF, 0xF1, 0xC2);
+const QColor kWarningColour(0xF9, 0xD0, 0xCC);
+const QColor kNotInReferenceColour(0xDD, 0xE3, 0xEA);
+}  // namespace
+
+QString ShownText(const platform::CodePage& codePage, std::string_view bytes) {
+    if (!HasLineBreak(bytes)) return codePage.Decode(bytes);
+    return QString::fromStdString(ShowLineBreaks(codePage.Decode(bytes).toStdString()));
+}
+
+EntryTableModel::EntryTableModel(Document& document, const platform::CodePage& codePage, QObject* parent)
+    : QAbstractTableModel(parent),
+      document_(document),
+      table_(document.Table()),
+      codePage_(&codePage),
+      referenceCodePage_(&codePage) {
+    document_.SetTableObserver(this);
+}
+
+EntryTableModel::~EntryTableModel() {
+    document_.SetTableObserver(nullptr);
+}
+
+bool EntryTableModel::HasReference() const {
+    return document_.Reference() != nullptr && table_.ColCount() > kTextColumn;
+}
+
+int EntryTableModel::TableRow(int modelRow) const {
+    if (!Filtered()) return modelRow + table_.FixedRows();
+    return modelRow >= 0 && static_cast<std::size_t>(modelRow) < shownRows_.size()
+               ? shownRows_[static_cast<std::size_t>(modelRow)]
+               : -1;
+}
+
+int EntryTableModel::ModelRow(int tableRow) const {
+    if (!Filtered()) return tableRow - table_.FixedRows();
+    const auto found = std::lower_bound(shownRows_.begin(), shownRows_.end(), tableRow);
+    return found != shownRows_.end() && *found == tableRow ? static_cast<int>(found - shownRows_.begin()) : -1;
+}
+
+int EntryTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return Filtered() ? static_cast<int>(shownRows_.size()) : table_.RowCount() - table_.FixedRows();
+}
+
+int EntryTableModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return table_.ColCount() + (HasReference() ? 1 : 0);
+}
+
+QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int row = TableRow(index.row());
+    if (row < 0) return {};
+    if (index.column() == kReferenceColumn && HasReference()) {
+        return role == Qt::DisplayRole ? QVariant(ShownText(*referenceCodePage_, document_.ReferenceText(row))) : QVariant();
+    }
+    if (role == Qt::DisplayRole) return ShownText(*codePage_, table_.Cell(index.column(), row));
+    if (index.column() != kTextColumn || !HasReference() || document_.Translation().Empty()) return {};
+    const EntryStatus status = document_.Translation().Status(row);
+    if (role == Qt::BackgroundRole) {
+        switch (status) {
+            case EntryStatus::Untranslated: return kUntranslatedColour;
+            case EntryStatus::Warning: return kWarningColour;
+            case EntryStatus::NotInReference: return kNotInReferenceColour;
+            case EntryStatus::Translated: return {};
+        }
+    }
+    if (role == Qt::ToolTipRole && statusTexts_.size() == 3) {
+        switch (status) {
+            case EntryStatus::Untranslated: return statusTexts_[0];
+            case EntryStatus::Warning: return statusTexts_[1] + WarningText(row);
+            case EntryStatus::NotInReference: return statusTexts_[2];
+            case EntryStatus::Translated: return {};
+        }
+    }
+    return {};
+}
+
+QString EntryTableModel::WarningText(int tableRow) const {
+    if (!HasReference()) return {};
+    const unsigned warnings = document_.Translation().Warnings(tableRow);
+    QStringList words;
+    for (int bit = 0; bit < warningTexts_.size(); ++bit) {
+        if ((warnings & (1u << bit)) != 0) words << warningTexts_[bit];
+    }
+    return words.join(QStringLiteral("; "));
+}
+
+QVariant EntryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    // The view hides the header while the table has no fixed row.
+    if (role == Qt::DisplayRole) return headerTexts_.value(section);
+    if (role == Qt::ToolTipRole && section == kReferenceColumn && HasReference()) {
+        return platform::PathText(document_.Reference()->path);
+    }
+    return {};
+}
+
+Qt::ItemFlags EntryTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid() || IsFixedColumn(index.column())) return Qt::NoItemFlags;
+    // The reference is read, never edited: it can't hold the current cell.
+    if (index.column() == kReferenceColumn) return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void EntryTableModel::SetHeaderTexts(const QStringList& texts) {
+    headerTexts_ = texts;
+    if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void EntryTableModel::SetHeaderText(int column, const QString& text) {
+    while (headerTexts_.size() <= column) headerTexts_.append(QString());
+    headerTexts_[column] = text;
+    if (column < columnCount()) emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void EntryTableModel::SetStatusTexts(const QStringList& statuses, const QStringList& warnings) {
+    statusTexts_ = statuses;
+    warningTexts_ = warnings;
+}
+
+void EntryTableModel::SetCodePages(const platform::CodePage* texts, const platform::CodePage* reference) {
+    codePage_ = texts;
+    referenceCodePage_ = reference;
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+void EntryTableModel::ReferenceChanged() {
+    beginResetModel();
+    if (!HasReference()) filter_ = RowFilter::All;
+    BuildShownRows();
+    endResetModel();
+    emit tableReset();
+}
+
+void EntryTableModel::SetFilter(RowFilter filter) {
+    beginResetModel();
+    filter_ = HasReference() ? filter : RowFilter::All;
+    rowsChangedWhileFiltered_ = false;
+    BuildShownRows();
+    endResetModel();
+    emit tableReset();
+}
+
+void EntryTableModel::SetSearchRows(std::optional<std::vector<int>> rows) {
+    beginResetModel();
+    searchRows_ = std::move(rows);
+    rowsChangedWhileFiltered_ = false;
+    BuildShownRows();
+    endResetModel();
+    emit tableReset();
+}
+
+int EntryTableModel::ShownRowAfter(int row, int direction) const {
+    if (!Filtered()) {
+        const int next = row + direction;
+        return next >= 1 && next < table_.RowCount() ? next : 0;
+    }
+    if (direction > 0) {
+        const auto after = std::upper_bound(shownRows_.begin(), shownRows_.end(), row);
+        return after != shownRows_.end() ? *after : 0;
+    }
+    const auto before = std::lower_bound(shownRows_.begin(), shownRows_.end(), row);
+    return before != shownRows_.begin() ? *(before - 1) : 0;
+}
+
+void EntryTableModel::RefreshFilterAfterRowChanges() {
+    if (!rowsChangedWhileFiltered_) return;
+    rowsChangedWhileFiltered_ = false;
+    SetFilter(filter_);
+}
+
+void EntryTableModel::BuildShownRows() {
+    shownRows_.clear();
+    if (!Filtered()) return;
+    const EntryStatus wanted = filter_ == RowFilter::Untranslated ? EntryStatus::Untranslated : EntryStatus::Warning;
+    const TranslationState& translation = document_.Translation();
+    auto shown = [&](int row) {
+        return row >= table_.FixedRows() && row < table_.RowCount() &&
+               (filter_ == RowFilter::All || translation.Status(row) == wanted);
+    };
+    if (searchRows_) {
+        if (filter_ == RowFilter::All && (searchRows_->empty() || searchRows_->back() < table_.RowCount())) {
+            shownRows_ = *searchRows_;
+            return;
+        }
+        for (const int row : *searchRows_) {
+            if (shown(row)) shownRows_.push_back(row);
+        }
+        return;
+    }
+    for (int row = table_.FixedRows(); row < table_.RowCount(); ++row) {
+        if (shown(row)) shownRows_.push_back(row);
+    }
+}
+
+void EntryTableModel::BeginRowsReset() {
+    beginResetModel();
+}
+
+void EntryTableModel::EndRowsReset() {
+    // The statuses follow the change only after it; the filter is applied anew then.
+    rowsChangedWhileFiltered_ = true;
+    shownRows_.erase(std::remove_if(shownRows_.begin(), shownRows_.end(),
+                                    [this](int row) { return row >= table_.RowCount(); }),
+                     shownRows_.end());
+    endResetModel();
+    emit tableReset();
+}
+
+void EntryTableModel::BeginReset() {
+    beginResetModel();
+}
+
+void EntryTableModel::EndReset() {
+    if (Filtered()) {
+        EndRowsReset();
+        return;
+    }
+    endResetModel();
+    emit tableReset();
+}
+
+void EntryTableModel::CellChanged(int column, int row) {
+    if (row < table_.FixedRows()) return;
+    const int modelRow = ModelRow(row);
+    if (modelRow < 0) return;
+    const QModelIndex changed = index(modelRow, column);
+    emit dataChanged(changed, changed);
+}
+
+void EntryTableModel::CellsChanged(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+    const int top = std::max(firstRow, table_.FixedRows());
+    if (top > lastRow || rowCount() == 0) return;
+    if (Filtered()) {
+        emit dataChanged(index(0, firstColumn), index(rowCount() - 1, lastColumn));
+        return;
+    }
+    emit dataChanged(index(ModelRow(top), firstColumn), index(ModelRow(lastRow), lastColumn));
+}
+
+void EntryTableModel::BeginInsertRow(int row) {
+    if (Filtered()) return BeginRowsReset();
+    beginInsertRows(QModelIndex(), ModelRow(row), ModelRow(row));
+}
+
+void EntryTableModel::EndInsertRow() {
+    if (Filtered()) return EndRowsReset();
+    endInsertRows();
+}
+
+void EntryTableModel::BeginRemoveRow(int row) {
+    if (Filtered()) return BeginRowsReset();
+    beginRemoveRows(QModelIndex(), ModelRow(row), ModelRow(row));
+}
+
+void EntryTableModel::EndRemoveRow() {
+    if (Filtered()) return EndRowsReset();
+    endRemoveRows();
+}
+
+}  // namespace vorla

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTextDocument>
+
+namespace vorla {
+
+class EntryTableModel;
+
+// A text document for cell texts drawn as formatted text: it never loads anything, so a
+// text cannot make the grid read images, style sheets or other files.
+class InertTextDocument final : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+};
+
+// Whether a cell text is drawn as formatted text: it holds "</", "<B" or "<I".
+bool IsFormattedCellText(const QString& text);
+
+// Draws fixed columns as header sections and formatted cell texts through an inert
+// document; everything else as plain single-line text.
+class GridCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// StringGrid1: the entry table's grid. One cell selected at a time, no editing in place,
+// no sorting, no moving or resizing columns, rows 21 pixels, a vertical scroll bar only.
+// It shows the row the window makes current; the user's clicks (also on the current cell)
+// and keyboard moves only ask for a row (rowChosen), which the window may refuse.
+class TStringGrid final : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 21;
+
+    TStringGrid(EntryTableModel* model, QWidget* parent = nullptr);
+
+    EntryTableModel* Model() const { return model_; }
+    // Makes a table row current and scrolls just far enough to show it; 0 or a hidden row
+    // selects nothing.
+    void ShowCurrentRow(int tableRow);
+    // The table row the grid shows as current; 0 when none.
+    int CurrentTableRow() const { return currentRow_; }
+    // Sets a column's width in pixels; 0 hides it.
+    void SetColumnWidth(int column, int width);
+
+signals:
+    // The user clicked a cell or moved to it with the keyboard.
+    void rowChosen(int tableRow);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void ApplyTable();
+
+    EntryTableModel* model_;
+    int currentRow_ = 0;
+    bool following_ = false;  // the view is following the table, not the user
+};
+
+}  // namespace vorla

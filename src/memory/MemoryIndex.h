@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "memory/Similarity.h"
+
+namespace vorla::memory {
+
+// One unit found for a source text.
+struct IndexMatch {
+    std::int64_t id = 0;  // the unit's id in the database
+    int percent = 0;
+};
+
+// The sources of one language pair's units in memory, for finding the best matches of a
+// text quickly: an exact-text table and an inverted index of words (word -> units holding
+// it). A lookup only scores units that share enough words with the text to reach the
+// asked-for percentage, so it finds the same best units as scoring every unit would.
+// Not for use from two threads at once.
+class MemoryIndex {
+public:
+    // Units come in rising id order; they are found at once (those added since the last
+    // Rebuild are scored one by one until the next).
+    void Add(std::int64_t id, std::string_view sourceUtf8);
+    // Makes the word index cover every unit; Add calls it when the unindexed ones grow many.
+    void Rebuild();
+
+    // The best `count` units with at least `minPercent` (at least 51), best first; of equal
+    // percentages the newer first.
+    std::vector<IndexMatch> Best(std::u16string_view text, std::size_t count, int minPercent);
+    // The units whose source is exactly `text`, newest first.
+    std::vector<std::int64_t> Exact(std::u16string_view text) const;
+
+    std::size_t Size() const { return ids_.size(); }
+    std::int64_t LastId() const { return ids_.empty() ? 0 : ids_.back(); }
+    // Bytes held, roughly.
+    std::size_t MemoryBytes() const;
+    // What the last Best did: postings read, units looked at, units scored.
+    struct LookupStats {
+        std::size_t postings = 0;
+        std::size_t candidates = 0;
+        std::size_t scored = 0;
+    };
+    const LookupStats& LastLookup() const { return stats_; }
+
+    // The same answer as Best, by scoring every unit: the yardstick of the index.
+    std::vector<IndexMatch> BestByScan(std::u16string_view text, std::size_t count, int minPercent);
+
+private:
+    struct Query;
+    std::u16string_view Source(std::uint32_t unit);
+    // Starts a lookup: units seen by an earlier one count as unseen.
+    void NextLookup();
+    std::span<const std::uint32_t> Words(std::uint32_t unit) const;
+    // Scores one unit against the query (when its bounds allow) and keeps it among the best.
+    void Consider(Query& query, std::uint32_t unit);
+
+    WordDictionary dictionary_;
+    std::vector<std::int64_t> ids_;
+    std::string sources_;                     // UTF-8, one after the other
+    std::vector<std::uint64_t> sourceEnds_;  // by unit: where its source ends in sources_
+    std::vector<std::uint32_t> lengths_;      // by unit: UTF-16 length
+    std::vector<std::uint32_t> words_;        // word numbers of all units, in text order
+    std::vector<std::uint32_t> wordEnds_;     // by unit: where its words end in words_
+    std::unordered_multimap<std::uint64_t, std::uint32_t> exact_;  // source hash -> unit
+
+    // The inverted index over units [0, indexed_): the units holding word w (each once) are
+    // postings_[postingStarts_[w] .. postingStarts_[w + 1]), ordered by their word count,
+    // so that a lookup reads only those whose count can reach the threshold; each posting
+    // carries the unit's lengths, so that the rest are passed over without a look at them.
+    struct Posting {
+        std::uint32_t unit;
+        std::uint16_t words;   // the unit's word count (at most 65535)
+        std::uint16_t length;  // its UTF-16 length (at most 65535)
+    };
+    std::uint32_t indexed_ = 0;
+    std::vector<std::uint32_t> postingStarts_;
+    std::vector<Posting> postings_;
+    std::vector<std::uint32_t> wordless_;  // indexed units without words
+
+    std::vector<std::uint32_t> seen_;   // by unit: the lookup that saw it last
+    std::vector<std::uint16_t> hits_;   // by unit: query words found in it in this lookup
+    std::uint32_t lookup_ = 0;
+    std::u16string decoded_;
+    LookupStats stats_;
+};
+
+std::uint64_t SourceHash(std::u16string_view text);
+
+}  // namespace vorla::memory

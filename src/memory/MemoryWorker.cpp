@@ -1,0 +1,114 @@
+#include "memory/MemoryWorker.h"
+
+#include <QMetaObject>
+
+#include <exception>
+
+namespace vorla::memory {
+
+struct MemoryWorker::State {
+    std::unique_ptr<TranslationMemory> memory;
+    std::unique_ptr<SuggestionEngine> engine;
+};
+
+MemoryWorker::MemoryWorker(std::string path, QObject* parent, int busyTimeoutMilliseconds)
+    : QObject(parent),
+      path_(std::move(path)),
+      busyTimeoutMilliseconds_(busyTimeoutMilliseconds),
+      context_(new QObject),
+      state_(std::make_unique<State>()) {
+    qRegisterMetaType<std::vector<Suggestion>>("std::vector<vorla::memory::Suggestion>");
+    qRegisterMetaType<std::vector<ExactHint>>("std::vector<vorla::memory::ExactHint>");
+    qRegisterMetaType<MemoryError::Kind>("vorla::memory::MemoryError::Kind");
+    context_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
+    thread_.setObjectName(QStringLiteral("translation memory"));
+    thread_.start(QThread::LowPriority);
+}
+
+MemoryWorker::~MemoryWorker() {
+    // The connection is closed on the thread that used it.
+    QMetaObject::invokeMethod(context_, [this] { state_.reset(); }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+template <typename Work>
+void MemoryWorker::Run(std::uint64_t requestId, Work& work) {
+    try {
+        if (!state_->engine) {
+            state_->memory = std::make_unique<TranslationMemory>(path_, busyTimeoutMilliseconds_);
+            state_->engine = std::make_unique<SuggestionEngine>(*state_->memory);
+        }
+        work(*state_);
+    } catch (const MemoryError& error) {
+        // Opened anew by the next request: the other program may be done by then.
+        state_->engine.reset();
+        state_->memory.reset();
+        emit Failed(requestId, error.GetKind(), QString::fromStdString(DescribeMemoryError(error)));
+    } catch (const std::exception& error) {
+        state_->engine.reset();
+        state_->memory.reset();
+        emit Failed(requestId, MemoryError::Kind::Unavailable,
+                    QStringLiteral("The translation memory failed: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+template <typename Work>
+void MemoryWorker::Post(std::uint64_t requestId, Work work) {
+    QMetaObject::invokeMethod(
+        context_, [this, requestId, work = std::move(work)]() mutable { Run(requestId, work); },
+        Qt::QueuedConnection);
+}
+
+void MemoryWorker::RequestPrepare(std::uint64_t requestId, const std::string& sourceLanguage,
+                                  const std::string& targetLanguage) {
+    Post(requestId, [this, requestId, sourceLanguage, targetLanguage](State& state) {
+        const MemoryIndex& index = state.engine->IndexOf(sourceLanguage, targetLanguage);
+        emit Prepared(requestId, static_cast<qint64>(index.Size()));
+    });
+}
+
+void MemoryWorker::RequestSuggestions(const SuggestionQuery& query) {
+    bool queued = false;
+    {
+        std::lock_guard lock(pendingMutex_);
+        queued = pending_.has_value();
+        pending_ = query;
+    }
+    // A request already on its way takes this one's place.
+    if (!queued) {
+        QMetaObject::invokeMethod(context_, [this] { AnswerLatestSuggestion(); }, Qt::QueuedConnection);
+    }
+}
+
+void MemoryWorker::AnswerLatestSuggestion() {
+    std::optional<SuggestionQuery> query;
+    {
+        std::lock_guard lock(pendingMutex_);
+        query.swap(pending_);
+    }
+    if (!query) return;
+    auto work = [this, &query](State& state) {
+        emit SuggestionsReady(query->requestId, state.engine->Suggest(*query));
+    };
+    Run(query->requestId, work);
+}
+
+void MemoryWorker::RequestExactHints(std::uint64_t requestId, const std::string& sourceLanguage,
+                                     const std::string& targetLanguage, const std::string& documentFileName,
+                                     std::vector<HintRow> rows) {
+    Post(requestId, [this, requestId, sourceLanguage, targetLanguage, documentFileName,
+                     rows = std::move(rows)](State& state) {
+        emit ExactHintsReady(requestId, state.engine->ExactHints(sourceLanguage, targetLanguage, documentFileName, rows));
+    });
+}
+
+void MemoryWorker::RequestAdd(std::uint64_t requestId, std::vector<MemoryUnit> units) {
+    Post(requestId, [this, requestId, units = std::move(units)](State& state) {
+        const AddResult result = state.memory->Add(units);
+        emit UnitsAdded(requestId, result.added, result.duplicates);
+    });
+}
+
+}  // namespace vorla::memory

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Hunspell;
+
+namespace vorla::memory {
+
+// A Hunspell dictionary: LANG_REGION.aff and .dic.
+struct DictionaryFiles {
+    std::string language;  // as asked for: "de"
+    std::string name;      // as found: "de_DE"
+    std::string affix;
+    std::string words;
+};
+
+// Where dictionaries are looked for, in this order: `first` (when given), "dictionaries"
+// in the user's data folder, "dictionaries" beside the program (the Windows build ships
+// them there), then the system's folders (/usr/share/hunspell, /usr/share/myspell/dicts).
+std::vector<std::string> DictionaryFolders(const std::string& first = {});
+
+// The dictionary of a language ("pl", or a full name such as "de_AT"): LANG_LANG (de_DE,
+// pl_PL, fr_FR), else the usual region where that is another (en_US, cs_CZ), else the first
+// LANG_* by name, else LANG itself; the first folder holding one wins. None when no folder
+// has one.
+std::optional<DictionaryFiles> FindDictionary(const std::string& language, const std::vector<std::string>& folders);
+
+// The Debian package that brings a language's dictionary ("hunspell-de-de" for "de").
+std::string DictionaryPackage(const std::string& language);
+
+// The status line when a language has no dictionary (English; the window says the same
+// in its language): No spelling dictionary for "pl" (pl_PL.dic): install hunspell-pl.
+std::string DescribeMissingDictionary(const std::string& language);
+
+// The personal word list of a language: words_LANG.txt in `folder` (the user's data
+// folder), UTF-8, one word a line.
+std::string PersonalWordListPath(const std::string& folder, const std::string& language);
+
+// One language's spelling check: a Hunspell dictionary, the personal word list and the
+// words ignored in this session. Answers are remembered per word, since the texts of a
+// game repeat their words. For one thread at a time.
+class SpellChecker {
+public:
+    // `personalWordList`: the file of the user's own words (read when it exists; made by
+    // the first AddToDictionary); empty for none.
+    SpellChecker(const DictionaryFiles& dictionary, std::string personalWordList);
+    ~SpellChecker();
+    SpellChecker(const SpellChecker&) = delete;
+    SpellChecker& operator=(const SpellChecker&) = delete;
+
+    const DictionaryFiles& Dictionary() const { return dictionary_; }
+
+    bool IsCorrect(const QString& word);
+    // Up to `most` suggestions, the dictionary's best first.
+    QStringList Suggestions(const QString& word, int most = 5);
+    // "Add to dictionary": known from now on, and in the personal word list for later
+    // sessions. False when the list cannot be written (the word is still known now).
+    bool AddToDictionary(const QString& word);
+    // "Ignore": known until the checker goes.
+    void Ignore(const QString& word);
+
+private:
+    // The word in the dictionary's encoding; none when the encoding cannot hold it.
+    std::optional<std::string> Encode(const QString& word);
+
+    DictionaryFiles dictionary_;
+    std::string personalWordList_;
+    std::unique_ptr<Hunspell> hunspell_;
+    QStringEncoder encoder_;
+    QStringDecoder decoder_;
+    QHash<QString, bool> known_;
+};
+
+}  // namespace vorla::memory

@@ -1,0 +1,73 @@
+#include "memory/SpellingWorker.h"
+
+#include <QMetaObject>
+
+#include <map>
+#include <optional>
+
+#include "memory/SpellChecker.h"
+
+namespace vorla::memory {
+
+struct SpellingWorker::State {
+    std::map<std::string, std::unique_ptr<SpellChecker>> checkers;  // null: no dictionary
+
+    SpellChecker* CheckerOf(const std::string& language, const std::vector<std::string>& folders,
+                            const std::string& personalFolder) {
+        const auto known = checkers.find(language);
+        if (known != checkers.end()) return known->second.get();
+        std::unique_ptr<SpellChecker> checker;
+        if (const std::optional<DictionaryFiles> dictionary = FindDictionary(language, folders)) {
+            checker = std::make_unique<SpellChecker>(*dictionary, PersonalWordListPath(personalFolder, language));
+        }
+        return checkers.emplace(language, std::move(checker)).first->second.get();
+    }
+};
+
+SpellingWorker::SpellingWorker(std::vector<std::string> dictionaryFolders, std::string personalFolder,
+                               QObject* parent)
+    : QObject(parent),
+      dictionaryFolders_(std::move(dictionaryFolders)),
+      personalFolder_(std::move(personalFolder)),
+      context_(new QObject),
+      state_(std::make_unique<State>()) {
+    qRegisterMetaType<std::vector<int>>("std::vector<int>");
+    context_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
+    thread_.setObjectName(QStringLiteral("spelling"));
+    thread_.start(QThread::LowPriority);
+}
+
+SpellingWorker::~SpellingWorker() {
+    QMetaObject::invokeMethod(context_, [this] { state_.reset(); }, Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
+
+void SpellingWorker::RequestRows(std::uint64_t requestId, const std::string& language, int codePage,
+                                 int referenceCodePage, std::vector<SpellingRow> rows) {
+    QMetaObject::invokeMethod(
+        context_,
+        [this, requestId, language, codePage, referenceCodePage, rows = std::move(rows)] {
+            SpellChecker* checker = state_->CheckerOf(language, dictionaryFolders_, personalFolder_);
+            if (checker == nullptr) {
+                emit DictionaryMissing(requestId, QString::fromStdString(language),
+                                       QString::fromStdString(DescribeMissingDictionary(language)));
+                return;
+            }
+            emit RowsChecked(requestId, RowsWithMisspellings(*checker, rows, codePage, referenceCodePage));
+        },
+        Qt::QueuedConnection);
+}
+
+void SpellingWorker::NoteKnown(const std::string& language, const QString& word) {
+    QMetaObject::invokeMethod(
+        context_,
+        [this, language, word] {
+            const auto known = state_->checkers.find(language);
+            if (known != state_->checkers.end() && known->second) known->second->Ignore(word);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace vorla::memory

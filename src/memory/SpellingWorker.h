@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "memory/Spelling.h"
+
+namespace vorla::memory {
+
+// The "Spelling" warning of all rows, off the GUI thread: a thread of its own with its own
+// SpellChecker (Hunspell is not for two threads), loaded on the first request for a language.
+// The GUI sends the rows in chunks (copies of their bytes, a few thousand at a time, so the
+// document stays free to change) and shows each answer as it comes; it keeps the id of
+// its last request and drops answers with an older one (the document changed since).
+// The editor line checks its one text on the GUI thread with a SpellChecker of its own;
+// words it adds or ignores are told to the worker through NoteKnown.
+class SpellingWorker : public QObject {
+    Q_OBJECT
+
+public:
+    // `dictionaryFolders`: DictionaryFolders(); `personalFolder`: where words_LANG.txt live
+    // (UserDataFolder()).
+    SpellingWorker(std::vector<std::string> dictionaryFolders, std::string personalFolder,
+                   QObject* parent = nullptr);
+    ~SpellingWorker() override;
+
+    // Checks `rows` in `language` ("pl"): answered by RowsChecked, or by DictionaryMissing
+    // when the language has no dictionary.
+    void RequestRows(std::uint64_t requestId, const std::string& language, int codePage, int referenceCodePage,
+                     std::vector<SpellingRow> rows);
+    // A word added to the dictionary or ignored by the editor line: known from now on.
+    void NoteKnown(const std::string& language, const QString& word);
+
+signals:
+    // The rows of the request with a misspelled word, rising.
+    void RowsChecked(quint64 requestId, const std::vector<int>& misspelledRows);
+    // `message`: DescribeMissingDictionary's text.
+    void DictionaryMissing(quint64 requestId, const QString& language, const QString& message);
+
+private:
+    struct State;
+    std::vector<std::string> dictionaryFolders_;
+    std::string personalFolder_;
+    QThread thread_;
+    QObject* context_;
+    std::unique_ptr<State> state_;  // touched on thread_ only
+};
+
+}  // namespace vorla::memory

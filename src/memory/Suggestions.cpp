@@ -1,0 +1,123 @@
+#include "memory/Suggestions.h"
+
+#include <algorithm>
+#include <set>
+
+#include "data/TableLayout.h"
+#include "document/Document.h"
+#include "platform/CodePage.h"
+
+namespace vorla::memory {
+
+namespace {
+
+std::u16string_view View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+std::vector<HintRow> HintRowsOf(const Document& document, int firstRow, int count) {
+    std::vector<HintRow> rows;
+    if (document.Reference() == nullptr) return rows;
+    const platform::CodePage codePage(document.CodePageNumber());
+    const platform::CodePage referenceCodePage(document.Reference()->codePageNumber);
+    const EntryTable& table = document.Table();
+    const bool ids = document.CurrentKind() == FileKind::Text;
+    const int end = std::min(table.RowCount(), firstRow + count);
+    for (int row = std::max(firstRow, 1); row < end; ++row) {
+        if (document.Translation().Partner(row) == 0) continue;
+        rows.push_back({row, std::string(table.Cell(ids ? kIdColumn : kNumberColumn, row)),
+                        referenceCodePage.Decode(document.ReferenceText(row)), codePage.Decode(table.Cell(kTextColumn, row))});
+    }
+    return rows;
+}
+
+SuggestionEngine::SuggestionEngine(TranslationMemory& memory) : memory_(memory) {}
+
+SuggestionEngine::~SuggestionEngine() = default;
+
+void SuggestionEngine::CatchUp() {
+    const std::int64_t last = memory_.LastId();
+    if (last == knownLastId_) return;
+    if (last < knownLastId_) {
+        // Units were taken out (the memory emptied by another program): start again.
+        indexes_.clear();
+    } else {
+        for (auto& [languages, index] : indexes_) {
+            MemoryIndex& target = *index;
+            memory_.ForEachSource(languages.first, languages.second, target.LastId(),
+                                  [&](std::int64_t id, std::string_view source) { target.Add(id, source); });
+        }
+    }
+    knownLastId_ = last;
+}
+
+MemoryIndex& SuggestionEngine::IndexOf(const std::string& sourceLanguage, const std::string& targetLanguage) {
+    CatchUp();
+    auto& slot = indexes_[{sourceLanguage, targetLanguage}];
+    if (!slot) {
+        auto index = std::make_unique<MemoryIndex>();
+        memory_.ForEachSource(sourceLanguage, targetLanguage, 0,
+                              [&](std::int64_t id, std::string_view source) { index->Add(id, source); });
+        index->Rebuild();
+        slot = std::move(index);
+    }
+    return *slot;
+}
+
+const platform::CodePage& SuggestionEngine::CodePageOf(int number) {
+    auto& slot = codePages_[number];
+    if (!slot) slot = std::make_unique<platform::CodePage>(number);
+    return *slot;
+}
+
+std::vector<Suggestion> SuggestionEngine::Suggest(const SuggestionQuery& query) {
+    MemoryIndex& index = IndexOf(query.sourceLanguage, query.targetLanguage);
+    const std::vector<IndexMatch> matches = index.Best(View(query.source), query.count, query.minPercent);
+    std::vector<Suggestion> suggestions;
+    const platform::CodePage& codePage = CodePageOf(query.codePageNumber);
+    for (const IndexMatch& match : matches) {
+        const std::optional<StoredUnit> stored = memory_.Fetch(match.id);
+        if (!stored) continue;  // taken out meanwhile
+        Suggestion suggestion;
+        suggestion.unitId = match.id;
+        suggestion.percent = match.percent;
+        suggestion.source = FromUtf8(stored->unit.source);
+        suggestion.target = FromUtf8(stored->unit.target);
+        suggestion.origin = stored->unit.origin;
+        suggestion.originKey = stored->unit.originKey;
+        suggestion.time = stored->unit.time;
+        suggestion.targetBytes = codePage.TryEncode(suggestion.target);
+        suggestions.push_back(std::move(suggestion));
+    }
+    return suggestions;
+}
+
+std::vector<ExactHint> SuggestionEngine::ExactHints(const std::string& sourceLanguage,
+                                                    const std::string& targetLanguage,
+                                                    const std::string& documentFileName,
+                                                    const std::vector<HintRow>& rows) {
+    MemoryIndex& index = IndexOf(sourceLanguage, targetLanguage);
+    std::vector<ExactHint> hints;
+    for (const HintRow& row : rows) {
+        if (row.source.isEmpty()) continue;
+        for (const std::int64_t id : index.Exact(View(row.source))) {
+            const std::optional<StoredUnit> stored = memory_.Fetch(id);
+            if (!stored) continue;
+            const MemoryUnit& unit = stored->unit;
+            if (unit.origin == documentFileName && unit.originKey == row.key) continue;  // its own translation
+            const QString target = FromUtf8(unit.target);
+            if (target == row.text) break;  // the row says what the memory says
+            hints.push_back({row.row, id, target, unit.origin, unit.originKey});
+            break;
+        }
+    }
+    return hints;
+}
+
+}  // namespace vorla::memory

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "memory/TranslationMemory.h"
+
+class QIODevice;
+
+namespace vorla::memory {
+
+// A TMX file that cannot be read, or is not valid TMX; `line` 0 when the file itself
+// cannot be opened.
+class TmxError : public std::runtime_error {
+public:
+    TmxError(long long line, const std::string& message)
+        : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message),
+          line_(line),
+          message_(message) {}
+    long long Line() const { return line_; }
+    const std::string& Message() const { return message_; }
+
+private:
+    long long line_;
+    std::string message_;
+};
+
+struct TmxReadResult {
+    std::vector<MemoryUnit> units;
+    std::int64_t skipped = 0;  // translation units with fewer than two languages
+};
+
+// Reads a TMX 1.4b file (1.1 to 1.4 are read alike): each <tu> gives one unit per
+// language other than its source language (the tu's srclang, else the header's, else its
+// first <tuv>). Inline elements of a <seg> (<bpt>, <ept>, <ph>, <hi>, ...) give their text,
+// so markup the game's texts hold comes back as it was written. Languages become their
+// primary subtag in lower case ("en-US" -> "en"). Units without an origin property take
+// the TMX file's name. Throws TmxError; nothing is stored here.
+TmxReadResult ReadTmx(const std::string& path, std::int64_t now);
+
+// Reads the file whole, then stores its units in one transaction: a file that is not
+// valid changes nothing.
+struct TmxImportResult {
+    AddResult added;
+    std::int64_t skipped = 0;
+};
+TmxImportResult ImportTmx(TranslationMemory& memory, const std::string& path);
+
+// Writes the units `filter` lets through as TMX 1.4b to `device`: each unit a <tu> with
+// its time, origin and key as properties and two <tuv>s, source first (xml:space
+// "preserve": blanks count). Characters XML cannot carry (control characters other than
+// tab, line feed and carriage return) go as U+F7xx and come back from ReadTmx. Returns the
+// number of units written; throws TmxError when the device fails.
+std::int64_t WriteTmx(TranslationMemory& memory, const UnitFilter& filter, QIODevice& device);
+
+// The same to `path`, replaced whole (written
+// beside it under another name and renamed). Returns the number of units written. Throws
+// TmxError when the file cannot be written.
+std::int64_t ExportTmx(TranslationMemory& memory, const UnitFilter& filter, const std::string& path);
+
+}  // namespace vorla::memory

@@ -1,0 +1,384 @@
+#include "memory/TranslationMemory.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "memory/Sqlite.h"
+
+namespace vorla::memory {
+
+namespace {
+
+// Marks the file as ours ("VORL"), so that another program's database is never changed.
+constexpr std::int64_t kApplicationId = 0x564F524C;
+
+// Each step brings the schema from version (index) to version (index + 1); an old
+// database runs the steps it lacks, in one transaction.
+constexpr const char* kUpgrades[] = {
+    // 0 -> 1: the first schema. Languages and origins are stored once and referred to by
+    // number, so that a unit costs little more than its two texts. Duplicates are found
+    // through unit_hashes: a unit's hash (of languages and texts, 32 bits) as the integer
+    // key of a small table, which SQLite finds faster than an index entry; the texts
+    // confirm a duplicate, and a unit whose hash another one holds takes the next free value.
+    "CREATE TABLE languages(id INTEGER PRIMARY KEY, source TEXT NOT NULL, target TEXT NOT NULL,"
+    " UNIQUE(source, target));"
+    "CREATE TABLE origins(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+    "CREATE TABLE units(id INTEGER PRIMARY KEY, languages INTEGER NOT NULL, source TEXT NOT NULL,"
+    " target TEXT NOT NULL, origin INTEGER NOT NULL, origin_key, created INTEGER NOT NULL);"
+    "CREATE TABLE unit_hashes(hash INTEGER PRIMARY KEY, unit INTEGER NOT NULL);",
+};
+static_assert(std::size(kUpgrades) == TranslationMemory::kSchemaVersion);
+
+std::int64_t UnitHash(const MemoryUnit& unit) {
+    // Eight bytes a step, each word mixed by a multiplication: the texts of a million-unit
+    // fill are hashed in a few milliseconds.
+    std::uint64_t hash = 0x9E3779B97F4A7C15u;
+    auto mix = [&](std::uint64_t word) {
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9u;
+        hash ^= hash >> 31;
+    };
+    auto add = [&](std::string_view text) {
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            mix(word);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, text.data() + at, text.size() - at);
+        mix(tail ^ (std::uint64_t{text.size()} << 56));  // the length ends each text
+    };
+    add(unit.sourceLanguage);
+    add(unit.targetLanguage);
+    add(unit.source);
+    add(unit.target);
+    // 32 bits keep the index small; a collision costs one more comparison of texts.
+    // 32 bits (not negative: a short key) keep the table small; a collision costs one more
+    // comparison of texts.
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+constexpr char kCacheSize[] = "PRAGMA cache_size = -65536";  // 64 MiB at most
+
+// The value a unit takes when its hash is another unit's: the next one, within 32 bits.
+std::int64_t NextHash(std::int64_t hash) {
+    return static_cast<std::uint32_t>(hash + 1);
+}
+
+// A key of digits is stored as a number (a few bytes), any other as text.
+void BindKey(SqliteStatement& statement, int index, const std::string& key) {
+    // Only the number's own spelling: no sign but '-', no leading zero, no "-0".
+    const std::size_t digits = !key.empty() && key[0] == '-' ? 1 : 0;
+    const bool canonical = key.size() > digits && key.size() <= digits + 18 &&
+                           (key[digits] != '0' || (key.size() == 1)) &&
+                           std::all_of(key.begin() + static_cast<std::ptrdiff_t>(digits), key.end(),
+                                       [](char c) { return c >= '0' && c <= '9'; });
+    std::int64_t number = 0;
+    if (canonical) std::from_chars(key.data(), key.data() + key.size(), number);
+    if (canonical) {
+        statement.Bind(index, number);
+    } else {
+        statement.BindUnchanged(index, key);
+    }
+}
+
+}  // namespace
+
+struct TranslationMemory::Statements {
+    explicit Statements(SqliteDatabase& db)
+        : insert(db,
+                 "INSERT INTO units(id, languages, source, target, origin, origin_key, created)"
+                 " VALUES (?7, ?1, ?2, ?3, ?4, ?5, ?6)"),
+          claim(db, "INSERT OR IGNORE INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
+          holder(db,
+                 "SELECT u.languages, u.source, u.target FROM unit_hashes h JOIN units u ON u.id = h.unit"
+                 " WHERE h.hash = ?1"),
+          nextId(db, "SELECT coalesce(max(id), 0) + 1 FROM units"),
+          findLanguages(db, "SELECT id FROM languages WHERE source = ?1 AND target = ?2"),
+          addLanguages(db, "INSERT INTO languages(source, target) VALUES (?1, ?2)"),
+          findOrigin(db, "SELECT id FROM origins WHERE name = ?1"),
+          addOrigin(db, "INSERT INTO origins(name) VALUES (?1)"),
+          lastId(db, "SELECT last_insert_rowid()") {}
+    SqliteStatement insert;
+    SqliteStatement claim;
+    SqliteStatement holder;
+    SqliteStatement nextId;
+    SqliteStatement findLanguages;
+    SqliteStatement addLanguages;
+    SqliteStatement findOrigin;
+    SqliteStatement addOrigin;
+    SqliteStatement lastId;
+    std::map<std::pair<std::string, std::string>, std::int64_t> languages;
+    std::map<std::string, std::int64_t> origins;
+};
+
+TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMilliseconds) {
+    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw MemoryError(MemoryError::Kind::Unavailable, path, "its folder cannot be created");
+    }
+    database_ = std::make_unique<SqliteDatabase>(path, true, busyTimeoutMilliseconds);
+    OpenSchema();
+    statements_ = std::make_unique<Statements>(*database_);
+}
+
+TranslationMemory::~TranslationMemory() = default;
+
+const std::string& TranslationMemory::Path() const {
+    return database_->Path();
+}
+
+void TranslationMemory::OpenSchema() {
+    SqliteDatabase& db = *database_;
+    // The first read of the file: a file that is no database fails here, untouched.
+    const std::int64_t version = db.QueryInteger("PRAGMA user_version");
+    const std::int64_t applicationId = db.QueryInteger("PRAGMA application_id");
+    if (version > kSchemaVersion) {
+        throw MemoryError(MemoryError::Kind::NewerVersion, db.Path(),
+                          "schema version " + std::to_string(version) + ", this program knows up to " +
+                              std::to_string(kSchemaVersion));
+    }
+    const std::int64_t tables = db.QueryInteger("SELECT count(*) FROM sqlite_schema");
+    if ((version == 0 && tables > 0) || (version > 0 && applicationId != kApplicationId)) {
+        throw MemoryError(MemoryError::Kind::Unavailable, db.Path(),
+                          "this database belongs to another program and was left as it is");
+    }
+    // WAL: the editor reads suggestions while vorla-strings (or a second editor) writes.
+    db.Execute("PRAGMA journal_mode = WAL");
+    db.Execute("PRAGMA synchronous = NORMAL");
+    // The duplicate index is probed at random: keep it in memory.
+    db.Execute(kCacheSize);
+    if (version == kSchemaVersion) return;
+    SqliteTransaction transaction(db);
+    // Another program may have done it meanwhile.
+    const std::int64_t current = db.QueryInteger("PRAGMA user_version");
+    for (std::int64_t step = current; step < kSchemaVersion; ++step) db.Execute(kUpgrades[step]);
+    if (current < kSchemaVersion) {
+        db.Execute(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+        db.Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+    }
+    transaction.Commit();
+}
+
+std::int64_t TranslationMemory::LanguagesId(const std::string& source, const std::string& target) {
+    auto key = std::make_pair(source, target);
+    const auto known = statements_->languages.find(key);
+    if (known != statements_->languages.end()) return known->second;
+    SqliteStatement& find = statements_->findLanguages;
+    find.Reset();
+    find.Bind(1, source);
+    find.Bind(2, target);
+    std::int64_t id = 0;
+    if (find.Step()) {
+        id = find.Integer(0);
+    } else {
+        SqliteStatement& add = statements_->addLanguages;
+        add.Reset();
+        add.Bind(1, source);
+        add.Bind(2, target);
+        add.Step();
+        statements_->lastId.Reset();
+        statements_->lastId.Step();
+        id = statements_->lastId.Integer(0);
+    }
+    find.Reset();
+    statements_->languages.emplace(std::move(key), id);
+    return id;
+}
+
+std::int64_t TranslationMemory::OriginId(const std::string& name) {
+    const auto known = statements_->origins.find(name);
+    if (known != statements_->origins.end()) return known->second;
+    SqliteStatement& find = statements_->findOrigin;
+    find.Reset();
+    find.Bind(1, name);
+    std::int64_t id = 0;
+    if (find.Step()) {
+        id = find.Integer(0);
+    } else {
+        SqliteStatement& add = statements_->addOrigin;
+        add.Reset();
+        add.Bind(1, name);
+        add.Step();
+        statements_->lastId.Reset();
+        statements_->lastId.Step();
+        id = statements_->lastId.Integer(0);
+    }
+    find.Reset();
+    statements_->origins.emplace(name, id);
+    return id;
+}
+
+AddResult TranslationMemory::Add(const std::vector<MemoryUnit>& units) {
+    if (units.empty()) return {};
+    std::size_t at = 0;
+    return Add([&](MemoryUnit& unit) {
+        if (at == units.size()) return false;
+        unit = units[at++];
+        return true;
+    });
+}
+
+AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& next) {
+    AddResult result;
+    SqliteTransaction transaction(*database_);
+    try {
+        SqliteStatement& insert = statements_->insert;
+        SqliteStatement& claim = statements_->claim;
+        SqliteStatement& holder = statements_->holder;
+        statements_->nextId.Reset();
+        statements_->nextId.Step();
+        std::int64_t id = statements_->nextId.Integer(0);
+        statements_->nextId.Reset();
+        // A batch mostly shares its languages and origin: looked up once.
+        MemoryUnit unit;
+        std::string sourceLanguage;
+        std::string targetLanguage;
+        std::string originName;
+        std::int64_t languages = -1;
+        std::int64_t origin = -1;
+        while (next(unit)) {
+            if (languages < 0 || unit.sourceLanguage != sourceLanguage || unit.targetLanguage != targetLanguage) {
+                languages = LanguagesId(unit.sourceLanguage, unit.targetLanguage);
+                sourceLanguage = unit.sourceLanguage;
+                targetLanguage = unit.targetLanguage;
+            }
+            if (origin < 0 || unit.origin != originName) {
+                origin = OriginId(unit.origin);
+                originName = unit.origin;
+            }
+            // The unit's hash is claimed for its id first: taken, it is a duplicate or
+            // another unit's (then the next value is tried).
+            bool duplicate = false;
+            for (std::int64_t hash = UnitHash(unit);; hash = NextHash(hash)) {
+                claim.Reset();
+                claim.Bind(1, hash);
+                claim.Bind(2, id);
+                claim.Step();
+                if (database_->Changes() > 0) break;
+                holder.Reset();
+                holder.Bind(1, hash);
+                duplicate = holder.Step() && holder.Integer(0) == languages && holder.Text(1) == unit.source &&
+                            holder.Text(2) == unit.target;
+                holder.Reset();
+                if (duplicate) break;
+            }
+            if (duplicate) {
+                ++result.duplicates;
+                continue;
+            }
+            insert.Reset();
+            insert.Bind(1, languages);
+            insert.BindUnchanged(2, unit.source);
+            insert.BindUnchanged(3, unit.target);
+            insert.Bind(4, origin);
+            BindKey(insert, 5, unit.originKey);
+            insert.Bind(6, unit.time);
+            insert.Bind(7, id++);
+            insert.Step();
+            ++result.added;
+        }
+        insert.Reset();
+        claim.Reset();
+        transaction.Commit();
+    } catch (...) {
+        // Ids of languages and origins made in the rolled-back transaction are gone too.
+        statements_->languages.clear();
+        statements_->origins.clear();
+        throw;
+    }
+    return result;
+}
+
+void TranslationMemory::ForEach(const UnitFilter& filter, const std::function<void(const StoredUnit&)>& visit) {
+    SqliteDatabase& db = *database_;
+    db.Execute("BEGIN");
+    try {
+        SqliteStatement select(db,
+                               "SELECT u.id, l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created"
+                               " FROM units u JOIN languages l ON l.id = u.languages"
+                               " JOIN origins o ON o.id = u.origin"
+                               " WHERE (?1 = '' OR l.source = ?1) AND (?2 = '' OR l.target = ?2) ORDER BY u.id");
+        select.Bind(1, filter.sourceLanguage);
+        select.Bind(2, filter.targetLanguage);
+        StoredUnit stored;
+        while (select.Step()) {
+            stored.id = select.Integer(0);
+            stored.unit.sourceLanguage = select.Text(1);
+            stored.unit.targetLanguage = select.Text(2);
+            stored.unit.source = select.Text(3);
+            stored.unit.target = select.Text(4);
+            stored.unit.origin = select.Text(5);
+            stored.unit.originKey = select.Text(6);
+            stored.unit.time = select.Integer(7);
+            visit(stored);
+        }
+    } catch (...) {
+        db.Execute("ROLLBACK");
+        throw;
+    }
+    db.Execute("COMMIT");
+}
+
+void TranslationMemory::ForEachSource(const std::string& sourceLanguage, const std::string& targetLanguage,
+                                      std::int64_t afterId,
+                                      const std::function<void(std::int64_t id, std::string_view source)>& visit) {
+    SqliteStatement select(*database_,
+                           "SELECT u.id, u.source FROM units u WHERE u.id > ?3 AND u.languages ="
+                           " (SELECT id FROM languages WHERE source = ?1 AND target = ?2) ORDER BY u.id");
+    select.Bind(1, sourceLanguage);
+    select.Bind(2, targetLanguage);
+    select.Bind(3, afterId);
+    while (select.Step()) visit(select.Integer(0), select.Text(1));
+}
+
+std::optional<StoredUnit> TranslationMemory::Fetch(std::int64_t id) {
+    SqliteStatement select(*database_,
+                           "SELECT l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created"
+                           " FROM units u JOIN languages l ON l.id = u.languages"
+                           " JOIN origins o ON o.id = u.origin WHERE u.id = ?1");
+    select.Bind(1, id);
+    if (!select.Step()) return std::nullopt;
+    StoredUnit stored;
+    stored.id = id;
+    stored.unit.sourceLanguage = select.Text(0);
+    stored.unit.targetLanguage = select.Text(1);
+    stored.unit.source = select.Text(2);
+    stored.unit.target = select.Text(3);
+    stored.unit.origin = select.Text(4);
+    stored.unit.originKey = select.Text(5);
+    stored.unit.time = select.Integer(6);
+    return stored;
+}
+
+std::int64_t TranslationMemory::Count() {
+    return database_->QueryInteger("SELECT count(*) FROM units");
+}
+
+std::vector<std::string> TranslationMemory::SourceLanguages() {
+    SqliteStatement select(*database_,
+                           "SELECT DISTINCT l.source FROM languages l"
+                           " WHERE EXISTS (SELECT 1 FROM units u WHERE u.languages = l.id) ORDER BY l.source");
+    std::vector<std::string> languages;
+    while (select.Step()) languages.emplace_back(select.Text(0));
+    return languages;
+}
+
+std::int64_t TranslationMemory::LastId() {
+    return database_->QueryInteger("SELECT max(id) FROM units");
+}
+
+std::int64_t CurrentUnitTime() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace vorla::memory

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "ProgramInfo.h"
+#include "document/EditingRules.h"
+
+namespace vorla {
+
+// The language texts kept for later display (message boxes, the number column's header).
+// Every field but ProgramVersion is written anew each time a language is applied.
+struct UiTexts {
+    QString ProgramName = QString::fromUtf8(kProgramName);
+    QString ProgramVersion = QString::fromUtf8(kProgramVersion);
+    QString ColumnNoHeader;
+    QString SaveErrorCaption;
+    QString SaveErrorText;
+    QString LoadErrorCaption;
+    QString AboutCaption;
+    QString AboutText;
+    QString SavePromptCaption;
+    // SavePromptText and LoadErrorText name files: the window composes them when it shows them.
+    // ReplaceCaption, ReplaceOneText and ReplaceManySuffix: kept by the find dialog.
+};
+
+// Item indexes of RadioGroup1.
+enum LanguageIndex : int { kNoLanguage = -1, kGerman = 0, kEnglish = 1 };
+
+// The texts of one language: what RadioGroup1Click writes into the controls of both
+// windows and into UiTexts.
+struct LanguageTexts {
+    // Stored texts (UiTexts)
+    QString programName;
+    QString columnNoHeader;
+    QString saveErrorCaption;
+    QString saveErrorText;
+    QString loadErrorCaption;
+    QString loadErrorSuffix;  // follows InvalidFileName
+    QString aboutCaption;
+    QString supportedFilesHeading;
+    QString carIndexLine;
+    QString textDbLine;
+    QString unicodeLine;
+    QString savePromptCaption;
+    QString savePromptPrefix;  // before the file name
+    QString savePromptSuffix;  // after it
+    QString replaceCaption;
+    QString replaceOneText;
+    QString replaceManySuffix;
+    // After a failed save whose restoring copy failed too: before and after the backup's path.
+    QString restoreFailedPrefix;
+    QString restoreFailedSuffix;
+    // The second line of the save error: %1 is the system's reason.
+    QString backupFailedText;
+    QString writeFailedText;
+    QString tooLargeText;
+    // A text that the file's code page cannot hold: %1 the characters, %2 the code page.
+    QString unencodableText;
+    // %1 the car name's entry, %2 its length in bytes, %3 the field's.
+    QString carNameTooLongText;
+    // %1 the file name; Yes removes the protection and saves.
+    QString writeProtectedText;
+    // The second line of a save error that left the file untouched: %1 the system's reason.
+    QString fileUntouchedText;
+
+    // Translating against a reference file
+    QString menuOpenReference, menuCloseReference, menuNextUntranslated;
+    QString filterAll, filterUntranslated, filterWarnings;
+    QString referenceHeader;
+    // %1 entries, %2 untranslated, %3 with warnings, %4 not in the reference.
+    QString statusCounts;
+    QString tipUntranslated, tipWarning, tipNotInReference;  // tipWarning is followed by the warnings
+    QString warningPlaceholders, warningTags, warningBlanks, warningLineBreaks;
+    // %1 the file name, %2 its kind, %3 the open file's kind.
+    QString otherKindText;
+    // %1 the bytes of a car name, %2 the bytes of its field.
+    QString bytesText;
+    QString menuCodePage, menuReferenceCodePage;
+    // The translator's workbench
+    QString menuCopyReference, menuAddMissing, menuSearchBar;
+    QString searchPlaceholder;  // the search bar's empty line
+    // The status bar's progress: %1 the share translated in percent; the words of the
+    // reference still to translate (one, or %1 of them); the entries of the reference missing
+    // (one, or %1 of them).
+    QString translatedShare, wordUntranslated, wordsUntranslated, missingEntry, missingEntries;
+    // The summary of Add missing entries: one, or %1.
+    QString addMissingOne, addMissingMany;
+    // Files and keys
+    QString menuSaveAs, menuRecent, menuFindNext, menuFindPrevious;
+    QString readOnlyMark;        // after the path of a file that can't be written
+    QString recentMissingText;   // %1 the path of a recent file that is gone
+    QString notFoundText;        // %1 what was searched for
+    QString allFilesFilter;
+
+    // Saving among other programs: %1 a file name.
+    QString changedOnDiskText, beingSavedText, backupFoundText, loadErrorBackupText;
+
+    // Exchange with translation tools
+    QString menuExport, menuImport;
+    QString poTemplateFilter;  // the PO template's file type
+    QString exportFailedText;  // %1 the reason
+    // %1 the file name, %2 the line, %3 the reason.
+    QString importInvalidText;
+    // %1 the code page, %2 the texts and their characters, one per line.
+    QString importUnencodableText;
+    // %1 changed, %2 unchanged, %3 skipped, %4 not in the file.
+    QString importSummary;
+    QString importCaption;
+    // %1 the key (entry number) of a car name, %2 its bytes, %3 the most a car name holds.
+    QString importCarNameTooLong;
+    QString importRefusedText;   // %1 the refused texts, one per line
+    QString moreLines;           // %1 how many more lines the details hold
+    QString moreKeys;            // %1 how many more keys there are
+    QString importSkippedKeys;   // %1 the keys
+    QString importUnknownKeys;   // %1 the keys
+    QString importWarningCount;  // %1 the texts with warnings
+    // The locale whose digit grouping the counts use.
+    QString numberLocale;
+
+    // Main window
+    QString menuFile, menuOpen, menuSave, menuExit;
+    QString menuEdit, menuFindReplace, menuAddString, menuDeleteString, menuApply, menuResetAll, menuUndo, menuRedo;
+    QString menuHelp, menuAbout;
+    QString hintOpen, hintSave, hintFindReplace, hintAbout, hintExit;
+    QString openDialogTitle;
+    QString openDialogFilter;
+    QString languageCaption;
+    QString fileGroupCaption;
+    QString applyButton, resetAllButton, addGroupCaption, addButton, deleteButton;
+
+    // Find-and-replace dialog
+    QString findCaption;
+    QString findGroup, findButton, byNumber, byId, byText, down, up;
+    QString replaceGroup, findLabel, replaceLabel, replaceAllButton, closeButton;
+};
+
+// The texts of item index `language` (German or English).
+const LanguageTexts& TextsOf(LanguageIndex language);
+
+// The About text, composed from the program name and version of the language applied.
+QString ComposeAboutText(const LanguageTexts& texts, const QString& programName, const QString& programVersion);
+
+// A caption without its mnemonic marks ("&Open..." -> "Open..."), for a dialog's title.
+QString WithoutMnemonic(QString caption);
+
+// The file-name part of a path: the text after its last '/', or the whole path.
+QString FileNamePartOf(const QString& path);
+
+// The refusal of a text whose characters `missing` the code page `codePageName` cannot hold.
+QString UnencodableMessage(const LanguageTexts& texts, const QStringList& missing, const QString& codePageName);
+// Why a text cannot be stored, in the language of `texts`.
+QString RefusalMessage(const LanguageTexts& texts, const TextRefusal& refusal, const QString& codePageName);
+
+}  // namespace vorla

@@ -1,0 +1,226 @@
+// The editing session while translating against a reference: line breaks, the reference's
+// text copied in, next untranslated after Enter, the reference's missing entries, the counts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/ProgressSink.h"
+#include "data/TableLayout.h"
+#include "data/TextDb.h"
+#include "document/EditingSession.h"
+#include "document/LineBreaks.h"
+#include "document/TextCodec.h"
+#include "support/TestFiles.h"
+
+namespace vorla {
+namespace {
+
+using test::TextDbBytes;
+using test::TextEntry;
+using S = EntryStatus;
+
+const std::string kShown(kShownLineBreak);
+
+// Bytes as they are; a text with a character of two or more bytes (UTF-8 above 0x7F that
+// does not stand alone) cannot be stored.
+class ByteCodec final : public TextCodec {
+public:
+    std::string Decode(std::string_view bytes) const override { return std::string(bytes); }
+    std::optional<std::string> Encode(std::string_view text) const override {
+        if (!Unencodable(text).empty()) return std::nullopt;
+        return std::string(text);
+    }
+    std::vector<std::string> Unencodable(std::string_view text) const override {
+        if (text.find("\xE2") != std::string_view::npos) return {"\xE2"};
+        return {};
+    }
+};
+
+class TranslatorSessionTest : public ::testing::Test {
+protected:
+    void Open(const std::vector<TextEntry>& entries, const std::vector<TextEntry>& reference = {}) {
+        test::WriteBytes(path, TextDbBytes(entries));
+        ASSERT_TRUE(session.Open(path, progress).loaded);
+        if (reference.empty()) return;
+        test::WriteBytes(referencePath, TextDbBytes(reference));
+        ASSERT_EQ(document.OpenReference(referencePath, progress).result, ReferenceOutcome::Result::Opened);
+        session.DocumentChanged();
+    }
+    std::string Cell(int column, int row) const { return std::string(document.Table().Cell(column, row)); }
+    std::string Text(int row) const { return Cell(kTextColumn, row); }
+
+    test::TempDir dir;
+    std::string path = dir.File("textdb_pl.def");
+    std::string referencePath = dir.File("textdb_en.def");
+    NullProgress progress;
+    Document document;
+    ByteCodec codec;
+    EditingSession session{document, codec};
+};
+
+TEST_F(TranslatorSessionTest, LineBreaksAreShownAsOneCharacterAndStoredAsTheEntryUsesThem) {
+    Open({{1, "Line one\r\nLine two"}, {2, "mixed\r\nbreaks\nhere"}, {3, "no break"}, {4, "single"}},
+         {{1, "One\r\nTwo"}, {2, "x"}, {3, "Reference\r\nbreak"}, {4, "none"}});
+    EXPECT_EQ(session.LineText(), "Line one" + kShown + "Line two");
+    session.Type("Linia jeden" + kShown + "Linia dwa" + kShown + "trzy");
+    ASSERT_FALSE(session.Apply());
+    EXPECT_EQ(Text(1), "Linia jeden\r\nLinia dwa\r\ntrzy");
+
+    // Untouched, an entry keeps its bytes, mixed breaks and all; edited, it takes its first.
+    ASSERT_FALSE(session.MoveTo(2));
+    EXPECT_EQ(session.LineText(), "mixed" + kShown + "breaks" + kShown + "here");
+    session.NoteKey();
+    ASSERT_FALSE(session.Apply());
+    EXPECT_EQ(Text(2), "mixed\r\nbreaks\nhere");
+    session.Type("mixed" + kShown + "breaks" + kShown + "there");
+    ASSERT_FALSE(session.Apply());
+    EXPECT_EQ(Text(2), "mixed\r\nbreaks\r\nthere");
+
+    // Without a break of its own, the entry takes its reference text's.
+    ASSERT_FALSE(session.MoveTo(3));
+    session.Type("bez" + kShown + "przerwy");
+    ASSERT_FALSE(session.Apply());
+    EXPECT_EQ(Text(3), "bez\r\nprzerwy");
+
+    // A break pasted as such is shown as one character at once.
+    ASSERT_FALSE(session.MoveTo(4));
+    session.Type("pasted\nlines");
+    EXPECT_EQ(session.LineText(), "pasted" + kShown + "lines");
+}
+
+TEST_F(TranslatorSessionTest, WithoutABreakNearbyTheFilesMostCommonOneIsTaken) {
+    Open({{1, "a\nb"}, {2, "c\nd"}, {3, "e\r\nf"}, {4, "plain"}});
+    ASSERT_FALSE(session.MoveTo(4));
+    session.Type("two" + kShown + "lines");
+    ASSERT_FALSE(session.Apply());
+    EXPECT_EQ(Text(4), "two\nlines");
+    ASSERT_FALSE(session.AddEntry("new" + kShown + "entry"));
+    EXPECT_EQ(Text(5), "new\nentry");
+}
+
+TEST_F(TranslatorSessionTest, TheReferenceTextIsCopiedInAsTypedText) {
+    Open({{1, "Start"}, {2, "Auta"}, {9, "Nowy"}}, {{1, "Start"}, {2, "%d cars\r\non sale"}});
+    ASSERT_FALSE(session.MoveTo(2));
+    EXPECT_TRUE(session.Availability().copyReference);
+    EXPECT_TRUE(session.CopyReferenceText());
+    EXPECT_EQ(session.LineText(), "%d cars" + kShown + "on sale");
+    EXPECT_TRUE(session.HasTypedText());
+    EXPECT_TRUE(session.Availability().apply);
+    ASSERT_FALSE(session.ApplyAndMoveOn(3));
+    EXPECT_EQ(Text(2), "%d cars\r\non sale");  // the reference's break, as the entry had none
+
+    // Copying a text the entry has already still lets Enter apply and move on.
+    ASSERT_FALSE(session.MoveTo(1));
+    EXPECT_TRUE(session.CopyReferenceText());
+    EXPECT_TRUE(session.Availability().apply);
+
+    // An entry the reference lacks has nothing to copy.
+    ASSERT_FALSE(session.MoveTo(3));
+    EXPECT_FALSE(session.Availability().copyReference);
+    EXPECT_FALSE(session.CopyReferenceText());
+    EXPECT_EQ(session.LineText(), "Nowy");
+}
+
+TEST_F(TranslatorSessionTest, NextUntranslatedCountsTheRowEnterMovedTo) {
+    // Untranslated: 2, 3, 5 (the same text as the reference).
+    Open({{1, "Jeden"}, {2, "Two"}, {3, "Three"}, {4, "Cztery"}, {5, "Five"}},
+         {{1, "One"}, {2, "Two"}, {3, "Three"}, {4, "Four"}, {5, "Five"}});
+    session.Type("Jeden!");
+    ASSERT_FALSE(session.ApplyAndMoveOn(2));
+    EXPECT_EQ(session.CurrentRow(), 2);
+    EXPECT_EQ(session.NextUntranslatedRow(), 2);  // Enter moved there and it is untranslated
+    ASSERT_FALSE(session.GoToNextUntranslated());
+    EXPECT_EQ(session.CurrentRow(), 2);
+    ASSERT_FALSE(session.GoToNextUntranslated());  // visited now: on to the next
+    EXPECT_EQ(session.CurrentRow(), 3);
+
+    // Typed text is applied first: the row Enter reached is translated then, and skipped.
+    session.Type("Trzy");
+    ASSERT_FALSE(session.ApplyAndMoveOn(4));
+    EXPECT_EQ(session.NextUntranslatedRow(), 5);  // row 4 is translated
+    ASSERT_FALSE(session.MoveTo(3));
+    session.Type("Three");  // the reference's text: untranslated again
+    ASSERT_FALSE(session.ApplyAndMoveOn(4));
+    ASSERT_FALSE(session.MoveTo(3));
+    EXPECT_EQ(session.NextUntranslatedRow(), 5);  // a row reached another way does not count
+    ASSERT_FALSE(session.GoToNextUntranslated());
+    EXPECT_EQ(session.CurrentRow(), 5);
+    ASSERT_FALSE(session.GoToNextUntranslated());  // wraps at the end
+    EXPECT_EQ(session.CurrentRow(), 2);
+}
+
+TEST_F(TranslatorSessionTest, TheReferencesMissingEntriesComeInBeforeTheEndMarkerAsOneStep) {
+    Open({{1, "Start"}, {3, "Wyjscie"}, {EndMarkerId, "END"}},
+         {{1, "Start"}, {2, "New game"}, {3, "Exit"}, {7, "Load the saved game"}, {EndMarkerId, "END"}});
+    StatusCounts counts = document.Translation().Counts();
+    EXPECT_EQ(counts.missing, 2);
+    // "Start" and "END" untranslated (1 word each) and the two missing ones (2 + 4 words).
+    EXPECT_EQ(counts.wordsUntranslated, 8);
+    EXPECT_TRUE(session.Availability().addMissing);
+
+    session.Type("Start!");  // typed text is its own step before the new entries
+    int added = 0;
+    ASSERT_FALSE(session.AddMissingEntries(added));
+    EXPECT_EQ(added, 2);
+    ASSERT_EQ(document.Table().RowCount(), 6);
+    const std::vector<std::vector<std::string>> rows = {{"1", "1", "Start!"},
+                                                        {"2", "3", "Wyjscie"},
+                                                        {"3", "2", "New game"},
+                                                        {"4", "7", "Load the saved game"},
+                                                        {"5", "99999999", "END"}};
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ((std::vector<std::string>{Cell(kNumberColumn, row), Cell(kIdColumn, row), Text(row)}),
+                  rows[static_cast<std::size_t>(row - 1)]);
+    }
+    EXPECT_EQ(session.CurrentRow(), 3);  // the first new entry
+    EXPECT_EQ(document.Translation().Status(3), S::Untranslated);
+    EXPECT_EQ(document.Translation().Status(4), S::Untranslated);
+    counts = document.Translation().Counts();
+    EXPECT_EQ(counts.missing, 0);
+    EXPECT_EQ(counts.wordsUntranslated, 7);  // "Start!" is translated now; the rest stays to do
+    EXPECT_FALSE(session.Availability().addMissing);
+
+    session.Undo();  // the new entries go in one step; the typed text stays applied
+    EXPECT_EQ(document.Table().RowCount(), 4);
+    EXPECT_EQ(Text(1), "Start!");
+    EXPECT_EQ(document.Translation().Counts().missing, 2);
+    session.Redo();
+    EXPECT_EQ(document.Table().RowCount(), 6);
+}
+
+TEST_F(TranslatorSessionTest, ACarFileCountsWhatItLacksButCannotTakeIt) {
+    path = dir.File("carindex.def");
+    referencePath = dir.File("carindex_en.def");
+    test::WriteBytes(path, test::CarFileBytes(164, 3, {"Strela"}));
+    test::WriteBytes(referencePath, test::CarFileBytes(164, 4, {"Strela", "Vanta Sport"}));
+    ASSERT_TRUE(session.Open(path, progress).loaded);
+    ASSERT_EQ(document.OpenReference(referencePath, progress).result, ReferenceOutcome::Result::Opened);
+    EXPECT_EQ(document.Translation().Counts().missing, 1);
+    EXPECT_FALSE(session.Availability().addMissing);
+    int added = -1;
+    EXPECT_FALSE(session.AddMissingEntries(added));
+    EXPECT_EQ(added, 0);
+}
+
+TEST(StatusCountsTest, TheShareTranslatedIsRoundedDownAndCountsOnlyWhatTheReferenceHas) {
+    const struct {
+        int entries, untranslated, notInReference, percent;
+    } cases[] = {
+        {0, 0, 0, 0},     {8, 1, 0, 87},  {3, 0, 0, 100}, {1000, 1, 0, 99},
+        {4, 4, 0, 0},     {5, 1, 1, 75},  {2, 0, 2, 0},
+    };
+    for (const auto& c : cases) {
+        StatusCounts counts;
+        counts.entries = c.entries;
+        counts.untranslated = c.untranslated;
+        counts.notInReference = c.notInReference;
+        EXPECT_EQ(counts.TranslatedPercent(), c.percent) << c.entries << " " << c.untranslated;
+    }
+    EXPECT_EQ(WordCount(""), 0);
+    EXPECT_EQ(WordCount("  Load   the\tsaved\r\ngame "), 4);
+    EXPECT_EQ(WordCount("<B>%d</B> cars"), 2);
+}
+
+}  // namespace
+}  // namespace vorla

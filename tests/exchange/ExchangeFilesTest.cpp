@@ -1,0 +1,191 @@
+// The readers and writers of the exchange formats, below vorla-strings.
+#include <gtest/gtest.h>
+
+#include "data/ProgressSink.h"
+#include "document/Document.h"
+#include "exchange/Exchange.h"
+#include "exchange/ExchangeFiles.h"
+#include "platform/CodePage.h"
+#include "support/TestFiles.h"
+
+namespace vorla {
+namespace {
+
+// A unit as "key|target" with "(skipped)" for one the import leaves alone.
+std::vector<std::string> Described(const std::vector<ImportedUnit>& units) {
+    std::vector<std::string> described;
+    for (const ImportedUnit& unit : units) {
+        described.push_back(unit.key + "|" + unit.source.toStdString() + "|" + unit.target.toStdString() +
+                            (unit.skipped ? " (skipped)" : ""));
+    }
+    return described;
+}
+
+std::vector<ImportedUnit> ReadPoFile(const std::string& path, std::size_t chunkBytes) {
+    std::vector<ImportedUnit> units;
+    ReadPo(path, [&](ImportedUnit& unit) { units.push_back(unit); }, chunkBytes);
+    return units;
+}
+
+// What a reader makes of `bytes`: the units, or "line N: message".
+template <typename Reader>
+std::vector<std::string> ReadOrError(Reader read, const QByteArray& bytes) {
+    std::vector<ImportedUnit> units;
+    try {
+        read(bytes, [&](ImportedUnit& unit) { units.push_back(unit); });
+    } catch (const ExchangeFileError& error) {
+        return {"line " + std::to_string(error.Line()) + ": " + error.Message()};
+    }
+    return Described(units);
+}
+
+TEST(PoReaderTest, PiecesOfAnySizeReadAsTheWholeFile) {
+    // Blank lines where the grammar allows them: between a message's comments and its
+    // keywords, inside a msgctxt, before a msgstr; CRLF lines; an obsolete entry.
+    test::TempDir dir;
+    const std::string path = dir.File("tricky.po");
+    test::WriteBytes(path,
+                     "# header comment\nmsgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                     "#. Key 1\nmsgctxt \"1\"\nmsgid \"one\"\nmsgstr \"eins\"\n\n"
+                     "#, fuzzy\n\nmsgctxt \"2\"\nmsgid \"two\"\nmsgstr \"zwei?\"\n\n\n"
+                     "msgctxt \"\"\n\n\"3\"\n\nmsgid \"three\"\n\nmsgstr \"\"\n\n\"drei\"\n\n"
+                     "#~ msgctxt \"9\"\n#~ msgid \"nine\"\n#~ msgstr \"neun\"\n\n"
+                     "msgctxt \"4\"\r\nmsgid \"four\"\r\nmsgstr \"vier \xC3\xBC\"\r\n\r\n"
+                     "msgctxt \"5\"\nmsgid \"five\"\nmsgstr \"\"\n#, fuzzy\nmsgctxt \"6\"\nmsgid \"six\"\nmsgstr \"sechs\"\n");
+    const std::vector<std::string> whole = Described(ReadPoFile(path, std::size_t{1} << 30));
+    EXPECT_EQ(whole, (std::vector<std::string>{"1|one|eins", "2|two|zwei? (skipped)", "3|three|drei",
+                                               "4|four|vier \xC3\xBC", "5|five| (skipped)", "6|six|sechs (skipped)"}));
+    // Messages are more than three bytes apart: every place a piece can end is tried.
+    for (std::size_t chunkBytes = 1; chunkBytes < 400; chunkBytes += 3) {
+        EXPECT_EQ(Described(ReadPoFile(path, chunkBytes)), whole) << "pieces of " << chunkBytes << " bytes";
+    }
+}
+
+TEST(PoReaderTest, ProblemsNameTheLineOfTheFileAndTheCharacterSetIsTheHeaders) {
+    const std::string header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=";
+    std::string many = header + "UTF-8\\n\"\n";
+    for (int key = 1; key <= 40; ++key) {
+        many += "\nmsgctxt \"" + std::to_string(key) + "\"\nmsgid \"x\"\nmsgstr \"y\"\n";
+    }
+    const struct {
+        const char* name;
+        std::string content;
+        std::string expected;  // the error, or the first unit
+    } cases[] = {
+        {"an error in a late piece", many + "\nmsgctxt \"41\"\nmsgid \"x\"\nmsgstr \"open\n", "line 168: "},
+        {"UTF-8 declared, a Windows byte", header + "UTF-8\\n\"\n\nmsgctxt \"1\"\nmsgid \"x\"\nmsgstr \"\xB3\"\n",
+         std::string("line 7: ") + kNotUtf8},
+        {"no header, a Windows byte", "msgctxt \"1\"\nmsgid \"x\"\nmsgstr \"\xB3\"\n", std::string("line 3: ") + kNotUtf8},
+        {"a Windows byte deep inside", many + "\nmsgctxt \"41\"\nmsgid \"\xB3\"\nmsgstr \"y\"\n",
+         std::string("line 166: ") + kNotUtf8},
+        {"windows-1250 declared", header + "windows-1250\\n\"\n\nmsgctxt \"1\"\nmsgid \"x\"\nmsgstr \"\xB3\"\n",
+         "1|x|\xC5\x82"},
+        {"an unknown character set", header + "x-nothing\\n\"\n\nmsgctxt \"1\"\nmsgid \"x\"\nmsgstr \"y\"\n",
+         "line 1: the character set \"x-nothing\" is not known"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("in.po");
+        test::WriteBytes(path, c.content);
+        std::string result;
+        try {
+            result = Described(ReadPoFile(path, 100)).at(0);
+        } catch (const ExchangeFileError& error) {
+            result = "line " + std::to_string(error.Line()) + ": " + error.Message();
+        }
+        EXPECT_EQ(result.substr(0, c.expected.size()), c.expected) << result;
+    }
+}
+
+TEST(XliffReaderTest, OnlyXliff12IsReadAndUnfinishedStatesAreSkipped) {
+    auto file = [](const std::string& root, const std::string& units) {
+        return QByteArray::fromStdString("<?xml version=\"1.0\"?>\n" + root + "\n<file><body>\n" + units +
+                                         "</body></file></xliff>\n");
+    };
+    const std::string xliff12 = "<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">";
+    auto unit = [](const std::string& state) {
+        return "<trans-unit id=\"" + (state.empty() ? std::string("none") : state) + "\"><source>s</source><target" +
+               (state.empty() ? std::string() : " state=\"" + state + "\"") + ">t</target></trans-unit>\n";
+    };
+    std::string units;
+    for (const char* state : {"", "translated", "signed-off", "final", "needs-review-translation",
+                              "needs-review-l10n", "needs-translation", "needs-adaptation", "new", "x-custom"}) {
+        units += unit(state);
+    }
+    EXPECT_EQ(ReadOrError(ReadXliff, file(xliff12, units)),
+              (std::vector<std::string>{"none|s|t", "translated|s|t", "signed-off|s|t", "final|s|t",
+                                        "needs-review-translation|s|t (skipped)", "needs-review-l10n|s|t (skipped)",
+                                        "needs-translation|s|t (skipped)", "needs-adaptation|s|t (skipped)",
+                                        "new|s|t (skipped)", "x-custom|s|t"}));
+
+    const struct {
+        QByteArray bytes;
+        std::string error;
+    } refused[] = {
+        {"<html/>", "line 1: not an XLIFF 1.2 file: root <html>"},
+        {file("<xliff version=\"2.0\" xmlns=\"urn:oasis:names:tc:xliff:document:2.0\">", unit("")),
+         "line 2: not an XLIFF 1.2 file: root <xliff version=\"2.0\">"},
+        {file("<xliff>", unit("")), "line 2: not an XLIFF 1.2 file: root <xliff>"},
+        {"", "line 1: Premature end of document."},
+        {file(xliff12, "<trans-unit id=\"1\"><target>\xB3</target></trans-unit>"), std::string("line 4: ") + kNotUtf8},
+    };
+    for (const auto& c : refused) EXPECT_EQ(ReadOrError(ReadXliff, c.bytes), std::vector<std::string>{c.error});
+    // A file in another encoding that says so is read in it.
+    EXPECT_EQ(ReadOrError(ReadXliff, "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n" + file(xliff12, "").mid(22)
+                                         .replace("<body>", "<body><trans-unit id=\"1\"><target>\xB3</target></trans-unit>")),
+              std::vector<std::string>{"1||\xC5\x82"});
+}
+
+TEST(CsvReaderTest, TheDelimiterComesFromTheHeader) {
+    const std::vector<std::string> expected = {"1|one|eins; zwei, drei", "2|two| (skipped)"};
+    for (const QByteArray& bytes : {QByteArray("context,source,target\n1,one,\"eins; zwei, drei\"\n2,two,\n"),
+                                    QByteArray("\xEF\xBB\xBF" "context;source;target\r\n1;one;\"eins; zwei, drei\"\r\n2;two;\r\n"),
+                                    QByteArray("source\ttarget\tcontext\n\"one\"\teins; zwei, drei\t1\ntwo\t\t2\n")}) {
+        EXPECT_EQ(ReadOrError(ReadCsv, bytes), expected) << bytes.toStdString();
+    }
+    const struct {
+        QByteArray bytes;
+        std::string error;
+    } refused[] = {
+        {"context|source|target\n1|one|eins\n", "line 1: the header names no \"context\" or no \"target\" column"},
+        {"context;source;target\n1;one;ok\n2;two;\xFC\x62\x65r\n", std::string("line 3: ") + kNotUtf8},
+        {"context;source;target\n1;one;a \"quote\"\n", "line 2: a quote inside an unquoted field"},
+    };
+    for (const auto& c : refused) EXPECT_EQ(ReadOrError(ReadCsv, c.bytes), std::vector<std::string>{c.error});
+}
+
+TEST(ExchangeFormatTest, ChosenFromTheStatedFormatElseTheExtensionElseTheFallback) {
+    EXPECT_EQ(ChooseExchangeFormat("a.csv", ExchangeFormat::Xliff, ExchangeFormat::Po), ExchangeFormat::Xliff);
+    EXPECT_EQ(ChooseExchangeFormat("dir.po/a.XLF", std::nullopt, ExchangeFormat::Po), ExchangeFormat::Xliff);
+    EXPECT_EQ(ChooseExchangeFormat("a.xliff", std::nullopt, ExchangeFormat::Csv), ExchangeFormat::Xliff);
+    EXPECT_EQ(ChooseExchangeFormat("a.Pot", std::nullopt, ExchangeFormat::Csv), ExchangeFormat::Pot);
+    EXPECT_EQ(ChooseExchangeFormat("dir.csv/a", std::nullopt, ExchangeFormat::Csv), ExchangeFormat::Csv);
+    EXPECT_EQ(ChooseExchangeFormat("a.txt", std::nullopt, ExchangeFormat::Po), ExchangeFormat::Po);
+    EXPECT_FALSE(HasExchangeExtension("a.txt"));
+    EXPECT_TRUE(HasExchangeExtension("a.CSV"));
+}
+
+TEST(ExportUnitsTest, AFileWrittenInChunksIsTheFileWrittenAtOnce) {
+    std::vector<test::TextEntry> entries;
+    for (int id = 1; id <= 100; ++id) entries.push_back({id % 70, "text " + std::to_string(id) + " 100%"});
+    test::TempDir dir;
+    const std::string path = dir.File("textdb_de.def");
+    test::WriteBytes(path, test::TextDbBytes(entries));
+    Document document;
+    NullProgress progress;
+    ASSERT_TRUE(document.Open(path, progress).loaded);
+    const platform::CodePage codePage(1252);
+    for (const ExchangeFormat format : {ExchangeFormat::Po, ExchangeFormat::Pot, ExchangeFormat::Xliff,
+                                        ExchangeFormat::Csv}) {
+        ExportDocument(document, codePage, codePage, format, {false, 7}, dir.File("chunks"));
+        WriteExchangeFile(format, MakeHeader(document, codePage), MakeUnits(document, codePage, codePage),
+                          dir.File("whole"));
+        const std::string chunks = test::ReadBytes(dir.File("chunks"));
+        EXPECT_EQ(chunks, test::ReadBytes(dir.File("whole"))) << static_cast<int>(format);
+        EXPECT_NE(chunks.find("1#2"), std::string::npos);  // a repeated ID
+    }
+}
+
+}  // namespace
+}  // namespace vorla

@@ -1,0 +1,233 @@
+// What translation tools are told and what comes back from them, through vorla-strings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "cli/CliRun.h"
+#include "cli/VorlaStrings.h"
+#include "data/ProgressSink.h"
+#include "data/TextDb.h"
+#include "exchange/ExchangeFixture.h"
+#include "exchange/ImportFlow.h"
+#include "platform/CodePage.h"
+#include "support/TestFiles.h"
+
+namespace vorla::cli {
+namespace {
+
+using test::TextDbBytes;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class TranslatorRoundTripTest : public test::ExchangeFixture {
+protected:
+    // A shell command's standard output and error together, and its exit status.
+    std::pair<std::string, int> Shell(const std::string& command) {
+        const std::string out = dir.File("shell.txt");
+        const int status = std::system(("LC_ALL=C " + command + " > '" + out + "' 2>&1").c_str());
+        return {test::ReadBytes(out), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+
+    const std::string englishBytes = TextDbBytes({{1, "Start"}, {2, "Lap %d of %d"}, {3, "Quit"}, {4, "Done: 100%"},
+                                                  {5, "New in English"}, {EndMarkerId, "END"}});
+    // Untranslated (the same text; empty), a broken placeholder, translated, one of its own.
+    const std::string polishBytes = TextDbBytes({{1, "Start"}, {2, "Okr\xB9\xBF" "enie %s z"}, {3, "Wyj\x9C" "cie"},
+                                                 {4, ""}, {9, "Tylko po polsku"}, {EndMarkerId, "KONIEC"}});
+    const std::string english = Write("textdb_en.def", englishBytes);
+    const std::string polish = Write("textdb_pl.def", polishBytes);
+};
+
+TEST_F(TranslatorRoundTripTest, UntranslatedGoesOutUntranslatedAndComesBackUnchanged) {
+    const struct {
+        const char* name;
+        bool markWarnings;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"pl.po", false,
+         {"#. Key 1, entry 1\nmsgctxt \"1\"\nmsgid \"Start\"\nmsgstr \"\"\n",
+          "#. Key 2, entry 2\n#, c-format\nmsgctxt \"2\"\nmsgid \"Lap %d of %d\"\nmsgstr \"Okrążenie %s z\"\n",
+          "msgctxt \"3\"\nmsgid \"Quit\"\nmsgstr \"Wyjście\"\n",
+          "#. Key 4, entry 4\n#, no-c-format\nmsgctxt \"4\"\nmsgid \"Done: 100%\"\nmsgstr \"\"\n\n"
+          "#. Key 5, only in the reference\nmsgctxt \"5\"\nmsgid \"New in English\"\nmsgstr \"\"\n\n"
+          "#. Key 9, entry 5\n#. not in the reference\nmsgctxt \"9\"\nmsgid \"Tylko po polsku\"\nmsgstr \"Tylko po polsku\"\n"}},
+        {"pl.po", true, {"#. Key 2, entry 2\n#, fuzzy, c-format\nmsgctxt \"2\"\n"}},
+        {"pl.xlf", false,
+         {"<trans-unit id=\"1\" resname=\"1\" xml:space=\"preserve\">\n                <source>Start</source>\n"
+          "                <target state=\"needs-translation\"/>",
+          "<source>Lap %d of %d</source>\n                <target state=\"translated\">Okrążenie %s z</target>",
+          "<target state=\"translated\">Wyjście</target>", "<source>New in English</source>\n"
+          "                <target state=\"needs-translation\"/>",
+          "<target>Tylko po polsku</target>\n                <note>not in the reference</note>"}},
+        {"pl.xlf", true, {"<target state=\"needs-review-translation\">Okrążenie %s z</target>"}},
+        {"pl.csv", false,
+         {"\r\n1,Start,\r\n2,Lap %d of %d,Okrążenie %s z\r\n3,Quit,Wyjście\r\n4,Done: 100%,\r\n5,New in English,\r\n"
+          "9,Tylko po polsku,Tylko po polsku\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.markWarnings ? " --mark-warnings" : ""));
+        const std::string out = dir.File(c.name);
+        std::vector<std::string> arguments{"export", "--code-page", "1250", "--reference", english, "-o", out, polish};
+        if (c.markWarnings) arguments.insert(arguments.begin() + 1, "--mark-warnings");
+        ASSERT_EQ(RunCli(arguments).code, kExitSuccess);
+        const std::string exported = test::ReadBytes(out);
+        for (const std::string& part : c.expected) EXPECT_TRUE(Contains(exported, part)) << part << "\nin\n" << exported;
+        // Empty and marked targets are skipped: the file comes back byte for byte.
+        const CliRun back = RunCli({"import", "--code-page", "1250", polish, out});
+        EXPECT_EQ(back.code, kExitSuccess) << back.err;
+        EXPECT_TRUE(Contains(back.err, "0 changed, ")) << back.err;
+        EXPECT_EQ(test::ReadBytes(polish), polishBytes);
+    }
+}
+
+TEST_F(TranslatorRoundTripTest, GettextCountsTheUntranslatedAndCatchesTheBrokenPlaceholder) {
+    if (std::system("msgfmt --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "msgfmt is not installed";
+    const std::string po = dir.File("pl.po");
+    ASSERT_EQ(RunCli({"export", "--code-page", "1250", "--reference", english, "-o", po, polish}).code, kExitSuccess);
+    EXPECT_EQ(Shell("msgfmt --statistics -o /dev/null '" + po + "'"),
+              std::make_pair(std::string("4 translated messages, 3 untranslated messages.\n"), 0));
+    const auto [checked, status] = Shell("msgfmt -c -o /dev/null '" + po + "'");
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(Contains(checked, "number of format specifications in 'msgid' and 'msgstr' does not match")) << checked;
+
+    ASSERT_EQ(RunCli({"export", "--mark-warnings", "--code-page", "1250", "--reference", english, "-o", po, polish}).code,
+              kExitSuccess);
+    EXPECT_EQ(Shell("msgfmt --statistics -o /dev/null '" + po + "'"),
+              std::make_pair(std::string("3 translated messages, 1 fuzzy translation, 3 untranslated messages.\n"), 0));
+    EXPECT_EQ(Shell("msgfmt -c -o /dev/null '" + po + "'").second, 0);  // fuzzy ones are not checked
+}
+
+TEST_F(TranslatorRoundTripTest, ImportNamesTheWarningsOfEachKeyAndTakesTheTexts) {
+    const std::string po = Write("pl.po",
+                                 "msgctxt \"1\"\nmsgid \"Start\"\nmsgstr \"Start \"\n\n"
+                                 "msgctxt \"2\"\nmsgid \"Lap %d of %d\"\nmsgstr \"Okr\xC4\x85\xC5\xBC" "enie %d\"\n\n"
+                                 "msgctxt \"3\"\nmsgid \"<B>Quit</B>\\n\"\nmsgstr \"Wyj\xC5\x9B" "cie teraz\"\n\n"
+                                 "msgctxt \"4\"\nmsgid \"Done: 100%\"\nmsgstr \"Gotowe: 100%\"\n");
+    const CliRun run = RunCli({"import", "--code-page", "1250", polish, po});
+    EXPECT_EQ(run.code, kExitSuccess);
+    EXPECT_EQ(run.err,
+              "1: warning: the leading or trailing blanks differ\n"
+              "2: warning: the printf placeholders differ from the source\n"
+              "3: warning: the markup tags differ; the line breaks differ\n"
+              "4 changed, 0 unchanged, 0 skipped, 0 not in file\n");
+    EXPECT_EQ(test::ReadBytes(polish), TextDbBytes({{1, "Start "}, {2, "Okr\xB9\xBF" "enie %d"}, {3, "Wyj\x9C" "cie teraz"},
+                                                   {4, "Gotowe: 100%"}, {9, "Tylko po polsku"}, {EndMarkerId, "KONIEC"}}));
+}
+
+TEST_F(TranslatorRoundTripTest, VerboseNamesTheFirstTenKeysSkippedAndNotInTheFile) {
+    std::string csv = "context,source,target\n1,x,\n2,x,\n";
+    for (int key = 101; key <= 112; ++key) csv += std::to_string(key) + ",x,y\n";
+    const std::string in = Write("pl.csv", csv);
+    const CliRun quiet = RunCli({"import", "--dry-run", polish, in});
+    EXPECT_EQ(quiet.err, "0 changed, 0 unchanged, 2 skipped, 12 not in file\n");
+    const CliRun verbose = RunCli({"import", "--dry-run", "--verbose", polish, in});
+    EXPECT_EQ(verbose.err,
+              "Skipped: 1, 2\nNot in file: 101, 102, 103, 104, 105, 106, 107, 108, 109, 110 and 2 more\n"
+              "0 changed, 0 unchanged, 2 skipped, 12 not in file\n");
+}
+
+TEST_F(TranslatorRoundTripTest, ANewGameVersionAddsEveryMissingEntryInTheReferencesOrder) {
+    const std::string newEnglish = Write("new_en.def", TextDbBytes({{7, "First"}, {1, "Start"}, {2, "Lap %d of %d"},
+                                                                    {20, "Twenty"}, {21, "Twenty-one"}, {3, "Quit"},
+                                                                    {EndMarkerId, "END"}}));
+    const std::string po = dir.File("pl.po");
+    ASSERT_EQ(RunCli({"export", "--code-page", "1250", "--reference", newEnglish, "-o", po, polish}).code, kExitSuccess);
+    // A translator translates one of the new ones; another comes after the end marker.
+    std::string text = test::ReadBytes(po);
+    const std::string untranslated = "msgid \"Twenty\"\nmsgstr \"\"";
+    ASSERT_TRUE(Contains(text, untranslated));
+    text.replace(text.find(untranslated), untranslated.size(), "msgid \"Twenty\"\nmsgstr \"Dwadzie\xC5\x9B" "cia\"");
+    text += "\nmsgctxt \"30\"\nmsgid \"Late\"\nmsgstr \"\"\n";
+    test::WriteBytes(po, text);
+    const CliRun run = RunCli({"import", "--code-page", "1250", "--add-missing", polish, po});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "0 changed, 4 unchanged, 2 skipped, 0 not in file, 4 added\n");
+    EXPECT_EQ(test::ReadBytes(polish),
+              TextDbBytes({{7, "First"}, {1, "Start"}, {2, "Okr\xB9\xBF" "enie %s z"}, {20, "Dwadzie\x9C" "cia"},
+                           {21, "Twenty-one"}, {3, "Wyj\x9C" "cie"}, {4, ""}, {9, "Tylko po polsku"}, {30, "Late"},
+                           {EndMarkerId, "KONIEC"}}));
+}
+
+TEST_F(TranslatorRoundTripTest, ACarNameLongerThanItsFieldIsRefusedByNameAndNothingChanges) {
+    const std::string carsBytes = test::CarFileBytes(164, 5, {"Strela", "Vanta", "Orsa"});
+    const std::string cars = Write("carindex.def", carsBytes);
+    const std::string thirtyTwo(32, 'x');
+    // 32 characters of Polish are 32 bytes in windows-1250, though 64 in UTF-8.
+    std::string polishName;
+    for (int i = 0; i < 32; ++i) polishName += "\xC5\x82";
+    const CliRun refused = RunCli({"import", "--code-page", "1250", cars,
+                                   Write("cars.csv", "context,source,target\n1,x," + polishName + "\n3,x," +
+                                                         std::string(60, 'y') + "\n2,x," + thirtyTwo + "z\n")});
+    EXPECT_EQ(refused.code, kExitUnencodable);
+    EXPECT_EQ(refused.err,
+              "Car name 3 is 60 bytes long; a car name holds at most 32.\n"
+              "Car name 2 is 33 bytes long; a car name holds at most 32.\n"
+              "Nothing was written.\n");
+    EXPECT_EQ(test::ReadBytes(cars), carsBytes);
+
+    const CliRun taken = RunCli({"import", "--code-page", "1250", cars,
+                                 Write("cars.csv", "context,source,target\n1,x," + polishName + "\n2,x," + thirtyTwo + "\n")});
+    EXPECT_EQ(taken.code, kExitSuccess) << taken.err;
+    EXPECT_EQ(test::ReadBytes(cars), test::CarFileBytes(164, 5, {std::string(32, '\xB3'), thirtyTwo, "Orsa"}));
+}
+
+TEST_F(TranslatorRoundTripTest, FilesThatAreNotWhatTheyClaimChangeNothing) {
+    const struct {
+        const char* name;
+        std::string content;
+        const char* error;
+    } cases[] = {
+        {"page.xlf", "<html/>", "page.xlf:1: not an XLIFF 1.2 file: root <html>\n"},
+        {"two.xliff", "<?xml version=\"1.0\"?>\n<xliff version=\"2.0\"><file id=\"f\"/></xliff>\n",
+         "two.xliff:2: not an XLIFF 1.2 file: root <xliff version=\"2.0\">\n"},
+        {"excel.csv", "context;source;target\r\n3;Quit;Wyj\x9C" "cie\r\n",
+         "excel.csv:2: the file is not UTF-8 (save it as UTF-8)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = RunCli({"import", "--code-page", "1250", polish, Write(c.name, c.content)});
+        EXPECT_EQ(run.code, kExitInvalidInput);
+        EXPECT_EQ(run.err, dir.Path() + "/" + c.error);
+        EXPECT_EQ(test::ReadBytes(polish), polishBytes);
+    }
+    // What a German spreadsheet writes: semicolons, the file's line ends.
+    const CliRun semicolons =
+        RunCli({"import", "--code-page", "1250", polish,
+                Write("excel.csv", "context;source;target\r\n3;Quit;\"Wyj\xC5\x9B" "cie; teraz\"\r\n")});
+    EXPECT_EQ(semicolons.code, kExitSuccess) << semicolons.err;
+    EXPECT_EQ(semicolons.err, "1 changed, 0 unchanged, 0 skipped, 0 not in file\n");
+}
+
+TEST(ImportFlowTest, TheTextsWrittenAreKeptWithTheirSourcesWhenAsked) {
+    test::TempDir dir;
+    const std::string path = dir.File("textdb_de.def");
+    test::WriteBytes(path, TextDbBytes({{1, "eins"}, {2, "zwei"}, {EndMarkerId, "ENDE"}}));
+    Document document;
+    NullProgress progress;
+    ASSERT_TRUE(document.Open(path, progress).loaded);
+    const platform::CodePage codePage(1252);
+    const std::vector<ImportedUnit> units = {
+        {"1", "one", "Eins", false}, {"2", "two", "zwei", false}, {"5", "five", "", true}, {"3", "three", "drei", false}};
+    EXPECT_TRUE(PrepareImport(document, codePage, units, true).applied.empty());
+    const PreparedImport prepared = PrepareImport(document, codePage, units, true, true);
+    ASSERT_EQ(prepared.result, PreparedImport::Result::Ready);
+    std::vector<std::string> applied;
+    for (const AppliedText& text : prepared.applied) {
+        applied.push_back(text.key + "|" + text.source.toStdString() + "|" + text.target.toStdString());
+    }
+    EXPECT_EQ(applied, (std::vector<std::string>{"1|one|Eins", "5|five|five", "3|three|drei"}));
+    EXPECT_EQ(ApplyImport(document, prepared), 3);
+    EXPECT_EQ(document.Table().RowCount(), 6);
+    // The same again changes nothing, and is no step.
+    const PreparedImport again = PrepareImport(document, codePage, units, true, true);
+    EXPECT_EQ(again.added, 0);
+    EXPECT_TRUE(again.applied.empty());
+    EXPECT_EQ(ApplyImport(document, again), 0);
+    EXPECT_NE(document.Undo(), 0);
+    EXPECT_EQ(document.Table().RowCount(), 4);
+    EXPECT_FALSE(document.CanUndo());
+}
+
+}  // namespace
+}  // namespace vorla::cli

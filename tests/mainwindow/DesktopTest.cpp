@@ -1,0 +1,305 @@
+// The desktop's conventions: keys, Tab, files from outside the dialog, Save as, recent
+// files, read-only files, Qt's own German.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QThread>
+
+#include <filesystem>
+
+#include "EditorFixture.h"
+#include "data/TextDb.h"
+#include "support/WriteProtectedCopy.h"
+#include "mainwindow/StringGrid.h"
+
+namespace vorla::test {
+namespace {
+
+class DesktopTest : public EditorTest {
+protected:
+    int Row() { return form1.Session.CurrentRow(); }
+    // Drags a file over `target`, as the drag manager does, and drops it where it was
+    // taken: true when something took it.
+    bool DragAndDrop(QWidget* target, const std::string& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted()) return false;
+        // The window takes what the edit lines pass on.
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form1, &drop);
+        return true;
+    }
+    std::vector<TextEntry> Entries(int count) {
+        std::vector<TextEntry> entries;
+        for (int i = 1; i <= count; ++i) entries.push_back({i, "text " + std::to_string(i)});
+        return entries;
+    }
+};
+
+TEST_F(DesktopTest, CommandsHaveThePlatformsKeysAndTheMenusMnemonics) {
+    const struct {
+        QAction* action;
+        QKeySequence::StandardKey key;
+    } keys[] = {{form1.MM11, QKeySequence::Open},      {form1.MM12, QKeySequence::Save},
+                {form1.MMSaveAs, QKeySequence::SaveAs}, {form1.MM23, QKeySequence::Find},
+                {form1.MM14, QKeySequence::Quit},       {form1.MMFindNext, QKeySequence::FindNext},
+                {form1.MMFindPrevious, QKeySequence::FindPrevious}};
+    for (const auto& k : keys) {
+        EXPECT_EQ(k.action->shortcuts(), QKeySequence::keyBindings(k.key)) << k.action->objectName().toStdString();
+    }
+    EXPECT_EQ(form1.MM1->title(), "&File");
+    form1.RadioGroup1Items->button(kGerman)->click();
+    EXPECT_EQ(form1.MM1->title(), "&Datei");
+    EXPECT_EQ(form1.MM2->title(), "&Bearbeiten");
+    EXPECT_EQ(WithoutMnemonic(form1.MM22->text()), "Alle Änderungen zurücksetzen");  // the same words
+}
+
+TEST_F(DesktopTest, TabGoesThroughTheControlsInReadingOrderAndBack) {
+    Open(WriteFile("textdb_en.def", TextDbBytes(Entries(5))));
+    // Apply and Reset all changes available: a change applied, and a key in the line.
+    form1.Session.MoveTo(3);
+    form1.Session.Type("changed");
+    form1.Session.Apply();
+    form1.Session.NoteKey();
+    QWidget* first = form1.RadioGroup1Items->checkedButton();
+    first->setFocus();
+    QStringList forward;
+    for (int press = 0; press < 8; ++press) {
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        forward << Focused()->objectName();
+    }
+    EXPECT_EQ(forward.mid(0, 7), (QStringList{"Edit3", "Button4", "StringGrid1", "Edit1", "Button1", "Button5",
+                                              "Button2"}));
+    EXPECT_EQ(Row(), 3);  // Tab through the grid leaves the current row alone
+    for (int press = 0; press < 7; ++press) QTest::keyClick(Focused(), Qt::Key_Backtab);
+    EXPECT_EQ(Focused()->objectName(), "Edit3");
+}
+
+TEST_F(DesktopTest, PagesAndTheEndsFromTheEditorLine) {
+    Open(WriteFile("textdb_en.def", TextDbBytes(Entries(100))));
+    const int page = form1.StringGrid1->viewport()->height() / TStringGrid::kRowHeight;
+    ASSERT_GT(page, 1);
+    QTest::keyClick(form1.Edit1, Qt::Key_PageDown);
+    EXPECT_EQ(Row(), 1 + page);
+    EXPECT_EQ(form1.Edit1->text().toStdString(), "text " + std::to_string(1 + page));
+    EXPECT_FALSE(form1.MM21->isEnabled());  // a move, not an edit
+    QTest::keyClick(form1.Edit1, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Row(), 100);
+    EXPECT_EQ(form1.Edit1->cursorPosition(), form1.Edit1->text().size());
+    QTest::keyClick(form1.Edit1, Qt::Key_PageDown);  // at the end: stays
+    EXPECT_EQ(Row(), 100);
+    QTest::keyClick(form1.Edit1, Qt::Key_PageUp);
+    EXPECT_EQ(Row(), 100 - page);
+    QTest::keyClick(form1.Edit1, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Row(), 1);
+}
+
+TEST_F(DesktopTest, FindNextRepeatsTheSearchAndSaysWhenThereIsNoMore) {
+    Open(WriteFile("textdb_en.def", TextDbBytes({{1, "apple"}, {2, "pear"}, {3, "apple pie"}})));
+    form1.MMFindNext->trigger();  // nothing searched yet: the dialog asks
+    ASSERT_TRUE(form2.isVisible());
+    form2.Edit2->setText("APPLE");
+    form2.Button1->click();
+    form1.MMFindNext->trigger();
+    EXPECT_EQ(Row(), 3);
+    EXPECT_EQ(Focused(), form1.Edit1);
+    form1.MMFindNext->trigger();
+    EXPECT_EQ(Row(), 3);
+    EXPECT_EQ(form1.StatusBar1->currentMessage(), "\"APPLE\" not found.");
+    form1.MMFindPrevious->trigger();
+    EXPECT_EQ(Row(), 1);
+}
+
+TEST_F(DesktopTest, FilesComeInByNameByDropAndFromTheRecentList) {
+    TempDir settingsDir;
+    QSettings settings(QString::fromStdString(settingsDir.File("settings.ini")), QSettings::IniFormat);
+    form1.SetSettings(&settings);
+    const std::string first = WriteFile("textdb_en.def", TextDbBytes({{1, "one"}}));
+    const std::string second = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}}));
+
+    form1.OpenFile(QString::fromStdString(first));  // what a file named at start does
+    EXPECT_EQ(form1.Doc.CurrentFileName(), first);
+    EXPECT_TRUE(DragAndDrop(form1.Edit1, second));  // on the editor line: the window opens it
+    EXPECT_EQ(form1.Doc.CurrentFileName(), second);
+    EXPECT_FALSE(form1.Edit1->text().contains("file:"));
+    EXPECT_EQ(settings.value("recentFiles").toStringList(),
+              (QStringList{QString::fromStdString(second), QString::fromStdString(first)}));
+
+    // A recent file that is gone is taken off the list with a message.
+    std::filesystem::remove(FsPath(first));
+    const QList<QAction*> recent = form1.MMRecent->actions();
+    ASSERT_EQ(recent.size(), 2);
+    recent[1]->trigger();
+    EXPECT_EQ(dialogs.messages.back().text.toStdString(), first + " is gone; it was taken off the list.");
+    EXPECT_EQ(form1.MMRecent->actions().size(), 1);
+    EXPECT_EQ(form1.Doc.CurrentFileName(), second);
+}
+
+TEST_F(DesktopTest, SaveAsWritesANewFileWholeAndOpensIt) {
+    const std::string original = TextDbBytes({{1, "one"}, {2, "two"}});
+    const std::string english = WriteFile("textdb_en.def", original);
+    Open(english);
+    form1.Edit1->setText("jeden");
+    form1.MM21->setEnabled(true);
+    form1.MM21->trigger();
+    const std::string polish = dir.File("textdb_pl.def");
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(polish), 0});
+    form1.MMSaveAs->trigger();
+    EXPECT_EQ(ReadBytes(polish), TextDbBytes({{1, "jeden"}, {2, "two"}}));
+    EXPECT_EQ(ReadBytes(english), original);
+    EXPECT_EQ(form1.Doc.CurrentFileName(), polish);
+#ifdef _WIN32
+    // The temporary folder's longer path (C:/users/...) is shown shortened in the middle.
+    EXPECT_TRUE(form1.GroupBox1->title().endsWith(QStringLiteral("/textdb_pl.def"))) << form1.GroupBox1->title().toStdString();
+#else
+    EXPECT_EQ(form1.GroupBox1->title().toStdString(), polish);
+#endif
+    EXPECT_FALSE(form1.MM12->isEnabled());
+    // Only the new file is in the folder: no temporary one is left.
+    EXPECT_FALSE(Exists(polish + ".part"));
+
+    // A car file keeps the rest of its records.
+    const std::string cars = CarFileBytes(164, 4, {"A", "B"});
+    Open(WriteFile("carindex.def", cars));
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(dir.File("copy.def")), 0});
+    form1.MMSaveAs->trigger();
+    EXPECT_EQ(ReadBytes(dir.File("copy.def")), cars);
+}
+
+TEST_F(DesktopTest, AFileThatCannotBeWrittenOpensForViewing) {
+    const std::string source = WriteFile("source.def", TextDbBytes({{1, "one"}, {2, "two"}}));
+    const WriteProtectedCopy locked(dir, source);
+    if (!locked.Protected()) GTEST_SKIP() << "no way to protect a file from writing here";
+    Open(locked.Path());
+    ASSERT_TRUE(form1.Doc.IsLoaded());
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(form1.GroupBox1->title().endsWith(" (read-only)"));
+    form1.Edit1->setText("changed");
+    form1.MM21->setEnabled(true);
+    form1.MM21->trigger();
+    dialogs.answers = {MessageAnswer::No};
+    form1.MM12->trigger();  // asked first; No leaves everything as it is
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "textdb_en.def is write-protected. Remove the protection and save?");
+    EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNoNoDefault);
+    EXPECT_EQ(ReadBytes(locked.Path()), ReadBytes(source));
+    EXPECT_TRUE(form1.MM12->isEnabled());
+
+    dialogs.answers = {MessageAnswer::Yes};
+    form1.MM12->trigger();  // Yes saves as before: where the protection can't go, it says why
+    if (ReadBytes(locked.Path()) == ReadBytes(source)) {
+        ASSERT_EQ(dialogs.messages.size(), 3u);
+        EXPECT_TRUE(dialogs.messages[2].text.startsWith("Error while saving!\n"));
+        EXPECT_TRUE(form1.MM12->isEnabled());
+    } else {
+        EXPECT_EQ(ReadBytes(locked.Path()), TextDbBytes({{1, "changed"}, {2, "two"}}));
+        EXPECT_FALSE(form1.MM12->isEnabled());
+    }
+}
+
+TEST_F(DesktopTest, QtsOwnTextsFollowTheLanguage) {
+    auto yes = [] {
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes);
+        return box.button(QMessageBox::Yes)->text();
+    };
+    EXPECT_EQ(WithoutMnemonic(yes()), "Yes");
+    form1.RadioGroup1Items->button(kGerman)->click();
+    EXPECT_EQ(WithoutMnemonic(yes()), "Ja");
+    form1.RadioGroup1Items->button(kEnglish)->click();
+    EXPECT_EQ(WithoutMnemonic(yes()), "Yes");
+}
+
+}  // namespace
+}  // namespace vorla::test
+
+namespace vorla::test {
+namespace {
+
+class SavingAmongOthersTest : public EditorTest {};
+
+TEST_F(SavingAmongOthersTest, AnotherProgramsChangeIsNotReplacedWithoutAsking) {
+    const std::string path = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}, {2, "zwei"}}));
+    Open(path);
+    form1.Edit1->setText("mine");
+    form1.MM21->setEnabled(true);
+    form1.MM21->trigger();
+    QThread::msleep(10);
+    const std::string theirs = TextDbBytes({{1, "theirs"}});
+    WriteBytes(path, theirs);
+    dialogs.answers = {MessageAnswer::No};
+    form1.MM12->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "textdb_de.def was changed by another program since it was opened. "
+                                        "Save anyway and replace those changes?");
+    EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNoCancelNoDefault);  // No the default
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_TRUE(form1.MM12->isEnabled());
+    dialogs.answers = {MessageAnswer::Yes};
+    form1.MM12->trigger();
+    EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "mine"}, {2, "zwei"}}));
+    EXPECT_FALSE(form1.MM12->isEnabled());
+}
+
+TEST_F(SavingAmongOthersTest, ABackupLeftBesideTheFileIsOffered) {
+    const std::string path = WriteFile("textdb_de.def", "damaged");
+    const std::string backup = WriteFile("textdb_de.qbk", TextDbBytes({{1, "complete"}}));
+    dialogs.answers = {MessageAnswer::No};
+    Open(path);  // No: the file as it is, whose load error names the backup
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "A backup copy from a save that did not finish was found: textdb_de.qbk. "
+                                        "Open the backup's content instead?");
+    EXPECT_EQ(dialogs.messages[1].text, "textdb_de.def is not a valid Vorla text file!\nThe backup copy "
+                                        "textdb_de.qbk holds the content from before a save that did not finish.");
+    dialogs.answers = {MessageAnswer::Yes};
+    Open(path);  // Yes: the backup's content, to be saved into the file
+    EXPECT_EQ(form1.Doc.CurrentFileName(), path);
+    EXPECT_EQ(form1.Edit1->text(), "complete");
+    EXPECT_TRUE(form1.MM12->isEnabled());
+    form1.MM12->trigger();
+    EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "complete"}}));
+    EXPECT_FALSE(Exists(backup));
+}
+
+TEST_F(DesktopTest, ABoxWithThousandsOfDetailsFitsTheScreenAndScrollsThem) {
+    QStringList details;
+    for (int line = 1; line <= 3000; ++line) details << QStringLiteral("%1: the line breaks differ").arg(line);
+    QtDialogService service;
+    QSize shown;
+    QSize available;
+    bool scrolls = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        // Opened as the user would, with the details showing.
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+        }
+        QApplication::processEvents();
+        auto* area = box->findChild<QTextEdit*>();
+        scrolls = area != nullptr && area->isVisible() && area->verticalScrollBar()->maximum() > 0;
+        shown = box->frameGeometry().size();
+        available = box->screen()->availableGeometry().size();
+        box->accept();
+    });
+    service.ShowDetails(&form1, QStringLiteral("1 changed\n3000 with warnings (see the details)"), details.join(u'\n'),
+                        QStringLiteral("Import"), MessageIcon::Information);
+    EXPECT_TRUE(scrolls);
+    EXPECT_LE(shown.height(), available.height());
+    EXPECT_LE(shown.width(), available.width());
+}
+
+}  // namespace
+}  // namespace vorla::test

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ScriptedDialogs.h"
+#include "find/Unit2.h"
+#include "platform/CodePage.h"
+#include "platform/SystemLanguage.h"
+#include "support/TestFiles.h"
+#include "mainwindow/Unit1.h"
+
+namespace vorla::test {
+
+// Sets the locale variables the program reads for the fixture's lifetime.
+class ScopedLocale {
+public:
+#ifdef _WIN32
+    // Windows takes the language from the user's settings, not from the environment.
+    explicit ScopedLocale(const char* lang) {
+        platform::OverrideSystemLanguageForTests(platform::LanguageIdForLocale(lang));
+    }
+    ~ScopedLocale() { platform::OverrideSystemLanguageForTests(0); }
+#else
+    explicit ScopedLocale(const char* lang) {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            const char* value = std::getenv(name);
+            saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_MESSAGES");
+        ::setenv("LANG", lang, 1);
+    }
+    ~ScopedLocale() {
+        const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (saved_[i]) {
+                ::setenv(names[i], saved_[i]->c_str(), 1);
+            } else {
+                ::unsetenv(names[i]);
+            }
+        }
+    }
+
+private:
+    std::vector<std::optional<std::string>> saved_;
+#endif
+};
+
+// The two windows as the program starts them, shown and active, with scripted dialogs.
+class EditorTest : public ::testing::Test {
+protected:
+    explicit EditorTest(const char* lang = "en_US.UTF-8") : locale_(lang), form1(dialogs, codePage), form2(form1) {
+        form1.SetFindDialog(&form2);
+        form1.show();
+        QApplication::setActiveWindow(&form1);
+        static_cast<void>(QTest::qWaitForWindowActive(&form1));
+    }
+
+    // Opens `path` through the Open command as the user would (tool button's action).
+    void Open(const std::string& path) {
+        dialogs.chosenFiles.push_back(QString::fromStdString(path));
+        form1.MM11->trigger();
+    }
+    std::string WriteFile(const std::string& name, const std::string& bytes) {
+        const std::string path = dir.File(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    QWidget* Focused() const { return QApplication::focusWidget(); }
+
+    ScopedLocale locale_;
+    ScriptedDialogs dialogs;
+    platform::CodePage codePage{1252};
+    TForm1 form1;
+    TForm2 form2;
+    TempDir dir;
+};
+
+}  // namespace vorla::test
+
+// Failures show texts, not their code units.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

@@ -1,0 +1,254 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QRadioButton>
+
+#include "EditorFixture.h"
+#include "data/TextDb.h"
+#include "document/TextSearch.h"
+
+namespace vorla::test {
+namespace {
+
+class FindDialogTest : public EditorTest {
+protected:
+    void ShowDialog() {
+        form1.MM23->trigger();
+        QApplication::setActiveWindow(&form2);
+        static_cast<void>(QTest::qWaitForWindowActive(&form2));
+    }
+    void CloseDialog() { form2.Button1->click(); }
+    // "text Down", "ID", "number", "text Up", "text" (no direction)
+    std::string Mode() {
+        std::string mode = form2.RadioButton5->isChecked() ? "text"
+                           : form2.RadioButton4->isChecked() ? "ID"
+                           : form2.RadioButton3->isChecked() ? "number"
+                                                             : "none";
+        if (form2.RadioButton1->isChecked()) mode += " Down";
+        if (form2.RadioButton2->isChecked()) mode += " Up";
+        return mode;
+    }
+    void Find(const QString& text) {
+        form2.Edit2->setText(text);
+        form2.Button3->click();
+    }
+    int Row() { return form1.Session.CurrentRow(); }
+    std::string Cell(int column, int row) { return std::string(form1.Doc.Table().Cell(column, row)); }
+    QString ReplaceAll(const QString& find, const QString& replacement) {
+        form2.Edit1->setText(find);
+        form2.Edit3->setText(replacement);
+        dialogs.messages.clear();
+        form2.Button2->click();
+        EXPECT_EQ(dialogs.messages.size(), 1u);
+        return dialogs.messages.empty() ? QString() : dialogs.messages.back().text;
+    }
+
+    const std::string words = TextDbBytes({{5, "Hello world"}, {-7, "small h\xE4user"}, {7, "HELLO again"},
+                                           {70, "gro\xDF" "e H\xC4user"}, {8, "hello last"}});
+};
+
+TEST_F(FindDialogTest, ModeAndDirectionAcrossShowings) {
+    Open(WriteFile("textdb_en.def", words));
+    ShowDialog();
+    EXPECT_EQ(Mode(), "text Down");  // first showing
+    EXPECT_TRUE(form2.RadioButton4->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), form2.Edit2);
+
+    form2.RadioButton2->click();
+    CloseDialog();
+    ShowDialog();
+    EXPECT_EQ(Mode(), "text Down");  // closed in text mode: Down again
+
+    form2.RadioButton2->click();
+    form2.RadioButton4->click();
+    EXPECT_EQ(Mode(), "ID");
+    EXPECT_FALSE(form2.RadioButton5->isChecked());
+    EXPECT_FALSE(form2.RadioButton1->isEnabled());
+    form2.RadioButton3->click();  // between number and ID mode the memory stays
+    CloseDialog();
+    ShowDialog();
+    EXPECT_EQ(Mode(), "text Up");  // closed in number mode: the remembered direction
+    EXPECT_EQ(form2.RememberedDirection, 2);
+
+    form2.RadioButton1->click();
+    form2.RadioButton4->click();
+    CloseDialog();
+    Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"A", "B"})));
+    ShowDialog();
+    EXPECT_EQ(Mode(), "text Down");
+    EXPECT_FALSE(form2.RadioButton4->isEnabled());  // find by ID only for a text database
+    form2.RadioButton5->click();
+    EXPECT_TRUE(form2.RadioButton1->isEnabled());
+}
+
+TEST_F(FindDialogTest, FindByTextGoesOneWayWithoutWrappingAndLowersAsciiOnly) {
+    Open(WriteFile("textdb_en.def", words));
+    ShowDialog();
+    QStringList visited;
+    for (int press = 0; press < 4; ++press) {
+        Find("HELLO");
+        visited << QString::number(Row());
+    }
+    EXPECT_EQ(visited, (QStringList{"3", "5", "5", "5"}));  // stops at the last match
+    EXPECT_EQ(form1.Edit1->text(), "hello last");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), &form2);  // the focus stays in the dialog
+
+    form2.RadioButton2->click();
+    Find("hello");
+    EXPECT_EQ(Row(), 3);
+    Find("hello");
+    EXPECT_EQ(Row(), 1);
+    Find("hello");  // up from row 1: nothing
+    EXPECT_EQ(Row(), 1);
+
+    form2.RadioButton1->click();
+    Find(QString::fromUtf8("Häuser"));  // ä is compared as itself
+    EXPECT_EQ(Row(), 2);
+    Find(QString::fromUtf8("HÄUSER"));
+    EXPECT_EQ(Row(), 4);
+    Find(QString::fromUtf8("HÄUSER"));
+    EXPECT_EQ(Row(), 4);
+
+    form2.Edit2->clear();
+    form1.Edit1->setFocus();
+    form2.Button3->click();  // an empty search line only takes the focus
+    EXPECT_EQ(QApplication::focusWidget(), form2.Edit2);
+    EXPECT_EQ(Row(), 4);
+
+    form2.Edit2->setText("again");
+    form1.Session.MoveTo(1);
+    QTest::keyClick(form2.Edit2, Qt::Key_Return);  // Enter finds too
+    EXPECT_EQ(Row(), 3);
+}
+
+TEST_F(FindDialogTest, FindByIdAndByNumberCompareExactly) {
+    Open(WriteFile("textdb_en.def", words));
+    ShowDialog();
+    form2.RadioButton4->click();
+    Find("-7");
+    EXPECT_EQ(Row(), 2);
+    for (const char* miss : {"07", "+7", "7 ", "-07"}) {
+        Find(miss);
+        EXPECT_EQ(Row(), 2) << miss;
+    }
+    Find("7");
+    EXPECT_EQ(Row(), 3);
+
+    // A match in the current row moves nothing; typed text is applied before the line is
+    // filled again, so nothing typed is lost.
+    form1.Edit1->setText("typed, not applied");
+    Find("7");
+    EXPECT_EQ(Row(), 3);
+    EXPECT_EQ(form1.Edit1->text(), "typed, not applied");
+    EXPECT_EQ(Cell(2, 3), "typed, not applied");
+
+    form2.RadioButton3->click();
+    Find("5");
+    EXPECT_EQ(Row(), 5);
+    Find("05");
+    EXPECT_EQ(Row(), 5);
+}
+
+TEST_F(FindDialogTest, ACharacterTheFileCannotHoldIsFoundNowhere) {
+    Open(WriteFile("textdb_en.def", TextDbBytes({{1, "a"}, {2, "why?"}})));
+    ShowDialog();
+    Find(QString::fromUtf8("ł"));  // not taken for the '?' it would be stored as
+    EXPECT_EQ(Row(), 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
+    const std::string path = WriteFile("textdb_en.def", TextDbBytes({{1, "abc abc"}, {2, "ABC"}, {3, "xyz"},
+                                                                     {4, "\xE4pfel \xC4pfel"}, {5, "abc"}}));
+    Open(path);
+    form1.Session.MoveTo(5);
+    ShowDialog();
+    EXPECT_EQ(ReplaceAll("nothing", "x"), "0 strings were replaced.");
+    EXPECT_FALSE(form1.MM12->isEnabled());
+    EXPECT_EQ(ReplaceAll("", "x"), "0 strings were replaced.");
+    EXPECT_EQ(ReplaceAll("abc", "abc"), "1 string was replaced.");  // only "ABC" changes
+    EXPECT_EQ(Cell(2, 2), "abc");
+    EXPECT_EQ(Cell(2, 1), "abc abc");
+    EXPECT_EQ(ReplaceAll("abc", "abc"), "0 strings were replaced.");
+    EXPECT_EQ(ReplaceAll("ABC", "ABC"), "3 strings were replaced.");  // a change of case counts
+    EXPECT_EQ(Cell(2, 1), "ABC ABC");
+    EXPECT_EQ(ReplaceAll(QString::fromUtf8("ä"), "ae"), "1 string was replaced.");
+    EXPECT_EQ(Cell(2, 4), "aepfel aepfel");
+    EXPECT_EQ(ReplaceAll("xyz", "x"), "1 string was replaced.");
+    EXPECT_EQ(ReplaceAll("x", "xx"), "1 string was replaced.");  // the replacement is not searched again
+    EXPECT_EQ(Cell(2, 3), "xx");
+    EXPECT_EQ(dialogs.messages.back().caption, "Replace");
+    EXPECT_EQ(dialogs.messages.back().icon, MessageIcon::Information);
+
+    // Save becomes available from both places, and so does Reset all changes, which takes
+    // the change back. The editor line shows the current row's new text, so that Enter
+    // can't write the old one back.
+    EXPECT_TRUE(form1.MM12->isEnabled());
+    EXPECT_TRUE(form1.ToolButton2->isEnabledTo(&form1));
+    EXPECT_TRUE(form1.MM22->isEnabled());
+    EXPECT_EQ(form1.Edit1->text(), "ABC");
+    CloseDialog();
+    EXPECT_TRUE(form1.ToolButton2->isEnabled());
+    form1.MM12->trigger();
+    EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "ABC ABC"}, {2, "ABC"}, {3, "xx"}, {4, "aepfel aepfel"}, {5, "ABC"}}));
+}
+
+TEST_F(FindDialogTest, ACarNameLongerThanItsFieldIsRefused) {
+    const std::string original = CarFileBytes(200, 4, {"Kestrel", "Vanta"});
+    const std::string path = WriteFile("carcyclopedia.def", original);
+    Open(path);
+    ShowDialog();
+    const QString longName = QString(30, QLatin1Char('Z'));
+    EXPECT_EQ(ReplaceAll("Kestrel", longName), "1 string was replaced.");
+    EXPECT_EQ(Cell(2, 1), std::string(30, 'Z'));
+    EXPECT_EQ(ReplaceAll("Z", "ZZ"), "Car name 1 is 60 bytes long; a car name holds at most 32.");
+    EXPECT_EQ(dialogs.messages.back().icon, MessageIcon::Error);
+    EXPECT_EQ(Cell(2, 1), std::string(30, 'Z'));  // nothing replaced
+    CloseDialog();
+    form1.MM12->trigger();
+    std::string expected = original;
+    expected.replace(200 + 96, 32, std::string(30, 'Z') + std::string(2, '\0'));
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST_F(FindDialogTest, OpeningEmptiesTheSearchLineOnly) {
+    const std::string path = WriteFile("textdb_en.def", words);
+    Open(path);
+    ShowDialog();
+    form2.Edit2->setText("search");
+    form2.Edit1->setText("find");
+    form2.Edit3->setText("replace");
+    CloseDialog();
+    Open(path);
+    EXPECT_EQ(form2.Edit2->text(), "");
+    EXPECT_EQ(form2.Edit1->text(), "find");
+    EXPECT_EQ(form2.Edit3->text(), "replace");
+}
+
+TEST(ReplaceIgnoringCaseTest, UpperCasesByTheCodePage) {
+    const platform::CodePage western(1252);
+    const struct {
+        const char* text;
+        const char* find;
+        const char* replacement;
+        const char* result;
+    } cases[] = {
+        {"a", "a", "aa", "aa"},
+        {"aaa", "aa", "b", "ba"},
+        {"Stra\xDF" "e STRASSE", "\xDF", "ss", "Strasse STRASSE"},
+        {"\xFF\x9F", "\xFF", "y", "yy"},
+        {"\xB5m", "\xB5", "u", "um"},
+        {"\xE9t\xC9", "\xC9", "E", "EtE"},
+        {"abc", "", "x", "abc"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReplaceIgnoringCase(c.text, c.find, c.replacement, western.UpperCaseTable()), c.result) << c.text;
+    }
+    EXPECT_EQ(western.UpperCase('\xDF'), '\xDF');
+    EXPECT_EQ(western.UpperCase('\xB5'), '\xB5');
+    EXPECT_EQ(western.UpperCase('\xE4'), '\xC4');
+}
+
+}  // namespace
+}  // namespace vorla::test

@@ -1,0 +1,111 @@
+// Renders the editor into a PNG, for the README and docs/:
+//   vorla_screenshot EXAMPLE.def OUTPUT.png
+//     the editor with a sample file open (Qt's offscreen platform);
+//   vorla_screenshot --workbench OUTPUT.png [SECONDS]
+//     translating: a Polish file (windows-1250) beside its English reference, a multi-line
+//     entry current, the search bar filtering, the progress in the status bar, in the
+//     language of LANG. On the platform of the environment (a display when there is one),
+//     kept on the screen for SECONDS so that the whole screen can be taken as well.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ScriptedDialogs.h"
+#include "data/TextDb.h"
+#include "find/Unit2.h"
+#include "platform/CodePage.h"
+#include "support/TestFiles.h"
+#include "mainwindow/Unit1.h"
+
+namespace {
+
+int Example(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    vorla::test::ScriptedDialogs dialogs;
+    const vorla::platform::CodePage westernEurope(1252);
+    vorla::TForm1 form1(dialogs, westernEurope);
+    vorla::TForm2 form2(form1);
+    form1.SetFindDialog(&form2);
+    form1.show();
+    dialogs.chosenFiles.push_back(QString::fromLocal8Bit(argv[1]));
+    form1.ToolButton1Click();
+    form1.Timer1Timer();
+    QApplication::processEvents();
+    if (!form1.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
+    return dialogs.messages.empty() ? 0 : 1;
+}
+
+int Workbench(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    using vorla::EndMarkerId;
+    using vorla::test::TextDbBytes;
+    // Invented texts; the Polish ones in windows-1250.
+    const vorla::test::TempDir dir;
+    const std::string english = dir.File("textdb_en.def");
+    const std::string polish = dir.File("textdb_pl.def");
+    vorla::test::WriteBytes(english, TextDbBytes({{1, "New game"},
+                                                  {2, "Load game"},
+                                                  {3, "Quit"},
+                                                  {4, "Options"},
+                                                  {5, "Race against %d drivers\r\non the night track"},
+                                                  {6, "Your car has <B>%d</B> points"},
+                                                  {7, "Credits"},
+                                                  {8, "Press any key\r\nto continue"},
+                                                  {EndMarkerId, "END"}}));
+    vorla::test::WriteBytes(polish, TextDbBytes({{1, "Nowa gra"},
+                                                 {2, "Wczytaj gr\xEA"},
+                                                 {3, "Quit"},
+                                                 {4, "Opcje"},
+                                                 {5, "Wy\x9C" "cig z %d kierowcami\r\nna nocnym torze"},
+                                                 {6, "Twoje auto ma <B>%d</B> punkt\xF3w"},
+                                                 {8, "Naci\x9Cnij dowolny klawisz\r\naby kontynuowa\xE6"},
+                                                 {EndMarkerId, "END"}}));
+    vorla::test::ScriptedDialogs dialogs;
+    const vorla::platform::CodePage westernEurope(1252);
+    vorla::TForm1 form1(dialogs, westernEurope);
+    vorla::TForm2 form2(form1);
+    form1.SetFindDialog(&form2);
+    form1.show();
+    form1.OpenFile(QString::fromStdString(polish));
+    form1.CodePageClick(1250);
+    dialogs.chosenFiles.push_back(QString::fromStdString(english));
+    form1.MMOpenReferenceClick();
+    form1.MMSearchBarClick();
+    form1.EditSearch->setText(QStringLiteral("%d"));
+    form1.Session.MoveTo(5);
+    form1.Edit1->setFocus();
+    form1.Timer1Timer();
+    const int seconds = argc > 3 ? std::atoi(argv[3]) : 0;
+    QElapsedTimer shown;
+    shown.start();
+    do {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    } while (shown.elapsed() < 1000LL * seconds);
+    if (!form1.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
+    return dialogs.messages.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--workbench") == 0) return Workbench(argc, argv);
+    if (argc != 3) {
+        std::fputs("usage: vorla_screenshot EXAMPLE.def OUTPUT.png\n"
+                   "       vorla_screenshot --workbench OUTPUT.png [SECONDS]\n",
+                   stderr);
+        return 2;
+    }
+    return Example(argc, argv);
+}

@@ -1,0 +1,242 @@
+// Similarity, the word index against a scan of every unit, suggestions and the worker.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <random>
+
+#include "MemoryTestSupport.h"
+#include "memory/MemoryIndex.h"
+#include "memory/MemoryWorker.h"
+#include "memory/Similarity.h"
+#include "memory/Suggestions.h"
+
+namespace vorla::memory::test {
+namespace {
+
+std::u16string U16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+}
+
+int Percent(const QString& a, const QString& b, int minPercent = 0) {
+    WordDictionary dictionary;
+    const std::u16string textA = U16(a);
+    const std::u16string textB = U16(b);
+    const std::vector<std::uint32_t> wordsA = WordNumbers(textA, dictionary, true);
+    const std::vector<std::uint32_t> wordsB = WordNumbers(textB, dictionary, true);
+    return SimilarityPercent({textA, wordsA}, {textB, wordsB}, minPercent);
+}
+
+TEST(SimilarityTest, PercentagesOfCharactersAndWords) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int percent;
+    };
+    // (1 - characters edited / longer length + 1 - words edited / more words) / 2.
+    const Case cases[] = {
+        {"Lap %d of %d", "Lap %d of %d", 100},
+        {"Start race", "Start Race", 95},         // one character; the words alike without case
+        {"Lap %d of %d", "Lap %d of %d.", 96},    // one character added; the same words
+        {"New game", "Load game", 52},            // 4 of 9 characters, 1 of 2 words: 52.7
+        {"Quit", "Quit game", 47},
+        {"...", "!!!", 50},                       // no words on either side: words alike
+        {"...", "Yes", 0},
+        {"", "", 100},
+        {"Ąę", "ąę", 75},                         // case counts for characters only
+    };
+    for (const Case& test : cases) {
+        const int got = Percent(QString::fromUtf8(test.a), QString::fromUtf8(test.b));
+        EXPECT_EQ(got, test.percent) << test.a << " / " << test.b;
+        EXPECT_EQ(Percent(QString::fromUtf8(test.b), QString::fromUtf8(test.a)), got) << "symmetric";
+    }
+    // Below the minimum: -1, also when the comparison stops early.
+    EXPECT_EQ(Percent(QStringLiteral("Lap %d of %d"), QStringLiteral("Completely different words"), 70), -1);
+    EXPECT_EQ(Percent(QStringLiteral("Start race"), QStringLiteral("Start Race"), 96), -1);
+    EXPECT_EQ(Percent(QStringLiteral("Start race"), QStringLiteral("Start Race"), 95), 95);
+}
+
+// Game-like texts from a small vocabulary, many of them near one another.
+std::vector<std::string> MakeSources(int count, std::mt19937& random) {
+    static const char* const kWords[] = {"race", "lap",  "car",   "engine", "speed", "the",   "of",   "%d",
+                                         "new",  "best", "time",  "track",  "Start", "Quit",  "game", "<B>",
+                                         "turbo", "tyre", "pit",  "stop",   "fast",  "slow",  "over", "Ümlaut"};
+    std::uniform_int_distribution<int> word(0, static_cast<int>(std::size(kWords)) - 1);
+    std::uniform_int_distribution<int> length(0, 7);
+    std::vector<std::string> sources;
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        for (int w = length(random); w > 0; --w) text += std::string(text.empty() ? "" : " ") + kWords[word(random)];
+        if (i % 5 == 0) text += "!";
+        sources.push_back(text);
+    }
+    return sources;
+}
+
+TEST(MemoryIndexTest, FindsTheSameBestUnitsAsScoringEveryUnit) {
+    std::mt19937 random(7);
+    const std::vector<std::string> sources = MakeSources(3000, random);
+    MemoryIndex index;
+    // The first half indexed, the rest added after the rebuild: found one by one.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        index.Add(static_cast<std::int64_t>(i + 1), sources[i]);
+        if (i == sources.size() / 2) index.Rebuild();
+    }
+    const std::vector<std::string> queries = MakeSources(300, random);
+    int found = 0;
+    for (const std::string& query : queries) {
+        const std::u16string text = U16(QString::fromStdString(query));
+        for (const int minPercent : {70, 85}) {
+            const std::vector<IndexMatch> fast = index.Best(text, 3, minPercent);
+            const std::vector<IndexMatch> scanned = index.BestByScan(text, 3, minPercent);
+            ASSERT_EQ(fast.size(), scanned.size()) << query;
+            for (std::size_t i = 0; i < fast.size(); ++i) {
+                EXPECT_EQ(fast[i].id, scanned[i].id) << query;
+                EXPECT_EQ(fast[i].percent, scanned[i].percent) << query;
+                EXPECT_GE(fast[i].percent, minPercent);
+            }
+            found += static_cast<int>(fast.size());
+        }
+    }
+    EXPECT_GT(found, 300);  // the corpus gives the queries matches to find
+}
+
+TEST(MemoryIndexTest, ExactMatchesComeFirstNewestFirst) {
+    MemoryIndex index;
+    index.Add(1, "Start race");
+    index.Add(2, "Start the race");
+    index.Add(5, "Start race");
+    index.Add(9, "start race");
+    index.Rebuild();
+    const std::vector<IndexMatch> best = index.Best(u"Start race", 3, 70);
+    ASSERT_EQ(best.size(), 3u);
+    EXPECT_EQ(best[0].id, 5);
+    EXPECT_EQ(best[0].percent, 100);
+    EXPECT_EQ(best[1].id, 1);
+    EXPECT_EQ(best[2].id, 9);
+    EXPECT_EQ(best[2].percent, 95);
+    EXPECT_EQ(index.Exact(u"Start race"), (std::vector<std::int64_t>{5, 1}));
+    EXPECT_TRUE(index.Exact(u"Start").empty());
+    EXPECT_TRUE(index.Best(u"Completely unrelated", 3, 70).empty());
+}
+
+TEST(SuggestionEngineTest, SuggestsWithOriginAndCodePageAndSeesWhatOthersStore) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    TranslationMemory memory(path);
+    memory.Add({Unit("Lap %d of %d", "Okrążenie %d z %d", "en", "pl", "textdb_pl.def", "12"),
+                Unit("Lap %d of %d", "Runde %d von %d", "en", "de"), Unit("Quit", "Wyjdź")});
+    SuggestionEngine engine(memory);
+    SuggestionQuery query;
+    query.sourceLanguage = "en";
+    query.targetLanguage = "pl";
+    query.source = QStringLiteral("Lap %d of %d.");
+    query.codePageNumber = 1250;
+    std::vector<Suggestion> suggestions = engine.Suggest(query);
+    ASSERT_EQ(suggestions.size(), 1u);
+    EXPECT_EQ(suggestions[0].percent, 96);
+    EXPECT_EQ(suggestions[0].target, QStringLiteral("Okrążenie %d z %d"));
+    EXPECT_EQ(suggestions[0].origin, "textdb_pl.def");
+    EXPECT_EQ(suggestions[0].originKey, "12");
+    ASSERT_TRUE(suggestions[0].targetBytes.has_value());
+    EXPECT_EQ(*suggestions[0].targetBytes, "Okr\xB9\xBF" "enie %d z %d");
+    // windows-1252 cannot hold "ą": shown, marked, not insertable.
+    query.codePageNumber = 1252;
+    EXPECT_FALSE(engine.Suggest(query)[0].targetBytes.has_value());
+    // Stored by another connection (vorla-strings, a second editor) after the index was built.
+    {
+        TranslationMemory other(path);
+        other.Add({Unit("Lap %d of %d.", "Okr. %d z %d.")});
+    }
+    suggestions = engine.Suggest(query);
+    ASSERT_EQ(suggestions.size(), 2u);
+    EXPECT_EQ(suggestions[0].percent, 100);
+    EXPECT_EQ(suggestions[0].target, QStringLiteral("Okr. %d z %d."));
+}
+
+TEST(SuggestionEngineTest, ExactHintsNameTranslationsOfOtherEntries) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    memory.Add({Unit("Options", "Opcje", "en", "pl", "textdb_pl.def", "1"),
+                Unit("Back", "Wstecz", "en", "pl", "textdb_pl.def", "2"),
+                Unit("Quit", "Koniec", "en", "pl", "textdb_pl.def", "3")});
+    SuggestionEngine engine(memory);
+    const std::vector<HintRow> rows = {
+        {1, "1", QStringLiteral("Options"), QStringLiteral("Opcje")},   // its own translation
+        {2, "20", QStringLiteral("Options"), QStringLiteral("Options")},  // untranslated elsewhere
+        {3, "30", QStringLiteral("Back"), QStringLiteral("Wstecz")},     // says what the memory says
+        {4, "40", QStringLiteral("Quit"), QStringLiteral("Wyjście")},    // translated otherwise
+        {5, "50", QStringLiteral("Unknown"), QStringLiteral("Unknown")},
+    };
+    const std::vector<ExactHint> hints = engine.ExactHints("en", "pl", "textdb_pl.def", rows);
+    ASSERT_EQ(hints.size(), 2u);
+    EXPECT_EQ(hints[0].row, 2);
+    EXPECT_EQ(hints[0].target, QStringLiteral("Opcje"));
+    EXPECT_EQ(hints[0].originKey, "1");
+    EXPECT_EQ(hints[1].row, 4);
+    EXPECT_EQ(hints[1].target, QStringLiteral("Koniec"));
+}
+
+TEST(MemoryWorkerTest, AnswersOffTheGuiThreadAndDropsWaitingRequests) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    MemoryWorker worker(path, nullptr, 300);
+    QSignalSpy added(&worker, &MemoryWorker::UnitsAdded);
+    QSignalSpy ready(&worker, &MemoryWorker::SuggestionsReady);
+    QSignalSpy failed(&worker, &MemoryWorker::Failed);
+    QSignalSpy prepared(&worker, &MemoryWorker::Prepared);
+    worker.RequestAdd(1, {Unit("Start race", "Start wyścigu"), Unit("Start race", "Start wyścigu")});
+    ASSERT_TRUE(WaitForSignals(added, 1));
+    EXPECT_EQ(added[0][0].toULongLong(), 1u);
+    EXPECT_EQ(added[0][1].toLongLong(), 1);
+    EXPECT_EQ(added[0][2].toLongLong(), 1);
+    worker.RequestPrepare(6, "en", "pl");
+    ASSERT_TRUE(WaitForSignals(prepared, 1));
+    EXPECT_EQ(prepared[0][0].toULongLong(), 6u);
+    EXPECT_EQ(prepared[0][1].toLongLong(), 1);
+
+    // While the worker waits for a lock (another program writing), three requests come:
+    // only the last is answered.
+    RawConnection other(path);
+    ASSERT_EQ(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
+    worker.RequestAdd(2, {Unit("Quit", "Wyjdź")});
+    QThread::msleep(50);
+    for (std::uint64_t id = 3; id <= 5; ++id) {
+        SuggestionQuery query;
+        query.requestId = id;
+        query.sourceLanguage = "en";
+        query.targetLanguage = "pl";
+        query.source = QStringLiteral("start race");
+        worker.RequestSuggestions(query);
+    }
+    ASSERT_TRUE(WaitForSignals(failed, 1));
+    EXPECT_EQ(failed[0][0].toULongLong(), 2u);
+    EXPECT_EQ(failed[0][1].value<MemoryError::Kind>(), MemoryError::Kind::Locked);
+    ASSERT_EQ(other.Execute("COMMIT"), SQLITE_OK);
+    ASSERT_TRUE(WaitForSignals(ready, 1));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ready.count(), 1);
+    EXPECT_EQ(ready[0][0].toULongLong(), 5u);
+    const auto suggestions = ready[0][1].value<std::vector<Suggestion>>();
+    ASSERT_EQ(suggestions.size(), 1u);
+    EXPECT_EQ(suggestions[0].target, QStringLiteral("Start wyścigu"));
+    EXPECT_EQ(suggestions[0].percent, 95);
+}
+
+TEST(MemoryWorkerTest, ADamagedDatabaseComesAsFailedNotACrash) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    vorla::test::WriteBytes(path, std::string(4096, 'x'));
+    MemoryWorker worker(path);
+    QSignalSpy failed(&worker, &MemoryWorker::Failed);
+    SuggestionQuery query;
+    query.requestId = 9;
+    worker.RequestSuggestions(query);
+    ASSERT_TRUE(WaitForSignals(failed, 1));
+    EXPECT_EQ(failed[0][0].toULongLong(), 9u);
+    EXPECT_EQ(failed[0][1].value<MemoryError::Kind>(), MemoryError::Kind::Damaged);
+    EXPECT_TRUE(failed[0][2].toString().contains(QStringLiteral("damaged")));
+}
+
+}  // namespace
+}  // namespace vorla::memory::test

@@ -1,0 +1,149 @@
+// vorla-strings tm ... and spell.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <filesystem>
+
+#include "MemoryTestSupport.h"
+#include "cli/CliRun.h"
+#include "cli/VorlaStrings.h"
+
+namespace vorla::cli {
+namespace {
+
+using memory::test::RawConnection;
+using vorla::test::ReadBytes;
+using vorla::test::TempDir;
+using vorla::test::TextDbBytes;
+using vorla::test::WriteBytes;
+
+class TmCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteBytes(dir.File("textdb_en.def"),
+                   TextDbBytes({{1, "Options"}, {2, "Back"}, {3, "Lap %d of %d"}, {99999999, ""}}));
+        WriteBytes(dir.File("textdb_pl.def"),
+                   TextDbBytes({{1, "Opcje"}, {2, "Back"}, {3, "Okr\xB9\xBF" "enie %d z %d"}, {99999999, ""}}));
+    }
+    CliRun Tm(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"tm"});
+        arguments.insert(arguments.end(), {"--memory", memory});
+        return RunCli(arguments);
+    }
+    TempDir dir;
+    std::string memory = dir.File("memory/tm.sqlite");
+};
+
+TEST_F(TmCommandsTest, AddExportImportAndSuggest) {
+    CliRun run = Tm({"add", "--code-page", "1250", "--reference-code-page", "1252", "--reference",
+                     dir.File("textdb_en.def"), dir.File("textdb_pl.def")});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "2 added, 0 already in the memory\n");
+    run = Tm({"add", "--code-page", "1250", "--reference", dir.File("textdb_en.def"), dir.File("textdb_pl.def")});
+    EXPECT_EQ(run.err, "0 added, 2 already in the memory\n");
+
+    run = Tm({"suggest", "--source-lang", "en", "--target-lang", "pl", "Lap %d of %d!"});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out, "96%\tOkrążenie %d z %d\ttextdb_pl.def 3\n");
+
+    run = Tm({"export"});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_NE(run.out.find("<seg>Okrążenie %d z %d</seg>"), std::string::npos);
+    EXPECT_EQ(run.err, "2 units written\n");
+    const std::string tmx = dir.File("team.tmx");
+    run = Tm({"export", "-o", tmx, "--target-lang", "pl"});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_NE(ReadBytes(tmx).find("<tuv xml:lang=\"pl\">"), std::string::npos);
+    EXPECT_EQ(Tm({"export", "-o", dir.File("none.tmx"), "--target-lang", "de"}).err, "0 units written\n");
+
+    memory = dir.File("other.sqlite");
+    run = Tm({"import", tmx});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "2 added, 0 already in the memory, 0 skipped\n");
+
+    // $VORLA_MEMORY names the memory when --memory does not.
+    qputenv("VORLA_MEMORY", QByteArray::fromStdString(memory));
+    run = RunCli({"tm", "suggest", "--source-lang", "en", "--target-lang", "pl", "Options"});
+    qunsetenv("VORLA_MEMORY");
+    EXPECT_EQ(run.out, "100%\tOpcje\ttextdb_pl.def 1\n");
+}
+
+TEST_F(TmCommandsTest, ALockedMemoryOrABadTmxChangesNothingAndSaysWhy) {
+    ASSERT_EQ(Tm({"add", "--reference", dir.File("textdb_en.def"), dir.File("textdb_pl.def")}).code, kExitSuccess);
+    {
+        RawConnection other(memory);
+        ASSERT_EQ(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
+        ASSERT_EQ(other.Execute("DELETE FROM units"), SQLITE_OK);  // not committed: never seen
+        const std::string before = ReadBytes(dir.File("textdb_pl.def"));
+        WriteBytes(dir.File("textdb_de.def"), TextDbBytes({{1, "Optionen"}, {99999999, ""}}));
+        const CliRun run = Tm({"add", "--reference", dir.File("textdb_en.def"), dir.File("textdb_de.def")});
+        EXPECT_EQ(run.code, kExitMemoryFailed);
+        EXPECT_NE(run.err.find("is in use by another program; nothing was changed"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes(dir.File("textdb_pl.def")), before);
+        other.Execute("ROLLBACK");
+    }
+    const std::string bad = dir.File("bad.tmx");
+    WriteBytes(bad, "<?xml version=\"1.0\"?>\n<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n"
+                    "<tu><tuv xml:lang=\"en\"><seg>A</seg></tuv><tuv xml:lang=\"pl\"><seg>B</seg></tuv></tu>\n"
+                    "<tu><tuv xml:lang=\"en\"><seg>C</seg>\n</body></tmx>\n");
+    const CliRun run = Tm({"import", bad});
+    EXPECT_EQ(run.code, kExitInvalidInput);
+    EXPECT_EQ(run.err.substr(0, bad.size() + 3), bad + ":5:") << run.err;
+    EXPECT_NE(run.err.find("Nothing was added."), std::string::npos);
+    memory::TranslationMemory check(memory);
+    EXPECT_EQ(check.Count(), 2);
+
+    WriteBytes(dir.File("damaged.sqlite"), std::string(4096, 'z'));
+    memory = dir.File("damaged.sqlite");
+    const CliRun damaged = Tm({"export"});
+    EXPECT_EQ(damaged.code, kExitMemoryFailed);
+    EXPECT_NE(damaged.err.find("is damaged"), std::string::npos);
+    EXPECT_EQ(ReadBytes(memory), std::string(4096, 'z'));
+}
+
+TEST_F(TmCommandsTest, UsageErrors) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"tm"},
+             {"tm", "add", dir.File("textdb_pl.def")},
+             {"tm", "frobnicate"},
+             {"tm", "add", "-o", "x", "--reference", "r", "f"},
+             {"tm", "import"},
+             {"tm", "import", "a.tmx", "--source-lang", "en"},
+             {"tm", "export", "extra"},
+             {"tm", "export", "--memory"},
+             {"--code-page", "1250", "tm", "export", "--bogus"},
+             {"spell"},
+             {"spell", "--memory", "m", "f"},
+         }) {
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.code, kExitUsage) << arguments.back();
+        EXPECT_NE(run.err.find("Usage: vorla-strings tm"), std::string::npos);
+    }
+    const CliRun help = RunCli({"tm", "--help"});
+    EXPECT_EQ(help.code, kExitSuccess);
+    EXPECT_NE(help.out.find("tm add --reference REF FILE"), std::string::npos);
+    EXPECT_NE(RunCli({"--help"}).out.find("vorla-strings tm --help"), std::string::npos);
+}
+
+TEST_F(TmCommandsTest, SpellListsUnknownWordsWithSuggestions) {
+    const std::string folder = dir.File("dictionaries");
+    std::filesystem::create_directory(folder);
+    WriteBytes(folder + "/pl_PL.aff", "SET UTF-8\nTRY aeioucdgjklmnprstwyząęóśłżźćń\n");
+    WriteBytes(folder + "/pl_PL.dic", "3\nokrążenie\nopcje\nz\n");
+    WriteBytes(dir.File("textdb_pl.def"),
+               TextDbBytes({{1, "Opcje"}, {2, "Back"}, {3, "Okr\xB9\xBF" "enei %d z %d"}, {99999999, ""}}));
+    CliRun run = RunCli({"spell", "--code-page", "1250", "--dictionaries", folder, "--reference",
+                         dir.File("textdb_en.def"), dir.File("textdb_pl.def")});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    // "Back" is the reference's word; "Okrążenei" is not in the dictionary.
+    EXPECT_EQ(run.out, "3\t3\tOkrążenei (Okrążenie)\n");
+    EXPECT_EQ(run.err, "1 entries with unknown words (pl_PL)\n");
+    run = RunCli({"spell", "--language", "xx", dir.File("textdb_pl.def")});
+    EXPECT_EQ(run.code, kExitNoDictionary);
+    EXPECT_EQ(run.err, "No spelling dictionary for \"xx\" (xx_XX.dic): install hunspell-xx.\n");
+}
+
+}  // namespace
+}  // namespace vorla::cli

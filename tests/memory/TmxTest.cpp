@@ -1,0 +1,165 @@
+// TMX 1.4b: our export read back by us and by translate-toolkit, other tools' files, bad files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "MemoryTestSupport.h"
+#include "memory/Tmx.h"
+
+namespace vorla::memory::test {
+namespace {
+
+using vorla::test::ReadBytes;
+using vorla::test::WriteBytes;
+
+// Texts that stress the format: markup, XML's own characters, blanks at the ends, line
+// breaks, control characters, characters outside the basic plane.
+std::vector<MemoryUnit> HardUnits() {
+    return {
+        Unit("<B>Fast</B> & \"loud\" <I>cars</I>", "<B>Szybkie</B> & \"głośne\" <I>auta</I>", "en", "pl",
+             "textdb_pl.def", "10", 1700000000),
+        Unit("  two blanks  ", "  dwie spacje  ", "en", "pl", "textdb_pl.def", "11", 1700000001),
+        Unit("Line\nbreak\r\nand CR\r", "Linia\nnowa\r\ni CR\r", "en", "pl", "textdb_pl.def", "12", 1700000002),
+        Unit(std::string("bell\x07 and nul", 13) + std::string(1, '\0'), "dzwonek\x01", "en", "pl", "textdb_pl.def",
+             "", 1700000003),
+        Unit("Emoji 🏁", "Flaga 🏁", "en", "de", "textdb_de.def", "13", 1700000004),
+    };
+}
+
+TEST(TmxTest, AnExportComesBackUnitForUnit) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("a.sqlite"));
+    memory.Add(HardUnits());
+    const std::string tmx = dir.File("out.tmx");
+    EXPECT_EQ(ExportTmx(memory, {}, tmx), 5);
+    const std::string text = ReadBytes(tmx);
+    EXPECT_NE(text.find("<tmx version=\"1.4\">"), std::string::npos);
+    EXPECT_NE(text.find("&lt;B&gt;Fast&lt;/B&gt;"), std::string::npos);  // markup as text
+    EXPECT_NE(text.find("srclang=\"en\""), std::string::npos);
+
+    TranslationMemory copy(dir.File("b.sqlite"));
+    const TmxImportResult imported = ImportTmx(copy, tmx);
+    EXPECT_EQ(imported.added.added, 5);
+    EXPECT_EQ(imported.skipped, 0);
+    const std::vector<StoredUnit> original = AllUnits(memory);
+    const std::vector<StoredUnit> back = AllUnits(copy);
+    ASSERT_EQ(back.size(), original.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const MemoryUnit& a = original[i].unit;
+        const MemoryUnit& b = back[i].unit;
+        EXPECT_EQ(b.source, a.source) << i;
+        EXPECT_EQ(b.target, a.target) << i;
+        EXPECT_EQ(b.sourceLanguage, a.sourceLanguage);
+        EXPECT_EQ(b.targetLanguage, a.targetLanguage);
+        EXPECT_EQ(b.origin, a.origin);
+        EXPECT_EQ(b.originKey, a.originKey);
+        EXPECT_EQ(b.time, a.time);
+    }
+    // A second import adds nothing; an export filtered by language holds its units only.
+    EXPECT_EQ(ImportTmx(copy, tmx).added.duplicates, 5);
+    EXPECT_EQ(ExportTmx(memory, {"en", "de"}, dir.File("de.tmx")), 1);
+}
+
+TEST(TmxTest, OtherToolsFilesWithInlineTagsAndSeveralLanguages) {
+    TempDir dir;
+    const std::string tmx = dir.File("team.tmx");
+    WriteBytes(tmx, R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE tmx SYSTEM "tmx14.dtd">
+<tmx version="1.4">
+  <header creationtool="OmegaT" creationtoolversion="6" segtype="sentence" o-tmf="OmegaT" adminlang="EN-US"
+          srclang="EN-US" datatype="plaintext"/>
+  <body>
+    <tu changedate="20240102T030405Z">
+      <tuv xml:lang="EN-US"><seg><bpt i="1">&lt;B&gt;</bpt>Turbo<ept i="1">&lt;/B&gt;</ept> on<ph>%d</ph></seg></tuv>
+      <tuv xml:lang="PL"><seg><bpt i="1">&lt;B&gt;</bpt>Turbo<ept i="1">&lt;/B&gt;</ept> wł.<ph>%d</ph></seg></tuv>
+      <tuv xml:lang="de-DE"><note>n</note><seg>Turbo an</seg></tuv>
+    </tu>
+    <tu srclang="pl"><tuv lang="pl"><seg>Tak</seg></tuv><tuv lang="en"><seg>Yes</seg></tuv></tu>
+    <tu><tuv xml:lang="en-US"><seg>Alone</seg></tuv></tu>
+    <tu><tuv xml:lang="fr"><seg>Sans source</seg></tuv><tuv xml:lang="it"><seg>Senza</seg></tuv></tu>
+  </body>
+</tmx>
+)");
+    const TmxReadResult read = ReadTmx(tmx, 5);
+    EXPECT_EQ(read.skipped, 2);  // one language only; no tuv in the source language
+    ASSERT_EQ(read.units.size(), 3u);
+    EXPECT_EQ(read.units[0].source, "<B>Turbo</B> on%d");
+    EXPECT_EQ(read.units[0].target, "<B>Turbo</B> wł.%d");
+    EXPECT_EQ(read.units[0].sourceLanguage, "en");
+    EXPECT_EQ(read.units[0].targetLanguage, "pl");
+    EXPECT_EQ(read.units[0].origin, "team.tmx");
+    EXPECT_EQ(read.units[0].time, 1704164645);
+    EXPECT_EQ(read.units[1].targetLanguage, "de");
+    EXPECT_EQ(read.units[1].target, "Turbo an");
+    EXPECT_EQ(read.units[2].sourceLanguage, "pl");
+    EXPECT_EQ(read.units[2].source, "Tak");
+    EXPECT_EQ(read.units[2].time, 5);
+}
+
+TEST(TmxTest, ABadFileIsNamedWithItsLineAndChangesNothing) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    memory.Add({Unit("Yes", "Tak")});
+    const std::string good = R"(<tu><tuv xml:lang="en"><seg>One</seg></tuv><tuv xml:lang="pl"><seg>Jeden</seg></tuv></tu>)";
+    struct Case {
+        std::string body;
+        long long line;
+        const char* words;
+    };
+    const std::vector<Case> cases = {
+        {good + "\n" + good + "\n<tu><tuv xml:lang=\"en\"><seg>Two</tuv></tu>\n", 6, ""},
+        {good + "\n<tu><tuv><seg>No language</seg></tuv></tu>\n", 5, "xml:lang"},
+        {good + "\n<tu><tuv xml:lang=\"en\"></tuv><tuv xml:lang=\"pl\"><seg>x</seg></tuv></tu>\n", 5, "<seg>"},
+        {good + "\n&undefined;\n", 5, ""},
+    };
+    for (const Case& test : cases) {
+        const std::string tmx = dir.File("bad.tmx");
+        WriteBytes(tmx, "<?xml version=\"1.0\"?>\n<tmx version=\"1.4\"><header srclang=\"en\"/>\n<body>\n" + test.body +
+                            "</body></tmx>\n");
+        try {
+            ImportTmx(memory, tmx);
+            FAIL() << test.body;
+        } catch (const TmxError& error) {
+            EXPECT_EQ(error.Line(), test.line) << error.what();
+            EXPECT_NE(error.Message().find(test.words), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(memory.Count(), 1);
+    }
+    WriteBytes(dir.File("x.xml"), "<?xml version=\"1.0\"?>\n<xliff/>\n");
+    EXPECT_THROW(ImportTmx(memory, dir.File("x.xml")), TmxError);
+    EXPECT_THROW(ImportTmx(memory, dir.File("missing.tmx")), TmxError);
+    EXPECT_EQ(memory.Count(), 1);
+}
+
+TEST(TmxTest, TranslateToolkitReadsOurExport) {
+    const char* python = "/usr/bin/python3";
+    if (std::system((std::string(python) + " -c 'import translate.storage.tmx' 2>/dev/null").c_str()) != 0) {
+        GTEST_SKIP() << "translate-toolkit (python3-translate) is not installed";
+    }
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    std::vector<MemoryUnit> units = HardUnits();
+    units.pop_back();  // translate-toolkit's reader folds away what it cannot show: the rest must match
+    units.erase(units.begin() + 3);
+    memory.Add(units);
+    const std::string tmx = dir.File("out.tmx");
+    ExportTmx(memory, {"en", "pl"}, tmx);
+    // Each unit's source and target as the toolkit reads them, escaped as Python literals.
+    WriteBytes(dir.File("read.py"), R"(import sys
+from translate.storage import tmx
+store = tmx.tmxfile.parsefile(sys.argv[1])
+for unit in store.units:
+    print(ascii(unit.source) + "\t" + ascii(unit.target))
+)");
+    const std::string output = dir.File("out.txt");
+    ASSERT_EQ(std::system((std::string(python) + " " + dir.File("read.py") + " " + tmx + " > " + output).c_str()), 0);
+    const std::string expected =
+        "'<B>Fast</B> & \"loud\" <I>cars</I>'\t'<B>Szybkie</B> & \"g\\u0142o\\u015bne\" <I>auta</I>'\n"
+        "'  two blanks  '\t'  dwie spacje  '\n"
+        "'Line\\nbreak\\r\\nand CR\\r'\t'Linia\\nnowa\\r\\ni CR\\r'\n";
+    EXPECT_EQ(ReadBytes(output), expected);
+}
+
+}  // namespace
+}  // namespace vorla::memory::test

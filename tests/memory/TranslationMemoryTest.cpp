@@ -1,0 +1,223 @@
+// The memory's database: schema and versions, storing without duplicates, and what a
+// locked, damaged or foreign database does.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <filesystem>
+
+#include "MemoryTestSupport.h"
+#include "memory/Sqlite.h"
+#include "memory/TranslationMemory.h"
+#include "support/TestFiles.h"
+
+namespace vorla::memory::test {
+namespace {
+
+using vorla::test::ReadBytes;
+using vorla::test::WriteBytes;
+
+TEST(TranslationMemoryTest, IsCreatedOnFirstUseWithItsFolderInWalModeAndVersioned) {
+    TempDir dir;
+    const std::string path = dir.File("a/b/memory.sqlite");
+    {
+        TranslationMemory memory(path);
+        EXPECT_EQ(memory.Count(), 0);
+        EXPECT_EQ(memory.LastId(), 0);
+    }
+    EXPECT_TRUE(vorla::test::Exists(path));
+    RawConnection raw(path);
+    EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(TranslationMemory::kSchemaVersion));
+    // Opening again changes nothing and finds what was stored.
+    {
+        TranslationMemory memory(path);
+        memory.Add({Unit("Options", "Opcje")});
+    }
+    TranslationMemory again(path);
+    EXPECT_EQ(again.Count(), 1);
+}
+
+TEST(TranslationMemoryTest, StoresEachUnitOnceAndTextsExactly) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    const std::string hostile = "'); DROP TABLE units; --";
+    const std::string withNul("a\0b", 3);
+    const AddResult first = memory.Add({
+        Unit("Lap %d of %d", "Okrążenie %d z %d"),
+        Unit("Lap %d of %d", "Okrążenie %d z %d", "en", "pl", "other.def", "7"),  // the same translation again
+        Unit("Lap %d of %d", "Runde %d von %d", "en", "de"),                      // another language
+        Unit("Lap %d of %d", "Okr. %d/%d"),                                       // another translation
+        Unit(hostile, hostile, "en", "pl", hostile, hostile),
+        Unit("", ""),
+        Unit(withNul, withNul),
+    });
+    EXPECT_EQ(first.added, 6);
+    EXPECT_EQ(first.duplicates, 1);
+    const AddResult second = memory.Add({Unit("Lap %d of %d", "Okr. %d/%d"), Unit(hostile, hostile)});
+    EXPECT_EQ(second.added, 0);
+    EXPECT_EQ(second.duplicates, 2);
+    const std::vector<StoredUnit> units = AllUnits(memory);
+    ASSERT_EQ(units.size(), 6u);
+    EXPECT_EQ(units[0].unit.target, "Okrążenie %d z %d");
+    EXPECT_EQ(units[0].unit.origin, "textdb_pl.def");
+    EXPECT_EQ(units[1].unit.targetLanguage, "de");
+    EXPECT_EQ(units[3].unit.source, hostile);
+    EXPECT_EQ(units[3].unit.origin, hostile);
+    EXPECT_EQ(units[3].unit.originKey, hostile);
+    EXPECT_EQ(units[5].unit.source, withNul);
+    EXPECT_EQ(units[0].unit.time, 1700000000);
+    for (std::size_t i = 1; i < units.size(); ++i) EXPECT_GT(units[i].id, units[i - 1].id);
+    // Filters by language.
+    int german = 0;
+    memory.ForEach({"en", "de"}, [&](const StoredUnit&) { ++german; });
+    EXPECT_EQ(german, 1);
+    // Keys of digits come back as they went in, also with leading zeros or a sign.
+    memory.Add({Unit("k1", "t", "en", "pl", "f", "0012"), Unit("k2", "t", "en", "pl", "f", "-5"),
+                Unit("k3", "t", "en", "pl", "f", "12#2")});
+    const std::vector<StoredUnit> keyed = AllUnits(memory);
+    EXPECT_EQ(keyed[6].unit.originKey, "0012");
+    EXPECT_EQ(keyed[7].unit.originKey, "-5");
+    EXPECT_EQ(keyed[8].unit.originKey, "12#2");
+}
+
+TEST(TranslationMemoryTest, AUnitWhoseHashAnotherHoldsTakesTheNextValue) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    TranslationMemory memory(path);
+    memory.Add({Unit("Yes", "Tak")});
+    // The stored unit changed behind our back: its hash now stands for other texts, as a
+    // colliding unit's would.
+    RawConnection(path).Execute("UPDATE units SET target = 'Nie' WHERE source = 'Yes'");
+    AddResult result = memory.Add({Unit("Yes", "Tak")});
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.duplicates, 0);
+    result = memory.Add({Unit("Yes", "Tak"), Unit("Yes", "Nie")});
+    EXPECT_EQ(result.added, 1);  // "Nie" has a hash of its own: no duplicate of the changed unit
+    EXPECT_EQ(result.duplicates, 1);
+    EXPECT_EQ(memory.Count(), 3);
+}
+
+TEST(TranslationMemoryTest, AFailedAddStoresNothingOfIt) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    TranslationMemory memory(path);
+    memory.Add({Unit("Yes", "Tak")});
+    {
+        RawConnection raw(path);
+        ASSERT_EQ(raw.Execute("CREATE TRIGGER refuse BEFORE INSERT ON units WHEN NEW.source = 'bad'"
+                              " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                  SQLITE_OK);
+    }
+    EXPECT_THROW(memory.Add({Unit("No", "Nie"), Unit("New origin", "x", "en", "pl", "new.def"), Unit("bad", "zły")}),
+                 MemoryError);
+    EXPECT_EQ(memory.Count(), 1);
+    // The memory goes on working, and a language pair or origin named in the failed add
+    // is stored anew.
+    EXPECT_EQ(memory.Add({Unit("New origin", "x", "en", "pl", "new.def")}).added, 1);
+    EXPECT_EQ(AllUnits(memory).back().unit.origin, "new.def");
+}
+
+TEST(TranslationMemoryTest, ALockedDatabaseIsReportedAndLeftAsItIs) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    TranslationMemory memory(path, 200);
+    memory.Add({Unit("Yes", "Tak")});
+    RawConnection other(path);
+    ASSERT_EQ(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
+    try {
+        memory.Add({Unit("No", "Nie")});
+        FAIL() << "the add went through a lock";
+    } catch (const MemoryError& error) {
+        EXPECT_EQ(error.GetKind(), MemoryError::Kind::Locked);
+        EXPECT_NE(DescribeMemoryError(error).find("in use by another program"), std::string::npos);
+        EXPECT_NE(DescribeMemoryError(error).find(path), std::string::npos);
+    }
+    ASSERT_EQ(other.Execute("COMMIT"), SQLITE_OK);
+    EXPECT_EQ(memory.Count(), 1);
+    EXPECT_EQ(memory.Add({Unit("No", "Nie")}).added, 1);
+}
+
+TEST(TranslationMemoryTest, ADamagedForeignOrNewerDatabaseIsRefusedUntouched) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        MemoryError::Kind kind;
+        const char* words;
+    };
+    const std::vector<Case> cases = {
+        {"not a database", [](const std::string& path) { WriteBytes(path, std::string(8192, 'x')); },
+         MemoryError::Kind::Damaged, "is damaged"},
+        {"a newer version",
+         [](const std::string& path) {
+             { TranslationMemory memory(path); }
+             RawConnection(path).Execute("PRAGMA user_version = 99");
+         },
+         MemoryError::Kind::NewerVersion, "newer version"},
+        {"another program's database",
+         [](const std::string& path) { RawConnection(path).Execute("CREATE TABLE notes(text)"); },
+         MemoryError::Kind::Unavailable, "another program"},
+        {"a folder in its place", [](const std::string& path) { QDir().mkpath(QString::fromStdString(path)); },
+         MemoryError::Kind::Unavailable, "cannot be used"},
+        {"below a file", [](const std::string& path) { WriteBytes(path.substr(0, path.rfind('/')), "file"); },
+         MemoryError::Kind::Unavailable, "cannot be used"},
+    };
+    int number = 0;
+    for (const Case& test : cases) {
+        const std::string folder = dir.File(std::to_string(++number));
+        std::filesystem::create_directory(folder);
+        const std::string path = test.name == std::string("below a file") ? folder + "/file/memory.sqlite"
+                                                                           : folder + "/memory.sqlite";
+        test.make(path);
+        const std::string before = vorla::test::Exists(path) && !std::filesystem::is_directory(path) ? ReadBytes(path) : "";
+        try {
+            TranslationMemory memory(path);
+            FAIL() << test.name << ": opened";
+        } catch (const MemoryError& error) {
+            EXPECT_EQ(error.GetKind(), test.kind) << test.name << ": " << error.what();
+            EXPECT_NE(DescribeMemoryError(error).find(test.words), std::string::npos) << DescribeMemoryError(error);
+        }
+        if (!before.empty()) {
+            EXPECT_EQ(ReadBytes(path), before) << test.name;
+        }
+    }
+}
+
+TEST(TranslationMemoryTest, ADatabaseDamagedInsideFailsWithAnErrorNotACrash) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    {
+        TranslationMemory memory(path);
+        std::vector<MemoryUnit> units;
+        for (int i = 0; i < 5000; ++i) {
+            units.push_back(Unit("Source text number " + std::to_string(i), "Tekst " + std::to_string(i)));
+        }
+        memory.Add(units);
+    }
+    {
+        // Everything into the main file, then its pages from the second on overwritten.
+        RawConnection raw(path);
+        raw.Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 3u * 4096u);
+    for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
+    WriteBytes(path, bytes);
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    bool reported = false;
+    try {
+        TranslationMemory memory(path);
+        memory.Count();
+        AllUnits(memory);
+        memory.Add({Unit("Yes", "Tak")});
+    } catch (const MemoryError& error) {
+        reported = true;
+        EXPECT_EQ(error.GetKind(), MemoryError::Kind::Damaged) << error.what();
+    }
+    EXPECT_TRUE(reported);
+}
+
+}  // namespace
+}  // namespace vorla::memory::test
