@@ -7,7 +7,6 @@
 // (writing) or split at message boundaries (reading) by us.
 #include <gettext-po.h>
 
-#include <QStringDecoder>
 
 #include <memory>
 
@@ -16,6 +15,7 @@
 #include "exchange/PoChunks.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
+#include "platform/TextDecoder.h"
 
 namespace vorla {
 
@@ -193,7 +193,7 @@ private:
 
 // Reads one chunk (a PO file of its own in the scratch file) and hands out its units. The
 // library's line numbers are those of the chunk: `lineOffset` makes them the file's.
-void ReadChunk(const ScratchFile& scratch, long long lineOffset, QStringDecoder* decoder, const UnitVisitor& visit) {
+void ReadChunk(const ScratchFile& scratch, long long lineOffset, platform::TextDecoder* decoder, const UnitVisitor& visit) {
     PoFile file;
     {
         ProblemScope scope;
@@ -206,7 +206,7 @@ void ReadChunk(const ScratchFile& scratch, long long lineOffset, QStringDecoder*
     if (!file) throw ExchangeFileError(0, "the file could not be read as PO");
     auto text = [&](const char* bytes) {
         if (bytes == nullptr) return QString();
-        return decoder != nullptr ? decoder->decode(QByteArrayView(bytes)) : QString::fromUtf8(bytes);
+        return decoder != nullptr ? decoder->Decode(QByteArrayView(bytes)) : QString::fromUtf8(bytes);
     };
     PoIterator iterator(po_message_iterator(file.get(), nullptr));
     while (po_message_t message = po_next_message(iterator.get())) {
@@ -233,7 +233,7 @@ void ReadPo(const std::string& path, const UnitVisitor& visit, std::size_t chunk
     platform::BinaryFile in = platform::BinaryFile::OpenReadOnly(path);
     PoChunks chunks(in, chunkBytes);
     ScratchFile scratch;
-    std::optional<QStringDecoder> decoder;
+    std::optional<platform::TextDecoder> decoder;
     PoChunk chunk;
     bool first = true;
     while (chunks.Next(chunk)) {
@@ -242,8 +242,8 @@ void ReadPo(const std::string& path, const UnitVisitor& visit, std::size_t chunk
             // Texts in UTF-8 unless the header names another character set.
             const std::string charset = PoHeaderCharset(chunk.bytes);
             if (!IsUtf8Charset(charset)) {
-                decoder.emplace(charset.c_str());
-                if (!decoder->isValid()) {
+                decoder.emplace(QString::fromStdString(charset));
+                if (!decoder->IsValid()) {
                     throw ExchangeFileError(1, "the character set \"" + charset + "\" is not known");
                 }
                 chunks.SetHeader(charset);

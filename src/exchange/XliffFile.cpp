@@ -6,6 +6,7 @@
 #include <QXmlStreamWriter>
 
 #include "exchange/ExchangeFiles.h"
+#include "platform/TextDecoder.h"
 
 namespace vorla {
 
@@ -151,11 +152,18 @@ void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
         if (bad > 0) throw ExchangeFileError(bad, kNotUtf8);
     }
     // Through a device: the reader then decodes a block at a time rather than the whole
-    // file into UTF-16 at once.
+    // file into UTF-16 at once. An encoding Qt does not know by itself (Qt without ICU, on
+    // Windows) is decoded by the system's code page first, and the reader gets the text.
     QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&device);
+    QXmlStreamReader xml;
+    platform::TextDecoder declared(encoding);
+    if (!wide && !encoding.isEmpty() && !declared.KnownToQt() && declared.IsValid()) {
+        xml.addData(declared.Decode(bytes));
+    } else {
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        xml.setDevice(&device);
+    }
     int unitDepth = 0;  // the depth of the trans-unit being read; 0 outside one
     int depth = 0;
     bool hasTarget = false;

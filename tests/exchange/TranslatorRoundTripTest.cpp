@@ -27,7 +27,11 @@ protected:
     std::pair<std::string, int> Shell(const std::string& command) {
         const std::string out = dir.File("shell.txt");
         const int status = std::system(("LC_ALL=C " + command + " > '" + out + "' 2>&1").c_str());
+#ifdef _WIN32
+        return {test::ReadBytes(out), status};
+#else
         return {test::ReadBytes(out), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+#endif
     }
 
     const std::string englishBytes = TextDbBytes({{1, "Start"}, {2, "Lap %d of %d"}, {3, "Quit"}, {4, "Done: 100%"},
@@ -82,6 +86,9 @@ TEST_F(TranslatorRoundTripTest, UntranslatedGoesOutUntranslatedAndComesBackUncha
 }
 
 TEST_F(TranslatorRoundTripTest, GettextCountsTheUntranslatedAndCatchesTheBrokenPlaceholder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "msgfmt is a program of the build machine, which Wine does not start from a Windows program";
+#endif
     if (std::system("msgfmt --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "msgfmt is not installed";
     const std::string po = dir.File("pl.po");
     ASSERT_EQ(RunCli({"export", "--code-page", "1250", "--reference", english, "-o", po, polish}).code, kExitSuccess);

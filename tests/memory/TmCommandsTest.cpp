@@ -129,7 +129,7 @@ TEST_F(TmCommandsTest, UsageErrors) {
 
 TEST_F(TmCommandsTest, SpellListsUnknownWordsWithSuggestions) {
     const std::string folder = dir.File("dictionaries");
-    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(vorla::test::FsPath(folder));
     WriteBytes(folder + "/pl_PL.aff", "SET UTF-8\nTRY aeioucdgjklmnprstwyząęóśłżźćń\n");
     WriteBytes(folder + "/pl_PL.dic", "3\nokrążenie\nopcje\nz\n");
     WriteBytes(dir.File("textdb_pl.def"),

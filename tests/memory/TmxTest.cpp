@@ -133,6 +133,9 @@ TEST(TmxTest, ABadFileIsNamedWithItsLineAndChangesNothing) {
 }
 
 TEST(TmxTest, TranslateToolkitReadsOurExport) {
+#ifdef _WIN32
+    GTEST_SKIP() << "translate-toolkit is a program of the build machine, which Wine does not start from a Windows program";
+#endif
     const char* python = "/usr/bin/python3";
     if (std::system((std::string(python) + " -c 'import translate.storage.tmx' 2>/dev/null").c_str()) != 0) {
         GTEST_SKIP() << "translate-toolkit (python3-translate) is not installed";

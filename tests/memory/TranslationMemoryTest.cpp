@@ -166,11 +166,11 @@ TEST(TranslationMemoryTest, ADamagedForeignOrNewerDatabaseIsRefusedUntouched) {
     int number = 0;
     for (const Case& test : cases) {
         const std::string folder = dir.File(std::to_string(++number));
-        std::filesystem::create_directory(folder);
+        std::filesystem::create_directory(vorla::test::FsPath(folder));
         const std::string path = test.name == std::string("below a file") ? folder + "/file/memory.sqlite"
                                                                            : folder + "/memory.sqlite";
         test.make(path);
-        const std::string before = vorla::test::Exists(path) && !std::filesystem::is_directory(path) ? ReadBytes(path) : "";
+        const std::string before = vorla::test::Exists(path) && !std::filesystem::is_directory(vorla::test::FsPath(path)) ? ReadBytes(path) : "";
         try {
             TranslationMemory memory(path);
             FAIL() << test.name << ": opened";
@@ -204,8 +204,8 @@ TEST(TranslationMemoryTest, ADatabaseDamagedInsideFailsWithAnErrorNotACrash) {
     ASSERT_GT(bytes.size(), 3u * 4096u);
     for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i * 31);
     WriteBytes(path, bytes);
-    std::filesystem::remove(path + "-wal");
-    std::filesystem::remove(path + "-shm");
+    std::filesystem::remove(vorla::test::FsPath(path + "-wal"));
+    std::filesystem::remove(vorla::test::FsPath(path + "-shm"));
     bool reported = false;
     try {
         TranslationMemory memory(path);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SystemLanguage.h"
+#include "platform/TextDecoder.h"
 #ifdef _WIN32
 #include "platform/WindowsSupport.h"
 #endif
@@ -29,6 +30,32 @@ TEST(CodePageTest, DecodesByTheCodePageAndReplacesWhatItCannotHold) {
     const CodePage cyrillic(1251);
     EXPECT_EQ(cyrillic.Decode("\xC6"), QString::fromUtf8("Ж"));
     EXPECT_EQ(cyrillic.Encode(QString::fromUtf8("Жä")), "\xC6?");
+}
+
+TEST(TextDecoderTest, CharsetNamesOfFilesDecodeEverywhere) {
+    const struct {
+        const char* name;
+        std::optional<int> codePage;
+        const char* bytes;
+        const char16_t* text;
+    } cases[] = {
+        {"windows-1250", 1250, "\xB3\xB9", u"\u0142\u0105"},
+        {"CP1251", 1251, "\xC0", u"\u0410"},
+        {"ISO-8859-2", 28592, "\xB3", u"\u0142"},
+        {"iso8859-15", 28605, "\xA4", u"\u20AC"},
+        {"KOI8-R", 20866, "\xC1", u"\u0430"},
+        {"UTF-8", std::nullopt, "\xC5\x82", u"\u0142"},
+        {"x-nothing", std::nullopt, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CodePageOfCharset(QString::fromLatin1(c.name)), c.codePage);
+        TextDecoder decoder(QString::fromLatin1(c.name));
+        EXPECT_EQ(decoder.IsValid(), c.text != nullptr);
+        if (c.text != nullptr) {
+            EXPECT_EQ(decoder.Decode(QByteArrayView(c.bytes)), QString::fromUtf16(c.text));
+        }
+    }
 }
 
 TEST(SystemLanguageTest, LocalesGiveWindowsLanguageIdentifiers) {
