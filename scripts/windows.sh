@@ -123,12 +123,6 @@ qt_flags=(
     -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_doubleconversion=OFF
     -DFEATURE_system_libb2=OFF
     -DFEATURE_widgets=ON -DFEATURE_testlib=ON
-    # Widgets and formats no window of ours shows, left out to keep the build short.
-    -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
-    -DFEATURE_mdiarea=OFF -DFEATURE_wizard=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_splashscreen=OFF
-    -DFEATURE_toolbox=OFF -DFEATURE_undoview=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
-    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_imageformat_ppm=OFF
-    -DFEATURE_imageformat_xbm=OFF -DFEATURE_gif=OFF
 )
 
 # Fixes of qtbase 6.4.2 for this configuration, applied to the unpacked source (each only
