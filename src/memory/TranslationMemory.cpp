@@ -60,11 +60,64 @@ std::int64_t UnitHash(const MemoryUnit& unit) {
     add(unit.targetLanguage);
     add(unit.source);
     add(unit.target);
-    // 32 bits keep the index small; a collision costs one more comparison of texts.
     // 32 bits (not negative: a short key) keep the table small; a collision costs one more
     // comparison of texts.
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
+
+// The hash values one Add claims, held in memory until its end and then written to
+// unit_hashes in rising order: the table grows page after page instead of at random places,
+// which makes a large fill several times cheaper.
+class BatchClaims {
+public:
+    // The batch's unit (its place in the batch) holding `value`, or -1.
+    std::int64_t Holder(std::uint32_t value) const {
+        if (slots_.empty()) return -1;
+        for (std::size_t at = Start(value);; at = (at + 1) & mask_) {
+            const std::uint64_t slot = slots_[at];
+            if (slot == 0) return -1;
+            if (slot >> 32 == value) return static_cast<std::int64_t>((slot & 0xFFFFFFFFu) - 1);
+        }
+    }
+    // `value` must be free.
+    void Claim(std::uint32_t value, std::uint32_t unit) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        std::size_t at = Start(value);
+        while (slots_[at] != 0) at = (at + 1) & mask_;
+        slots_[at] = std::uint64_t{value} << 32 | (std::uint64_t{unit} + 1);
+        ++used_;
+    }
+    // Value and unit of each claim (value << 32 | unit + 1), by rising value.
+    std::vector<std::uint64_t> Sorted() const {
+        std::vector<std::uint64_t> claims;
+        claims.reserve(used_);
+        for (const std::uint64_t slot : slots_) {
+            if (slot != 0) claims.push_back(slot);
+        }
+        std::sort(claims.begin(), claims.end());
+        return claims;
+    }
+
+private:
+    std::size_t Start(std::uint32_t value) const {
+        return static_cast<std::size_t>((std::uint64_t{value} * 0x9E3779B97F4A7C15u) >> 32) & mask_;
+    }
+    void Grow() {
+        std::vector<std::uint64_t> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
+        mask_ = slots_.size() - 1;
+        for (const std::uint64_t slot : old) {
+            if (slot == 0) continue;
+            std::size_t at = Start(static_cast<std::uint32_t>(slot >> 32));
+            while (slots_[at] != 0) at = (at + 1) & mask_;
+            slots_[at] = slot;
+        }
+    }
+
+    std::vector<std::uint64_t> slots_;  // 0: empty
+    std::size_t mask_ = 0;
+    std::size_t used_ = 0;
+};
 
 constexpr char kCacheSize[] = "PRAGMA cache_size = -65536";  // 64 MiB at most
 
@@ -97,10 +150,12 @@ struct TranslationMemory::Statements {
         : insert(db,
                  "INSERT INTO units(id, languages, source, target, origin, origin_key, created)"
                  " VALUES (?7, ?1, ?2, ?3, ?4, ?5, ?6)"),
-          claim(db, "INSERT OR IGNORE INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
+          claim(db, "INSERT INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
           holder(db,
                  "SELECT u.languages, u.source, u.target FROM unit_hashes h JOIN units u ON u.id = h.unit"
                  " WHERE h.hash = ?1"),
+          unitTexts(db, "SELECT languages, source, target FROM units WHERE id = ?1"),
+          anyHash(db, "SELECT EXISTS (SELECT 1 FROM unit_hashes)"),
           nextId(db, "SELECT coalesce(max(id), 0) + 1 FROM units"),
           findLanguages(db, "SELECT id FROM languages WHERE source = ?1 AND target = ?2"),
           addLanguages(db, "INSERT INTO languages(source, target) VALUES (?1, ?2)"),
@@ -110,6 +165,8 @@ struct TranslationMemory::Statements {
     SqliteStatement insert;
     SqliteStatement claim;
     SqliteStatement holder;
+    SqliteStatement unitTexts;
+    SqliteStatement anyHash;
     SqliteStatement nextId;
     SqliteStatement findLanguages;
     SqliteStatement addLanguages;
@@ -231,19 +288,28 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
     AddResult result;
     SqliteTransaction transaction(*database_);
     try {
-        SqliteStatement& insert = statements_->insert;
-        SqliteStatement& claim = statements_->claim;
-        SqliteStatement& holder = statements_->holder;
-        statements_->nextId.Reset();
-        statements_->nextId.Step();
-        std::int64_t id = statements_->nextId.Integer(0);
-        statements_->nextId.Reset();
+        Statements& statements = *statements_;
+        SqliteStatement& insert = statements.insert;
+        statements.nextId.Reset();
+        statements.nextId.Step();
+        const std::int64_t firstId = statements.nextId.Integer(0);
+        statements.nextId.Reset();
+        std::int64_t id = firstId;
+        statements.anyHash.Reset();
+        const bool storedHashes = statements.anyHash.Step() && statements.anyHash.Integer(0) != 0;
+        statements.anyHash.Reset();
+        std::int64_t languages = -1;
+        // Whether the row `statement` stands on holds the languages and texts of `unit`.
+        auto same = [&](const SqliteStatement& statement, const MemoryUnit& unit) {
+            return statement.Integer(0) == languages && statement.Text(1) == unit.source &&
+                   statement.Text(2) == unit.target;
+        };
+        BatchClaims claims;
         // A batch mostly shares its languages and origin: looked up once.
         MemoryUnit unit;
         std::string sourceLanguage;
         std::string targetLanguage;
         std::string originName;
-        std::int64_t languages = -1;
         std::int64_t origin = -1;
         while (next(unit)) {
             if (languages < 0 || unit.sourceLanguage != sourceLanguage || unit.targetLanguage != targetLanguage) {
@@ -255,21 +321,25 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
                 origin = OriginId(unit.origin);
                 originName = unit.origin;
             }
-            // The unit's hash is claimed for its id first: taken, it is a duplicate or
-            // another unit's (then the next value is tried).
+            // The unit claims its hash value: held by a unit of this batch or a stored one,
+            // it is a duplicate of that unit or the next value is tried.
             bool duplicate = false;
             for (std::int64_t hash = UnitHash(unit);; hash = NextHash(hash)) {
-                claim.Reset();
-                claim.Bind(1, hash);
-                claim.Bind(2, id);
-                claim.Step();
-                if (database_->Changes() > 0) break;
-                holder.Reset();
-                holder.Bind(1, hash);
-                duplicate = holder.Step() && holder.Integer(0) == languages && holder.Text(1) == unit.source &&
-                            holder.Text(2) == unit.target;
+                const std::int64_t batchHolder = claims.Holder(static_cast<std::uint32_t>(hash));
+                SqliteStatement& holder = batchHolder >= 0 ? statements.unitTexts : statements.holder;
+                if (batchHolder < 0 && !storedHashes) {
+                    claims.Claim(static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(id - firstId));
+                    break;
+                }
+                holder.Bind(1, batchHolder >= 0 ? firstId + batchHolder : hash);
+                const bool held = holder.Step();
+                duplicate = held && same(holder, unit);
                 holder.Reset();
                 if (duplicate) break;
+                if (!held) {
+                    claims.Claim(static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(id - firstId));
+                    break;
+                }
             }
             if (duplicate) {
                 ++result.duplicates;
@@ -287,6 +357,13 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
             ++result.added;
         }
         insert.Reset();
+        SqliteStatement& claim = statements.claim;
+        for (const std::uint64_t entry : claims.Sorted()) {
+            claim.Reset();
+            claim.Bind(1, static_cast<std::int64_t>(entry >> 32));
+            claim.Bind(2, firstId + static_cast<std::int64_t>(entry & 0xFFFFFFFFu) - 1);
+            claim.Step();
+        }
         claim.Reset();
         transaction.Commit();
     } catch (...) {
