@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -143,6 +144,14 @@ void BindKey(SqliteStatement& statement, int index, const std::string& key) {
     }
 }
 
+constexpr std::size_t kClaimsAStatement = 64;
+
+std::string ClaimsSql(std::size_t rows) {
+    std::string sql = "INSERT INTO unit_hashes(hash, unit) VALUES (?, ?)";
+    for (std::size_t row = 1; row < rows; ++row) sql += ", (?, ?)";
+    return sql;
+}
+
 }  // namespace
 
 struct TranslationMemory::Statements {
@@ -151,6 +160,7 @@ struct TranslationMemory::Statements {
                  "INSERT INTO units(id, languages, source, target, origin, origin_key, created)"
                  " VALUES (?7, ?1, ?2, ?3, ?4, ?5, ?6)"),
           claim(db, "INSERT INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
+          claimMany(db, ClaimsSql(kClaimsAStatement).c_str()),
           holder(db,
                  "SELECT u.languages, u.source, u.target FROM unit_hashes h JOIN units u ON u.id = h.unit"
                  " WHERE h.hash = ?1"),
@@ -164,6 +174,7 @@ struct TranslationMemory::Statements {
           lastId(db, "SELECT last_insert_rowid()") {}
     SqliteStatement insert;
     SqliteStatement claim;
+    SqliteStatement claimMany;
     SqliteStatement holder;
     SqliteStatement unitTexts;
     SqliteStatement anyHash;
@@ -357,14 +368,22 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
             ++result.added;
         }
         insert.Reset();
-        SqliteStatement& claim = statements.claim;
-        for (const std::uint64_t entry : claims.Sorted()) {
+        // Claims many rows a statement: a row costs little more than its values then.
+        const std::vector<std::uint64_t> sorted = claims.Sorted();
+        auto bind = [&](SqliteStatement& statement, int first, std::uint64_t entry) {
+            statement.Bind(first, static_cast<std::int64_t>(entry >> 32));
+            statement.Bind(first + 1, firstId + static_cast<std::int64_t>(entry & 0xFFFFFFFFu) - 1);
+        };
+        std::size_t done = 0;
+        for (SqliteStatement& claim : {std::ref(statements.claimMany), std::ref(statements.claim)}) {
+            const std::size_t rows = &claim == &statements.claim ? 1 : kClaimsAStatement;
+            for (; done + rows <= sorted.size(); done += rows) {
+                claim.Reset();
+                for (std::size_t row = 0; row < rows; ++row) bind(claim, static_cast<int>(2 * row + 1), sorted[done + row]);
+                claim.Step();
+            }
             claim.Reset();
-            claim.Bind(1, static_cast<std::int64_t>(entry >> 32));
-            claim.Bind(2, firstId + static_cast<std::int64_t>(entry & 0xFFFFFFFFu) - 1);
-            claim.Step();
         }
-        claim.Reset();
         transaction.Commit();
     } catch (...) {
         // Ids of languages and origins made in the rolled-back transaction are gone too.
