@@ -277,9 +277,16 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
     query.minPercent = minPercent;
     if (count == 0) return {};
 
-    // Exact matches first: they set the bar for the rest.
+    // Exact matches first, newest first: they set the bar for the rest, and `count` of them
+    // are the answer (a text stored a thousand times costs no thousand comparisons).
+    std::vector<std::uint32_t> exact;
     const auto [first, last] = exact_.equal_range(SourceHash(text));
-    for (auto at = first; at != last; ++at) Consider(query, at->second);
+    for (auto at = first; at != last; ++at) exact.push_back(at->second);
+    std::sort(exact.rbegin(), exact.rend());
+    for (const std::uint32_t unit : exact) {
+        Consider(query, unit);
+        if (query.best.size() == count && query.best.back().percent == 100) return query.best;
+    }
     if (query.Threshold() == 100) return query.best;
 
     const std::size_t queryWords = query.words.size();

@@ -163,7 +163,7 @@ TEST(MemoryIndexTest, FindsWhatTheScanFindsInAVariedCorpus) {
         std::size_t count;
         int minPercent;
     };
-    const Ask asks[] = {{3, 51}, {3, 70}, {3, 90}, {1, 70}, {10, 70}};
+    const Ask asks[] = {{3, 51}, {3, 70}, {3, 90}, {3, 100}, {1, 70}, {10, 70}};
     int found = 0;
     int exact = 0;
     for (int q = 0; q < 150; ++q) {
