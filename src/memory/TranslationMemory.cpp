@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -144,7 +145,15 @@ void BindKey(SqliteStatement& statement, int index, const std::string& key) {
     }
 }
 
+// Rows a statement: a row costs little more than its values then.
 constexpr std::size_t kClaimsAStatement = 64;
+constexpr std::size_t kUnitsAStatement = 16;
+
+std::string InsertSql(std::size_t rows) {
+    std::string sql = "INSERT INTO units(id, languages, source, target, origin, origin_key, created) VALUES ";
+    for (std::size_t row = 0; row < rows; ++row) sql += row == 0 ? "(?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
 
 std::string ClaimsSql(std::size_t rows) {
     std::string sql = "INSERT INTO unit_hashes(hash, unit) VALUES (?, ?)";
@@ -156,9 +165,8 @@ std::string ClaimsSql(std::size_t rows) {
 
 struct TranslationMemory::Statements {
     explicit Statements(SqliteDatabase& db)
-        : insert(db,
-                 "INSERT INTO units(id, languages, source, target, origin, origin_key, created)"
-                 " VALUES (?7, ?1, ?2, ?3, ?4, ?5, ?6)"),
+        : insert(db, InsertSql(1).c_str()),
+          insertMany(db, InsertSql(kUnitsAStatement).c_str()),
           claim(db, "INSERT INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
           claimMany(db, ClaimsSql(kClaimsAStatement).c_str()),
           holder(db,
@@ -173,6 +181,7 @@ struct TranslationMemory::Statements {
           addOrigin(db, "INSERT INTO origins(name) VALUES (?1)"),
           lastId(db, "SELECT last_insert_rowid()") {}
     SqliteStatement insert;
+    SqliteStatement insertMany;
     SqliteStatement claim;
     SqliteStatement claimMany;
     SqliteStatement holder;
@@ -219,6 +228,9 @@ void TranslationMemory::OpenSchema() {
         throw MemoryError(MemoryError::Kind::Unavailable, db.Path(),
                           "this database belongs to another program and was left as it is");
     }
+    // Pages of 8 KiB for a new file (before its first write fixes them): a fill costs a
+    // fifth less processor time than with 4 KiB, in fewer writes.
+    if (tables == 0) db.Execute("PRAGMA page_size = 8192");
     // WAL: the editor reads suggestions while vorla-strings (or a second editor) writes.
     db.Execute("PRAGMA journal_mode = WAL");
     db.Execute("PRAGMA synchronous = NORMAL");
@@ -316,13 +328,47 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
                    statement.Text(2) == unit.target;
         };
         BatchClaims claims;
+        // Units wait here to be inserted several a statement; their texts are bound as they
+        // stand, so the next ones come into other objects.
+        std::array<MemoryUnit, kUnitsAStatement> pending;
+        struct Numbers {
+            std::int64_t id;
+            std::int64_t languages;
+            std::int64_t origin;
+        };
+        std::array<Numbers, kUnitsAStatement> pendingNumbers{};
+        std::size_t waiting = 0;
+        // Inserts the waiting units; the one at `waiting` (being looked at) moves to the first place.
+        auto flush = [&] {
+            SqliteStatement& statement = waiting == kUnitsAStatement ? statements.insertMany : insert;
+            const std::size_t rows = waiting == kUnitsAStatement ? kUnitsAStatement : 1;
+            for (std::size_t done = 0; done < waiting; done += rows) {
+                statement.Reset();
+                for (std::size_t row = 0; row < rows; ++row) {
+                    const MemoryUnit& unit = pending[done + row];
+                    const Numbers& numbers = pendingNumbers[done + row];
+                    const int first = static_cast<int>(row * 7);
+                    statement.Bind(first + 1, numbers.id);
+                    statement.Bind(first + 2, numbers.languages);
+                    statement.BindUnchanged(first + 3, unit.source);
+                    statement.BindUnchanged(first + 4, unit.target);
+                    statement.Bind(first + 5, numbers.origin);
+                    BindKey(statement, first + 6, unit.originKey);
+                    statement.Bind(first + 7, unit.time);
+                }
+                statement.Step();
+            }
+            statement.Reset();
+            if (waiting < kUnitsAStatement && waiting > 0) std::swap(pending[0], pending[waiting]);
+            waiting = 0;
+        };
         // A batch mostly shares its languages and origin: looked up once.
-        MemoryUnit unit;
         std::string sourceLanguage;
         std::string targetLanguage;
         std::string originName;
         std::int64_t origin = -1;
-        while (next(unit)) {
+        while (next(pending[waiting])) {
+            const MemoryUnit& unit = pending[waiting];
             if (languages < 0 || unit.sourceLanguage != sourceLanguage || unit.targetLanguage != targetLanguage) {
                 languages = LanguagesId(unit.sourceLanguage, unit.targetLanguage);
                 sourceLanguage = unit.sourceLanguage;
@@ -337,14 +383,17 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
             bool duplicate = false;
             for (std::int64_t hash = UnitHash(unit);; hash = NextHash(hash)) {
                 const std::int64_t batchHolder = claims.Holder(static_cast<std::uint32_t>(hash));
-                SqliteStatement& holder = batchHolder >= 0 ? statements.unitTexts : statements.holder;
                 if (batchHolder < 0 && !storedHashes) {
                     claims.Claim(static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(id - firstId));
                     break;
                 }
+                // The batch's holder may be waiting still.
+                if (batchHolder >= 0) flush();
+                const MemoryUnit& current = pending[waiting];
+                SqliteStatement& holder = batchHolder >= 0 ? statements.unitTexts : statements.holder;
                 holder.Bind(1, batchHolder >= 0 ? firstId + batchHolder : hash);
                 const bool held = holder.Step();
-                duplicate = held && same(holder, unit);
+                duplicate = held && same(holder, current);
                 holder.Reset();
                 if (duplicate) break;
                 if (!held) {
@@ -356,19 +405,11 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
                 ++result.duplicates;
                 continue;
             }
-            insert.Reset();
-            insert.Bind(1, languages);
-            insert.BindUnchanged(2, unit.source);
-            insert.BindUnchanged(3, unit.target);
-            insert.Bind(4, origin);
-            BindKey(insert, 5, unit.originKey);
-            insert.Bind(6, unit.time);
-            insert.Bind(7, id++);
-            insert.Step();
+            pendingNumbers[waiting] = {id++, languages, origin};
             ++result.added;
+            if (++waiting == kUnitsAStatement) flush();
         }
-        insert.Reset();
-        // Claims many rows a statement: a row costs little more than its values then.
+        flush();
         const std::vector<std::uint64_t> sorted = claims.Sorted();
         auto bind = [&](SqliteStatement& statement, int first, std::uint64_t entry) {
             statement.Bind(first, static_cast<std::int64_t>(entry >> 32));
