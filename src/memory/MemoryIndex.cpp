@@ -227,7 +227,9 @@ void MemoryIndex::Consider(Query& query, std::uint32_t unit) {
     const std::span<const std::uint32_t> words = Words(unit);
     if (!query.bounded) {
         // The scan scores every unit against the fixed minimum, as a plain search would.
-        const int percent = SimilarityPercent({query.text, query.words}, {Source(unit), words}, query.minPercent);
+        const int percent =
+            query.prepared ? query.prepared->Percent(words, lengths_[unit], [&] { return Source(unit); }, query.minPercent)
+                           : SimilarityPercent({query.text, query.words}, {Source(unit), words}, query.minPercent);
         if (percent >= query.minPercent) query.Keep({ids_[unit], percent});
         return;
     }
@@ -424,7 +426,8 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
     return query.best;
 }
 
-std::vector<IndexMatch> MemoryIndex::BestByScan(std::u16string_view text, std::size_t count, int minPercent) {
+std::vector<IndexMatch> MemoryIndex::BestByScan(std::u16string_view text, std::size_t count, int minPercent,
+                                                bool bitParallel) {
     minPercent = std::max(minPercent, 51);
     const auto units = static_cast<std::uint32_t>(ids_.size());
     NextLookup();
@@ -434,6 +437,7 @@ std::vector<IndexMatch> MemoryIndex::BestByScan(std::u16string_view text, std::s
     query.count = count;
     query.minPercent = minPercent;
     query.bounded = false;
+    if (bitParallel) query.prepared.emplace(ScoredText{text, query.words});
     if (count == 0) return {};
     for (std::uint32_t unit = 0; unit < units; ++unit) Consider(query, unit);
     return query.best;

@@ -47,8 +47,10 @@ public:
     };
     const LookupStats& LastLookup() const { return stats_; }
 
-    // The same answer as Best, by scoring every unit: the yardstick of the index.
-    std::vector<IndexMatch> BestByScan(std::u16string_view text, std::size_t count, int minPercent);
+    // The same answer as Best, by scoring every unit: the yardstick of the index. Scored by
+    // SimilarityPercent, or with `bitParallel` by the comparison Best uses (PreparedText).
+    std::vector<IndexMatch> BestByScan(std::u16string_view text, std::size_t count, int minPercent,
+                                       bool bitParallel = false);
 
 private:
     struct Query;

@@ -180,6 +180,15 @@ TEST(MemoryIndexTest, FindsWhatTheScanFindsInAVariedCorpus) {
             }
             found += static_cast<int>(fast.size());
             exact += !fast.empty() && fast[0].percent == 100 ? 1 : 0;
+            if (ask.minPercent == 70 && ask.count == 3) {
+                // The scan with the index's bit-parallel comparison finds the same.
+                const std::vector<IndexMatch> bitParallel = index.BestByScan(text, ask.count, ask.minPercent, true);
+                ASSERT_EQ(bitParallel.size(), scanned.size()) << query;
+                for (std::size_t i = 0; i < scanned.size(); ++i) {
+                    EXPECT_EQ(bitParallel[i].id, scanned[i].id) << query;
+                    EXPECT_EQ(bitParallel[i].percent, scanned[i].percent) << query;
+                }
+            }
         }
     }
     // The queries find much, exact and close matches alike.
