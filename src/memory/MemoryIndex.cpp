@@ -444,11 +444,11 @@ std::vector<IndexMatch> MemoryIndex::BestByScan(std::u16string_view text, std::s
 }
 
 std::size_t MemoryIndex::MemoryBytes() const {
-    return sources_.capacity() + (sourceEnds_.capacity() + ids_.capacity() + postings_.capacity()) * 8 +
+    return sources_.capacity() + (sourceEnds_.capacity() + ids_.capacity()) * 8 +
+           postings_.capacity() * sizeof(Posting) +
            (lengths_.capacity() + words_.capacity() + wordEnds_.capacity() + postingStarts_.capacity() +
             wordless_.capacity() + marks_.capacity()) *
                4 +
-           postings_.capacity() * 8 +
            exact_.size() * 32 + dictionary_.Size() * 64;
 }
 
