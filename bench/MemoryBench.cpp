@@ -223,7 +223,10 @@ int main() {
         }));
         walPlain = std::min(walPlain, wall);
     }
-    if (std::getenv("VORLA_BENCH_FILL_ONLY") != nullptr) return 0;
+    if (std::getenv("VORLA_BENCH_FILL_ONLY") != nullptr) {
+        std::printf("fill from the pair: %.0f ms (processor %.0f ms)\n", fill, fillCpu);
+        return 0;
+    }
     std::uintmax_t textBytes = 0;
     for (const vorla::memory::MemoryUnit& unit : made) textBytes += unit.source.size() + unit.target.size();
     {
