@@ -223,7 +223,10 @@ int main() {
         }));
         walPlain = std::min(walPlain, wall);
     }
-    if (std::getenv("VORLA_BENCH_FILL_ONLY") != nullptr) return 0;
+    if (std::getenv("VORLA_BENCH_FILL_ONLY") != nullptr) {
+        std::printf("fill from the pair: %.0f ms (processor %.0f ms)\n", fill, fillCpu);
+        return 0;
+    }
     std::uintmax_t textBytes = 0;
     for (const vorla::memory::MemoryUnit& unit : made) textBytes += unit.source.size() + unit.target.size();
     {
@@ -299,29 +302,33 @@ int main() {
                     slowest[i].stats.postings, slowest[i].stats.candidates, slowest[i].stats.scored,
                     slowest[i].text.c_str());
     }
-    std::vector<double> scanTimes;
-    std::vector<double> sameIndexTimes;
-    int mismatches = 0;
-    for (int i = 0; i < kScannedQueries; ++i) {
-        const std::u16string u16 = U16(queries[static_cast<std::size_t>(i)]);
-        std::vector<vorla::memory::IndexMatch> scanned;
-        std::vector<vorla::memory::IndexMatch> fast;
-        scanTimes.push_back(vorla::bench::CpuMilliseconds([&] { scanned = index->BestByScan(u16, 3, 70); }));
-        sameIndexTimes.push_back(vorla::bench::CpuMilliseconds([&] { fast = index->Best(u16, 3, 70); }));
-        for (std::size_t k = 0; k < std::max(fast.size(), scanned.size()); ++k) {
-            if (k >= fast.size() || k >= scanned.size() || fast[k].id != scanned[k].id ||
-                fast[k].percent != scanned[k].percent) {
-                ++mismatches;
-                break;
+    // Two yardsticks: every unit scored by SimilarityPercent (decoding each unit's source), and
+    // every unit scored by the same bit-parallel comparison the index scores its candidates with.
+    for (const bool bitParallel : {false, true}) {
+        std::vector<double> scanTimes;
+        std::vector<double> sameIndexTimes;
+        int mismatches = 0;
+        for (int i = 0; i < kScannedQueries; ++i) {
+            const std::u16string u16 = U16(queries[static_cast<std::size_t>(i)]);
+            std::vector<vorla::memory::IndexMatch> scanned;
+            std::vector<vorla::memory::IndexMatch> fast;
+            scanTimes.push_back(vorla::bench::CpuMilliseconds([&] { scanned = index->BestByScan(u16, 3, 70, bitParallel); }));
+            sameIndexTimes.push_back(vorla::bench::CpuMilliseconds([&] { fast = index->Best(u16, 3, 70); }));
+            for (std::size_t k = 0; k < std::max(fast.size(), scanned.size()); ++k) {
+                if (k >= fast.size() || k >= scanned.size() || fast[k].id != scanned[k].id ||
+                    fast[k].percent != scanned[k].percent) {
+                    ++mismatches;
+                    break;
+                }
             }
         }
+        std::printf("linear scan%s (%d queries), processor time: mean %.0f ms against %.2f ms through the index on the "
+                    "same queries: %.0f x faster; %d answers differ\n",
+                    bitParallel ? " scoring bit-parallel" : "", kScannedQueries, Mean(scanTimes), Mean(sameIndexTimes),
+                    Mean(scanTimes) / Mean(sameIndexTimes), mismatches);
+        std::printf("  against the mean of all %d queries through SuggestionEngine: %.0f x faster\n", kQueries,
+                    Mean(scanTimes) / Mean(suggestCpuTimes));
     }
-    std::printf("linear scan (%d queries), processor time: mean %.0f ms against %.2f ms through the index on the same queries: %.0f x "
-                "faster; %d answers differ\n",
-                kScannedQueries, Mean(scanTimes), Mean(sameIndexTimes), Mean(scanTimes) / Mean(sameIndexTimes),
-                mismatches);
-    std::printf("against the mean of all %d queries through SuggestionEngine: %.0f x faster\n", kQueries,
-                Mean(scanTimes) / Mean(suggestCpuTimes));
     std::filesystem::remove_all(base);
     return 0;
 }

@@ -1,7 +1,12 @@
 #include "memory/MemoryIndex.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <optional>
+
+#include "memory/PreparedText.h"
 
 namespace vorla::memory {
 
@@ -12,7 +17,6 @@ constexpr std::uint32_t kUnknownWord = 0xF0000000u;
 // of the indexed ones) the index is built anew.
 constexpr std::size_t kMostUnindexed = 8192;
 
-constexpr std::uint16_t kDone = 0xFFFF;     // hits_: the unit has been scored in this lookup
 constexpr std::uint16_t kTooLong = 0xFFFF;  // a posting's lengths: look at the unit itself
 
 // UTF-8 to UTF-16 into `out` (replaced); a byte that begins no valid sequence becomes U+FFFD.
@@ -54,6 +58,14 @@ void DecodeUtf8(std::string_view text, std::u16string& out) {
     }
 }
 
+// A unit's signature counts its words in 32 buckets (by a hash of the word's number), two
+// bits each: 0, 1, 2, or 3 for three and more.
+int SignatureShift(std::uint32_t word) {
+    return static_cast<int>((word * 0x9E3779B1u) >> 27) * 2;
+}
+
+constexpr std::uint64_t kBucketLowBits = 0x5555555555555555u;
+
 std::uint16_t Clamped(std::size_t value) {
     return static_cast<std::uint16_t>(std::min<std::size_t>(value, kTooLong));
 }
@@ -76,6 +88,7 @@ struct MemoryIndex::Query {
     std::size_t count = 0;
     int minPercent = 0;
     bool bounded = true;  // false: score every unit considered (the scan)
+    std::optional<PreparedText> prepared;  // made once the words are known
     std::vector<IndexMatch> best;  // best first
     // The query's distinct words in a small open-addressing table: word, times in the
     // query, times met in the unit being looked at.
@@ -172,7 +185,12 @@ void MemoryIndex::Rebuild() {
     for (const std::uint64_t key : order) {
         const auto unit = static_cast<std::uint32_t>(key);
         const auto words = Words(unit);
-        const Posting posting{unit, Clamped(words.size()), Clamped(lengths_[unit])};
+        std::uint64_t signature = 0;
+        for (const std::uint32_t word : words) {
+            const int shift = SignatureShift(word);
+            if ((signature >> shift & 3) != 3) signature += std::uint64_t{1} << shift;
+        }
+        const Posting posting{unit, Clamped(words.size()), Clamped(lengths_[unit]), signature};
         for (const std::uint32_t word : words) {
             if (lastUnit[word] == unit) continue;
             lastUnit[word] = unit;
@@ -196,38 +214,38 @@ std::span<const std::uint32_t> MemoryIndex::Words(std::uint32_t unit) const {
 }
 
 void MemoryIndex::NextLookup() {
-    const auto units = static_cast<std::uint32_t>(ids_.size());
-    seen_.resize(units, 0);
-    hits_.resize(units, 0);
-    if (++lookup_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
+    marks_.resize(ids_.size(), 0);
+    if (++lookup_ >= UINT32_MAX / 2) {
+        std::fill(marks_.begin(), marks_.end(), 0);
         lookup_ = 1;
     }
 }
 
 void MemoryIndex::Consider(Query& query, std::uint32_t unit) {
-    if (seen_[unit] == lookup_ && hits_[unit] == kDone) return;
-    seen_[unit] = lookup_;
-    hits_[unit] = kDone;
-    // The scan scores every unit against the fixed minimum, as a plain search would.
-    const int threshold = query.bounded ? query.Threshold() : query.minPercent;
+    if (marks_[unit] == 2 * lookup_ + 1) return;
+    marks_[unit] = 2 * lookup_ + 1;
     const std::span<const std::uint32_t> words = Words(unit);
-    if (query.bounded) {
-        const std::size_t length = lengths_[unit];
-        const std::size_t queryWords = query.words.size();
-        const double slack = 1e-7;
-        if (BestPossiblePercent(query.text.size(), length, queryWords, words.size(),
-                                std::min(queryWords, words.size())) < threshold - slack) {
-            return;
-        }
-        const std::size_t shared = query.Shared(words);
-        if (BestPossiblePercent(query.text.size(), length, queryWords, words.size(), shared) < threshold - slack) {
-            return;
-        }
+    if (!query.bounded) {
+        // The scan scores every unit against the fixed minimum, as a plain search would.
+        const int percent =
+            query.prepared ? query.prepared->Percent(words, lengths_[unit], [&] { return Source(unit); }, query.minPercent)
+                           : SimilarityPercent({query.text, query.words}, {Source(unit), words}, query.minPercent);
+        if (percent >= query.minPercent) query.Keep({ids_[unit], percent});
+        return;
     }
+    const int threshold = query.Threshold();
+    const std::size_t length = lengths_[unit];
+    const std::size_t queryWords = query.words.size();
+    const double slack = 1e-7;
+    if (BestPossiblePercent(query.text.size(), length, queryWords, words.size(), std::min(queryWords, words.size())) <
+        threshold - slack) {
+        return;
+    }
+    const std::size_t shared = query.Shared(words);
+    if (BestPossiblePercent(query.text.size(), length, queryWords, words.size(), shared) < threshold - slack) return;
     ++stats_.scored;
-    const int percent = SimilarityPercent({query.text, query.words}, {Source(unit), words}, threshold);
-    if (percent >= threshold && percent >= 0) query.Keep({ids_[unit], percent});
+    const int percent = query.prepared->Percent(words, length, [&] { return Source(unit); }, threshold);
+    if (percent >= threshold) query.Keep({ids_[unit], percent});
 }
 
 std::vector<std::int64_t> MemoryIndex::Exact(std::u16string_view text) const {
@@ -256,13 +274,21 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
     query.sortedWords = query.words;
     std::sort(query.sortedWords.begin(), query.sortedWords.end());
     query.MakeSlots();
+    query.prepared.emplace(ScoredText{text, query.words});
     query.count = count;
     query.minPercent = minPercent;
     if (count == 0) return {};
 
-    // Exact matches first: they set the bar for the rest.
+    // Exact matches first, newest first: they set the bar for the rest, and `count` of them
+    // are the answer (a text stored a thousand times costs no thousand comparisons).
+    std::vector<std::uint32_t> exact;
     const auto [first, last] = exact_.equal_range(SourceHash(text));
-    for (auto at = first; at != last; ++at) Consider(query, at->second);
+    for (auto at = first; at != last; ++at) exact.push_back(at->second);
+    std::sort(exact.rbegin(), exact.rend());
+    for (const std::uint32_t unit : exact) {
+        Consider(query, unit);
+        if (query.best.size() == count && query.best.back().percent == 100) return query.best;
+    }
     if (query.Threshold() == 100) return query.best;
 
     const std::size_t queryWords = query.words.size();
@@ -283,14 +309,16 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
             std::size_t times;
             const Posting* begin;
             const Posting* end;
+            int shift;  // its bucket's in signatures; -1 for a word no indexed unit holds
         };
         std::vector<Word> distinct;
         for (std::size_t i = 0; i < query.sortedWords.size();) {
             std::size_t j = i;
             while (j < query.sortedWords.size() && query.sortedWords[j] == query.sortedWords[i]) ++j;
             const std::uint32_t number = query.sortedWords[i];
-            Word word{j - i, nullptr, nullptr};
+            Word word{j - i, nullptr, nullptr, -1};
             if (number + 1 < postingStarts_.size()) {
+                word.shift = SignatureShift(number);
                 const Posting* listBegin = postings_.data() + postingStarts_[number];
                 const Posting* listEnd = postings_.data() + postingStarts_[number + 1];
                 word.begin = std::lower_bound(listBegin, listEnd, lowest,
@@ -303,15 +331,44 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
         }
         std::sort(distinct.begin(), distinct.end(),
                   [](const Word& a, const Word& b) { return a.end - a.begin < b.end - b.begin; });
+        // The query's words whose lists are not read yet, counted (with repetitions) in the
+        // signatures' buckets: a unit not met in a list read before shares with the text at
+        // most, in each bucket, the smaller of the two counts.
+        std::array<std::uint32_t, 64> weights{};  // by shift
+        std::uint64_t unread = 0;                  // the low bit of each bucket with weight
+        for (const Word& word : distinct) {
+            if (word.shift < 0) continue;
+            weights[static_cast<std::size_t>(word.shift)] += static_cast<std::uint32_t>(word.times);
+            unread |= std::uint64_t{1} << word.shift;
+        }
         std::vector<std::uint32_t> touched;
         // The query words not scanned yet, counted with their repetitions.
         std::size_t remaining = queryWords;
         for (const Word& word : distinct) {
             // Units scored so far may have raised the threshold: fewer lists to read.
-            const double threshold = query.Threshold() / 100.0;
+            const int percentNeeded = query.Threshold();
+            const double threshold = percentNeeded / 100.0;
             const auto needed = static_cast<std::size_t>(
                 std::ceil(static_cast<double>(queryWords) * (2.0 * threshold - 1.0) - 1e-9));
             if (remaining < std::max<std::size_t>(needed, 1)) break;
+            const double lowestPercent = percentNeeded - 1e-7;
+            // Whether a unit first met here can reach the threshold, by the words its
+            // signature may share with the text and by its length.
+            auto hopeful = [&](const Posting& posting) {
+                if (posting.words == kTooLong || posting.length == kTooLong) return true;
+                const std::uint64_t signature = posting.signature;
+                std::uint64_t common = (signature | signature >> 1) & kBucketLowBits & unread;
+                std::size_t shared = 0;
+                for (; common != 0; common &= common - 1) {
+                    const int shift = std::countr_zero(common);
+                    const std::uint32_t held = signature >> shift & 3;
+                    const std::uint32_t weight = weights[static_cast<std::size_t>(shift)];
+                    shared += held == 3 ? weight : std::min(weight, held);
+                }
+                shared = std::min<std::size_t>(shared, posting.words);
+                return BestPossiblePercent(queryLength, posting.length, queryWords, posting.words, shared) >=
+                       lowestPercent;
+            };
             // A unit first met in this list shares at most `remaining` words with the text:
             // for each word count, that bounds the lengths it can have.
             const Posting* at = word.begin;
@@ -346,16 +403,20 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
                 for (const Posting* range : {from, clamped}) {
                     const Posting* rangeEnd = range == from ? to : sameWords;
                     for (const Posting* posting = range; posting != rangeEnd; ++posting) {
+                        if (!hopeful(*posting)) continue;
                         const std::uint32_t unit = posting->unit;
-                        if (seen_[unit] == lookup_) continue;
-                        seen_[unit] = lookup_;
-                        hits_[unit] = 0;
+                        if (Met(unit)) continue;
+                        marks_[unit] = 2 * lookup_;
                         touched.push_back(unit);
                     }
                 }
                 at = sameWords;
             }
             remaining -= word.times;
+            if (word.shift >= 0) {
+                weights[static_cast<std::size_t>(word.shift)] -= static_cast<std::uint32_t>(word.times);
+                if (weights[static_cast<std::size_t>(word.shift)] == 0) unread &= ~(std::uint64_t{1} << word.shift);
+            }
             // Scored now, the best of the rarer words' units raise the bar for the rest.
             for (std::size_t i = stats_.candidates; i < touched.size(); ++i) Consider(query, touched[i]);
             stats_.candidates = touched.size();
@@ -365,7 +426,8 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
     return query.best;
 }
 
-std::vector<IndexMatch> MemoryIndex::BestByScan(std::u16string_view text, std::size_t count, int minPercent) {
+std::vector<IndexMatch> MemoryIndex::BestByScan(std::u16string_view text, std::size_t count, int minPercent,
+                                                bool bitParallel) {
     minPercent = std::max(minPercent, 51);
     const auto units = static_cast<std::uint32_t>(ids_.size());
     NextLookup();
@@ -375,17 +437,18 @@ std::vector<IndexMatch> MemoryIndex::BestByScan(std::u16string_view text, std::s
     query.count = count;
     query.minPercent = minPercent;
     query.bounded = false;
+    if (bitParallel) query.prepared.emplace(ScoredText{text, query.words});
     if (count == 0) return {};
     for (std::uint32_t unit = 0; unit < units; ++unit) Consider(query, unit);
     return query.best;
 }
 
 std::size_t MemoryIndex::MemoryBytes() const {
-    return sources_.capacity() + (sourceEnds_.capacity() + ids_.capacity() + postings_.capacity()) * 8 +
+    return sources_.capacity() + (sourceEnds_.capacity() + ids_.capacity()) * 8 +
+           postings_.capacity() * sizeof(Posting) +
            (lengths_.capacity() + words_.capacity() + wordEnds_.capacity() + postingStarts_.capacity() +
-            wordless_.capacity() + seen_.capacity()) *
+            wordless_.capacity() + marks_.capacity()) *
                4 +
-           hits_.capacity() * 2 +
            exact_.size() * 32 + dictionary_.Size() * 64;
 }
 

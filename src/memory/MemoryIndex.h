@@ -47,14 +47,17 @@ public:
     };
     const LookupStats& LastLookup() const { return stats_; }
 
-    // The same answer as Best, by scoring every unit: the yardstick of the index.
-    std::vector<IndexMatch> BestByScan(std::u16string_view text, std::size_t count, int minPercent);
+    // The same answer as Best, by scoring every unit: the yardstick of the index. Scored by
+    // SimilarityPercent, or with `bitParallel` by the comparison Best uses (PreparedText).
+    std::vector<IndexMatch> BestByScan(std::u16string_view text, std::size_t count, int minPercent,
+                                       bool bitParallel = false);
 
 private:
     struct Query;
     std::u16string_view Source(std::uint32_t unit);
-    // Starts a lookup: units seen by an earlier one count as unseen.
+    // Starts a lookup: units met by an earlier one count as unmet.
     void NextLookup();
+    bool Met(std::uint32_t unit) const { return marks_[unit] >> 1 == lookup_; }
     std::span<const std::uint32_t> Words(std::uint32_t unit) const;
     // Scores one unit against the query (when its bounds allow) and keeps it among the best.
     void Consider(Query& query, std::uint32_t unit);
@@ -72,18 +75,21 @@ private:
     // postings_[postingStarts_[w] .. postingStarts_[w + 1]), ordered by their word count,
     // so that a lookup reads only those whose count can reach the threshold; each posting
     // carries the unit's lengths, so that the rest are passed over without a look at them.
+    // And a signature of the unit's words (how many fall into each of 32 buckets), so that a
+    // unit lacking too many of the text's words is passed over without a look at it.
     struct Posting {
         std::uint32_t unit;
         std::uint16_t words;   // the unit's word count (at most 65535)
         std::uint16_t length;  // its UTF-16 length (at most 65535)
+        std::uint64_t signature;
     };
     std::uint32_t indexed_ = 0;
     std::vector<std::uint32_t> postingStarts_;
     std::vector<Posting> postings_;
     std::vector<std::uint32_t> wordless_;  // indexed units without words
 
-    std::vector<std::uint32_t> seen_;   // by unit: the lookup that saw it last
-    std::vector<std::uint16_t> hits_;   // by unit: query words found in it in this lookup
+    // By unit: 2 * lookup when that lookup has met it, + 1 once it was scored.
+    std::vector<std::uint32_t> marks_;
     std::uint32_t lookup_ = 0;
     std::u16string decoded_;
     LookupStats stats_;

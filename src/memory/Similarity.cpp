@@ -112,24 +112,38 @@ double BestPossiblePercent(std::size_t lengthA, std::size_t lengthB, std::size_t
     return (characters + words) * 50.0;
 }
 
+double WordSimilarity(int wordDistance, std::size_t moreWords) {
+    return Ratio(static_cast<std::size_t>(wordDistance), moreWords);
+}
+
+int CharacterLimit(double wordSimilarity, std::size_t longer, int minPercent) {
+    // The character similarity it takes to reach minPercent, as a largest distance (one
+    // more, against rounding).
+    const double neededCharacters = 2.0 * minPercent / 100.0 - wordSimilarity;
+    if (neededCharacters > 1.0 + 1e-9) return -1;
+    const double allowed = (1.0 - neededCharacters) * static_cast<double>(longer) + 1.0;
+    return static_cast<int>(std::min(allowed, static_cast<double>(longer)));
+}
+
+int CombinedPercent(int characterDistance, int limit, std::size_t longer, double wordSimilarity, int minPercent) {
+    if (characterDistance > limit) return -1;
+    const int percent =
+        std::min(99, WholePercent((Ratio(static_cast<std::size_t>(characterDistance), longer) + wordSimilarity) / 2));
+    return percent >= minPercent ? percent : -1;
+}
+
 int SimilarityPercent(const ScoredText& a, const ScoredText& b, int minPercent) {
     if (a.text == b.text) return 100;
     const std::size_t moreWords = std::max(a.words.size(), b.words.size());
     const std::size_t longer = std::max(a.text.size(), b.text.size());
-    const int wordDistance = EditDistance(a.words, b.words, static_cast<int>(moreWords));
-    const double words = Ratio(static_cast<std::size_t>(wordDistance), moreWords);
-    // The character similarity it takes to reach minPercent, as a largest distance (one
-    // more, against rounding).
-    const double neededCharacters = 2.0 * minPercent / 100.0 - words;
-    if (neededCharacters > 1.0 + 1e-9) return -1;
-    const double allowed = (1.0 - neededCharacters) * static_cast<double>(longer) + 1.0;
-    const int limit = static_cast<int>(std::min(allowed, static_cast<double>(longer)));
+    const double words =
+        WordSimilarity(EditDistance(a.words, b.words, static_cast<int>(moreWords)), moreWords);
+    const int limit = CharacterLimit(words, longer, minPercent);
+    if (limit < 0) return -1;
     const int characterDistance =
         EditDistance(std::span<const char16_t>(a.text.data(), a.text.size()),
                      std::span<const char16_t>(b.text.data(), b.text.size()), limit);
-    if (characterDistance > limit) return -1;
-    const int percent = std::min(99, WholePercent((Ratio(static_cast<std::size_t>(characterDistance), longer) + words) / 2));
-    return percent >= minPercent ? percent : -1;
+    return CombinedPercent(characterDistance, limit, longer, words, minPercent);
 }
 
 }  // namespace vorla::memory

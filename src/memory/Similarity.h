@@ -66,6 +66,14 @@ int SimilarityPercent(const ScoredText& a, const ScoredText& b, int minPercent);
 double BestPossiblePercent(std::size_t lengthA, std::size_t lengthB, std::size_t wordsA, std::size_t wordsB,
                            std::size_t sharedWords);
 
+// The steps of SimilarityPercent, shared with PreparedText so that both compute alike.
+// The word similarity of a word edit distance.
+double WordSimilarity(int wordDistance, std::size_t moreWords);
+// The largest character distance that can still reach `minPercent`, or -1 when none can.
+int CharacterLimit(double wordSimilarity, std::size_t longer, int minPercent);
+// The percentage of a character distance (at most `limit`) and a word similarity, or -1.
+int CombinedPercent(int characterDistance, int limit, std::size_t longer, double wordSimilarity, int minPercent);
+
 // --- template definition ---
 bool IsWordCharacter(char16_t character);
 void FoldInto(std::u16string_view word, std::u16string& folded);

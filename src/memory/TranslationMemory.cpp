@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -60,11 +62,64 @@ std::int64_t UnitHash(const MemoryUnit& unit) {
     add(unit.targetLanguage);
     add(unit.source);
     add(unit.target);
-    // 32 bits keep the index small; a collision costs one more comparison of texts.
     // 32 bits (not negative: a short key) keep the table small; a collision costs one more
     // comparison of texts.
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
+
+// The hash values one Add claims, held in memory until its end and then written to
+// unit_hashes in rising order: the table grows page after page instead of at random places,
+// which makes a large fill several times cheaper.
+class BatchClaims {
+public:
+    // The batch's unit (its place in the batch) holding `value`, or -1.
+    std::int64_t Holder(std::uint32_t value) const {
+        if (slots_.empty()) return -1;
+        for (std::size_t at = Start(value);; at = (at + 1) & mask_) {
+            const std::uint64_t slot = slots_[at];
+            if (slot == 0) return -1;
+            if (slot >> 32 == value) return static_cast<std::int64_t>((slot & 0xFFFFFFFFu) - 1);
+        }
+    }
+    // `value` must be free.
+    void Claim(std::uint32_t value, std::uint32_t unit) {
+        if ((used_ + 1) * 2 > slots_.size()) Grow();
+        std::size_t at = Start(value);
+        while (slots_[at] != 0) at = (at + 1) & mask_;
+        slots_[at] = std::uint64_t{value} << 32 | (std::uint64_t{unit} + 1);
+        ++used_;
+    }
+    // Value and unit of each claim (value << 32 | unit + 1), by rising value.
+    std::vector<std::uint64_t> Sorted() const {
+        std::vector<std::uint64_t> claims;
+        claims.reserve(used_);
+        for (const std::uint64_t slot : slots_) {
+            if (slot != 0) claims.push_back(slot);
+        }
+        std::sort(claims.begin(), claims.end());
+        return claims;
+    }
+
+private:
+    std::size_t Start(std::uint32_t value) const {
+        return static_cast<std::size_t>((std::uint64_t{value} * 0x9E3779B97F4A7C15u) >> 32) & mask_;
+    }
+    void Grow() {
+        std::vector<std::uint64_t> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(1024, old.size() * 2), 0);
+        mask_ = slots_.size() - 1;
+        for (const std::uint64_t slot : old) {
+            if (slot == 0) continue;
+            std::size_t at = Start(static_cast<std::uint32_t>(slot >> 32));
+            while (slots_[at] != 0) at = (at + 1) & mask_;
+            slots_[at] = slot;
+        }
+    }
+
+    std::vector<std::uint64_t> slots_;  // 0: empty
+    std::size_t mask_ = 0;
+    std::size_t used_ = 0;
+};
 
 constexpr char kCacheSize[] = "PRAGMA cache_size = -65536";  // 64 MiB at most
 
@@ -90,17 +145,35 @@ void BindKey(SqliteStatement& statement, int index, const std::string& key) {
     }
 }
 
+// Rows a statement: a row costs little more than its values then.
+constexpr std::size_t kClaimsAStatement = 64;
+constexpr std::size_t kUnitsAStatement = 16;
+
+std::string InsertSql(std::size_t rows) {
+    std::string sql = "INSERT INTO units(id, languages, source, target, origin, origin_key, created) VALUES ";
+    for (std::size_t row = 0; row < rows; ++row) sql += row == 0 ? "(?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
+std::string ClaimsSql(std::size_t rows) {
+    std::string sql = "INSERT INTO unit_hashes(hash, unit) VALUES (?, ?)";
+    for (std::size_t row = 1; row < rows; ++row) sql += ", (?, ?)";
+    return sql;
+}
+
 }  // namespace
 
 struct TranslationMemory::Statements {
     explicit Statements(SqliteDatabase& db)
-        : insert(db,
-                 "INSERT INTO units(id, languages, source, target, origin, origin_key, created)"
-                 " VALUES (?7, ?1, ?2, ?3, ?4, ?5, ?6)"),
-          claim(db, "INSERT OR IGNORE INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
+        : insert(db, InsertSql(1).c_str()),
+          insertMany(db, InsertSql(kUnitsAStatement).c_str()),
+          claim(db, "INSERT INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
+          claimMany(db, ClaimsSql(kClaimsAStatement).c_str()),
           holder(db,
                  "SELECT u.languages, u.source, u.target FROM unit_hashes h JOIN units u ON u.id = h.unit"
                  " WHERE h.hash = ?1"),
+          unitTexts(db, "SELECT languages, source, target FROM units WHERE id = ?1"),
+          anyHash(db, "SELECT EXISTS (SELECT 1 FROM unit_hashes)"),
           nextId(db, "SELECT coalesce(max(id), 0) + 1 FROM units"),
           findLanguages(db, "SELECT id FROM languages WHERE source = ?1 AND target = ?2"),
           addLanguages(db, "INSERT INTO languages(source, target) VALUES (?1, ?2)"),
@@ -108,8 +181,12 @@ struct TranslationMemory::Statements {
           addOrigin(db, "INSERT INTO origins(name) VALUES (?1)"),
           lastId(db, "SELECT last_insert_rowid()") {}
     SqliteStatement insert;
+    SqliteStatement insertMany;
     SqliteStatement claim;
+    SqliteStatement claimMany;
     SqliteStatement holder;
+    SqliteStatement unitTexts;
+    SqliteStatement anyHash;
     SqliteStatement nextId;
     SqliteStatement findLanguages;
     SqliteStatement addLanguages;
@@ -151,6 +228,9 @@ void TranslationMemory::OpenSchema() {
         throw MemoryError(MemoryError::Kind::Unavailable, db.Path(),
                           "this database belongs to another program and was left as it is");
     }
+    // Pages of 8 KiB for a new file (before its first write fixes them): a fill costs a
+    // fifth less processor time than with 4 KiB, in fewer writes.
+    if (tables == 0) db.Execute("PRAGMA page_size = 8192");
     // WAL: the editor reads suggestions while vorla-strings (or a second editor) writes.
     db.Execute("PRAGMA journal_mode = WAL");
     db.Execute("PRAGMA synchronous = NORMAL");
@@ -231,21 +311,64 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
     AddResult result;
     SqliteTransaction transaction(*database_);
     try {
-        SqliteStatement& insert = statements_->insert;
-        SqliteStatement& claim = statements_->claim;
-        SqliteStatement& holder = statements_->holder;
-        statements_->nextId.Reset();
-        statements_->nextId.Step();
-        std::int64_t id = statements_->nextId.Integer(0);
-        statements_->nextId.Reset();
+        Statements& statements = *statements_;
+        SqliteStatement& insert = statements.insert;
+        statements.nextId.Reset();
+        statements.nextId.Step();
+        const std::int64_t firstId = statements.nextId.Integer(0);
+        statements.nextId.Reset();
+        std::int64_t id = firstId;
+        statements.anyHash.Reset();
+        const bool storedHashes = statements.anyHash.Step() && statements.anyHash.Integer(0) != 0;
+        statements.anyHash.Reset();
+        std::int64_t languages = -1;
+        // Whether the row `statement` stands on holds the languages and texts of `unit`.
+        auto same = [&](const SqliteStatement& statement, const MemoryUnit& unit) {
+            return statement.Integer(0) == languages && statement.Text(1) == unit.source &&
+                   statement.Text(2) == unit.target;
+        };
+        BatchClaims claims;
+        // Units wait here to be inserted several a statement; their texts are bound as they
+        // stand, so the next ones come into other objects.
+        std::array<MemoryUnit, kUnitsAStatement> pending;
+        struct Numbers {
+            std::int64_t id;
+            std::int64_t languages;
+            std::int64_t origin;
+        };
+        std::array<Numbers, kUnitsAStatement> pendingNumbers{};
+        std::size_t waiting = 0;
+        // Inserts the waiting units; the one at `waiting` (being looked at) moves to the first place.
+        auto flush = [&] {
+            SqliteStatement& statement = waiting == kUnitsAStatement ? statements.insertMany : insert;
+            const std::size_t rows = waiting == kUnitsAStatement ? kUnitsAStatement : 1;
+            for (std::size_t done = 0; done < waiting; done += rows) {
+                statement.Reset();
+                for (std::size_t row = 0; row < rows; ++row) {
+                    const MemoryUnit& unit = pending[done + row];
+                    const Numbers& numbers = pendingNumbers[done + row];
+                    const int first = static_cast<int>(row * 7);
+                    statement.Bind(first + 1, numbers.id);
+                    statement.Bind(first + 2, numbers.languages);
+                    statement.BindUnchanged(first + 3, unit.source);
+                    statement.BindUnchanged(first + 4, unit.target);
+                    statement.Bind(first + 5, numbers.origin);
+                    BindKey(statement, first + 6, unit.originKey);
+                    statement.Bind(first + 7, unit.time);
+                }
+                statement.Step();
+            }
+            statement.Reset();
+            if (waiting < kUnitsAStatement && waiting > 0) std::swap(pending[0], pending[waiting]);
+            waiting = 0;
+        };
         // A batch mostly shares its languages and origin: looked up once.
-        MemoryUnit unit;
         std::string sourceLanguage;
         std::string targetLanguage;
         std::string originName;
-        std::int64_t languages = -1;
         std::int64_t origin = -1;
-        while (next(unit)) {
+        while (next(pending[waiting])) {
+            const MemoryUnit& unit = pending[waiting];
             if (languages < 0 || unit.sourceLanguage != sourceLanguage || unit.targetLanguage != targetLanguage) {
                 languages = LanguagesId(unit.sourceLanguage, unit.targetLanguage);
                 sourceLanguage = unit.sourceLanguage;
@@ -255,39 +378,53 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
                 origin = OriginId(unit.origin);
                 originName = unit.origin;
             }
-            // The unit's hash is claimed for its id first: taken, it is a duplicate or
-            // another unit's (then the next value is tried).
+            // The unit claims its hash value: held by a unit of this batch or a stored one,
+            // it is a duplicate of that unit or the next value is tried.
             bool duplicate = false;
             for (std::int64_t hash = UnitHash(unit);; hash = NextHash(hash)) {
-                claim.Reset();
-                claim.Bind(1, hash);
-                claim.Bind(2, id);
-                claim.Step();
-                if (database_->Changes() > 0) break;
-                holder.Reset();
-                holder.Bind(1, hash);
-                duplicate = holder.Step() && holder.Integer(0) == languages && holder.Text(1) == unit.source &&
-                            holder.Text(2) == unit.target;
+                const std::int64_t batchHolder = claims.Holder(static_cast<std::uint32_t>(hash));
+                if (batchHolder < 0 && !storedHashes) {
+                    claims.Claim(static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(id - firstId));
+                    break;
+                }
+                // The batch's holder may be waiting still.
+                if (batchHolder >= 0) flush();
+                const MemoryUnit& current = pending[waiting];
+                SqliteStatement& holder = batchHolder >= 0 ? statements.unitTexts : statements.holder;
+                holder.Bind(1, batchHolder >= 0 ? firstId + batchHolder : hash);
+                const bool held = holder.Step();
+                duplicate = held && same(holder, current);
                 holder.Reset();
                 if (duplicate) break;
+                if (!held) {
+                    claims.Claim(static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(id - firstId));
+                    break;
+                }
             }
             if (duplicate) {
                 ++result.duplicates;
                 continue;
             }
-            insert.Reset();
-            insert.Bind(1, languages);
-            insert.BindUnchanged(2, unit.source);
-            insert.BindUnchanged(3, unit.target);
-            insert.Bind(4, origin);
-            BindKey(insert, 5, unit.originKey);
-            insert.Bind(6, unit.time);
-            insert.Bind(7, id++);
-            insert.Step();
+            pendingNumbers[waiting] = {id++, languages, origin};
             ++result.added;
+            if (++waiting == kUnitsAStatement) flush();
         }
-        insert.Reset();
-        claim.Reset();
+        flush();
+        const std::vector<std::uint64_t> sorted = claims.Sorted();
+        auto bind = [&](SqliteStatement& statement, int first, std::uint64_t entry) {
+            statement.Bind(first, static_cast<std::int64_t>(entry >> 32));
+            statement.Bind(first + 1, firstId + static_cast<std::int64_t>(entry & 0xFFFFFFFFu) - 1);
+        };
+        std::size_t done = 0;
+        for (SqliteStatement& claim : {std::ref(statements.claimMany), std::ref(statements.claim)}) {
+            const std::size_t rows = &claim == &statements.claim ? 1 : kClaimsAStatement;
+            for (; done + rows <= sorted.size(); done += rows) {
+                claim.Reset();
+                for (std::size_t row = 0; row < rows; ++row) bind(claim, static_cast<int>(2 * row + 1), sorted[done + row]);
+                claim.Step();
+            }
+            claim.Reset();
+        }
         transaction.Commit();
     } catch (...) {
         // Ids of languages and origins made in the rolled-back transaction are gone too.

@@ -101,6 +101,101 @@ TEST(MemoryIndexTest, FindsTheSameBestUnitsAsScoringEveryUnit) {
     EXPECT_GT(found, 300);  // the corpus gives the queries matches to find
 }
 
+// A varied corpus: a vocabulary of common and rare words (more than the signatures have
+// buckets), some non-ASCII or in capitals, words repeated in a sentence, long sentences
+// (over 64 characters and over 64 words), texts without words, and near copies with a word
+// or a character changed.
+class VariedTexts {
+public:
+    explicit VariedTexts(std::uint32_t seed) : random_(seed) {
+        for (int i = 0; i < 400; ++i) {
+            std::string word = std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i);
+            if (i % 17 == 0) word += "ąż";
+            if (i % 23 == 0) word = "Ü" + word;
+            words_.push_back(word);
+            weights_.push_back(1.0 / (i + 1));
+        }
+        pick_ = std::discrete_distribution<std::size_t>(weights_.begin(), weights_.end());
+    }
+    std::string Fresh() {
+        const int kind = Below(20);
+        if (kind == 0) return Below(2) == 0 ? "..." : "";
+        const int count = kind == 1 ? 40 + Below(40) : 1 + Below(12);
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            std::string word = words_[pick_(random_)];
+            if (Below(10) == 0) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+            text += (i == 0 ? "" : Below(8) == 0 ? ", " : " ") + word;
+        }
+        return Below(3) == 0 ? text + "!" : text;
+    }
+    std::string Variant(std::string text) {
+        if (text.empty()) return "x";
+        const std::size_t at = static_cast<std::size_t>(Below(static_cast<int>(text.size())));
+        switch (Below(3)) {
+            case 0: return text.replace(at, 1, "q");
+            case 1: return text.insert(at, " " + words_[pick_(random_)]);
+            default: return text.erase(at, 1);
+        }
+    }
+    int Below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
+
+private:
+    std::mt19937 random_;
+    std::vector<std::string> words_;
+    std::vector<double> weights_;
+    std::discrete_distribution<std::size_t> pick_;
+};
+
+TEST(MemoryIndexTest, FindsWhatTheScanFindsInAVariedCorpus) {
+    VariedTexts texts(3);
+    std::vector<std::string> sources;
+    for (int i = 0; i < 4000; ++i) {
+        sources.push_back(i > 0 && texts.Below(3) == 0 ? texts.Variant(sources[static_cast<std::size_t>(texts.Below(i))])
+                                                       : texts.Fresh());
+    }
+    MemoryIndex index;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        index.Add(static_cast<std::int64_t>(i + 1), sources[i]);
+        if (i == 3500) index.Rebuild();  // the rest are found one by one
+    }
+    struct Ask {
+        std::size_t count;
+        int minPercent;
+    };
+    const Ask asks[] = {{3, 51}, {3, 70}, {3, 90}, {3, 100}, {1, 70}, {10, 70}};
+    int found = 0;
+    int exact = 0;
+    for (int q = 0; q < 150; ++q) {
+        const std::string& known = sources[static_cast<std::size_t>(texts.Below(static_cast<int>(sources.size())))];
+        const std::string query = q % 3 == 0 ? known : q % 3 == 1 ? texts.Variant(known) : texts.Fresh();
+        const std::u16string text = U16(QString::fromStdString(query));
+        for (const Ask& ask : asks) {
+            const std::vector<IndexMatch> fast = index.Best(text, ask.count, ask.minPercent);
+            const std::vector<IndexMatch> scanned = index.BestByScan(text, ask.count, ask.minPercent);
+            ASSERT_EQ(fast.size(), scanned.size()) << query << " at " << ask.minPercent;
+            for (std::size_t i = 0; i < fast.size(); ++i) {
+                EXPECT_EQ(fast[i].id, scanned[i].id) << query << " at " << ask.minPercent;
+                EXPECT_EQ(fast[i].percent, scanned[i].percent) << query << " at " << ask.minPercent;
+            }
+            found += static_cast<int>(fast.size());
+            exact += !fast.empty() && fast[0].percent == 100 ? 1 : 0;
+            if (ask.minPercent == 70 && ask.count == 3) {
+                // The scan with the index's bit-parallel comparison finds the same.
+                const std::vector<IndexMatch> bitParallel = index.BestByScan(text, ask.count, ask.minPercent, true);
+                ASSERT_EQ(bitParallel.size(), scanned.size()) << query;
+                for (std::size_t i = 0; i < scanned.size(); ++i) {
+                    EXPECT_EQ(bitParallel[i].id, scanned[i].id) << query;
+                    EXPECT_EQ(bitParallel[i].percent, scanned[i].percent) << query;
+                }
+            }
+        }
+    }
+    // The queries find much, exact and close matches alike.
+    EXPECT_GT(exact, 150);
+    EXPECT_GT(found, 600);
+}
+
 TEST(MemoryIndexTest, ExactMatchesComeFirstNewestFirst) {
     MemoryIndex index;
     index.Add(1, "Start race");

@@ -98,6 +98,41 @@ TEST(TranslationMemoryTest, AUnitWhoseHashAnotherHoldsTakesTheNextValue) {
     EXPECT_EQ(memory.Count(), 3);
 }
 
+TEST(TranslationMemoryTest, ALargeAddFindsDuplicatesInItselfAndAmongTheStoredUnits) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    TranslationMemory memory(path);
+    // Two units whose hashes are equal: the second takes the next value, in one add as in two.
+    const MemoryUnit colliding[] = {Unit("Source 56306", "Target"), Unit("Source 83848", "Target")};
+    // Units with the texts of from, from + 1 ... to - 1, modulo `period`.
+    auto numbered = [](int from, int to, int period) {
+        std::vector<MemoryUnit> units;
+        for (int i = from; i < to; ++i) {
+            units.push_back(Unit("Source " + std::to_string(i % period), "Target " + std::to_string(i % period)));
+        }
+        return units;
+    };
+    std::vector<MemoryUnit> first = numbered(0, 1000, 700);  // 700 texts, 300 of them twice
+    first.insert(first.begin() + 500, std::begin(colliding), std::end(colliding));
+    AddResult result = memory.Add(first);
+    EXPECT_EQ(result.added, 702);
+    EXPECT_EQ(result.duplicates, 300);
+    // Half of them stored already, the other half new; the colliding pair again.
+    std::vector<MemoryUnit> second = numbered(350, 1050, 2000);
+    second.insert(second.end(), std::begin(colliding), std::end(colliding));
+    result = memory.Add(second);
+    EXPECT_EQ(result.added, 350);
+    EXPECT_EQ(result.duplicates, 352);
+    EXPECT_EQ(memory.Count(), 1052);
+    EXPECT_EQ(memory.Add(numbered(0, 1050, 2000)).added, 0);
+    // Each unit holds one hash value, and the colliding pair two next to each other.
+    RawConnection raw(path);
+    EXPECT_EQ(raw.Text("SELECT count(DISTINCT h.unit) FROM unit_hashes h JOIN units u ON u.id = h.unit"), "1052");
+    EXPECT_EQ(raw.Text("SELECT group_concat(u.source, '|') FROM (SELECT u.source FROM unit_hashes h"
+                       " JOIN units u ON u.id = h.unit WHERE h.hash IN (711326847, 711326848) ORDER BY h.hash) u"),
+              "Source 56306|Source 83848");
+}
+
 TEST(TranslationMemoryTest, AFailedAddStoresNothingOfIt) {
     TempDir dir;
     const std::string path = dir.File("memory.sqlite");
