@@ -80,6 +80,7 @@ void TForm1::SessionChanged() {
     }
     ShowRowInfo();
     ShowStatusCounts();
+    FollowCurrentEntry();
 }
 
 void TForm1::ApplyColumnLayout() {
@@ -149,6 +150,9 @@ void TForm1::LoadSucceeded() {
     ReferenceChanged();
     GroupBox1->setEnabled(true);
     ShowFileCaption();
+    // The dictionary follows the file's language.
+    BuildDictionaryMenu();
+    ChooseSpellingChecker();
 }
 
 QString TForm1::LeftBackupOf(const QString& path) const {
@@ -235,6 +239,10 @@ void TForm1::MMSaveAsClick() {
     ShowFileCaption();
     RememberDocument();
     AddRecentFile(CurrentFileNameText());
+    FillMemoryAfterSave();
+    // Another name may be another language.
+    BuildDictionaryMenu();
+    ChooseSpellingChecker();
 }
 
 void TForm1::ShowFileCaption() {
@@ -271,6 +279,8 @@ bool TForm1::SaveDocument() {
     if (result.outcome.Saved()) {
         ShowFileCaption();
         AddRecentFile(CurrentFileNameText());
+        // The file first, the memory after: a memory that can't be used costs no translation.
+        FillMemoryAfterSave();
         return true;
     }
     ReportSaveFailure(result.outcome);
