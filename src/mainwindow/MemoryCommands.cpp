@@ -2,6 +2,8 @@
 // their keys, the same entry in the other languages' files, the exact hints of the grid's
 // tool tips, and filling the memory after a save or an import.
 #include <QAction>
+#include <QActionGroup>
+#include <QGroupBox>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>

@@ -125,7 +125,7 @@ void TForm1::UnderlineMisspelled() {
     if (memory_->checker && Doc.IsLoaded() && Session.CurrentRow() >= 1) {
         words = memory::MisspelledWords(*memory_->checker, Edit1->text(), EditReference->text());
     }
-    if (words == memory_->underlined) return;
+    // Given again each time: a text set anew may have lost the formats.
     memory_->underlined = words;
     // A line edit draws formats given as input method attributes, placed from the caret.
     QTextCharFormat wavy;

@@ -11,10 +11,12 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include <filesystem>
 #include <functional>
 
 #include "EditorFixture.h"
 #include "../memory/MemoryTestSupport.h"
+#include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "mainwindow/EntryTableModel.h"
 #include "mainwindow/StringGrid.h"
@@ -48,7 +50,9 @@ QStringList Items(const QListWidget* list) {
 
 class MemoryWindowTest : public EditorTest {
 protected:
-    explicit MemoryWindowTest(const char* lang = "en_US.UTF-8") : EditorTest(lang) {}
+    explicit MemoryWindowTest(const char* lang = "en_US.UTF-8") : EditorTest(lang) {
+        std::filesystem::create_directories(dir.File("dictionaries"));
+    }
 
     EntryTableModel* Model() { return form1.StringGrid1->Model(); }
     std::string MemoryPath() const { return dir.File("memory/translation-memory.sqlite"); }
@@ -202,7 +206,6 @@ TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {
     const std::vector<Case> cases = {
         {"locked",
          [&] {
-             Remember({Unit("x", "y")});
              holder = std::make_unique<RawConnection>(MemoryPath());
              ASSERT_EQ(holder->Execute("BEGIN EXCLUSIVE"), 0);
          },
@@ -215,6 +218,7 @@ TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {
          },
          "is damaged"},
     };
+    Remember({Unit("x", "y")});
     OpenPair();
     const char* texts[] = {"Wczytaj", "Wczytaj gr\xC4\x99"};
     int index = 0;
