@@ -31,7 +31,6 @@ namespace vorla {
 namespace {
 
 constexpr int kSuggestionsShown = 3;
-constexpr int kMemoryListHeight = 50;
 constexpr int kHintRowsPerRequest = 5000;
 // How long a failure of the memory stands in the status bar.
 constexpr int kMemoryMessageMilliseconds = 15000;
@@ -141,14 +140,14 @@ void TForm1::ApplyMemoryTexts(const LanguageTexts& texts) {
     ChooseSpellingChecker();
 }
 
-void TForm1::LayOutMemoryLists(int top, int width) {
-    const bool shown = ListSuggestions->isVisibleTo(this);
-    if (!shown) return;
+void TForm1::LayOutMemoryLists(int top, int width, int height) {
+    ListSuggestions->setVisible(height > 0);
+    ListOtherLanguages->setVisible(height > 0);
+    if (height == 0) return;
     // The suggestions take the larger part; the other languages the rest.
     const int suggestionsWidth = width * 3 / 5;
-    ListSuggestions->setGeometry(Edit1->x(), top, suggestionsWidth, kMemoryListHeight);
-    ListOtherLanguages->setGeometry(Edit1->x() + suggestionsWidth + 4, top, width - suggestionsWidth - 4,
-                                    kMemoryListHeight);
+    ListSuggestions->setGeometry(Edit1->x(), top, suggestionsWidth, height - 3);
+    ListOtherLanguages->setGeometry(Edit1->x() + suggestionsWidth + 4, top, width - suggestionsWidth - 4, height - 3);
 }
 
 memory::MemoryWorker& TForm1::MemoryWorkerOf() {
@@ -185,9 +184,8 @@ memory::MemoryWorker& TForm1::MemoryWorkerOf() {
 void TForm1::FollowCurrentEntry() {
     const int row = Session.CurrentRow();
     const bool reference = Doc.IsLoaded() && Doc.Reference() != nullptr;
-    if (ListSuggestions->isVisibleTo(this) != reference) {
-        ListSuggestions->setVisible(reference);
-        ListOtherLanguages->setVisible(reference);
+    if (memory_->listsWanted != reference) {
+        memory_->listsWanted = reference;
         FormResize();
     }
     if (Doc.Version() != memory_->hintsVersion && reference) hintsTimer_->start();

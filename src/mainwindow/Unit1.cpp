@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <limits>
 
 #include "ProgramInfo.h"
@@ -467,9 +468,12 @@ void TForm1::LayOut(int outerWidth, int outerHeight) {
     const int searchLine = EditSearch->isVisibleTo(this) ? EditSearch->height() + 4 : 0;
     const int gridWidth = GroupBox1->width() - StringGrid1->x() - 8;
     EditSearch->resize(gridWidth, EditSearch->height());
-    StringGrid1->setGeometry(StringGrid1->x(), EditSearch->y() + searchLine, gridWidth,
-                             GroupBox1->height() - 98 - referenceLine - searchLine -
-                                 (ListSuggestions->isVisibleTo(this) ? kMemoryListsHeight : 0));
+    // The translation memory's lists, while a reference is open and the grid keeps a few
+    // rows beside them.
+    const int gridRoom = GroupBox1->height() - 98 - referenceLine - searchLine;
+    int memoryLists = memory_->listsWanted ? std::min(kMemoryListsHeight, gridRoom - kLeastGridHeight) : 0;
+    if (memoryLists < kLeastMemoryListsHeight) memoryLists = 0;
+    StringGrid1->setGeometry(StringGrid1->x(), EditSearch->y() + searchLine, gridWidth, gridRoom - memoryLists);
     ApplyColumnWidths();
     // Below the grid, whatever shows above it.
     const int below = StringGrid1->height() + searchLine;
@@ -479,9 +483,7 @@ void TForm1::LayOut(int outerWidth, int outerHeight) {
     LabelRowInfo->move(LabelRowInfo->x(), Edit1->y() + Edit1->height() + 1);
     LabelRowInfo->resize(lineWidth - LabelBytes->width(), LabelRowInfo->height());
     LabelBytes->move(Edit1->x() + lineWidth - LabelBytes->width(), LabelRowInfo->y());
-    // The translation memory's lists under the warnings, while a reference is open.
-    const int memoryLists = ListSuggestions->isVisibleTo(this) ? kMemoryListsHeight : 0;
-    LayOutMemoryLists(LabelRowInfo->y() + LabelRowInfo->height() + 1, lineWidth);
+    LayOutMemoryLists(LabelRowInfo->y() + LabelRowInfo->height() + 1, lineWidth, memoryLists);
     for (QPushButton* button : {Button1, Button2, Button5}) {
         button->move(button->x(), below + 68 + referenceLine + memoryLists);
     }

@@ -299,7 +299,11 @@ public:
     // How long a message stands in the status bar.
     static constexpr int kStatusMessageMilliseconds = 5000;
     // The room the translation memory's lists take under the editor line.
+    // (three lines), and the least (two lines); they give way to a grid of fewer rows than
+    // a header and two.
     static constexpr int kMemoryListsHeight = 53;
+    static constexpr int kLeastMemoryListsHeight = 34;
+    static constexpr int kLeastGridHeight = 67;
 
     // FormResize's ten steps for an outer window size; while a reference is open, the
     // reference line takes its place above the editor line.
@@ -432,7 +436,8 @@ private:
     // The memory's and spelling's share of the make-up, languages and layout.
     void BuildMemoryControls();
     void ApplyMemoryTexts(const LanguageTexts& texts);
-    void LayOutMemoryLists(int top, int width);
+    // The lists at `top`, `height` tall; none shown for 0.
+    void LayOutMemoryLists(int top, int width, int height);
     // After every change of the session: suggestions, other languages, spelling, hints.
     void FollowCurrentEntry();
     memory::MemoryWorker& MemoryWorkerOf();

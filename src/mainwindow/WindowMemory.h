@@ -32,6 +32,7 @@ struct WindowMemory {
     std::unique_ptr<memory::MemoryWorker> worker;  // made on first use
     std::uint64_t lastId = 0;                       // every request takes the next
     std::uint64_t suggestionId = 0;
+    bool listsWanted = false;  // a reference is open: the lists show where there is room
     std::vector<memory::Suggestion> suggestions;  // those shown, best first
     // What the suggestions shown were asked for: the row, the document's version, and how
     // often the memory was filled since the window opened.

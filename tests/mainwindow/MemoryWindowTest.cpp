@@ -6,6 +6,8 @@
 #include <QActionGroup>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -52,6 +54,8 @@ class MemoryWindowTest : public EditorTest {
 protected:
     explicit MemoryWindowTest(const char* lang = "en_US.UTF-8") : EditorTest(lang) {
         std::filesystem::create_directories(dir.File("dictionaries"));
+        // Room for the three suggestions.
+        form1.resize(800, 600);
     }
 
     EntryTableModel* Model() { return form1.StringGrid1->Model(); }
@@ -173,6 +177,32 @@ TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguag
     EXPECT_FALSE(form1.ListSuggestions->isVisible());
     EXPECT_FALSE(form1.ListOtherLanguages->isVisible());
     EXPECT_GT(form1.StringGrid1->height(), gridHeight);
+}
+
+TEST_F(MemoryWindowTest, TheListsGiveWayToTheGridInASmallWindow) {
+    OpenPair();
+    EXPECT_EQ(form1.ListSuggestions->height(), TForm1::kMemoryListsHeight - 3);
+    struct Case {
+        const char* what;
+        QSize size;
+        bool searchBar;
+        bool lists;
+    };
+    for (const Case& test : {Case{"smallest", form1.minimumSize(), false, true},
+                             Case{"smallest with the search bar", form1.minimumSize(), true, false},
+                             Case{"large with the search bar", QSize(800, 600), true, true}}) {
+        form1.resize(test.size);
+        if (test.searchBar && !form1.EditSearch->isVisible()) form1.MMSearchBar->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(form1.ListSuggestions->isVisible(), test.lists) << test.what;
+        EXPECT_EQ(form1.ListOtherLanguages->isVisible(), test.lists) << test.what;
+        EXPECT_GE(form1.StringGrid1->height(), TForm1::kLeastGridHeight) << test.what;
+        EXPECT_LE(form1.Button1->geometry().bottom(), form1.GroupBox1->height()) << test.what;
+        if (test.lists) {
+            EXPECT_GE(form1.ListSuggestions->geometry().top(), form1.LabelRowInfo->geometry().bottom()) << test.what;
+            EXPECT_LT(form1.ListSuggestions->geometry().bottom(), form1.Button1->geometry().top()) << test.what;
+        }
+    }
 }
 
 TEST_F(MemoryWindowTest, TheDocumentIsSavedFirstThenEveryTranslationGoesIntoTheMemory) {
