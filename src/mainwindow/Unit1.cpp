@@ -469,11 +469,12 @@ void TForm1::LayOut(int outerWidth, int outerHeight) {
     const int gridWidth = GroupBox1->width() - StringGrid1->x() - 8;
     EditSearch->resize(gridWidth, EditSearch->height());
     // The translation memory's lists, while a reference is open and the grid keeps a few
-    // rows beside them.
-    const int gridRoom = GroupBox1->height() - 98 - referenceLine - searchLine;
+    // rows beside them; the search bar takes the grid's top, whatever they take.
+    const int gridRoom = GroupBox1->height() - 98 - referenceLine;
     int memoryLists = memory_->listsWanted ? std::min(kMemoryListsHeight, gridRoom - kLeastGridHeight) : 0;
     if (memoryLists < kLeastMemoryListsHeight) memoryLists = 0;
-    StringGrid1->setGeometry(StringGrid1->x(), EditSearch->y() + searchLine, gridWidth, gridRoom - memoryLists);
+    StringGrid1->setGeometry(StringGrid1->x(), EditSearch->y() + searchLine, gridWidth,
+                             gridRoom - memoryLists - searchLine);
     ApplyColumnWidths();
     // Below the grid, whatever shows above it.
     const int below = StringGrid1->height() + searchLine;

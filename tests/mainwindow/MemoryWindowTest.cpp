@@ -189,16 +189,21 @@ TEST_F(MemoryWindowTest, TheListsGiveWayToTheGridInASmallWindow) {
         bool lists;
     };
     for (const Case& test : {Case{"smallest", form1.minimumSize(), false, true},
-                             Case{"smallest with the search bar", form1.minimumSize(), true, false},
-                             Case{"large with the search bar", QSize(800, 600), true, true}}) {
+                             Case{"smallest with the search bar", form1.minimumSize(), true, true},
+                             Case{"large with the search bar", QSize(800, 600), true, true},
+                             Case{"below the designed size", QSize(600, 400), true, false}}) {
+        if (test.size.height() < form1.minimumHeight()) form1.setMinimumSize(0, 0);
         form1.resize(test.size);
         if (test.searchBar && !form1.EditSearch->isVisible()) form1.MMSearchBar->trigger();
         QApplication::processEvents();
         EXPECT_EQ(form1.ListSuggestions->isVisible(), test.lists) << test.what;
         EXPECT_EQ(form1.ListOtherLanguages->isVisible(), test.lists) << test.what;
-        EXPECT_GE(form1.StringGrid1->height(), TForm1::kLeastGridHeight) << test.what;
         EXPECT_LE(form1.Button1->geometry().bottom(), form1.GroupBox1->height()) << test.what;
         if (test.lists) {
+            EXPECT_GE(form1.ListSuggestions->height(), TForm1::kLeastMemoryListsHeight - 3) << test.what;
+            // The search bar takes the grid's top; the grid keeps a header and two rows without it.
+            const int searchLine = test.searchBar ? form1.EditSearch->height() + 4 : 0;
+            EXPECT_GE(form1.StringGrid1->height() + searchLine, TForm1::kLeastGridHeight) << test.what;
             EXPECT_GE(form1.ListSuggestions->geometry().top(), form1.LabelRowInfo->geometry().bottom()) << test.what;
             EXPECT_LT(form1.ListSuggestions->geometry().bottom(), form1.Button1->geometry().top()) << test.what;
         }
