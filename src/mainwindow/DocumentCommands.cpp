@@ -25,6 +25,7 @@
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/StringGrid.h"
 #include "mainwindow/Unit1.h"
+#include "mainwindow/WindowMemory.h"
 
 namespace vorla {
 
@@ -150,7 +151,8 @@ void TForm1::LoadSucceeded() {
     ReferenceChanged();
     GroupBox1->setEnabled(true);
     ShowFileCaption();
-    // The dictionary follows the file's language.
+    // The dictionary follows the file's language; one chosen holds for its file.
+    if (Doc.CurrentFileName() != memory_->dictionaryChoiceFile) memory_->dictionaryChoice.clear();
     BuildDictionaryMenu();
     ChooseSpellingChecker();
 }

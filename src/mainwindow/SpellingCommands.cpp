@@ -68,6 +68,7 @@ void TForm1::BuildDictionaryMenu() {
 
 void TForm1::DictionaryClick(const std::string& choice) {
     memory_->dictionaryChoice = choice;
+    memory_->dictionaryChoiceFile = Doc.CurrentFileName();
     ChooseSpellingChecker();
 }
 

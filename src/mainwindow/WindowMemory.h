@@ -51,6 +51,7 @@ struct WindowMemory {
 
     // --- Spelling ---
     std::string dictionaryChoice;  // empty: the file's language; "-": none; else a dictionary's name
+    std::string dictionaryChoiceFile;  // the file it was made for: another file follows its language
     std::string spellingLanguage;  // the language being checked; empty: none
     std::unique_ptr<memory::SpellChecker> checker;  // the editor line's, on the GUI thread
     std::unique_ptr<memory::SpellingWorker> spellingWorker;

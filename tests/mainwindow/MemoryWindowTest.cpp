@@ -425,6 +425,13 @@ TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     EXPECT_TRUE(form1.LabelStatusCounts->text().endsWith(", 2 mit Rechtschreibfehlern"))
         << form1.LabelStatusCounts->text().toStdString();
     EXPECT_EQ(Items(form1.ListSuggestions), QStringList{"Keine Vorschläge"});
+
+    // Another file follows its own language again (the typing above not saved).
+    dialogs.answers.push_back(MessageAnswer::No);
+    Open(WriteFile("textdb_de.def", TextDbBytes({{1, "Neues Spiel"}})));
+    EXPECT_EQ(form1.SpellingLanguage(), "de");
+    EXPECT_TRUE(form1.findChild<QAction*>("DictionaryOfFile")->isChecked());
+    EXPECT_EQ(form1.findChild<QAction*>("DictionaryOfFile")->text(), "&Sprache der Datei (de)");
 }
 
 }  // namespace
