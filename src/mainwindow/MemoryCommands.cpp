@@ -56,6 +56,7 @@ void TForm1::SetMemoryPlaces(const MemoryPlaces& places) {
     memory_->spellingWorker.reset();
     memory_->spellingRows.clear();
     memory_->places = places;
+    BuildDictionaryMenu();
     ChooseSpellingChecker();
 }
 

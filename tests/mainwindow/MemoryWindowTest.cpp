@@ -242,6 +242,8 @@ TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {
         {"locked",
          [&] {
              holder = std::make_unique<RawConnection>(MemoryPath());
+             // The window's worker may be reading it this moment.
+             ASSERT_EQ(holder->Execute("PRAGMA busy_timeout = 5000"), 0);
              ASSERT_EQ(holder->Execute("BEGIN EXCLUSIVE"), 0);
          },
          "is in use by another program; nothing was changed in it"},
