@@ -175,7 +175,9 @@ TForm1::~TForm1() {
     Timer1->stop();
     Session.SetChangeHandler({});
     // The workers stop before the document they were told of goes.
-    memory_.reset();
+    hintsTimer_->stop();
+    memory_->worker.reset();
+    memory_->spellingWorker.reset();
     delete StringGrid1;
     delete model_;
 }
