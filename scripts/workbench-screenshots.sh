@@ -2,7 +2,8 @@
 # Takes the screenshots of the translator's workbench in docs/: the window translating a
 # Polish file beside its English reference (a multi-line entry current, the search bar
 # filtering, the progress in the status bar), in German and in English, on a virtual
-# display with a window manager, so that the window's frame shows too.
+# display with a window manager, so that the window's frame shows too; and the translation
+# memory's suggestions with a word the dictionary doesn't know underlined (English).
 #   bash scripts/workbench-screenshots.sh [DISPLAY_NUMBER]   (default 91)
 # Needs Xvfb, openbox and ImageMagick's import, and a build in build/.
 set -euo pipefail
@@ -37,4 +38,11 @@ for language in de en; do
     wait "$shown"
     rm -f "$window"
 done
-echo "docs/workbench-de.png and docs/workbench-en.png written"
+window="$(mktemp --suffix=.png)"
+DISPLAY=":$number" LANG=en_US.UTF-8 LC_ALL= "$tool" --suggestions "$window" 4 &
+shown=$!
+sleep 2.5
+DISPLAY=":$number" import -window root "$root/docs/suggestions.png"
+wait "$shown"
+rm -f "$window"
+echo "docs/workbench-de.png, docs/workbench-en.png and docs/suggestions.png written"

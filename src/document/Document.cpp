@@ -84,7 +84,19 @@ void Document::Record(std::unique_ptr<EditStep> step) {
     NotifyState();
 }
 
+void Document::RefreshSpelling(const EditStep* step) {
+    const auto forget = [this](int row) { spelling_.Forget(row); };
+    if (const auto* texts = dynamic_cast<const TextStep*>(step)) {
+        texts->ForEachRow(forget);
+    } else if (const auto* blocks = dynamic_cast<const BlockStep*>(step)) {
+        blocks->ForEachRow(table_, forget);
+    } else {
+        spelling_.Reset(loaded_ ? table_.RowCount() : 0);
+    }
+}
+
 void Document::RefreshTranslation(const EditStep* step) {
+    RefreshSpelling(step);
     if (!reference_ || !loaded_) {
         translation_.Clear();
         return;
@@ -124,11 +136,24 @@ ReferenceOutcome Document::OpenReference(const std::string& path, ProgressSink& 
 void Document::CloseReference() {
     reference_.reset();
     translation_.Clear();
+    // Its words were left out of the check.
+    spelling_.Reset(loaded_ ? table_.RowCount() : 0);
     NotifyState();
 }
 
 void Document::SetReferenceCodePageNumber(int number) {
-    if (reference_) reference_->codePageNumber = number;
+    if (!reference_ || reference_->codePageNumber == number) return;
+    reference_->codePageNumber = number;
+    // Its words, left out of the check, read otherwise now.
+    spelling_.Reset(loaded_ ? table_.RowCount() : 0);
+    ++version_;
+}
+
+void Document::SetCodePageNumber(int number) {
+    if (number == codePageNumber_) return;
+    codePageNumber_ = number;
+    spelling_.Reset(loaded_ ? table_.RowCount() : 0);
+    ++version_;
 }
 
 std::string_view Document::ReferenceText(int row) const {
@@ -162,6 +187,7 @@ void Document::Close() {
     readOnly_ = false;
     identity_.reset();
     translation_.Clear();
+    spelling_.Reset(0);
     NotifyState();
 }
 

@@ -13,6 +13,7 @@
 #include "data/FileKind.h"
 #include "data/SaveWithBackup.h"
 #include "platform/FileFunctions.h"
+#include "document/SpellingMarks.h"
 #include "document/TextSearch.h"
 #include "document/Translation.h"
 
@@ -80,7 +81,8 @@ public:
     bool IsReadOnly() const { return readOnly_; }
     // The Windows code page of the texts (1252 and so on).
     int CodePageNumber() const { return codePageNumber_; }
-    void SetCodePageNumber(int number) { codePageNumber_ = number; }
+    // Another code page reads the texts otherwise: their spelling marks go.
+    void SetCodePageNumber(int number);
 
     // The entry table, for reading: it changes only through the operations below.
     const EntryTable& Table() const { return table_; }
@@ -154,6 +156,11 @@ public:
     void SetReferenceCodePageNumber(int number);
     // Each entry row's partner in the reference and its status; empty without a reference.
     const TranslationState& Translation() const { return translation_; }
+    // Which rows have a word the spelling dictionary doesn't know, as far as checked: a
+    // row's mark goes when its text changes, every mark when rows come or go or the
+    // reference changes. The checker sets them.
+    const SpellingMarks& Spelling() const { return spelling_; }
+    SpellingMarks& Spelling() { return spelling_; }
     // The reference's text for an entry row; empty where it has none.
     std::string_view ReferenceText(int row) const;
     // The first untranslated row after `fromRow`, wrapping at the end; 0 when there is none.
@@ -194,6 +201,8 @@ private:
     std::unique_ptr<TextStep> TextStepFor(const std::vector<TextChange>& changes) const;
     // Brings the statuses up to date after `step`, or after any change without one.
     void RefreshTranslation(const EditStep* step = nullptr);
+    // The same for the spelling marks: the changed rows are unchecked again.
+    void RefreshSpelling(const EditStep* step);
 
     std::string currentFileName_;
     FileKind currentKind_ = FileKind::None;
@@ -207,6 +216,7 @@ private:
 
     std::unique_ptr<ReferenceFile> reference_;
     TranslationState translation_;
+    SpellingMarks spelling_;
 
     std::vector<std::unique_ptr<EditStep>> steps_;
     std::size_t position_ = 0;  // steps before it are done, those from it on undone

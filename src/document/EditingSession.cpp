@@ -166,6 +166,14 @@ bool EditingSession::CopyReferenceText() {
     return true;
 }
 
+bool EditingSession::PutTyped(std::string_view text) {
+    if (row_ < 1 || !document_.IsLoaded()) return false;
+    lineText_ = ShowLineBreaks(text);
+    keyPressed_ = true;
+    Notify();
+    return true;
+}
+
 int EditingSession::NextUntranslatedRow() const {
     if (enterArrival_ != 0 && enterArrival_ == row_ &&
         document_.Translation().Status(row_) == EntryStatus::Untranslated) {

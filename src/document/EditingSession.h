@@ -111,6 +111,10 @@ public:
     // The current row's reference text becomes the line's typed text (Apply is then
     // available). False when the row has no reference text.
     bool CopyReferenceText();
+    // A text from elsewhere (a suggestion of the translation memory, UTF-8, its line
+    // breaks as they were stored) becomes the line's typed text, as CopyReferenceText's
+    // does. False when no entry row is current.
+    bool PutTyped(std::string_view text);
     // The row Next untranslated goes to: the current one when Enter has just moved there
     // and it is untranslated, else the next untranslated one after it (wrapping); 0 when
     // there is none.

@@ -26,6 +26,7 @@
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/StringGrid.h"
 #include "mainwindow/Unit1.h"
+#include "mainwindow/WindowMemory.h"
 
 namespace vorla {
 
@@ -79,6 +80,7 @@ void TForm1::SessionChanged() {
     }
     ShowRowInfo();
     ShowStatusCounts();
+    FollowCurrentEntry();
 }
 
 void TForm1::ApplyColumnLayout() {
@@ -148,6 +150,10 @@ void TForm1::LoadSucceeded() {
     ReferenceChanged();
     GroupBox1->setEnabled(true);
     ShowFileCaption();
+    // The dictionary follows the file's language; one chosen holds for its file.
+    if (Doc.CurrentFileName() != memory_->dictionaryChoiceFile) memory_->dictionaryChoice.clear();
+    BuildDictionaryMenu();
+    ChooseSpellingChecker();
 }
 
 QString TForm1::LeftBackupOf(const QString& path) const {
@@ -234,6 +240,10 @@ void TForm1::MMSaveAsClick() {
     ShowFileCaption();
     RememberDocument();
     AddRecentFile(CurrentFileNameText());
+    FillMemoryAfterSave();
+    // Another name may be another language.
+    BuildDictionaryMenu();
+    ChooseSpellingChecker();
 }
 
 void TForm1::ShowFileCaption() {
@@ -270,6 +280,8 @@ bool TForm1::SaveDocument() {
     if (result.outcome.Saved()) {
         ShowFileCaption();
         AddRecentFile(CurrentFileNameText());
+        // The file first, the memory after: a memory that can't be used costs no translation.
+        FillMemoryAfterSave();
         return true;
     }
     ReportSaveFailure(result.outcome);

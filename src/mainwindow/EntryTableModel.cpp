@@ -75,21 +75,27 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) return ShownText(*codePage_, table_.Cell(index.column(), row));
     if (index.column() != kTextColumn || !HasReference() || document_.Translation().Empty()) return {};
     const EntryStatus status = document_.Translation().Status(row);
+    // A word the dictionary doesn't know is one more warning.
+    const bool misspelled = document_.Spelling().Misspelled(row);
     if (role == Qt::BackgroundRole) {
         switch (status) {
             case EntryStatus::Untranslated: return kUntranslatedColour;
             case EntryStatus::Warning: return kWarningColour;
             case EntryStatus::NotInReference: return kNotInReferenceColour;
-            case EntryStatus::Translated: return {};
+            case EntryStatus::Translated: return misspelled ? QVariant(kWarningColour) : QVariant();
         }
     }
     if (role == Qt::ToolTipRole && statusTexts_.size() == 3) {
+        QString tip;
         switch (status) {
-            case EntryStatus::Untranslated: return statusTexts_[0];
-            case EntryStatus::Warning: return statusTexts_[1] + WarningText(row);
-            case EntryStatus::NotInReference: return statusTexts_[2];
-            case EntryStatus::Translated: return {};
+            case EntryStatus::Untranslated: tip = statusTexts_[0]; break;
+            case EntryStatus::Warning: tip = statusTexts_[1] + WarningText(row); break;
+            case EntryStatus::NotInReference: tip = statusTexts_[2]; break;
+            case EntryStatus::Translated: break;
         }
+        const QString extra = extraTip_ ? extraTip_(row) : QString();
+        if (!extra.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + extra;
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     return {};
 }
@@ -135,6 +141,18 @@ void EntryTableModel::SetHeaderText(int column, const QString& text) {
 void EntryTableModel::SetStatusTexts(const QStringList& statuses, const QStringList& warnings) {
     statusTexts_ = statuses;
     warningTexts_ = warnings;
+}
+
+void EntryTableModel::SpellingChanged(int firstRow, int lastRow) {
+    if (!HasReference() || rowCount() == 0) return;
+    if (Filtered()) {
+        emit dataChanged(index(0, kTextColumn), index(rowCount() - 1, kTextColumn));
+        return;
+    }
+    const int top = std::max(firstRow, table_.FixedRows());
+    const int bottom = std::min(lastRow, table_.RowCount() - 1);
+    if (top > bottom) return;
+    emit dataChanged(index(ModelRow(top), kTextColumn), index(ModelRow(bottom), kTextColumn));
 }
 
 void EntryTableModel::SetCodePages(const platform::CodePage* texts, const platform::CodePage* reference) {
@@ -193,9 +211,16 @@ void EntryTableModel::BuildShownRows() {
     if (!Filtered()) return;
     const EntryStatus wanted = filter_ == RowFilter::Untranslated ? EntryStatus::Untranslated : EntryStatus::Warning;
     const TranslationState& translation = document_.Translation();
+    const SpellingMarks& spelling = document_.Spelling();
     auto shown = [&](int row) {
-        return row >= table_.FixedRows() && row < table_.RowCount() &&
-               (filter_ == RowFilter::All || translation.Status(row) == wanted);
+        if (row < table_.FixedRows() || row >= table_.RowCount()) return false;
+        switch (filter_) {
+            case RowFilter::All: return true;
+            case RowFilter::Spelling: return spelling.Misspelled(row);
+            case RowFilter::Untranslated:
+            case RowFilter::WithWarnings: break;
+        }
+        return translation.Status(row) == wanted;
     };
     if (searchRows_) {
         if (filter_ == RowFilter::All && (searchRows_->empty() || searchRows_->back() < table_.RowCount())) {

@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,7 @@ class CodePage;
 }
 
 // Which rows the grid shows while a reference is open.
-enum class RowFilter { All, Untranslated, WithWarnings };
+enum class RowFilter { All, Untranslated, WithWarnings, Spelling };
 
 // Cell bytes as the grid and the lines show them: through the code page, every line break
 // as one character.
@@ -62,6 +64,12 @@ public:
     // The tool tips of the statuses: untranslated, warning (followed by the warnings), not
     // in the reference; and the words of each warning bit, lowest first.
     void SetStatusTexts(const QStringList& statuses, const QStringList& warnings);
+
+    // More of a row's tool tip, after its status's: the translation memory's hint, the
+    // unknown words. Empty for none.
+    void SetExtraTip(std::function<QString(int tableRow)> extraTip) { extraTip_ = std::move(extraTip); }
+    // The spelling marks of these rows changed: their colour and tool tip.
+    void SpellingChanged(int firstRow, int lastRow);
 
     // The code pages the texts and the reference's texts are shown in.
     void SetCodePages(const platform::CodePage* texts, const platform::CodePage* reference);
@@ -114,6 +122,7 @@ private:
     QStringList headerTexts_;
     QStringList statusTexts_;
     QStringList warningTexts_;
+    std::function<QString(int)> extraTip_;
     RowFilter filter_ = RowFilter::All;
     std::optional<std::vector<int>> searchRows_;  // the rows the search bar found
     std::vector<int> shownRows_;  // table rows in view while filtered, ascending

@@ -8,6 +8,7 @@
 #include "document/Checks.h"
 #include "exchange/Exchange.h"
 #include "exchange/ImportFlow.h"
+#include "memory/MemoryFill.h"
 #include "platform/CodePage.h"
 #include "platform/PathNames.h"
 #include "widgets/DialogService.h"
@@ -138,6 +139,14 @@ void TForm1::MMImportClick() {
     // One step of the history; the file is untouched until Save.
     ApplyImport(Doc, prepared);
     Session.DocumentChanged();
+    // The translations brought in go into the memory too (the document keeps them anyway).
+    if (Doc.Reference() != nullptr) {
+        const memory::UnitLanguages languages = memory::LanguagesOf(Doc);
+        if (!languages.source.empty() && !languages.target.empty()) {
+            FillMemory(memory::UnitsOfImport(Doc, prepared.changes, prepared.additions, languages,
+                                             memory::CurrentUnitTime()));
+        }
+    }
     QString text = texts.importSummary.arg(numbers.toString(prepared.changed), numbers.toString(prepared.unchanged),
                                            numbers.toString(prepared.skipped), numbers.toString(prepared.notInFile));
     QStringList details;

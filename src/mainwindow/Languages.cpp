@@ -120,6 +120,7 @@ void TForm1::RadioGroup1Click() {
         {texts.tipUntranslated, texts.tipWarning, texts.tipNotInReference},
         {texts.warningPlaceholders, texts.warningTags, texts.warningBlanks, texts.warningLineBreaks});
     StringGrid1->Model()->SetHeaderText(EntryTableModel::kReferenceColumn, texts.referenceHeader);
+    ApplyMemoryTexts(texts);
     ShowStatusCounts();
     ShowRowInfo();
 }

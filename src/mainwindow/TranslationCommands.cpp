@@ -130,10 +130,14 @@ int TForm1::NearestShownRow(int row) {
 void TForm1::FilterClick(RowFilter filter) {
     // Typed text first, while its row is surely in view.
     if (ShowRefusal(Session.ApplyTyped())) {
-        (model_->Filter() == RowFilter::All ? MMFilterAll : model_->Filter() == RowFilter::Untranslated
-                                                                 ? MMFilterUntranslated
-                                                                 : MMFilterWarnings)
-            ->setChecked(true);
+        QAction* shown = MMFilterAll;
+        switch (model_->Filter()) {
+            case RowFilter::All: break;
+            case RowFilter::Untranslated: shown = MMFilterUntranslated; break;
+            case RowFilter::WithWarnings: shown = MMFilterWarnings; break;
+            case RowFilter::Spelling: shown = MMFilterSpelling; break;
+        }
+        shown->setChecked(true);
         return;
     }
     model_->SetFilter(filter);
@@ -258,9 +262,13 @@ void TForm1::ShowStatusCounts() {
                                                   : texts.wordsUntranslated.arg(numbers.toString(counts.wordsUntranslated)),
                     counts.missing == 1 ? texts.missingEntry : texts.missingEntries.arg(numbers.toString(counts.missing))}
             .join(QStringLiteral(", ")));
-    LabelStatusCounts->setText(texts.statusCounts.arg(numbers.toString(counts.entries), numbers.toString(counts.untranslated),
-                                                 numbers.toString(counts.warnings),
-                                                 numbers.toString(counts.notInReference)));
+    QString shown = texts.statusCounts.arg(numbers.toString(counts.entries), numbers.toString(counts.untranslated),
+                                           numbers.toString(counts.warnings), numbers.toString(counts.notInReference));
+    // Spelling counts while a dictionary checks the rows.
+    if (!SpellingLanguage().empty()) {
+        shown += QStringLiteral(", ") + texts.memory.spellingCount.arg(numbers.toString(Doc.Spelling().MisspelledCount()));
+    }
+    LabelStatusCounts->setText(shown);
 }
 
 }  // namespace vorla

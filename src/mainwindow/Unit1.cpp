@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -27,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <limits>
 
 #include "ProgramInfo.h"
@@ -47,6 +49,7 @@
 #include "widgets/Placement.h"
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/StringGrid.h"
+#include "mainwindow/WindowMemory.h"
 #include "widgets/TWinXP.h"
 
 namespace vorla {
@@ -90,7 +93,9 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
       referenceCodePage_(&codePage),
       timeSource_([] {
           return QDateTime::currentDateTime();
-      }) {
+      }),
+      memory_(std::make_unique<WindowMemory>()) {
+    memory_->places = MemoryPlaces::Default();
     setObjectName(QStringLiteral("Form1"));
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(ApplicationIcon());
@@ -129,7 +134,14 @@ TForm1::TForm1(DialogService& dialogs, const platform::CodePage& codePage, QWidg
     LabelStatusCounts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LabelStatusCounts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     StatusBar1->addWidget(LabelStatusCounts, 1);
+    // Which dictionary is missing, while one is.
+    LabelSpelling = new ElidedLabel(StatusBar1);
+    LabelSpelling->setObjectName(QStringLiteral("LabelSpelling"));
+    LabelSpelling->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    LabelSpelling->hide();
+    StatusBar1->addWidget(LabelSpelling, 1);
     setStatusBar(StatusBar1);
+    BuildMemoryControls();
 
     progress_ = std::make_unique<ProgressIndicator>(ProgressBar1, Gauge1);
     WinXP1 = new TWinXP(this);
@@ -162,6 +174,10 @@ TForm1::~TForm1() {
     // base class deletes the child widgets.
     Timer1->stop();
     Session.SetChangeHandler({});
+    // The workers stop before the document they were told of goes.
+    hintsTimer_->stop();
+    memory_->worker.reset();
+    memory_->spellingWorker.reset();
     delete StringGrid1;
     delete model_;
 }
@@ -248,6 +264,7 @@ void TForm1::BuildMenu() {
     MMFilterAll = filterItem("MMFilterAll", RowFilter::All);
     MMFilterUntranslated = filterItem("MMFilterUntranslated", RowFilter::Untranslated);
     MMFilterWarnings = filterItem("MMFilterWarnings", RowFilter::WithWarnings);
+    MMFilterSpelling = filterItem("MMFilterSpelling", RowFilter::Spelling);
     MMFilterAll->setChecked(true);
 
     MM1->addActions({MM11, MM12, MMSaveAs});
@@ -453,8 +470,13 @@ void TForm1::LayOut(int outerWidth, int outerHeight) {
     const int searchLine = EditSearch->isVisibleTo(this) ? EditSearch->height() + 4 : 0;
     const int gridWidth = GroupBox1->width() - StringGrid1->x() - 8;
     EditSearch->resize(gridWidth, EditSearch->height());
+    // The translation memory's lists, while a reference is open and the grid keeps a few
+    // rows beside them; the search bar takes the grid's top, whatever they take.
+    const int gridRoom = GroupBox1->height() - 98 - referenceLine;
+    int memoryLists = memory_->listsWanted ? std::min(kMemoryListsHeight, gridRoom - kLeastGridHeight) : 0;
+    if (memoryLists < kLeastMemoryListsHeight) memoryLists = 0;
     StringGrid1->setGeometry(StringGrid1->x(), EditSearch->y() + searchLine, gridWidth,
-                             GroupBox1->height() - 98 - referenceLine - searchLine);
+                             gridRoom - memoryLists - searchLine);
     ApplyColumnWidths();
     // Below the grid, whatever shows above it.
     const int below = StringGrid1->height() + searchLine;
@@ -464,7 +486,10 @@ void TForm1::LayOut(int outerWidth, int outerHeight) {
     LabelRowInfo->move(LabelRowInfo->x(), Edit1->y() + Edit1->height() + 1);
     LabelRowInfo->resize(lineWidth - LabelBytes->width(), LabelRowInfo->height());
     LabelBytes->move(Edit1->x() + lineWidth - LabelBytes->width(), LabelRowInfo->y());
-    for (QPushButton* button : {Button1, Button2, Button5}) button->move(button->x(), below + 68 + referenceLine);
+    LayOutMemoryLists(LabelRowInfo->y() + LabelRowInfo->height() + 1, lineWidth, memoryLists);
+    for (QPushButton* button : {Button1, Button2, Button5}) {
+        button->move(button->x(), below + 68 + referenceLine + memoryLists);
+    }
     ShowFileCaption();
 }
 

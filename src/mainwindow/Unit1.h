@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/Document.h"
 #include "document/EditingSession.h"
@@ -21,6 +23,7 @@
 #include "widgets/CodePageCodec.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/UiTexts.h"
+#include "memory/Suggestions.h"
 
 class QAction;
 class QActionGroup;
@@ -34,6 +37,8 @@ class QTranslator;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
@@ -53,6 +58,13 @@ class TForm2;
 class TGauge;
 class TStringGrid;
 class TWinXP;
+
+struct MemoryPlaces;
+struct WindowMemory;
+
+namespace memory {
+class MemoryWorker;
+}
 
 namespace platform {
 class CodePage;
@@ -172,7 +184,17 @@ public:
     QAction* MMFilterAll;
     QAction* MMFilterUntranslated;
     QAction* MMFilterWarnings;
+    QAction* MMFilterSpelling;  // rows with a word the dictionary doesn't know
     QActionGroup* FilterItems;
+    QMenu* MMTools;
+    QAction* MMSuggestion1;  // the memory's suggestions into the editor line: Ctrl+1, 2, 3
+    QAction* MMSuggestion2;
+    QAction* MMSuggestion3;
+    QMenu* MMDictionary;
+    QActionGroup* DictionaryItems;  // the file's language, each dictionary found, none
+    QListWidget* ListSuggestions;     // the memory's best three for the current entry
+    QListWidget* ListOtherLanguages;  // its text in the other languages' files
+    ElidedLabel* LabelSpelling;       // which dictionary is missing
     QActionGroup* CodePageItems;           // 1250 to 1258, the document's
     QActionGroup* ReferenceCodePageItems;  // the same for the reference
     QAction* MM31;  // About, shared with ToolButton3
@@ -251,6 +273,21 @@ public:
     void Edit3KeyDown(int key);
     void StringGrid1Click();  // the selection rule
 
+    // --- The translation memory and spelling (memory/) ---
+    // Where they are kept; before the first file is opened.
+    void SetMemoryPlaces(const MemoryPlaces& places);
+    // Suggestion `index` (0 for the best) into the editor line as typed text: Ctrl+1, 2, 3
+    // and a click. One the code page can't hold is not.
+    void InsertSuggestion(int index);
+    // The dictionary: empty for the file's language, "-" for none, else a dictionary's name.
+    void DictionaryClick(const std::string& choice);
+    // The editor line's context menu for a click at character `position`: an unknown
+    // word's suggestions, Add to dictionary and Ignore, then the line's own items.
+    QMenu* MakeEditorMenu(int position);
+    // The language checked (empty: none) and the words underlined in the editor line.
+    const std::string& SpellingLanguage() const;
+    std::vector<std::pair<int, int>> UnderlinedWords() const;
+
     // Virtual key codes the handlers tell apart.
     static constexpr int VK_RETURN = 13;
     static constexpr int VK_ESCAPE = 27;
@@ -261,6 +298,12 @@ public:
 
     // How long a message stands in the status bar.
     static constexpr int kStatusMessageMilliseconds = 5000;
+    // The room the translation memory's lists take under the editor line.
+    // (three lines), and the least (two lines); they give way to a grid of fewer rows than
+    // a header and two.
+    static constexpr int kMemoryListsHeight = 53;
+    static constexpr int kLeastMemoryListsHeight = 34;
+    static constexpr int kLeastGridHeight = 67;
 
     // FormResize's ten steps for an outer window size; while a reference is open, the
     // reference line takes its place above the editor line.
@@ -390,6 +433,36 @@ private:
     // Whether an Undo or Redo key in `line` is the line's own (it has typing to take back).
     bool LineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) const;
 
+    // The memory's and spelling's share of the make-up, languages and layout.
+    void BuildMemoryControls();
+    void ApplyMemoryTexts(const LanguageTexts& texts);
+    // The lists at `top`, `height` tall; none shown for 0.
+    void LayOutMemoryLists(int top, int width, int height);
+    // After every change of the session: suggestions, other languages, spelling, hints.
+    void FollowCurrentEntry();
+    memory::MemoryWorker& MemoryWorkerOf();
+    void RequestSuggestions();
+    void ShowSuggestions(quint64 requestId, const std::vector<memory::Suggestion>& suggestions);
+    void ShowOtherLanguages();
+    void MemoryFailed(quint64 requestId, int kind, const QString& message);
+    // Every translated entry into the memory, after the document was saved.
+    void FillMemoryAfterSave();
+    void FillMemory(std::vector<memory::MemoryUnit> units);
+    void RequestNextHints();
+    void HintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints);
+    // The tool tip's part of the memory and of spelling for a row.
+    QString MemoryTip(int row) const;
+    // Spelling: the checker of the dictionary chosen, the underlined words, the rows' marks.
+    void ChooseSpellingChecker();
+    void BuildDictionaryMenu();
+    void UnderlineMisspelled();
+    void CheckSpellingRows();
+    void SpellingRowsChecked(quint64 requestId, const std::vector<int>& misspelledRows);
+    void AddToDictionary(const QString& word);
+    void IgnoreWord(const QString& word);
+    // Rows marked misspelled are checked again after a word became known.
+    void RecheckMisspelledRows();
+
     void BuildMenu();
     void BuildToolBar();
     void BuildControls();
@@ -413,6 +486,8 @@ private:
     bool shown_ = false;
     int widthsRowCount_ = 0;  // the row count the column widths were worked out for
     int chosenRow_ = 0;       // the row the user chose in the grid, for StringGrid1Click
+    std::unique_ptr<WindowMemory> memory_;
+    QTimer* hintsTimer_;  // asks for the hints anew a moment after the last change
 };
 
 // The long time format of a locale without its time zone: "HH:mm:ss", "h:mm:ss AP".

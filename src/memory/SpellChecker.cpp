@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 
 #include "memory/UserData.h"
@@ -79,6 +80,20 @@ std::optional<DictionaryFiles> FindDictionary(const std::string& language, const
         }
     }
     return std::nullopt;
+}
+
+std::vector<std::string> AvailableDictionaries(const std::vector<std::string>& folders) {
+    std::vector<std::string> names;
+    for (const std::string& path : folders) {
+        const QDir folder(QString::fromStdString(path));
+        for (const QString& file : folder.entryList({QStringLiteral("*.dic")}, QDir::Files)) {
+            const QString name = file.chopped(4);
+            if (QFileInfo::exists(folder.filePath(name + QStringLiteral(".aff")))) names.push_back(name.toStdString());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 std::string DictionaryPackage(const std::string& language) {

@@ -34,6 +34,10 @@ std::vector<std::string> DictionaryFolders(const std::string& first = {});
 // has one.
 std::optional<DictionaryFiles> FindDictionary(const std::string& language, const std::vector<std::string>& folders);
 
+// The names of the dictionaries the folders hold (de_DE, en_US, ...: a .dic with its .aff),
+// each once, sorted: what a menu offers besides the file's own language.
+std::vector<std::string> AvailableDictionaries(const std::vector<std::string>& folders);
+
 // The Debian package that brings a language's dictionary ("hunspell-de-de" for "de").
 std::string DictionaryPackage(const std::string& language);
 

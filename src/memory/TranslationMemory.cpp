@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "memory/Sqlite.h"
@@ -203,7 +204,7 @@ TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMil
         throw MemoryError(MemoryError::Kind::Unavailable, path, "its folder cannot be created");
     }
     database_ = std::make_unique<SqliteDatabase>(path, true, busyTimeoutMilliseconds);
-    OpenSchema();
+    OpenSchema(busyTimeoutMilliseconds);
     statements_ = std::make_unique<Statements>(*database_);
 }
 
@@ -213,17 +214,32 @@ const std::string& TranslationMemory::Path() const {
     return database_->Path();
 }
 
-void TranslationMemory::OpenSchema() {
+void TranslationMemory::OpenSchema(int busyTimeoutMilliseconds) {
     SqliteDatabase& db = *database_;
-    // The first read of the file: a file that is no database fails here, untouched.
-    const std::int64_t version = db.QueryInteger("PRAGMA user_version");
-    const std::int64_t applicationId = db.QueryInteger("PRAGMA application_id");
+    // The first read of the file: a file that is no database fails here, untouched. One
+    // read transaction, so that a schema another program makes meanwhile is seen whole or
+    // not at all.
+    std::int64_t version = 0;
+    std::int64_t applicationId = 0;
+    std::int64_t tables = 0;
+    db.Execute("BEGIN");
+    try {
+        version = db.QueryInteger("PRAGMA user_version");
+        applicationId = db.QueryInteger("PRAGMA application_id");
+        tables = db.QueryInteger("SELECT count(*) FROM sqlite_schema");
+        db.Execute("COMMIT");
+    } catch (...) {
+        try {
+            db.Execute("ROLLBACK");
+        } catch (...) {  // no transaction left to end: the error above is the one to report
+        }
+        throw;
+    }
     if (version > kSchemaVersion) {
         throw MemoryError(MemoryError::Kind::NewerVersion, db.Path(),
                           "schema version " + std::to_string(version) + ", this program knows up to " +
                               std::to_string(kSchemaVersion));
     }
-    const std::int64_t tables = db.QueryInteger("SELECT count(*) FROM sqlite_schema");
     if ((version == 0 && tables > 0) || (version > 0 && applicationId != kApplicationId)) {
         throw MemoryError(MemoryError::Kind::Unavailable, db.Path(),
                           "this database belongs to another program and was left as it is");
@@ -232,7 +248,18 @@ void TranslationMemory::OpenSchema() {
     // fifth less processor time than with 4 KiB, in fewer writes.
     if (tables == 0) db.Execute("PRAGMA page_size = 8192");
     // WAL: the editor reads suggestions while vorla-strings (or a second editor) writes.
-    db.Execute("PRAGMA journal_mode = WAL");
+    // The switch needs the file alone for a moment, and SQLite does not wait for that while
+    // another connection reads it (a second program opening it at the same time).
+    constexpr int kRetryMilliseconds = 10;
+    for (int waited = 0;; waited += kRetryMilliseconds) {
+        try {
+            db.Execute("PRAGMA journal_mode = WAL");
+            break;
+        } catch (const MemoryError& error) {
+            if (error.GetKind() != MemoryError::Kind::Locked || waited >= busyTimeoutMilliseconds) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMilliseconds));
+        }
+    }
     db.Execute("PRAGMA synchronous = NORMAL");
     // The duplicate index is probed at random: keep it in memory.
     db.Execute(kCacheSize);

@@ -81,7 +81,7 @@ public:
     std::int64_t LastId();
 
 private:
-    void OpenSchema();
+    void OpenSchema(int busyTimeoutMilliseconds);
     std::int64_t LanguagesId(const std::string& source, const std::string& target);
     std::int64_t OriginId(const std::string& name);
 

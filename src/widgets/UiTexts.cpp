@@ -148,6 +148,7 @@ LanguageTexts MakeGerman() {
     t.replaceLabel = QStringLiteral("Ersetzen mit:");
     t.replaceAllButton = QStringLiteral("Alles ersetzen");
     t.closeButton = QStringLiteral("Schließen");
+    t.memory = GermanMemoryTexts();
     return t;
 }
 
@@ -284,6 +285,7 @@ LanguageTexts MakeEnglish() {
     t.replaceLabel = QStringLiteral("Replace with:");
     t.replaceAllButton = QStringLiteral("Replace all");
     t.closeButton = QStringLiteral("Close");
+    t.memory = EnglishMemoryTexts();
     return t;
 }
 

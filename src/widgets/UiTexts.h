@@ -5,6 +5,7 @@
 
 #include "ProgramInfo.h"
 #include "document/EditingRules.h"
+#include "widgets/UiTextsMemory.h"
 
 namespace vorla {
 
@@ -128,6 +129,9 @@ struct LanguageTexts {
     QString languageCaption;
     QString fileGroupCaption;
     QString applyButton, resetAllButton, addGroupCaption, addButton, deleteButton;
+
+    // The translation memory's suggestions and spelling
+    MemoryTexts memory;
 
     // Find-and-replace dialog
     QString findCaption;

@@ -2,6 +2,7 @@
 // text copied in, next untranslated after Enter, the reference's missing entries, the counts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,75 @@ TEST_F(TranslatorSessionTest, TheReferenceTextIsCopiedInAsTypedText) {
     EXPECT_FALSE(session.Availability().copyReference);
     EXPECT_FALSE(session.CopyReferenceText());
     EXPECT_EQ(session.LineText(), "Nowy");
+}
+
+TEST_F(TranslatorSessionTest, AMemorysSuggestionIsPutInAsTypedTextAndNothingIsLostBeforeIt) {
+    Open({{1, "Start"}, {2, "Auta"}, {3, "Koniec"}}, {{1, "Start"}, {2, "Cars\r\nfor sale"}, {3, "End"}});
+    ASSERT_FALSE(session.MoveTo(2));
+    session.Type("Samochody");
+    // The suggestion replaces the typing, which was never applied: the entry keeps its text.
+    EXPECT_TRUE(session.PutTyped("Samochody\nna sprzeda\xC5\xBC"));
+    EXPECT_EQ(session.LineText(), "Samochody" + kShown + "na sprzeda\xC5\xBC");
+    EXPECT_EQ(Text(2), "Auta");
+    EXPECT_TRUE(session.Availability().apply);
+    // Stored with the reference's break, as typed text is.
+    session.Type("Samochody" + kShown + "tanio");
+    ASSERT_FALSE(session.ApplyAndMoveOn(3));
+    EXPECT_EQ(Text(2), "Samochody\r\ntanio");
+
+    // The suggestion of an entry's own text still lets Enter apply and move on.
+    EXPECT_TRUE(session.PutTyped("Koniec"));
+    EXPECT_TRUE(session.Availability().apply);
+
+    // No file, no row: nothing to put it into.
+    document.Close();
+    session.DocumentChanged();
+    EXPECT_FALSE(session.PutTyped("x"));
+}
+
+TEST_F(TranslatorSessionTest, SpellingMarksGoWithTheirRowsText) {
+    Open({{1, "Start"}, {2, "Auta"}, {3, "Koniec"}, {4, "Opcje"}}, {{1, "Start"}, {2, "Cars"}});
+    SpellingMarks& marks = document.Spelling();
+    EXPECT_EQ(marks.UncheckedRows(10), (std::vector<int>{1, 2, 3, 4}));
+    marks.Set(1, false);
+    marks.Set(2, true);
+    marks.Set(3, true);
+    EXPECT_EQ(marks.MisspelledCount(), 2);
+    EXPECT_EQ(marks.UncheckedRows(10), (std::vector<int>{4}));
+
+    // A changed text is unchecked again, also through Undo; others keep their marks.
+    ASSERT_FALSE(session.MoveTo(2));
+    session.Type("Samochody");
+    ASSERT_FALSE(session.Apply());
+    EXPECT_FALSE(marks.Checked(2));
+    EXPECT_EQ(marks.MisspelledCount(), 1);
+    EXPECT_TRUE(marks.Misspelled(3));
+    marks.Set(2, false);
+    marks.Set(4, false);
+    session.Undo();
+    EXPECT_EQ(marks.UncheckedRows(10), (std::vector<int>{2}));
+
+    // Rows that come or go, the reference's words and another code page: all anew.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"add", [&] { ASSERT_FALSE(session.AddEntry("Nowy")); }},
+        {"delete", [&] { ASSERT_FALSE(session.DeleteEntry()); }},
+        {"close reference", [&] { document.CloseReference(); }},
+        {"code page", [&] { document.SetCodePageNumber(document.CodePageNumber() == 1250 ? 1252 : 1250); }},
+    };
+    for (const Case& test : cases) {
+        for (int row = 1; row < document.Table().RowCount(); ++row) marks.Set(row, row == 1);
+        ASSERT_EQ(marks.UncheckedCount(), 0) << test.what;
+        const std::uint64_t version = document.Version();
+        test.change();
+        EXPECT_EQ(marks.UncheckedCount(), document.Table().RowCount() - 1) << test.what;
+        EXPECT_EQ(marks.MisspelledCount(), 0) << test.what;
+        EXPECT_GT(document.Version(), version) << test.what;
+    }
+    EXPECT_EQ(marks.UncheckedRows(2), (std::vector<int>{1, 2}));
 }
 
 TEST_F(TranslatorSessionTest, NextUntranslatedCountsTheRowEnterMovedTo) {

@@ -17,6 +17,7 @@
 #include "platform/SystemLanguage.h"
 #include "support/TestFiles.h"
 #include "mainwindow/Unit1.h"
+#include "mainwindow/WindowMemory.h"
 
 namespace vorla::test {
 
@@ -60,6 +61,9 @@ class EditorTest : public ::testing::Test {
 protected:
     explicit EditorTest(const char* lang = "en_US.UTF-8") : locale_(lang), form1(dialogs, codePage), form2(form1) {
         form1.SetFindDialog(&form2);
+        // A memory and dictionaries of the test's own (none unless a test writes one).
+        form1.SetMemoryPlaces({dir.File("memory/translation-memory.sqlite"), {dir.File("dictionaries")},
+                               dir.File("memory")});
         form1.show();
         QApplication::setActiveWindow(&form1);
         static_cast<void>(QTest::qWaitForWindowActive(&form1));

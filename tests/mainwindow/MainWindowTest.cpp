@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     EXPECT_EQ(fileItems[11], form1.MM14);
     // Undo and Redo head the Edit menu, as on every desktop, apart from the commands.
     const QList<QAction*> editItems = form1.MM2->actions();
-    ASSERT_EQ(editItems.size(), 19);
+    ASSERT_EQ(editItems.size(), 20);
     EXPECT_EQ(editItems.mid(0, 2), (QList<QAction*>{form1.MMUndo, form1.MMRedo}));
     EXPECT_TRUE(editItems[2]->isSeparator());
     EXPECT_EQ(editItems.mid(3, 7), (QList<QAction*>{form1.MM23, form1.MMFindNext, form1.MMFindPrevious, form1.MM24,
@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     EXPECT_EQ(editItems.mid(11, 3), (QList<QAction*>{form1.MMNextUntranslated, form1.MMCopyReference, form1.MMAddMissing}));
     EXPECT_TRUE(editItems[14]->isSeparator());
     EXPECT_EQ(editItems.mid(15), (QList<QAction*>{form1.MMFilterAll, form1.MMFilterUntranslated, form1.MMFilterWarnings,
-                                                  form1.MMSearchBar}));
+                                                  form1.MMFilterSpelling, form1.MMSearchBar}));
     EXPECT_EQ(form1.MMNextUntranslated->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(form1.MMCopyReference->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     EXPECT_EQ(form1.MMSearchBar->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));

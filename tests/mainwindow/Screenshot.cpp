@@ -5,7 +5,10 @@
 //     translating: a Polish file (windows-1250) beside its English reference, a multi-line
 //     entry current, the search bar filtering, the progress in the status bar, in the
 //     language of LANG. On the platform of the environment (a display when there is one),
-//     kept on the screen for SECONDS so that the whole screen can be taken as well.
+//     kept on the screen for SECONDS so that the whole screen can be taken as well;
+//   vorla_screenshot --suggestions OUTPUT.png [SECONDS]
+//     the same with a translation memory of its own: the suggestions for the current entry,
+//     the other languages' texts and a word underlined that the Polish dictionary doesn't know.
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +26,8 @@
 #include "platform/CodePage.h"
 #include "support/TestFiles.h"
 #include "mainwindow/Unit1.h"
+#include "mainwindow/WindowMemory.h"
+#include "memory/TranslationMemory.h"
 
 namespace {
 
@@ -34,11 +39,28 @@ int Example(int argc, char** argv) {
     vorla::TForm1 form1(dialogs, westernEurope);
     vorla::TForm2 form2(form1);
     form1.SetFindDialog(&form2);
+    // Nothing of the user's own memory or words.
+    const vorla::test::TempDir dir;
+    form1.SetMemoryPlaces({dir.File("memory.sqlite"), {}, dir.Path()});
     form1.show();
     dialogs.chosenFiles.push_back(QString::fromLocal8Bit(argv[1]));
     form1.ToolButton1Click();
     form1.Timer1Timer();
     QApplication::processEvents();
+    if (!form1.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
+    return dialogs.messages.empty() ? 0 : 1;
+}
+
+// Keeps the window on the screen for argv[3] seconds, answering events (and the workers),
+// then saves it to argv[2].
+int Show(vorla::TForm1& form1, const vorla::test::ScriptedDialogs& dialogs, int argc, char** argv) {
+    const int seconds = argc > 3 ? std::atoi(argv[3]) : 1;
+    QElapsedTimer shown;
+    shown.start();
+    do {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    } while (shown.elapsed() < 1000LL * seconds);
     if (!form1.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
     return dialogs.messages.empty() ? 0 : 1;
 }
@@ -76,6 +98,7 @@ int Workbench(int argc, char** argv) {
     vorla::TForm1 form1(dialogs, westernEurope);
     vorla::TForm2 form2(form1);
     form1.SetFindDialog(&form2);
+    form1.SetMemoryPlaces({dir.File("memory.sqlite"), vorla::memory::DictionaryFolders(), dir.Path()});
     form1.show();
     form1.OpenFile(QString::fromStdString(polish));
     form1.CodePageClick(1250);
@@ -86,24 +109,77 @@ int Workbench(int argc, char** argv) {
     form1.Session.MoveTo(5);
     form1.Edit1->setFocus();
     form1.Timer1Timer();
-    const int seconds = argc > 3 ? std::atoi(argv[3]) : 0;
-    QElapsedTimer shown;
-    shown.start();
-    do {
-        QApplication::processEvents();
-        QThread::msleep(20);
-    } while (shown.elapsed() < 1000LL * seconds);
-    if (!form1.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
-    return dialogs.messages.empty() ? 0 : 1;
+    return Show(form1, dialogs, argc, argv);
+}
+
+int Suggestions(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    using vorla::EndMarkerId;
+    using vorla::test::TextDbBytes;
+    const vorla::test::TempDir dir;
+    const std::string english = dir.File("textdb_en.def");
+    const std::string polish = dir.File("textdb_pl.def");
+    vorla::test::WriteBytes(english, TextDbBytes({{1, "New game"},
+                                                  {2, "Load game"},
+                                                  {3, "Quit"},
+                                                  {4, "Options"},
+                                                  {5, "Race against %d drivers\r\non the night track"},
+                                                  {6, "Your car has <B>%d</B> points"},
+                                                  {EndMarkerId, "END"}}));
+    vorla::test::WriteBytes(polish, TextDbBytes({{1, "Nowa gra"},
+                                                 {2, "Wczytaj gr\xEA"},
+                                                 {3, "Wyjd\x9F"},
+                                                 {4, "Opcje"},
+                                                 {5, "Race against %d drivers\r\non the night track"},
+                                                 {6, "Twoje auto ma <B>%d</B> punkt\xF3w"},
+                                                 {EndMarkerId, "END"}}));
+    vorla::test::WriteBytes(dir.File("textdb_de.def"),
+                            TextDbBytes({{5, "Rennen gegen %d Fahrer\r\nauf der Nachtstrecke"}, {EndMarkerId, "ENDE"}}));
+    vorla::test::WriteBytes(dir.File("textdb_fr.def"),
+                            TextDbBytes({{5, "Course contre %d pilotes\r\nsur le circuit de nuit"}, {EndMarkerId, "FIN"}}));
+    {
+        vorla::memory::TranslationMemory memory(dir.File("memory.sqlite"));
+        const std::int64_t time = 1767225600;  // 2026-01-01
+        memory.Add({{"en", "Race against %d drivers on the day track", "pl", "Wy\xC5\x9B\x63ig z %d kierowcami na dziennym torze",
+                     "team.tmx", "", time},
+                    {"en", "Race against %d drivers\r\non the night track", "pl",
+                     "Wy\xC5\x9B\x63ig z %d kierowcami\r\nna nocnym torze", "textdb_pl_v1.def", "5", time},
+                    {"en", "Race against %d drivers\r\non the night track", "pl",
+                     "\xD0\x93\xD0\xBE\xD0\xBD\xD0\xBA\xD0\xB0 \xD0\xBF\xD1\x80\xD0\xBE\xD1\x82\xD0\xB8\xD0\xB2 %d "
+                     "\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB8\xD1\x82\xD0\xB5\xD0\xBB\xD0\xB5\xD0\xB9",
+                     "textdb_ru.def", "5", time}});
+    }
+    vorla::test::ScriptedDialogs dialogs;
+    const vorla::platform::CodePage westernEurope(1252);
+    vorla::TForm1 form1(dialogs, westernEurope);
+    vorla::TForm2 form2(form1);
+    form1.SetFindDialog(&form2);
+    form1.SetMemoryPlaces({dir.File("memory.sqlite"), vorla::memory::DictionaryFolders(), dir.Path()});
+    form1.show();
+    form1.resize(760, 540);
+    form1.OpenFile(QString::fromStdString(polish));
+    form1.CodePageClick(1250);
+    dialogs.chosenFiles.push_back(QString::fromStdString(english));
+    form1.MMOpenReferenceClick();
+    form1.Session.MoveTo(5);
+    // Typed with a slip of the finger: "kierowcamy".
+    form1.Edit1->setText(QString::fromUtf8("Wy\xC5\x9B\x63ig z %d kierowcamy\xE2\x86\xB5na nocnym torze"));
+    form1.Edit1->setFocus();
+    return Show(form1, dialogs, argc, argv);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--workbench") == 0) return Workbench(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--suggestions") == 0) return Suggestions(argc, argv);
     if (argc != 3) {
         std::fputs("usage: vorla_screenshot EXAMPLE.def OUTPUT.png\n"
-                   "       vorla_screenshot --workbench OUTPUT.png [SECONDS]\n",
+                   "       vorla_screenshot --workbench OUTPUT.png [SECONDS]\n"
+                   "       vorla_screenshot --suggestions OUTPUT.png [SECONDS]\n",
                    stderr);
         return 2;
     }

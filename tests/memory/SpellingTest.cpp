@@ -108,6 +108,11 @@ TEST(SpellingTest, FindsTheDictionaryOfALanguageAndNamesAMissingOne) {
     }
     EXPECT_FALSE(FindDictionary("pl", folders).has_value());
     EXPECT_FALSE(FindDictionary("", folders).has_value());
+    // What a menu offers: each dictionary once, by name; a .dic without its .aff is none.
+    WriteDictionary(first.Path(), "de_DE");
+    WriteBytes(first.File("xx_XX.dic"), "1\nword\n");
+    EXPECT_EQ(AvailableDictionaries(folders),
+              (std::vector<std::string>{"cs_CZ", "de_AT", "de_DE", "en_GB", "en_US", "fr_BE", "fr_CH"}));
     EXPECT_EQ(DescribeMissingDictionary("pl"), "No spelling dictionary for \"pl\" (pl_PL.dic): install hunspell-pl.");
     EXPECT_EQ(DescribeMissingDictionary("de"), "No spelling dictionary for \"de\" (de_DE.dic): install hunspell-de-de.");
     EXPECT_EQ(DescribeMissingDictionary("en"), "No spelling dictionary for \"en\" (en_US.dic): install hunspell-en-us.");

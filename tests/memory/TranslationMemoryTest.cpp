@@ -5,6 +5,8 @@
 #include <QDir>
 
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "MemoryTestSupport.h"
 #include "memory/Sqlite.h"
@@ -36,6 +38,30 @@ TEST(TranslationMemoryTest, IsCreatedOnFirstUseWithItsFolderInWalModeAndVersione
     }
     TranslationMemory again(path);
     EXPECT_EQ(again.Count(), 1);
+}
+
+TEST(TranslationMemoryTest, TwoProgramsMakingItAtOnceBothUseIt) {
+    // An editor's worker and a second program opening a memory that isn't there yet: one
+    // makes it, the other sees it made or not at all, never half.
+    TempDir dir;
+    for (int round = 0; round < 40; ++round) {
+        const std::string path = dir.File("new-" + std::to_string(round) + ".sqlite");
+        std::string failures;
+        std::mutex failuresMutex;
+        auto open = [&] {
+            try {
+                TranslationMemory memory(path);
+                memory.Count();
+            } catch (const MemoryError& error) {
+                std::lock_guard lock(failuresMutex);
+                failures += DescribeMemoryError(error) + " (" + error.Detail() + ")\n";
+            }
+        };
+        std::thread other(open);
+        open();
+        other.join();
+        ASSERT_EQ(failures, "") << "round " << round;
+    }
 }
 
 TEST(TranslationMemoryTest, StoresEachUnitOnceAndTextsExactly) {

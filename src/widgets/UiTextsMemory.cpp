@@ -1,0 +1,72 @@
+#include "widgets/UiTextsMemory.h"
+
+namespace vorla {
+
+MemoryTexts GermanMemoryTexts() {
+    MemoryTexts t;
+    t.menuTools = QStringLiteral("&Extras");
+    t.insertSuggestion = QStringLiteral("Vorschlag &%1 einfügen");
+    t.menuDictionary = QStringLiteral("&Wörterbuch");
+    t.dictionaryOfFile = QStringLiteral("&Sprache der Datei (%1)");
+    t.dictionaryNoLanguage = QStringLiteral("&Sprache der Datei");
+    t.dictionaryNone = QStringLiteral("&Keines");
+    t.addToDictionary = QStringLiteral("Zum Wörterbuch hinzufügen");
+    t.ignoreWord = QStringLiteral("Ignorieren");
+    t.noSpellingSuggestions = QStringLiteral("(keine Vorschläge)");
+    t.dictionaryMissing = QStringLiteral("Kein Wörterbuch für „%1“: %2 installieren.");
+    t.spellingNoLanguage = QStringLiteral("Keine Rechtschreibprüfung: Der Dateiname nennt keine Sprache.");
+    t.personalListUnwritable = QStringLiteral("Die Wortliste %1 kann nicht geschrieben werden.");
+    t.filterSpelling = QStringLiteral("Rechtschreibun&g");
+    t.spellingCount = QStringLiteral("%1 mit Rechtschreibfehlern");
+    t.tipSpelling = QStringLiteral("Rechtschreibung: %1");
+    t.tipExactHint = QStringLiteral("Der Übersetzungsspeicher kennt diesen Text: „%1“ (%2)");
+    t.suggestionsCaption = QStringLiteral("Übersetzungsspeicher");
+    t.otherLanguagesCaption = QStringLiteral("Andere Sprachen");
+    t.noSuggestions = QStringLiteral("Keine Vorschläge");
+    t.noOtherLanguages = QStringLiteral("Keine anderen Sprachen im Ordner");
+    t.notInCodePage = QStringLiteral("nicht in %1");
+    t.suggestionTip = QStringLiteral("Quelle: %1\nAus %2, %3");
+    t.memoryLocked = QStringLiteral("Der Übersetzungsspeicher %1 wird von einem anderen Programm benutzt; "
+                                    "an ihm wurde nichts geändert.");
+    t.memoryDamaged = QStringLiteral("Der Übersetzungsspeicher %1 ist beschädigt und bleibt, wie er ist. "
+                                     "Legen Sie ihn beiseite, um einen neuen zu beginnen.");
+    t.memoryNewer = QStringLiteral("Der Übersetzungsspeicher %1 stammt von einer neueren Version und bleibt, wie er ist.");
+    t.memoryUnavailable = QStringLiteral("Der Übersetzungsspeicher %1 kann nicht benutzt werden: %2");
+    t.memoryFilled = QStringLiteral("%1 Übersetzungen im Übersetzungsspeicher abgelegt");
+    return t;
+}
+
+MemoryTexts EnglishMemoryTexts() {
+    MemoryTexts t;
+    t.menuTools = QStringLiteral("&Tools");
+    t.insertSuggestion = QStringLiteral("Insert suggestion &%1");
+    t.menuDictionary = QStringLiteral("Spelling &dictionary");
+    t.dictionaryOfFile = QStringLiteral("&File's language (%1)");
+    t.dictionaryNoLanguage = QStringLiteral("&File's language");
+    t.dictionaryNone = QStringLiteral("&None");
+    t.addToDictionary = QStringLiteral("Add to dictionary");
+    t.ignoreWord = QStringLiteral("Ignore");
+    t.noSpellingSuggestions = QStringLiteral("(no suggestions)");
+    t.dictionaryMissing = QStringLiteral("No spelling dictionary for \"%1\": install %2.");
+    t.spellingNoLanguage = QStringLiteral("No spelling check: the file's name tells no language.");
+    t.personalListUnwritable = QStringLiteral("The word list %1 cannot be written.");
+    t.filterSpelling = QStringLiteral("Spe&lling");
+    t.spellingCount = QStringLiteral("%1 with spelling errors");
+    t.tipSpelling = QStringLiteral("Spelling: %1");
+    t.tipExactHint = QStringLiteral("The translation memory knows this text: \"%1\" (%2)");
+    t.suggestionsCaption = QStringLiteral("Translation memory");
+    t.otherLanguagesCaption = QStringLiteral("Other languages");
+    t.noSuggestions = QStringLiteral("No suggestions");
+    t.noOtherLanguages = QStringLiteral("No other languages in the folder");
+    t.notInCodePage = QStringLiteral("not in %1");
+    t.suggestionTip = QStringLiteral("Source: %1\nFrom %2, %3");
+    t.memoryLocked = QStringLiteral("The translation memory %1 is in use by another program; nothing was changed in it.");
+    t.memoryDamaged = QStringLiteral("The translation memory %1 is damaged and was left as it is. "
+                                     "Move it away to start a new one.");
+    t.memoryNewer = QStringLiteral("The translation memory %1 was made by a newer version and was left as it is.");
+    t.memoryUnavailable = QStringLiteral("The translation memory %1 cannot be used: %2");
+    t.memoryFilled = QStringLiteral("%1 translations stored in the translation memory");
+    return t;
+}
+
+}  // namespace vorla

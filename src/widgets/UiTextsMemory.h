@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace vorla {
+
+// The texts of the translation memory's suggestions and of spelling, in one language.
+struct MemoryTexts {
+    QString menuTools;
+    QString insertSuggestion;  // %1: 1, 2 or 3
+    QString menuDictionary;
+    QString dictionaryOfFile;    // %1: the file's language
+    QString dictionaryNoLanguage;  // the file's name tells none
+    QString dictionaryNone;
+    QString addToDictionary, ignoreWord, noSpellingSuggestions;
+    // A language without a dictionary: %1 the language, %2 the Debian package; a file whose
+    // name tells no language.
+    QString dictionaryMissing, spellingNoLanguage;
+    QString personalListUnwritable;  // %1 the word list's path
+    QString filterSpelling;
+    QString spellingCount;  // %1 entries with an unknown word, after the other counts
+    QString tipSpelling;    // %1 the unknown words
+    // An exact translation of another entry: %1 its text, %2 where it came from.
+    QString tipExactHint;
+    QString suggestionsCaption, otherLanguagesCaption;
+    QString noSuggestions, noOtherLanguages;
+    QString notInCodePage;  // %1 the code page's name
+    QString suggestionTip;  // %1 the source, %2 the origin, %3 the date
+    // The memory could not be used: %1 its path; Unavailable also %2 the reason.
+    QString memoryLocked, memoryDamaged, memoryNewer, memoryUnavailable;
+    QString memoryFilled;  // %1 translations stored
+};
+
+MemoryTexts GermanMemoryTexts();
+MemoryTexts EnglishMemoryTexts();
+
+}  // namespace vorla

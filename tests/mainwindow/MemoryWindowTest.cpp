@@ -1,0 +1,440 @@
+// The translation memory and spelling in the window: suggestions under the editor line and
+// their keys, exact hints in the grid's tool tips, the other languages' texts, the memory
+// filled after a save and an import (also when it can't be used), unknown words underlined
+// with their context menu, and the "Spelling" warning of every row.
+#include <QAction>
+#include <QActionGroup>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QStatusBar>
+
+#include <filesystem>
+#include <functional>
+
+#include "EditorFixture.h"
+#include "../memory/MemoryTestSupport.h"
+#include "data/TableLayout.h"
+#include "data/TextDb.h"
+#include "mainwindow/EntryTableModel.h"
+#include "mainwindow/StringGrid.h"
+#include "memory/TranslationMemory.h"
+
+namespace vorla::test {
+namespace {
+
+using memory::MemoryUnit;
+using memory::TranslationMemory;
+using memory::test::AllUnits;
+using memory::test::RawConnection;
+using memory::test::Unit;
+
+// Waits, answering events, until `done` holds.
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 8000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(10);
+    }
+    return done();
+}
+
+QStringList Items(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
+    return texts;
+}
+
+class MemoryWindowTest : public EditorTest {
+protected:
+    explicit MemoryWindowTest(const char* lang = "en_US.UTF-8") : EditorTest(lang) {
+        std::filesystem::create_directories(dir.File("dictionaries"));
+        // Room for the three suggestions.
+        form1.resize(800, 600);
+    }
+
+    EntryTableModel* Model() { return form1.StringGrid1->Model(); }
+    std::string MemoryPath() const { return dir.File("memory/translation-memory.sqlite"); }
+    void Remember(const std::vector<MemoryUnit>& units) {
+        TranslationMemory memory(MemoryPath());
+        memory.Add(units);
+    }
+    void OpenPair() {
+        Open(polish);
+        form1.CodePageClick(1250);
+        dialogs.chosenFiles.push_back(QString::fromStdString(english));
+        form1.MMOpenReference->trigger();
+    }
+    // A small Polish dictionary of the test's own.
+    void WriteDictionary() {
+        WriteFile("dictionaries/pl_PL.aff", "SET UTF-8\nTRY aeioyzcnwrstgjkl\n");
+        WriteFile("dictionaries/pl_PL.dic", "8\nnowa\ngra\nopcje\nwczytaj\ngrę\nwyjście\nauto\nma\n");
+    }
+    QString ToolTip(int row) {
+        return Model()->index(Model()->ModelRow(row), kTextColumn).data(Qt::ToolTipRole).toString();
+    }
+
+    const std::string english = WriteFile(
+        "textdb_en.def", TextDbBytes({{1, "New game"}, {2, "Load game"}, {3, "Quit"}, {4, "Options"},
+                                      {5, "Your car has %d points"}, {EndMarkerId, "END"}}));
+    // windows-1250: 0xEA "ę".
+    const std::string polish = WriteFile(
+        "textdb_pl.def", TextDbBytes({{1, "Nowa gra"}, {2, "Load game"}, {3, "Quit"}, {4, "Opcje"},
+                                      {5, "Your car has %d points"}, {EndMarkerId, "END"}}));
+};
+
+TEST_F(MemoryWindowTest, TheBestThreeUnderTheEditorLineAndTheirKeysPutThemIn) {
+    Remember({Unit("Load game", "Wczytaj gr\xC4\x99", "en", "pl", "textdb_pl_v1.def", "2"),
+              Unit("Load games", "Wczytaj gry", "en", "pl", "old.tmx"),
+              // Cyrillic: windows-1250 can't hold it.
+              Unit("Load game", "\xD0\x97\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xB8\xD1\x82\xD1\x8C", "en", "pl",
+                   "team.tmx"),
+              Unit("Load game", "Charger", "en", "fr")});
+    OpenPair();
+    ASSERT_TRUE(form1.ListSuggestions->isVisible());
+    form1.Session.MoveTo(2);
+    ASSERT_TRUE(WaitFor([&] { return form1.ListSuggestions->count() == 3; })) << Items(form1.ListSuggestions).join('|').toStdString();
+    const QStringList items = Items(form1.ListSuggestions);
+    // The two exact ones first (in either order), each with its score and origin.
+    const int polishIndex = items[0].contains("Wczytaj gr\u0119") ? 0 : 1;
+    const int cyrillicIndex = 1 - polishIndex;
+    EXPECT_EQ(items[polishIndex],
+              QString::number(polishIndex + 1) + "  100 %  Wczytaj gr\u0119  \u2014 textdb_pl_v1.def, 2");
+    EXPECT_TRUE(items[cyrillicIndex].startsWith(QString::number(cyrillicIndex + 1) + "  100 %  \u0417")) << items[cyrillicIndex].toStdString();
+    EXPECT_TRUE(items[2].startsWith("3  ")) << items[2].toStdString();
+    EXPECT_TRUE(items[2].contains("Wczytaj gry  \u2014 old.tmx")) << items[2].toStdString();
+    EXPECT_FALSE(items[2].startsWith("3  100 %")) << items[2].toStdString();
+    // The Cyrillic one is marked and can't be inserted, by key or by click.
+    EXPECT_TRUE(items[cyrillicIndex].endsWith("[not in windows-1250]")) << items[cyrillicIndex].toStdString();
+    EXPECT_FALSE(form1.ListSuggestions->item(cyrillicIndex)->flags() & Qt::ItemIsEnabled);
+    QAction* keys[] = {form1.MMSuggestion1, form1.MMSuggestion2, form1.MMSuggestion3};
+    EXPECT_FALSE(keys[cyrillicIndex]->isEnabled());
+    EXPECT_TRUE(keys[polishIndex]->isEnabled());
+    form1.Edit1->setFocus();
+    QTest::keyClick(form1.Edit1, static_cast<Qt::Key>(Qt::Key_1 + cyrillicIndex), Qt::ControlModifier);
+    EXPECT_EQ(form1.Edit1->text(), "Load game");
+    EXPECT_FALSE(form1.Session.HasTypedText());
+    QTest::mouseClick(form1.ListSuggestions->viewport(), Qt::LeftButton, {},
+                      form1.ListSuggestions->visualItemRect(form1.ListSuggestions->item(cyrillicIndex)).center());
+    EXPECT_EQ(form1.Edit1->text(), "Load game");
+
+    QTest::keyClick(form1.Edit1, static_cast<Qt::Key>(Qt::Key_1 + polishIndex), Qt::ControlModifier);
+    EXPECT_EQ(form1.Edit1->text(), "Wczytaj gr\u0119");
+    EXPECT_TRUE(form1.Session.HasTypedText());
+    EXPECT_EQ(form1.Edit1->selectedText(), form1.Edit1->text());  // typing replaces it
+    // A click puts the third in; Enter applies it as typed text.
+    const QRect third = form1.ListSuggestions->visualItemRect(form1.ListSuggestions->item(2));
+    QTest::mouseClick(form1.ListSuggestions->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(form1.Edit1->text(), "Wczytaj gry");
+    QTest::keyClick(form1.Edit1, Qt::Key_Return);
+    EXPECT_EQ(form1.Doc.Table().Cell(kTextColumn, 2), "Wczytaj gry");
+    EXPECT_EQ(form1.Session.CurrentRow(), 3);
+
+    // An entry the memory knows nothing of says so, and its keys do nothing.
+    ASSERT_TRUE(WaitFor([&] { return Items(form1.ListSuggestions) == QStringList{"No suggestions"}; }));
+    EXPECT_FALSE(form1.MMSuggestion1->isEnabled());
+    form1.InsertSuggestion(0);
+    EXPECT_EQ(form1.Edit1->text(), "Quit");
+}
+
+TEST_F(MemoryWindowTest, AnAnswerForARowLeftIsDropped) {
+    Remember({Unit("New game", "Nowa gra"), Unit("Options", "Opcje"), Unit("Quit", "Wyjd\xC5\xBA")});
+    OpenPair();
+    // Three rows in a row before any answer: only the last one's suggestions show.
+    form1.Session.MoveTo(4);
+    form1.Session.MoveTo(1);
+    form1.Session.MoveTo(3);
+    ASSERT_TRUE(WaitFor([&] { return form1.ListSuggestions->count() > 0 && form1.ListSuggestions->item(0)->text() != "No suggestions"; }));
+    QTest::qWait(200);
+    EXPECT_EQ(Items(form1.ListSuggestions), QStringList{"1  100 %  Wyjd\u017A  \u2014 textdb_pl.def"});
+}
+
+TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguagesAreShown) {
+    Remember({Unit("Quit", "Wyjd\xC5\xBA", "en", "pl", "menu.def", "77")});
+    WriteFile("textdb_de.def", TextDbBytes({{1, "Neues Spiel"}, {3, "Beenden"}, {EndMarkerId, "ENDE"}}));
+    WriteFile("textdb_fr.def", TextDbBytes({{3, "Quitter"}, {EndMarkerId, "FIN"}}));
+    OpenPair();
+    ASSERT_TRUE(WaitFor([&] { return ToolTip(3).contains("translation memory"); })) << ToolTip(3).toStdString();
+    EXPECT_EQ(ToolTip(3), "Untranslated: the same text as the reference, or empty\nThe translation memory knows this text: \"Wyjd\u017A\" (menu.def, 77)");
+    EXPECT_FALSE(ToolTip(4).contains("translation memory"));
+
+    // The same entry in the other languages' files of the folder, with their language.
+    form1.Session.MoveTo(3);
+    EXPECT_EQ(Items(form1.ListOtherLanguages), (QStringList{"de:  Beenden", "fr:  Quitter"}));
+    form1.Session.MoveTo(1);
+    EXPECT_EQ(Items(form1.ListOtherLanguages), QStringList{"de:  Neues Spiel"});
+    form1.Session.MoveTo(4);
+    EXPECT_EQ(Items(form1.ListOtherLanguages), QStringList{"No other languages in the folder"});
+
+    // Without a reference neither list shows, and the grid has the room.
+    const int gridHeight = form1.StringGrid1->height();
+    form1.MMCloseReference->trigger();
+    EXPECT_FALSE(form1.ListSuggestions->isVisible());
+    EXPECT_FALSE(form1.ListOtherLanguages->isVisible());
+    EXPECT_GT(form1.StringGrid1->height(), gridHeight);
+}
+
+TEST_F(MemoryWindowTest, TheListsGiveWayToTheGridInASmallWindow) {
+    OpenPair();
+    EXPECT_EQ(form1.ListSuggestions->height(), TForm1::kMemoryListsHeight - 3);
+    struct Case {
+        const char* what;
+        QSize size;
+        bool searchBar;
+        bool lists;
+    };
+    for (const Case& test : {Case{"smallest", form1.minimumSize(), false, true},
+                             Case{"smallest with the search bar", form1.minimumSize(), true, true},
+                             Case{"large with the search bar", QSize(800, 600), true, true},
+                             Case{"below the designed size", QSize(600, 400), true, false}}) {
+        if (test.size.height() < form1.minimumHeight()) form1.setMinimumSize(0, 0);
+        form1.resize(test.size);
+        if (test.searchBar && !form1.EditSearch->isVisible()) form1.MMSearchBar->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(form1.ListSuggestions->isVisible(), test.lists) << test.what;
+        EXPECT_EQ(form1.ListOtherLanguages->isVisible(), test.lists) << test.what;
+        EXPECT_LE(form1.Button1->geometry().bottom(), form1.GroupBox1->height()) << test.what;
+        if (test.lists) {
+            EXPECT_GE(form1.ListSuggestions->height(), TForm1::kLeastMemoryListsHeight - 3) << test.what;
+            // The search bar takes the grid's top; the grid keeps a header and two rows without it.
+            const int searchLine = test.searchBar ? form1.EditSearch->height() + 4 : 0;
+            EXPECT_GE(form1.StringGrid1->height() + searchLine, TForm1::kLeastGridHeight) << test.what;
+            EXPECT_GE(form1.ListSuggestions->geometry().top(), form1.LabelRowInfo->geometry().bottom()) << test.what;
+            EXPECT_LT(form1.ListSuggestions->geometry().bottom(), form1.Button1->geometry().top()) << test.what;
+        }
+    }
+}
+
+TEST_F(MemoryWindowTest, TheDocumentIsSavedFirstThenEveryTranslationGoesIntoTheMemory) {
+    OpenPair();
+    form1.Session.MoveTo(2);
+    form1.Edit1->setText(QStringLiteral("Wczytaj gr\u0119"));
+    form1.MM12->trigger();
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(QString::fromStdString(MemoryPath())) && [&] {
+        TranslationMemory memory(MemoryPath());
+        return memory.Count() == 3;
+    }(); }));
+    TranslationMemory memory(MemoryPath());
+    std::vector<std::string> pairs;
+    for (const memory::StoredUnit& stored : AllUnits(memory)) {
+        pairs.push_back(stored.unit.source + "=" + stored.unit.target + "@" + stored.unit.sourceLanguage + ">" +
+                        stored.unit.targetLanguage + " " + stored.unit.origin + ":" + stored.unit.originKey);
+    }
+    EXPECT_EQ(pairs, (std::vector<std::string>{"New game=Nowa gra@en>pl textdb_pl.def:1",
+                                               "Load game=Wczytaj gr\xC4\x99@en>pl textdb_pl.def:2",
+                                               "Options=Opcje@en>pl textdb_pl.def:4"}));
+    EXPECT_TRUE(WaitFor([&] { return form1.StatusBar1->currentMessage() == "3 translations stored in the translation memory"; }));
+}
+
+TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* message;
+    };
+    std::unique_ptr<RawConnection> holder;
+    const std::vector<Case> cases = {
+        {"locked",
+         [&] {
+             holder = std::make_unique<RawConnection>(MemoryPath());
+             // The window's worker may be reading it this moment.
+             ASSERT_EQ(holder->Execute("PRAGMA busy_timeout = 5000"), 0);
+             ASSERT_EQ(holder->Execute("BEGIN EXCLUSIVE"), 0);
+         },
+         "is in use by another program; nothing was changed in it"},
+        {"damaged",
+         [&] {
+             holder.reset();
+             form1.SetMemoryPlaces({WriteFile("memory/damaged.sqlite", std::string(4096, 'x')),
+                                    {dir.File("dictionaries")}, dir.File("memory")});
+         },
+         "is damaged"},
+    };
+    Remember({Unit("x", "y")});
+    OpenPair();
+    const char* texts[] = {"Wczytaj", "Wczytaj gr\xC4\x99"};
+    int index = 0;
+    for (const Case& test : cases) {
+        test.spoil();
+        form1.Session.MoveTo(2);
+        form1.Edit1->setText(QString::fromUtf8(texts[index++]));
+        form1.MM12->trigger();
+        // Saved at once, whatever the memory does.
+        EXPECT_TRUE(dialogs.messages.empty()) << test.what;
+        EXPECT_FALSE(form1.Doc.Modified()) << test.what;
+        Document saved;
+        NullProgress progress;
+        saved.SetCodePageNumber(1250);
+        ASSERT_TRUE(saved.Open(polish, progress).loaded);
+        EXPECT_EQ(saved.Table().Cell(kTextColumn, 2), form1.Doc.Table().Cell(kTextColumn, 2)) << test.what;
+        EXPECT_TRUE(WaitFor([&] { return form1.StatusBar1->currentMessage().contains(test.message); }))
+            << test.what << ": " << form1.StatusBar1->currentMessage().toStdString();
+    }
+    EXPECT_EQ(ReadBytes(dir.File("memory/damaged.sqlite")), std::string(4096, 'x'));  // left as it is
+}
+
+TEST_F(MemoryWindowTest, AnImportsTranslationsGoIntoTheMemory) {
+    OpenPair();
+    const std::string csv = WriteFile("pl.csv", "context,source,target\n3,Quit,Zako\xC5\x84\x63z\n");
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(csv), 2});
+    form1.MMImport->trigger();
+    ASSERT_EQ(form1.Doc.Table().Cell(kTextColumn, 3), "Zako\xF1" "cz");
+    ASSERT_TRUE(WaitFor([&] {
+        if (!QFile::exists(QString::fromStdString(MemoryPath()))) return false;
+        TranslationMemory memory(MemoryPath());
+        return memory.Count() == 1;
+    }));
+    TranslationMemory memory(MemoryPath());
+    const std::vector<memory::StoredUnit> units = AllUnits(memory);
+    EXPECT_EQ(units[0].unit.source, "Quit");
+    EXPECT_EQ(units[0].unit.target, "Zako\xC5\x84\x63z");
+}
+
+TEST_F(MemoryWindowTest, UnknownWordsAreUnderlinedAndTheirMenuMendsThem) {
+    WriteDictionary();
+    OpenPair();
+    ASSERT_EQ(form1.SpellingLanguage(), "pl");
+    EXPECT_FALSE(form1.LabelSpelling->isVisible());
+    EXPECT_TRUE(form1.UnderlinedWords().empty());  // "Nowa gra"
+    // Placeholders, tags and the reference's words are not checked.
+    form1.Edit1->setText(QStringLiteral("Nowa grra %d <B>gra</B> x2 game"));
+    EXPECT_EQ(form1.UnderlinedWords(), (std::vector<std::pair<int, int>>{{5, 4}}));
+
+    QMenu* menu = form1.MakeEditorMenu(6);
+    QStringList suggestions;
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == "SpellingSuggestion") suggestions << action->text();
+    }
+    ASSERT_FALSE(suggestions.isEmpty());
+    EXPECT_LE(suggestions.size(), 5);
+    EXPECT_EQ(suggestions.front(), "gra");
+    EXPECT_EQ(menu->findChild<QAction*>("AddToDictionary")->text(), "Add to dictionary");
+    EXPECT_EQ(menu->findChild<QAction*>("IgnoreWord")->text(), "Ignore");
+    // The line's own items follow.
+    EXPECT_GT(menu->actions().size(), suggestions.size() + 4);
+    menu->actions().front()->trigger();
+    EXPECT_EQ(form1.Edit1->text(), "Nowa gra %d <B>gra</B> x2 game");
+    EXPECT_TRUE(form1.UnderlinedWords().empty());
+    delete menu;
+
+    // A click elsewhere than on an unknown word has no spelling items.
+    form1.Edit1->setText(QStringLiteral("Vroom Zoom"));
+    menu = form1.MakeEditorMenu(0);
+    EXPECT_NE(menu->findChild<QAction*>("AddToDictionary"), nullptr);
+    delete menu;
+    menu = form1.MakeEditorMenu(5);
+    EXPECT_NE(menu->findChild<QAction*>("AddToDictionary"), nullptr);  // at the word's end
+    delete menu;
+    menu = form1.MakeEditorMenu(0);
+    menu->findChild<QAction*>("AddToDictionary")->trigger();
+    delete menu;
+    EXPECT_EQ(form1.UnderlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
+    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");
+    menu = form1.MakeEditorMenu(7);
+    menu->findChild<QAction*>("IgnoreWord")->trigger();
+    delete menu;
+    EXPECT_TRUE(form1.UnderlinedWords().empty());
+    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");  // ignored only for now
+}
+
+TEST_F(MemoryWindowTest, SpellingIsOneMoreWarningCountedForEveryRowOffTheGuiThread) {
+    WriteDictionary();
+    // Enough rows for the worker: every third has an unknown word.
+    std::vector<TextEntry> entries;
+    std::vector<TextEntry> reference;
+    for (int id = 1; id <= 60; ++id) {
+        reference.push_back({id, "Game " + std::to_string(id)});
+        entries.push_back({id, id % 3 == 0 ? "Nowa grra" : "Nowa gra"});
+    }
+    WriteFile("textdb_pl.def", TextDbBytes(entries));
+    WriteFile("textdb_en.def", TextDbBytes(reference));
+    OpenPair();
+    ASSERT_TRUE(WaitFor([&] { return form1.Doc.Spelling().UncheckedCount() == 0; }));
+    EXPECT_EQ(form1.LabelStatusCounts->text(),
+              "60 entries: 0 untranslated, 0 with warnings, 0 not in the reference, 20 with spelling errors");
+    EXPECT_EQ(ToolTip(3), "Spelling: grra");
+    EXPECT_EQ(ToolTip(2), "");
+    EXPECT_TRUE(Model()->index(Model()->ModelRow(3), kTextColumn).data(Qt::BackgroundRole).isValid());
+    form1.MMFilterSpelling->trigger();
+    EXPECT_EQ(Model()->rowCount(), 20);
+    EXPECT_EQ(Model()->TableRow(0), 3);
+
+    // An edit is checked again at once; the count follows.
+    form1.Edit1->setText(QStringLiteral("Nowa gra"));
+    QTest::keyClick(form1.Edit1, Qt::Key_Return);
+    EXPECT_EQ(form1.Doc.Spelling().MisspelledCount(), 19);
+    EXPECT_TRUE(form1.LabelStatusCounts->text().endsWith(", 19 with spelling errors"));
+    // A word added to the dictionary clears every row that had it.
+    form1.MMFilterAll->trigger();
+    form1.Session.MoveTo(6);
+    QMenu* menu = form1.MakeEditorMenu(6);
+    menu->findChild<QAction*>("AddToDictionary")->trigger();
+    delete menu;
+    ASSERT_TRUE(WaitFor([&] { return form1.Doc.Spelling().UncheckedCount() == 0; }));
+    EXPECT_EQ(form1.Doc.Spelling().MisspelledCount(), 0);
+
+    // No dictionary: no count, nothing underlined.
+    form1.findChild<QAction*>("DictionaryNone")->trigger();
+    EXPECT_EQ(form1.SpellingLanguage(), "");
+    EXPECT_EQ(form1.LabelStatusCounts->text(), "60 entries: 0 untranslated, 0 with warnings, 0 not in the reference");
+    form1.Edit1->setText(QStringLiteral("grra"));
+    EXPECT_TRUE(form1.UnderlinedWords().empty());
+    EXPECT_FALSE(form1.LabelSpelling->isVisible());
+}
+
+class MemoryWindowGermanTest : public MemoryWindowTest {
+protected:
+    MemoryWindowGermanTest() : MemoryWindowTest("de_DE.UTF-8") {}
+};
+
+TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
+    WriteFile("dictionaries/de_DE.aff", "SET UTF-8\n");
+    WriteFile("dictionaries/de_DE.dic", "2\nneues\nspiel\n");
+    form1.SetMemoryPlaces({MemoryPath(), {dir.File("dictionaries")}, dir.File("memory")});
+    OpenPair();
+    // The file's language has none here.
+    EXPECT_EQ(form1.SpellingLanguage(), "");
+    EXPECT_TRUE(form1.LabelSpelling->isVisible());
+    EXPECT_EQ(form1.LabelSpelling->text(), "Kein Wörterbuch für „pl“: hunspell-pl installieren.");
+    form1.Edit1->setText(QStringLiteral("Neues grra"));
+    EXPECT_TRUE(form1.UnderlinedWords().empty());
+    EXPECT_EQ(form1.LabelStatusCounts->text(), "6 Einträge: 4 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
+
+    // The menu offers the file's language, the dictionaries there are, and none.
+    QStringList items;
+    for (QAction* item : form1.MMDictionary->actions()) {
+        if (!item->isSeparator()) items << item->text();
+    }
+    EXPECT_EQ(items, (QStringList{"&Sprache der Datei (pl)", "de_DE", "&Keines"}));
+    EXPECT_EQ(form1.MMTools->title(), "&Extras");
+    EXPECT_EQ(form1.MMSuggestion1->text(), "Vorschlag &1 einfügen");
+    EXPECT_EQ(form1.MMFilterSpelling->text(), "Rechtschreibun&g");
+    form1.findChild<QAction*>("Dictionary_de_DE")->trigger();
+    EXPECT_EQ(form1.SpellingLanguage(), "de_DE");
+    EXPECT_FALSE(form1.LabelSpelling->isVisible());
+    form1.Edit1->setText(QStringLiteral("Neues grra"));
+    EXPECT_EQ(form1.UnderlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
+    QMenu* menu = form1.MakeEditorMenu(8);
+    EXPECT_EQ(menu->findChild<QAction*>("AddToDictionary")->text(), "Zum Wörterbuch hinzufügen");
+    EXPECT_EQ(menu->findChild<QAction*>("IgnoreWord")->text(), "Ignorieren");
+    delete menu;
+    ASSERT_TRUE(WaitFor([&] { return form1.Doc.Spelling().UncheckedCount() == 0; }));
+    EXPECT_TRUE(form1.LabelStatusCounts->text().endsWith(", 2 mit Rechtschreibfehlern"))
+        << form1.LabelStatusCounts->text().toStdString();
+    EXPECT_EQ(Items(form1.ListSuggestions), QStringList{"Keine Vorschläge"});
+
+    // Another file follows its own language again (the typing above not saved).
+    dialogs.answers.push_back(MessageAnswer::No);
+    Open(WriteFile("textdb_de.def", TextDbBytes({{1, "Neues Spiel"}})));
+    EXPECT_EQ(form1.SpellingLanguage(), "de");
+    EXPECT_TRUE(form1.findChild<QAction*>("DictionaryOfFile")->isChecked());
+    EXPECT_EQ(form1.findChild<QAction*>("DictionaryOfFile")->text(), "&Sprache der Datei (de)");
+}
+
+}  // namespace
+}  // namespace vorla::test
