@@ -53,7 +53,7 @@ QStringList Items(const QListWidget* list) {
 class MemoryWindowTest : public EditorTest {
 protected:
     explicit MemoryWindowTest(const char* lang = "en_US.UTF-8") : EditorTest(lang) {
-        std::filesystem::create_directories(dir.File("dictionaries"));
+        std::filesystem::create_directories(FsPath(dir.File("dictionaries")));
         // Room for the three suggestions.
         form1.resize(800, 600);
     }
