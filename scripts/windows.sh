@@ -399,7 +399,7 @@ test_under_wine() {
         return 1
     fi
     echo "The packed vorla-strings.exe runs from its own folder: $version_line"
-    ctest --test-dir "$build" --output-on-failure --timeout 1800
+    ctest --test-dir "$build" --output-on-failure --timeout 600
     wineserver --kill || true
 }
 
