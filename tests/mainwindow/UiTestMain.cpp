@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -11,10 +14,11 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const int result = RUN_ALL_TESTS();
 #ifdef _WIN32
-    // Under Wine the process sometimes never finishes its teardown after the last test (every
-    // test passed and the report is written); the result is what counts.
+    // Under Wine the process sometimes never finishes ending after the last test (every test
+    // passed and the report is written), even through exit(): the libraries' detaching hangs.
+    // Cause not found yet; the process is ended without it.
     std::fflush(nullptr);
-    std::_Exit(result);
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(result));
 #endif
     return result;
 }
