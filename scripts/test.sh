@@ -64,6 +64,7 @@ for target in readers roundtrip po xliff csv; do
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "build-fuzz/fuzz-$target.log"
 done
 
-# The Windows programs and their tests under Wine: `bash scripts/windows.sh --test` (see the
-# README). Not part of this run yet: the widget suite's process sometimes hangs while ending
-# under Wine, and the first run's Qt build has still to be timed on a fresh machine.
+echo "== Windows programs and their suites under Wine"
+windows_started=$SECONDS
+bash scripts/windows.sh --test
+echo "The Windows part took $(( (SECONDS - windows_started) / 60 )) min."
