@@ -13,6 +13,7 @@
 #include "ProgramInfo.h"
 #include "find/Unit2.h"
 #include "platform/CodePage.h"
+#include "platform/ProcessEnd.h"
 #include "widgets/DialogService.h"
 #include "widgets/ApplicationTitle.h"
 #include "widgets/Icons.h"
@@ -35,27 +36,9 @@ void ShowOnScreen(QWidget& window) {
     }
     window.repaint();
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    // Answered without a window: the version and the usage.
-    const std::string first = argc > 1 ? argv[1] : "";
-    if (first == "--version") {
-        std::printf("vorla-text-editor %s\n", vorla::kProgramVersion);
-        return 0;
-    }
-    if (first == "--help" || first == "-h" || argc > 2) {
-        std::fputs("Usage: vorla-text-editor [FILE]\n"
-                   "Opens FILE (a text database textdb_XX.def, carindex.def or carcyclopedia.def) at start.\n"
-                   "  --version   show the version\n",
-                   argc > 2 ? stderr : stdout);
-        return argc > 2 ? 2 : 0;
-    }
-    if (!DisplayAvailable()) {
-        std::fputs("vorla-text-editor: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n",
-                   stderr);
-        return 1;
-    }
+// The window's whole life: everything it wrote is closed when this returns.
+int RunEditor(int& argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorla-text-editor"));
     QApplication::setDesktopFileName(QStringLiteral("vorla-text-editor"));
@@ -86,4 +69,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorla-text-editor: %s\n", error.what());
         return 1;
     }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Answered without a window: the version and the usage.
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--version") {
+        std::printf("vorla-text-editor %s\n", vorla::kProgramVersion);
+        return 0;
+    }
+    if (first == "--help" || first == "-h" || argc > 2) {
+        std::fputs("Usage: vorla-text-editor [FILE]\n"
+                   "Opens FILE (a text database textdb_XX.def, carindex.def or carcyclopedia.def) at start.\n"
+                   "  --version   show the version\n",
+                   argc > 2 ? stderr : stdout);
+        return argc > 2 ? 2 : 0;
+    }
+    if (!DisplayAvailable()) {
+        std::fputs("vorla-text-editor: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n",
+                   stderr);
+        return 1;
+    }
+    return vorla::platform::EndProcess(RunEditor(argc, argv));
 }
