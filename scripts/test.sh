@@ -67,4 +67,4 @@ done
 echo "== Windows programs and their suites under Wine"
 windows_started=$SECONDS
 bash scripts/windows.sh --test
-echo "The Windows part took $(( (SECONDS - windows_started) / 60 )) min."
+echo "The Windows part took $(( (SECONDS - windows_started) / 60 )) min $(( (SECONDS - windows_started) % 60 )) s."
