@@ -89,7 +89,7 @@ private:
                 if (bytes_[at_] == '"') throw ExchangeFileError(line_, "a quote inside an unquoted field");
                 ++at_;
             }
-            return QString::fromUtf8(bytes_.sliced(start, at_ - start));
+            return TextOfUtf8(bytes_.sliced(start, at_ - start));
         }
         // Quoted: the pieces between doubled quotes, joined.
         const long long opened = line_;
@@ -110,7 +110,7 @@ private:
             break;
         }
         if (at_ < bytes_.size() && !EndsField(bytes_[at_])) throw ExchangeFileError(line_, "text follows a quoted field");
-        return QString::fromUtf8(field);
+        return TextOfUtf8(field);
     }
 
     QByteArrayView bytes_;

@@ -80,6 +80,8 @@ TEST(PoReaderTest, ProblemsNameTheLineOfTheFileAndTheCharacterSetIsTheHeaders) {
          std::string("line 166: ") + kNotUtf8},
         {"windows-1250 declared", header + "windows-1250\\n\"\n\nmsgctxt \"1\"\nmsgid \"x\"\nmsgstr \"\xB3\"\n",
          "1|x|\xC5\x82"},
+        {"a text that begins with U+FEFF", header + "UTF-8\\n\"\n\nmsgctxt \"1\"\nmsgid \"x\"\nmsgstr \"\xEF\xBB\xBFy\"\n",
+         "1|x|\xEF\xBB\xBFy"},
         {"an unknown character set", header + "x-nothing\\n\"\n\nmsgctxt \"1\"\nmsgid \"x\"\nmsgstr \"y\"\n",
          "line 1: the character set \"x-nothing\" is not known"},
     };
@@ -144,6 +146,9 @@ TEST(CsvReaderTest, TheDelimiterComesFromTheHeader) {
                                     QByteArray("source\ttarget\tcontext\n\"one\"\teins; zwei, drei\t1\ntwo\t\t2\n")}) {
         EXPECT_EQ(ReadOrError(ReadCsv, bytes), expected) << bytes.toStdString();
     }
+    // Only the file's own byte order mark is one; a field may begin with U+FEFF.
+    EXPECT_EQ(ReadOrError(ReadCsv, "\xEF\xBB\xBF" "context,source,target\n\xEF\xBB\xBF" "1,\xEF\xBB\xBFone,\"\xEF\xBB\xBF,\"\n"),
+              std::vector<std::string>{"\xEF\xBB\xBF" "1|\xEF\xBB\xBFone|\xEF\xBB\xBF,"});
     const struct {
         QByteArray bytes;
         std::string error;

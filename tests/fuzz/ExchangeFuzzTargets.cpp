@@ -15,13 +15,24 @@ namespace vorla::fuzz {
 namespace {
 
 // One scratch file per process, on a memory filesystem where there is one.
-const std::string& ScratchPath(const char* extension) {
+const std::string& ScratchStem() {
     static const std::string folder = [] {
         const char* shm = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
         return std::string(shm != nullptr ? shm : "/tmp") + "/vorla-fuzz-" + std::to_string(::getpid());
     }();
+    return folder;
+}
+
+void RemoveScratch() {
+    for (const char* extension : {".po", ".csv"}) ::unlink((ScratchStem() + extension).c_str());
+}
+
+const std::string& ScratchPath(const char* extension) {
+    // Registered once the stem exists, so it runs before that is destroyed.
+    ScratchStem();
+    [[maybe_unused]] static const int removal = std::atexit(RemoveScratch);
     static std::string path;
-    path = folder + extension;
+    path = ScratchStem() + extension;
     return path;
 }
 

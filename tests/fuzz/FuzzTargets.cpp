@@ -27,8 +27,15 @@ const std::string& ScratchPath() {
     return path;
 }
 
+void RemoveScratch() {
+    ::unlink(ScratchPath().c_str());
+}
+
 void WriteScratch(const std::uint8_t* data, std::size_t size) {
-    platform::BinaryFile file = platform::BinaryFile::Create(ScratchPath());
+    const std::string& path = ScratchPath();
+    // Registered once the path exists, so it runs before the path is destroyed.
+    [[maybe_unused]] static const int removal = std::atexit(RemoveScratch);
+    platform::BinaryFile file = platform::BinaryFile::Create(path);
     file.WriteAt(0, data, size);
     file.Close();
 }
