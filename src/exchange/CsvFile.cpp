@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "exchange/ExchangeFiles.h"
+#include "platform/TextDecoder.h"
 
 namespace vorla {
 
@@ -34,7 +35,7 @@ public:
     void Write(const std::vector<ExchangeUnit>& units) override {
         QByteArray out;
         for (const ExchangeUnit& unit : units) {
-            AppendField(out, QString::fromStdString(unit.key));
+            AppendField(out, platform::TextOfUtf8(unit.key));
             out += ',';
             AppendField(out, unit.source);
             out += ',';
@@ -89,7 +90,7 @@ private:
                 if (bytes_[at_] == '"') throw ExchangeFileError(line_, "a quote inside an unquoted field");
                 ++at_;
             }
-            return TextOfUtf8(bytes_.sliced(start, at_ - start));
+            return platform::TextOfUtf8(bytes_.sliced(start, at_ - start));
         }
         // Quoted: the pieces between doubled quotes, joined.
         const long long opened = line_;
@@ -110,7 +111,7 @@ private:
             break;
         }
         if (at_ < bytes_.size() && !EndsField(bytes_[at_])) throw ExchangeFileError(line_, "text follows a quoted field");
-        return TextOfUtf8(field);
+        return platform::TextOfUtf8(field);
     }
 
     QByteArrayView bytes_;

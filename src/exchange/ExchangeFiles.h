@@ -62,8 +62,4 @@ inline constexpr char kNotUtf8[] = "the file is not UTF-8 (save it as UTF-8)";
 // UTF-8; 0 when all of it is.
 long long FirstLineNotUtf8(QByteArrayView bytes, long long firstLine = 1);
 
-// A field's UTF-8 text as it stands. QString::fromUtf8 drops a leading U+FEFF as a byte order
-// mark; inside a file it is the first character of the text and must come back.
-QString TextOfUtf8(QByteArrayView bytes);
-
 }  // namespace vorla

@@ -1,7 +1,5 @@
 #include "exchange/ExchangeText.h"
 
-#include <QStringDecoder>
-
 #include "exchange/ExchangeFiles.h"
 
 #include "platform/CodePage.h"
@@ -54,12 +52,6 @@ long long FirstLineNotUtf8(QByteArrayView bytes, long long firstLine) {
         ++line;
     }
     return line;
-}
-
-QString TextOfUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
 }
 
 }  // namespace vorla

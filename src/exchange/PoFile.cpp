@@ -206,7 +206,7 @@ void ReadChunk(const ScratchFile& scratch, long long lineOffset, platform::TextD
     if (!file) throw ExchangeFileError(0, "the file could not be read as PO");
     auto text = [&](const char* bytes) {
         if (bytes == nullptr) return QString();
-        return decoder != nullptr ? decoder->Decode(QByteArrayView(bytes)) : TextOfUtf8(QByteArrayView(bytes));
+        return decoder != nullptr ? decoder->Decode(QByteArrayView(bytes)) : platform::TextOfUtf8(bytes);
     };
     PoIterator iterator(po_message_iterator(file.get(), nullptr));
     while (po_message_t message = po_next_message(iterator.get())) {

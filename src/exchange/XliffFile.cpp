@@ -74,7 +74,7 @@ public:
 
     void Write(const std::vector<ExchangeUnit>& units) override {
         for (const ExchangeUnit& unit : units) {
-            const QString key = QString::fromStdString(unit.key);
+            const QString key = platform::TextOfUtf8(unit.key);
             xml_.writeStartElement(QStringLiteral("trans-unit"));
             xml_.writeAttribute(QStringLiteral("id"), key);
             xml_.writeAttribute(QStringLiteral("resname"), key);

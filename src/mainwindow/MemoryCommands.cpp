@@ -22,6 +22,7 @@
 #include "memory/MemoryFill.h"
 #include "memory/UserData.h"
 #include "platform/CodePage.h"
+#include "platform/TextDecoder.h"
 #include "mainwindow/StringGrid.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/WindowMemory.h"
@@ -35,13 +36,10 @@ constexpr int kHintRowsPerRequest = 5000;
 // How long a failure of the memory stands in the status bar.
 constexpr int kMemoryMessageMilliseconds = 15000;
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Where a unit came from: its file and the entry's key there.
 QString OriginText(const std::string& origin, const std::string& key) {
-    return key.empty() ? FromUtf8(origin) : FromUtf8(origin) + QStringLiteral(", ") + FromUtf8(key);
+    const QString file = platform::TextOfUtf8(origin);
+    return key.empty() ? file : file + QStringLiteral(", ") + platform::TextOfUtf8(key);
 }
 
 }  // namespace
@@ -244,7 +242,7 @@ void TForm1::ShowSuggestions(quint64 requestId, const std::vector<memory::Sugges
         auto* item = new QListWidgetItem(ListSuggestions);
         const QString when = QLocale(LanguageTextsShown().numberLocale)
                                  .toString(QDateTime::fromSecsSinceEpoch(suggestion.time).date(), QLocale::ShortFormat);
-        QString tip = texts.suggestionTip.arg(suggestion.source, FromUtf8(suggestion.origin), when);
+        QString tip = texts.suggestionTip.arg(suggestion.source, platform::TextOfUtf8(suggestion.origin), when);
         if (!suggestion.targetBytes) {
             // Shown, marked, never inserted: the code page lacks some of its characters.
             text += QStringLiteral("  [") + texts.notInCodePage.arg(codePage_->Name()) + QLatin1Char(']');
@@ -286,7 +284,8 @@ void TForm1::ShowOtherLanguages() {
         QString text = sibling.text;
         text.replace(QLatin1Char('\n'), QChar(0x21B5));
         text.remove(QLatin1Char('\r'));
-        auto* item = new QListWidgetItem(FromUtf8(sibling.language) + QStringLiteral(":  ") + text, ListOtherLanguages);
+        auto* item = new QListWidgetItem(platform::TextOfUtf8(sibling.language) + QStringLiteral(":  ") + text,
+                                         ListOtherLanguages);
         item->setToolTip(QFile::decodeName(sibling.path.c_str()));
     }
     if (ListOtherLanguages->count() == 0) {

@@ -6,6 +6,7 @@
 #include "data/TableLayout.h"
 #include "document/Document.h"
 #include "platform/CodePage.h"
+#include "platform/TextDecoder.h"
 
 namespace vorla::memory {
 
@@ -13,10 +14,6 @@ namespace {
 
 std::u16string_view View(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -87,8 +84,8 @@ std::vector<Suggestion> SuggestionEngine::Suggest(const SuggestionQuery& query) 
         Suggestion suggestion;
         suggestion.unitId = match.id;
         suggestion.percent = match.percent;
-        suggestion.source = FromUtf8(stored->unit.source);
-        suggestion.target = FromUtf8(stored->unit.target);
+        suggestion.source = platform::TextOfUtf8(stored->unit.source);
+        suggestion.target = platform::TextOfUtf8(stored->unit.target);
         suggestion.origin = stored->unit.origin;
         suggestion.originKey = stored->unit.originKey;
         suggestion.time = stored->unit.time;
@@ -111,7 +108,7 @@ std::vector<ExactHint> SuggestionEngine::ExactHints(const std::string& sourceLan
             if (!stored) continue;
             const MemoryUnit& unit = stored->unit;
             if (unit.origin == documentFileName && unit.originKey == row.key) continue;  // its own translation
-            const QString target = FromUtf8(unit.target);
+            const QString target = platform::TextOfUtf8(unit.target);
             if (target == row.text) break;  // the row says what the memory says
             hints.push_back({row.row, id, target, unit.origin, unit.originKey});
             break;

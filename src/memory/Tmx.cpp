@@ -11,6 +11,7 @@
 #include <QXmlStreamWriter>
 
 #include "ProgramInfo.h"
+#include "platform/TextDecoder.h"
 
 namespace vorla::memory {
 
@@ -25,12 +26,8 @@ bool XmlCarries(char16_t c) {
     return c >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString TmxLanguage(const std::string& language) {
-    return language.empty() ? QStringLiteral("und") : Utf8(language);
+    return language.empty() ? QStringLiteral("und") : platform::TextOfUtf8(language);
 }
 
 // "en-US" -> "en"; "und" and "*all*" -> none.
@@ -56,7 +53,7 @@ std::int64_t UnitTime(QStringView text, std::int64_t fallback) {
 // Segment text: a carriage return as a character reference (a reader makes a line feed of a
 // literal one), control characters as their escapes.
 void WriteSegment(QXmlStreamWriter& xml, const std::string& text) {
-    QString segment = Utf8(text);
+    QString segment = platform::TextOfUtf8(text);
     xml.writeStartElement(QStringLiteral("seg"));
     qsizetype start = 0;
     for (qsizetype i = 0; i < segment.size(); ++i) {
@@ -216,12 +213,12 @@ std::int64_t WriteTmx(TranslationMemory& memory, const UnitFilter& filter, QIODe
         xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
         xml.writeStartElement(QStringLiteral("prop"));
         xml.writeAttribute(QStringLiteral("type"), kOriginProperty);
-        xml.writeCharacters(Utf8(unit.origin));
+        xml.writeCharacters(platform::TextOfUtf8(unit.origin));
         xml.writeEndElement();
         if (!unit.originKey.empty()) {
             xml.writeStartElement(QStringLiteral("prop"));
             xml.writeAttribute(QStringLiteral("type"), kKeyProperty);
-            xml.writeCharacters(Utf8(unit.originKey));
+            xml.writeCharacters(platform::TextOfUtf8(unit.originKey));
             xml.writeEndElement();
         }
         for (const auto& [language, text] : {std::pair(&unit.sourceLanguage, &unit.source),

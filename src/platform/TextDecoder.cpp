@@ -6,6 +6,12 @@
 
 namespace vorla::platform {
 
+QString TextOfUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 std::optional<int> CodePageOfCharset(const QString& name) {
     static const QRegularExpression windows(QStringLiteral("^(?:windows-|cp|x-cp)(125[0-8]|874)$"),
                                             QRegularExpression::CaseInsensitiveOption);

@@ -10,6 +10,10 @@
 
 namespace vorla::platform {
 
+// UTF-8 text as it stands. QString::fromUtf8 drops a leading U+FEFF as a byte order mark;
+// inside a file or a stored text it is the text's first character and must stay.
+QString TextOfUtf8(QByteArrayView bytes);
+
 // The Windows code page of a single-byte character set's name ("windows-1250", "cp1250",
 // "ISO-8859-2", "KOI8-R"), or nothing for another name.
 std::optional<int> CodePageOfCharset(const QString& name);

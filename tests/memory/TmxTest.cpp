@@ -14,7 +14,7 @@ using vorla::test::ReadBytes;
 using vorla::test::WriteBytes;
 
 // Texts that stress the format: markup, XML's own characters, blanks at the ends, line
-// breaks, control characters, characters outside the basic plane.
+// breaks, control characters, characters outside the basic plane, a leading U+FEFF.
 std::vector<MemoryUnit> HardUnits() {
     return {
         Unit("<B>Fast</B> & \"loud\" <I>cars</I>", "<B>Szybkie</B> & \"głośne\" <I>auta</I>", "en", "pl",
@@ -23,7 +23,7 @@ std::vector<MemoryUnit> HardUnits() {
         Unit("Line\nbreak\r\nand CR\r", "Linia\nnowa\r\ni CR\r", "en", "pl", "textdb_pl.def", "12", 1700000002),
         Unit(std::string("bell\x07 and nul", 13) + std::string(1, '\0'), "dzwonek\x01", "en", "pl", "textdb_pl.def",
              "", 1700000003),
-        Unit("Emoji 🏁", "Flaga 🏁", "en", "de", "textdb_de.def", "13", 1700000004),
+        Unit("Emoji 🏁", "\xEF\xBB\xBF" "Flaga 🏁", "en", "de", "textdb_de.def", "13", 1700000004),
     };
 }
 
