@@ -137,8 +137,13 @@ std::string PoHeaderCharset(std::string_view bytes) {
     const std::size_t charset = header.find("charset=");
     if (charset == std::string::npos) return {};
     const std::size_t start = charset + 8;
-    const std::size_t stop = header.find_first_of("\\\" ;\t", start);
-    return header.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+    // The name ends where gettext's does, and at a control byte (a NUL ends it for gettext).
+    std::size_t stop = start;
+    while (stop < header.size() && static_cast<unsigned char>(header[stop]) >= 0x20 &&
+           std::string_view("\\\" ;").find(header[stop]) == std::string_view::npos) {
+        ++stop;
+    }
+    return header.substr(start, stop - start);
 }
 
 bool IsUtf8Charset(const std::string& charset) {
