@@ -14,13 +14,13 @@ namespace vorla::fuzz {
 
 namespace {
 
-// One scratch file per process, on a memory filesystem where there is one.
+// One scratch file per process and extension, on a memory filesystem where there is one.
 const std::string& ScratchStem() {
-    static const std::string folder = [] {
+    static const std::string stem = [] {
         const char* shm = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
         return std::string(shm != nullptr ? shm : "/tmp") + "/vorla-fuzz-" + std::to_string(::getpid());
     }();
-    return folder;
+    return stem;
 }
 
 void RemoveScratch() {
