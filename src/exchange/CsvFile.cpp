@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "exchange/ExchangeFiles.h"
-#include "platform/TextDecoder.h"
+#include "platform/Charset.h"
 
 namespace vorla {
 

@@ -15,7 +15,7 @@
 #include "exchange/PoChunks.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
-#include "platform/TextDecoder.h"
+#include "platform/Charset.h"
 
 namespace vorla {
 
@@ -193,7 +193,7 @@ private:
 
 // Reads one chunk (a PO file of its own in the scratch file) and hands out its units. The
 // library's line numbers are those of the chunk: `lineOffset` makes them the file's.
-void ReadChunk(const ScratchFile& scratch, long long lineOffset, platform::TextDecoder* decoder, const UnitVisitor& visit) {
+void ReadChunk(const ScratchFile& scratch, long long lineOffset, platform::Charset* decoder, const UnitVisitor& visit) {
     PoFile file;
     {
         ProblemScope scope;
@@ -233,7 +233,7 @@ void ReadPo(const std::string& path, const UnitVisitor& visit, std::size_t chunk
     platform::BinaryFile in = platform::BinaryFile::OpenReadOnly(path);
     PoChunks chunks(in, chunkBytes);
     ScratchFile scratch;
-    std::optional<platform::TextDecoder> decoder;
+    std::optional<platform::Charset> decoder;
     PoChunk chunk;
     bool first = true;
     while (chunks.Next(chunk)) {

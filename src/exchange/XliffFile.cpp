@@ -6,7 +6,7 @@
 #include <QXmlStreamWriter>
 
 #include "exchange/ExchangeFiles.h"
-#include "platform/TextDecoder.h"
+#include "platform/Charset.h"
 
 namespace vorla {
 
@@ -156,7 +156,7 @@ void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
     // Windows) is decoded by the system's code page first, and the reader gets the text.
     QBuffer device;
     QXmlStreamReader xml;
-    platform::TextDecoder declared(encoding);
+    platform::Charset declared(encoding);
     if (!wide && !encoding.isEmpty() && !declared.KnownToQt() && declared.IsValid()) {
         xml.addData(declared.Decode(bytes));
     } else {

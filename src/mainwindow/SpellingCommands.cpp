@@ -15,6 +15,7 @@
 #include "data/TableLayout.h"
 #include "memory/MemoryFill.h"
 #include "platform/CodePage.h"
+#include "platform/PathNames.h"
 #include "widgets/ElidedLabel.h"
 #include "mainwindow/StringGrid.h"
 #include "mainwindow/Unit1.h"
@@ -85,8 +86,12 @@ void TForm1::ChooseSpellingChecker() {
     if (!language.empty()) {
         dictionary = memory::FindDictionary(language, memory_->places.dictionaryFolders);
         if (!dictionary) {
-            missing = texts.dictionaryMissing.arg(QString::fromStdString(language),
-                                                  QString::fromStdString(memory::DictionaryPackage(language)));
+            const QString lang = QString::fromStdString(language);
+            missing = memory::kDictionariesFromPackages
+                          ? texts.dictionaryMissing.arg(lang, QString::fromStdString(memory::DictionaryPackage(language)))
+                          : texts.dictionaryMissingFiles.arg(lang,
+                                                             QString::fromStdString(memory::MissingDictionaryName(language)),
+                                                             platform::PathText(memory::OwnDictionaryFolder()));
         }
     } else if (Doc.IsLoaded() && choice != kNoDictionary) {
         missing = texts.spellingNoLanguage;

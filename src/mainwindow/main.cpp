@@ -1,5 +1,6 @@
 // Project1: start-up of the editor.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QThread>
@@ -8,11 +9,15 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ProgramInfo.h"
 #include "find/Unit2.h"
+#include "memory/UserData.h"
 #include "platform/CodePage.h"
+#include "platform/PathNames.h"
 #include "platform/ProcessEnd.h"
 #include "widgets/DialogService.h"
 #include "widgets/ApplicationTitle.h"
@@ -21,8 +26,23 @@
 
 namespace {
 bool DisplayAvailable() {
+#ifdef _WIN32
+    // Windows always has its desktop; DISPLAY and WAYLAND_DISPLAY mean nothing there.
+    return true;
+#else
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
+// Portable: every setting in an INI file of the data folder beside the program, Qt's own (the
+// file dialog's) too, so that nothing goes into the registry or the user's profile.
+void KeepSettingsIn(const std::string& folder) {
+    const QString path = vorla::platform::PathText(folder);
+    QDir().mkpath(path);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, path);
 }
 
 // A long load repaints only its progress display: the window must be on the screen before
@@ -51,11 +71,14 @@ int RunEditor(int& argc, char** argv) {
         vorla::TForm2 form2(form1);
         form1.SetFindDialog(&form2);
         // The recent files, kept between runs.
+        const std::optional<std::string> portable = vorla::memory::PortableDataFolder();
+        if (portable) KeepSettingsIn(*portable);
         QSettings settings(QStringLiteral("vorla-text-editor"), QStringLiteral("vorla-text-editor"));
         form1.SetSettings(&settings);
         form1.show();
         // The arguments as Qt decodes them: on Windows from the UTF-16 command line.
-        const QStringList arguments = QApplication::arguments();
+        QStringList arguments = QApplication::arguments();
+        arguments.removeAll(QStringLiteral("--portable"));
         if (arguments.size() == 2) {
             // Opened as Open opens a file after its dialog, once the window is up.
             const QString file = arguments[1];
@@ -74,17 +97,21 @@ int RunEditor(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     // Answered without a window: the version and the usage.
-    const std::string first = argc > 1 ? argv[1] : "";
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (std::erase(arguments, std::string("--portable")) > 0) vorla::memory::UsePortableData();
+    const std::string first = arguments.empty() ? std::string() : arguments[0];
     if (first == "--version") {
         std::printf("vorla-text-editor %s\n", vorla::kProgramVersion);
         return 0;
     }
-    if (first == "--help" || first == "-h" || argc > 2) {
-        std::fputs("Usage: vorla-text-editor [FILE]\n"
+    if (first == "--help" || first == "-h" || arguments.size() > 1) {
+        std::fputs("Usage: vorla-text-editor [--portable] [FILE]\n"
                    "Opens FILE (a text database textdb_XX.def, carindex.def or carcyclopedia.def) at start.\n"
+                   "  --portable  keep settings, translation memory and word lists in the folder \"data\"\n"
+                   "              beside the program (as a file named \"portable\" there does)\n"
                    "  --version   show the version\n",
-                   argc > 2 ? stderr : stdout);
-        return argc > 2 ? 2 : 0;
+                   arguments.size() > 1 ? stderr : stdout);
+        return arguments.size() > 1 ? 2 : 0;
     }
     if (!DisplayAvailable()) {
         std::fputs("vorla-text-editor: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n",

@@ -2,7 +2,6 @@
 
 #include <hunspell.hxx>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +10,9 @@
 #include <map>
 
 #include "memory/UserData.h"
+#include "platform/CommandLine.h"
 #include "platform/FileFunctions.h"
+#include "platform/PathNames.h"
 
 namespace vorla::memory {
 
@@ -58,11 +59,15 @@ std::vector<std::string> DictionaryFolders(const std::string& first) {
     std::vector<std::string> folders;
     if (!first.empty()) folders.push_back(first);
     folders.push_back(UserDataFolder() + "/dictionaries");
-    if (QCoreApplication::instance() != nullptr) {
-        folders.push_back((QCoreApplication::applicationDirPath() + QStringLiteral("/dictionaries")).toStdString());
+    if (const std::string programFolder = platform::ProgramFolder(); !programFolder.empty()) {
+        folders.push_back(programFolder + "/dictionaries");
     }
+#ifndef _WIN32
+    // On Windows these names would lead to the current drive's folders (under Wine, the Linux
+    // machine's own dictionaries), which the program does not ship.
     folders.emplace_back("/usr/share/hunspell");
     folders.emplace_back("/usr/share/myspell/dicts");
+#endif
     return folders;
 }
 
@@ -107,33 +112,49 @@ std::string DictionaryPackage(const std::string& language) {
     return package;
 }
 
+std::string MissingDictionaryName(const std::string& language) {
+    const QString lang = QString::fromStdString(language);
+    if (lang.contains(QLatin1Char('_'))) return language;
+    const auto usual = kUsualRegions.find(language);
+    return (lang + QLatin1Char('_') + (usual != kUsualRegions.end() ? Upper(usual->second) : Upper(language))).toStdString();
+}
+
+std::string OwnDictionaryFolder() {
+    return platform::LocalPath(QDir::toNativeSeparators(platform::PathText(UserDataFolder() + "/dictionaries")));
+}
+
 std::string DescribeMissingDictionary(const std::string& language) {
     if (language.empty()) return "No spelling check: the file's name tells no language.";
-    const QString lang = QString::fromStdString(language);
-    const auto usual = kUsualRegions.find(language);
-    const QString file = lang.contains(QLatin1Char('_'))
-                             ? lang
-                             : lang + QLatin1Char('_') + (usual != kUsualRegions.end() ? Upper(usual->second) : Upper(language));
-    return "No spelling dictionary for \"" + language + "\" (" + file.toStdString() +
-           ".dic): install " + DictionaryPackage(language) + ".";
+    const std::string name = MissingDictionaryName(language);
+    const std::string start = "No spelling dictionary for \"" + language + "\" (" + name + ".dic): ";
+    if (kDictionariesFromPackages) return start + "install " + DictionaryPackage(language) + ".";
+    return start + "put " + name + ".aff and " + name + ".dic into " + OwnDictionaryFolder() + ".";
 }
 
 std::string PersonalWordListPath(const std::string& folder, const std::string& language) {
     return folder + "/words_" + language + ".txt";
 }
 
+namespace {
+// Hunspell opens its files by a narrow name: on Windows one the C library understands.
+std::unique_ptr<Hunspell> OpenHunspell(const DictionaryFiles& dictionary) {
+    return std::make_unique<Hunspell>(platform::PathForCLibrary(dictionary.affix).c_str(),
+                                      platform::PathForCLibrary(dictionary.words).c_str());
+}
+
+platform::Charset CharsetOf(Hunspell& hunspell) {
+    platform::Charset charset(HunspellEncodingName(hunspell.get_dic_encoding()));
+    // A set no converter here knows: its ASCII words are still read right as UTF-8.
+    if (!charset.IsValid()) return platform::Charset(QStringLiteral("UTF-8"));
+    return charset;
+}
+}  // namespace
+
 SpellChecker::SpellChecker(const DictionaryFiles& dictionary, std::string personalWordList)
-    : dictionary_(dictionary), personalWordList_(std::move(personalWordList)) {
-    // Hunspell opens its files by a narrow name: on Windows one the C library understands.
-    hunspell_ = std::make_unique<Hunspell>(platform::PathForCLibrary(dictionary.affix).c_str(),
-                                           platform::PathForCLibrary(dictionary.words).c_str());
-    const QString encoding = HunspellEncodingName(hunspell_->get_dic_encoding());
-    encoder_ = QStringEncoder(encoding.toLatin1().constData());
-    decoder_ = QStringDecoder(encoding.toLatin1().constData());
-    if (!encoder_.isValid() || !decoder_.isValid()) {
-        encoder_ = QStringEncoder(QStringEncoder::Utf8);
-        decoder_ = QStringDecoder(QStringDecoder::Utf8);
-    }
+    : dictionary_(dictionary),
+      personalWordList_(std::move(personalWordList)),
+      hunspell_(OpenHunspell(dictionary)),
+      charset_(CharsetOf(*hunspell_)) {
     if (personalWordList_.empty()) return;
     QFile file(QString::fromStdString(personalWordList_));
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -149,12 +170,9 @@ SpellChecker::SpellChecker(const DictionaryFiles& dictionary, std::string person
 SpellChecker::~SpellChecker() = default;
 
 std::optional<std::string> SpellChecker::Encode(const QString& word) {
-    QByteArray bytes = encoder_.encode(word);
-    if (encoder_.hasError()) {
-        encoder_.resetState();
-        return std::nullopt;
-    }
-    return bytes.toStdString();
+    const std::optional<QByteArray> bytes = charset_.TryEncode(word);
+    if (!bytes) return std::nullopt;
+    return bytes->toStdString();
 }
 
 bool SpellChecker::IsCorrect(const QString& word) {
@@ -174,7 +192,7 @@ QStringList SpellChecker::Suggestions(const QString& word, int most) {
     if (!encoded) return suggestions;
     for (const std::string& suggestion : hunspell_->suggest(*encoded)) {
         if (suggestions.size() >= most) break;
-        suggestions.append(decoder_.decode(QByteArray::fromStdString(suggestion)));
+        suggestions.append(charset_.Decode(QByteArrayView(suggestion.data(), static_cast<qsizetype>(suggestion.size()))));
     }
     return suggestions;
 }

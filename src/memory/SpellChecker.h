@@ -2,14 +2,14 @@
 
 #include <QHash>
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Charset.h"
 
 class Hunspell;
 
@@ -38,11 +38,25 @@ std::optional<DictionaryFiles> FindDictionary(const std::string& language, const
 // each once, sorted: what a menu offers besides the file's own language.
 std::vector<std::string> AvailableDictionaries(const std::vector<std::string>& folders);
 
+// Where dictionaries come from: on Linux the system's packages; on Windows the program's own
+// folder and the user's.
+#ifdef _WIN32
+inline constexpr bool kDictionariesFromPackages = false;
+#else
+inline constexpr bool kDictionariesFromPackages = true;
+#endif
+
 // The Debian package that brings a language's dictionary ("hunspell-de-de" for "de").
 std::string DictionaryPackage(const std::string& language);
+// The name of the dictionary a language would usually have ("pl_PL", "en_US").
+std::string MissingDictionaryName(const std::string& language);
+// The folder of the user's own dictionaries ("dictionaries" in the user's data folder), with
+// the system's separators: where a missing one can be put.
+std::string OwnDictionaryFolder();
 
 // The status line when a language has no dictionary (English; the window says the same
-// in its language): No spelling dictionary for "pl" (pl_PL.dic): install hunspell-pl.
+// in its language), with what to do: No spelling dictionary for "pl" (pl_PL.dic): install
+// hunspell-pl. On Windows: ... put pl_PL.aff and pl_PL.dic into C:\...\dictionaries.
 std::string DescribeMissingDictionary(const std::string& language);
 
 // The personal word list of a language: words_LANG.txt in `folder` (the user's data
@@ -79,8 +93,8 @@ private:
     DictionaryFiles dictionary_;
     std::string personalWordList_;
     std::unique_ptr<Hunspell> hunspell_;
-    QStringEncoder encoder_;
-    QStringDecoder decoder_;
+    // The dictionary's encoding (its SET line): on Windows through the system's code pages.
+    platform::Charset charset_;
     QHash<QString, bool> known_;
 };
 

@@ -6,7 +6,7 @@
 #include "data/TableLayout.h"
 #include "document/Document.h"
 #include "platform/CodePage.h"
-#include "platform/TextDecoder.h"
+#include "platform/Charset.h"
 
 namespace vorla::memory {
 

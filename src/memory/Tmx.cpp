@@ -11,7 +11,7 @@
 #include <QXmlStreamWriter>
 
 #include "ProgramInfo.h"
-#include "platform/TextDecoder.h"
+#include "platform/Charset.h"
 
 namespace vorla::memory {
 

@@ -10,6 +10,10 @@ namespace vorla::platform {
 // POSIX systems.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
+// The folder of the running program's executable, without a trailing separator (UTF-8 on
+// Windows, as the system gives it on POSIX systems); empty when the system does not tell.
+std::string ProgramFolder();
+
 // Standard output carries file contents byte for byte: on Windows the C library would
 // otherwise turn every line feed into CR LF.
 void UseBinaryStandardOutput();

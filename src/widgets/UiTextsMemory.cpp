@@ -14,6 +14,7 @@ MemoryTexts GermanMemoryTexts() {
     t.ignoreWord = QStringLiteral("Ignorieren");
     t.noSpellingSuggestions = QStringLiteral("(keine Vorschläge)");
     t.dictionaryMissing = QStringLiteral("Kein Wörterbuch für „%1“: %2 installieren.");
+    t.dictionaryMissingFiles = QStringLiteral("Kein Wörterbuch für „%1“: %2.aff und %2.dic in %3 legen.");
     t.spellingNoLanguage = QStringLiteral("Keine Rechtschreibprüfung: Der Dateiname nennt keine Sprache.");
     t.personalListUnwritable = QStringLiteral("Die Wortliste %1 kann nicht geschrieben werden.");
     t.filterSpelling = QStringLiteral("Rechtschreibun&g");
@@ -33,6 +34,7 @@ MemoryTexts GermanMemoryTexts() {
     t.memoryNewer = QStringLiteral("Der Übersetzungsspeicher %1 stammt von einer neueren Version und bleibt, wie er ist.");
     t.memoryUnavailable = QStringLiteral("Der Übersetzungsspeicher %1 kann nicht benutzt werden: %2");
     t.memoryFilled = QStringLiteral("%1 Übersetzungen im Übersetzungsspeicher abgelegt");
+    t.memoryFilledOne = QStringLiteral("1 Übersetzung im Übersetzungsspeicher abgelegt");
     return t;
 }
 
@@ -48,6 +50,7 @@ MemoryTexts EnglishMemoryTexts() {
     t.ignoreWord = QStringLiteral("Ignore");
     t.noSpellingSuggestions = QStringLiteral("(no suggestions)");
     t.dictionaryMissing = QStringLiteral("No spelling dictionary for \"%1\": install %2.");
+    t.dictionaryMissingFiles = QStringLiteral("No spelling dictionary for \"%1\": put %2.aff and %2.dic into %3.");
     t.spellingNoLanguage = QStringLiteral("No spelling check: the file's name tells no language.");
     t.personalListUnwritable = QStringLiteral("The word list %1 cannot be written.");
     t.filterSpelling = QStringLiteral("Spe&lling");
@@ -66,6 +69,7 @@ MemoryTexts EnglishMemoryTexts() {
     t.memoryNewer = QStringLiteral("The translation memory %1 was made by a newer version and was left as it is.");
     t.memoryUnavailable = QStringLiteral("The translation memory %1 cannot be used: %2");
     t.memoryFilled = QStringLiteral("%1 translations stored in the translation memory");
+    t.memoryFilledOne = QStringLiteral("1 translation stored in the translation memory");
     return t;
 }
 

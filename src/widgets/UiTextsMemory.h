@@ -15,7 +15,7 @@ struct MemoryTexts {
     QString addToDictionary, ignoreWord, noSpellingSuggestions;
     // A language without a dictionary: %1 the language, %2 the Debian package; a file whose
     // name tells no language.
-    QString dictionaryMissing, spellingNoLanguage;
+    QString dictionaryMissing, dictionaryMissingFiles, spellingNoLanguage;
     QString personalListUnwritable;  // %1 the word list's path
     QString filterSpelling;
     QString spellingCount;  // %1 entries with an unknown word, after the other counts
@@ -29,6 +29,7 @@ struct MemoryTexts {
     // The memory could not be used: %1 its path; Unavailable also %2 the reason.
     QString memoryLocked, memoryDamaged, memoryNewer, memoryUnavailable;
     QString memoryFilled;  // %1 translations stored
+    QString memoryFilledOne;
 };
 
 MemoryTexts GermanMemoryTexts();

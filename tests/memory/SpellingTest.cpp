@@ -113,9 +113,16 @@ TEST(SpellingTest, FindsTheDictionaryOfALanguageAndNamesAMissingOne) {
     WriteBytes(first.File("xx_XX.dic"), "1\nword\n");
     EXPECT_EQ(AvailableDictionaries(folders),
               (std::vector<std::string>{"cs_CZ", "de_AT", "de_DE", "en_GB", "en_US", "fr_BE", "fr_CH"}));
-    EXPECT_EQ(DescribeMissingDictionary("pl"), "No spelling dictionary for \"pl\" (pl_PL.dic): install hunspell-pl.");
-    EXPECT_EQ(DescribeMissingDictionary("de"), "No spelling dictionary for \"de\" (de_DE.dic): install hunspell-de-de.");
-    EXPECT_EQ(DescribeMissingDictionary("en"), "No spelling dictionary for \"en\" (en_US.dic): install hunspell-en-us.");
+    if (kDictionariesFromPackages) {
+        EXPECT_EQ(DescribeMissingDictionary("pl"), "No spelling dictionary for \"pl\" (pl_PL.dic): install hunspell-pl.");
+        EXPECT_EQ(DescribeMissingDictionary("de"), "No spelling dictionary for \"de\" (de_DE.dic): install hunspell-de-de.");
+        EXPECT_EQ(DescribeMissingDictionary("en"), "No spelling dictionary for \"en\" (en_US.dic): install hunspell-en-us.");
+    } else {
+        // Windows has no packages: the files and the folder of the user's own dictionaries.
+        EXPECT_EQ(DescribeMissingDictionary("en"), "No spelling dictionary for \"en\" (en_US.dic): put en_US.aff and "
+                                                   "en_US.dic into " + OwnDictionaryFolder() + ".");
+        EXPECT_NE(OwnDictionaryFolder().find("\\dictionaries"), std::string::npos);
+    }
     EXPECT_NE(DescribeMissingDictionary("").find("no language"), std::string::npos);
 }
 
@@ -130,6 +137,34 @@ TEST(SpellingTest, RowsWithMisspellingsFromTheirCodePages) {
         {5, "stop Fastt", ""},
     };
     EXPECT_EQ(RowsWithMisspellings(checker, rows, 1250, 1252), (std::vector<int>{2, 5}));
+}
+
+// Hunspell's dictionaries name their encoding; Polish is ISO-8859-2, which Qt for Windows
+// (without ICU) cannot convert: there it goes through the system's code page 28592.
+TEST(SpellingTest, ADictionaryInIso8859_2) {
+    TempDir dir;
+    WriteBytes(dir.File("pl_YY.aff"), "SET ISO8859-2\nTRY aioeznrwcysp\xB1\xEA\xE6\xB3\xF1\xF3\xB6\xBC\xBF\n");
+    // można, zapisać, Ścieżka, swój
+    WriteBytes(dir.File("pl_YY.dic"), "4\nmo\xBFna\nzapisa\xE6\n\xA6" "cie\xBF" "ka\nsw\xF3j\n");
+    SpellChecker checker({"pl", "pl_YY", dir.File("pl_YY.aff"), dir.File("pl_YY.dic")}, "");
+    for (const char* word : {"można", "zapisać", "Ścieżka", "swój"}) {
+        EXPECT_TRUE(checker.IsCorrect(QString::fromUtf8(word))) << word;
+    }
+    EXPECT_FALSE(checker.IsCorrect(QStringLiteral("mozna")));
+    EXPECT_TRUE(checker.Suggestions(QStringLiteral("mozna")).contains(QString::fromUtf8("można")));
+    EXPECT_TRUE(checker.Suggestions(QStringLiteral("swoj")).contains(QString::fromUtf8("swój")));
+    // windows-1250 bytes of the same words, as a Polish text database holds them.
+    const std::vector<SpellingRow> rows = {{1, "mo\xBFna zapisa\xE6 \x8C" "cie\xBF" "ka sw\xF3j", ""}, {2, "mozna", ""}};
+    EXPECT_EQ(RowsWithMisspellings(checker, rows, 1250, 1250), std::vector<int>{2});
+}
+
+TEST(SpellingTest, TheRealPolishDictionaryIsNotUtf8) {
+    const std::optional<DictionaryFiles> dictionary = FindDictionary("pl", {VORLA_SYSTEM_DICTIONARIES});
+    if (!dictionary) GTEST_SKIP() << "hunspell-pl is not installed";
+    SpellChecker checker(*dictionary, "");
+    const QString text = QString::fromUtf8("Nie można zapisać pliku. Ścieżka: swój katalog, Otwórz");
+    EXPECT_TRUE(MisspelledWords(checker, text).empty());
+    EXPECT_TRUE(checker.Suggestions(QStringLiteral("mozna")).contains(QString::fromUtf8("można")));
 }
 
 TEST(SpellingTest, TheRealEnglishDictionary) {
@@ -172,7 +207,7 @@ TEST(SpellingWorkerTest, ChecksRowsOffTheGuiThreadOrSaysWhichDictionaryIsMissing
     EXPECT_TRUE(checked[1][1].value<std::vector<int>>().empty());
     EXPECT_EQ(missing[0][0].toULongLong(), 5u);
     EXPECT_EQ(missing[0][1].toString(), QStringLiteral("xx"));
-    EXPECT_TRUE(missing[0][2].toString().contains(QStringLiteral("hunspell-xx")));
+    EXPECT_EQ(missing[0][2].toString().toStdString(), DescribeMissingDictionary("xx"));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SystemLanguage.h"
-#include "platform/TextDecoder.h"
+#include "platform/Charset.h"
 #ifdef _WIN32
 #include "platform/WindowsSupport.h"
 #endif
@@ -32,7 +32,7 @@ TEST(CodePageTest, DecodesByTheCodePageAndReplacesWhatItCannotHold) {
     EXPECT_EQ(cyrillic.Encode(QString::fromUtf8("Жä")), "\xC6?");
 }
 
-TEST(TextDecoderTest, CharsetNamesOfFilesDecodeEverywhere) {
+TEST(CharsetTest, CharsetNamesOfFilesDecodeAndEncodeEverywhere) {
     const struct {
         const char* name;
         std::optional<int> codePage;
@@ -44,16 +44,23 @@ TEST(TextDecoderTest, CharsetNamesOfFilesDecodeEverywhere) {
         {"ISO-8859-2", 28592, "\xB3", u"\u0142"},
         {"iso8859-15", 28605, "\xA4", u"\u20AC"},
         {"KOI8-R", 20866, "\xC1", u"\u0430"},
+        {"ISO8859-2", 28592, "mo\xBFna", u"mo\u017Cna"},  // as a Hunspell dictionary names it
+        {"TIS620-2533", 874, "\xA1", u"\u0E01"},
         {"UTF-8", std::nullopt, "\xC5\x82", u"\u0142"},
         {"x-nothing", std::nullopt, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CodePageOfCharset(QString::fromLatin1(c.name)), c.codePage);
-        TextDecoder decoder(QString::fromLatin1(c.name));
-        EXPECT_EQ(decoder.IsValid(), c.text != nullptr);
+        Charset charset(QString::fromLatin1(c.name));
+        EXPECT_EQ(charset.IsValid(), c.text != nullptr);
         if (c.text != nullptr) {
-            EXPECT_EQ(decoder.Decode(QByteArrayView(c.bytes)), QString::fromUtf16(c.text));
+            EXPECT_EQ(charset.Decode(QByteArrayView(c.bytes)), QString::fromUtf16(c.text));
+            EXPECT_EQ(charset.TryEncode(QString::fromUtf16(c.text)), QByteArray(c.bytes));
+            // What the set cannot hold is refused, never turned into '?'.
+            if (c.codePage) {
+                EXPECT_EQ(charset.TryEncode(QStringLiteral("\u4E2D")), std::nullopt);
+            }
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "platform/TextDecoder.h"
+#include "platform/Charset.h"
 
 #include <QRegularExpression>
 
@@ -28,24 +28,43 @@ std::optional<int> CodePageOfCharset(const QString& name) {
     if (lower == u"koi8-r") return 20866;
     if (lower == u"koi8-u") return 21866;
     if (lower == u"ibm866" || lower == u"cp866") return 866;
+    // Thai as Hunspell names it; Windows' 874 is TIS-620 with a few more characters.
+    if (lower == u"tis620-2533" || lower == u"tis-620") return 874;
     return std::nullopt;
 }
 
-TextDecoder::TextDecoder(const QString& charset) : qt_(charset.toLatin1().constData()) {
-    if (qt_.isValid()) return;
-    if (const std::optional<int> number = CodePageOfCharset(charset)) {
+Charset::Charset(const QString& name) : decoder_(name.toLatin1().constData()), encoder_(name.toLatin1().constData()) {
+    if (decoder_.isValid() && encoder_.isValid()) return;
+    decoder_ = QStringDecoder();
+    encoder_ = QStringEncoder();
+    if (const std::optional<int> number = CodePageOfCharset(name)) {
         try {
             codePage_.emplace(*number);
         } catch (const std::runtime_error&) {
-            // The system lacks it: the decoder stays invalid and the caller names the set.
+            // The system lacks it: the set stays invalid and the caller names it.
         }
     }
 }
 
-QString TextDecoder::Decode(QByteArrayView bytes) {
-    if (qt_.isValid()) return qt_.decode(bytes);
+QString Charset::Decode(QByteArrayView bytes) {
+    if (decoder_.isValid()) return decoder_.decode(bytes);
     return codePage_ ? codePage_->Decode(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())))
                      : QString();
+}
+
+std::optional<QByteArray> Charset::TryEncode(const QString& text) {
+    if (encoder_.isValid()) {
+        QByteArray bytes = encoder_.encode(text);
+        if (encoder_.hasError()) {
+            encoder_.resetState();
+            return std::nullopt;
+        }
+        return bytes;
+    }
+    if (!codePage_) return std::nullopt;
+    const std::optional<std::string> bytes = codePage_->TryEncode(text);
+    if (!bytes) return std::nullopt;
+    return QByteArray::fromStdString(*bytes);
 }
 
 }  // namespace vorla::platform

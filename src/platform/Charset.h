@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <optional>
 
@@ -18,19 +19,23 @@ QString TextOfUtf8(QByteArrayView bytes);
 // "ISO-8859-2", "KOI8-R"), or nothing for another name.
 std::optional<int> CodePageOfCharset(const QString& name);
 
-// A decoder for the character set a file names (a PO header, an XML declaration): Qt's own
-// where Qt knows the name (with ICU behind it, every usual one), else the system's code page
-// of that name, since Qt on Windows has no ICU and knows only the Unicode forms and Latin-1.
-class TextDecoder {
+// A character set a file names (a PO header, an XML declaration, a spelling dictionary's
+// SET line): Qt's own converters where Qt knows the name (with ICU behind it, every usual
+// one), else the system's code page of that name, since Qt on Windows has no ICU and knows
+// only the Unicode forms and Latin-1.
+class Charset {
 public:
-    explicit TextDecoder(const QString& charset);
-    bool IsValid() const { return qt_.isValid() || codePage_.has_value(); }
+    explicit Charset(const QString& name);
+    bool IsValid() const { return decoder_.isValid() || codePage_.has_value(); }
     // Whether Qt itself decodes this character set (its XML reader then can too).
-    bool KnownToQt() const { return qt_.isValid(); }
+    bool KnownToQt() const { return decoder_.isValid(); }
     QString Decode(QByteArrayView bytes);
+    // The bytes of `text`, or nothing when the set cannot hold all of its characters.
+    std::optional<QByteArray> TryEncode(const QString& text);
 
 private:
-    QStringDecoder qt_;
+    QStringDecoder decoder_;
+    QStringEncoder encoder_;
     std::optional<CodePage> codePage_;
 };
 
