@@ -10,13 +10,13 @@ OUT = os.path.join(HERE, "..", "examples")
 END_MARKER = 99999999
 
 
-def text_db(entries):
+def text_db(entries, code_page="cp1252"):
     count = len(entries)
     index = struct.pack("<ii", count, 0)
     texts = b""
     offset = 8 * count + 8
     for entry_id, text in entries:
-        data = text.encode("cp1252")
+        data = text.encode(code_page)
         index += struct.pack("<ii", entry_id, offset)
         texts += data + b"\0"
         offset += len(data) + 1
@@ -53,6 +53,14 @@ ENGLISH = [
     (400, "<B>Caution:</B> oil on the track in turn 3"), (500, "Car makers"),
     (-1, ""), (END_MARKER, "END"),
 ]
+# A quarter of the way: some entries still English, one misspelt ("Wyścigg"), for spelling.
+POLISH = [
+    (100, "Nowa gra"), (101, "Wczytaj grę"), (102, "Opcje"), (103, "Quit"),
+    (200, "Wyścigg wygrany!"), (201, "Nie można zapisać pliku"), (202, "Okrążenie %d z %d"),
+    (300, "Ścieżka: swój katalog"), (301, "Otwórz"), (302, "Handling"),
+    (400, "<B>Uwaga:</B> olej na torze w zakręcie 3"), (500, "Producenci samochodów"),
+    (-1, ""), (END_MARKER, "KONIEC"),
+]
 CARS = ["Strela GT", "Kestrel 900", "Vanta Roadster", "Orsa Coupé", "Lumen RS", "Tarva Estate"]
 CYCLOPEDIA = ["Strela GT (1998)", "Kestrel 900 Turbo", "Vanta Roadster Spyder", "Orsa Coupé 2.0"]
 
@@ -66,5 +74,6 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write("textdb_de.def", text_db(GERMAN))
     write("textdb_en.def", text_db(ENGLISH))
+    write("textdb_pl.def", text_db(POLISH, "cp1250"))
     write("carindex.def", car_file(164, CARS))
     write("carcyclopedia.def", car_file(200, CYCLOPEDIA))

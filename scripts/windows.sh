@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Windows programs with MinGW-w64 and, with --test, runs their tests under Wine.
 #
-#   scripts/windows.sh            libraries (once), the programs, the zip
+#   scripts/windows.sh            libraries (once), the programs, the zip and the installer
 #   scripts/windows.sh --libs     only the libraries for Windows
-#   scripts/windows.sh --test     as without options, then the test suites under Wine
+#   scripts/windows.sh --test     as without options, then the zip and the installer checked
+#                                 under Wine as users get them (scripts/check-windows-package.sh)
+#                                 and the test suites under Wine
 #   scripts/windows.sh --screenshot   as without options, then docs/windows-screenshot.png:
 #                                 the packed editor under Wine in Xvfb, a German text database open
 #
@@ -12,9 +14,11 @@
 # packages into a cache outside the work tree (VORLA_WINDOWS_CACHE, by default
 # ~/.cache/vorla-windows), one folder per library keyed by its version, the build flags and
 # the compiler, and reused while that key holds.
-set -euo pipefail
+set -Eeuo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencies.sh
+# Whatever stops the script says what it was doing.
+trap 'echo "scripts/windows.sh: failed (exit $?) at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 mode=all
 case "${1:-}" in
@@ -25,9 +29,11 @@ case "${1:-}" in
     *) echo "Usage: $0 [--libs | --test | --screenshot]" >&2; exit 2 ;;
 esac
 
+# qt6-base-dev brings the host Qt's CMake files (Qt6HostInfo) that qtbase's cross build asks for.
 VORLA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    qt6-base-dev-tools qt6-translations-l10n dpkg-dev cmake ninja-build make tcl zip)
-VORLA_WINE_PACKAGES=(wine wine64)
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev cmake ninja-build make tcl zip nsis icoutils)
+# The checks under Wine start the editor in a virtual display.
+VORLA_WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils)
 VORLA_SCREENSHOT_PACKAGES=(xvfb xauth openbox x11-utils x11-apps netpbm fonts-wine locales)
 triplet=x86_64-w64-mingw32
 cache="${VORLA_WINDOWS_CACHE:-$HOME/.cache/vorla-windows}"
@@ -278,7 +284,28 @@ build_hunspell() {
 }
 
 build="$VORLA_ROOT/build-windows"
-mingw_runtime_folders=(/usr/lib/gcc/$triplet/*-posix /usr/$triplet/lib)
+mingw_runtime_folders=()
+
+# The compiler's runtime DLLs (libstdc++, libgcc_s, winpthread): looked up once the compilers
+# are installed.
+find_mingw_runtime() {
+    local folder
+    for folder in /usr/lib/gcc/$triplet/*-posix; do
+        [ -f "$folder/libstdc++-6.dll" ] && mingw_runtime_folders+=("$folder")
+    done
+    if [ ${#mingw_runtime_folders[@]} -eq 0 ]; then
+        echo "The MinGW-w64 runtime (libstdc++-6.dll in /usr/lib/gcc/$triplet/*-posix) is not installed." >&2
+        return 1
+    fi
+    mingw_runtime_folders+=("/usr/$triplet/lib")
+}
+
+# Whether Windows itself brings a DLL: MinGW-w64 has an import library for each of the
+# system's DLLs (kernel32.dll: libkernel32.a).
+system_dll() {
+    local name="${1,,}"
+    [ -f "/usr/$triplet/lib/lib${name%.dll}.a" ]
+}
 
 # Folders of the DLLs the programs load: the libraries' and the compiler's runtime.
 dll_folders() {
@@ -305,22 +332,30 @@ build_programs() {
     nice -n 10 cmake --build "$build" -j "$jobs"
 }
 
-# The DLLs a program or DLL loads that are ours to ship (not Windows' own), recursively.
+# The DLLs a program or DLL loads that are ours to ship (not Windows' own), recursively. A
+# DLL found nowhere stops the build with its name.
 dll_closure() {
     local -A seen=()
-    local queue=("$@") file name folder
+    local queue=("$@") file name folder found
     while [ ${#queue[@]} -gt 0 ]; do
         file="${queue[0]}"
         queue=("${queue[@]:1}")
         while read -r name; do
             [ -n "${seen[$name]:-}" ] && continue
+            found=""
             while read -r folder; do
                 if [ -f "$folder/$name" ]; then
-                    seen[$name]="$folder/$name"
-                    queue+=("$folder/$name")
+                    found="$folder/$name"
                     break
                 fi
             done < <(dll_folders)
+            if [ -n "$found" ]; then
+                seen[$name]="$found"
+                queue+=("$found")
+            elif ! system_dll "$name"; then
+                echo "$name, which $(basename "$file") loads, is neither Windows' own nor in: $(dll_folders | tr '\n' ' ')" >&2
+                return 1
+            fi
         done < <($triplet-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
     done
     printf '%s\n' "${seen[@]}"
@@ -340,11 +375,14 @@ package_programs() {
     cp "${programs[@]}" "$folder/"
     cp "${plugins[0]}" "$folder/platforms/"
     cp "${plugins[1]}" "$folder/styles/"
-    local dll
+    local dlls dll
+    dlls="$(dll_closure "${programs[@]}" "${plugins[@]}")"
     while read -r dll; do
         [ -n "$dll" ] && cp "$dll" "$folder/"
-    done < <(dll_closure "${programs[@]}" "${plugins[@]}")
+    done <<< "$dlls"
+    # Qt's DLLs are installed stripped; the compiler's runtime comes with its symbols.
     $triplet-strip "$folder"/*.exe
+    $triplet-strip --strip-unneeded "$folder"/*.dll
     # Qt looks for its plugins and translations relative to this folder, wherever it is.
     printf '[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n' > "$folder/qt.conf"
     cp /usr/share/qt6/translations/qtbase_de.qm "$folder/translations/"
@@ -356,12 +394,49 @@ package_programs() {
     for dictionary_package in "${VORLA_DICTIONARY_PACKAGES[@]}"; do
         cp "/usr/share/doc/$dictionary_package/copyright" "$folder/dictionaries/licences/$dictionary_package.txt"
     done
-    cp "$VORLA_ROOT/LICENSE" "$folder/LICENSE.txt"
-    cp "$VORLA_ROOT/README.md" "$folder/README.md"
+    # Texts for Windows users, with Windows' line ends.
+    sed 's/$/\r/' "$VORLA_ROOT/LICENSE" > "$folder/LICENSE.txt"
+    sed "s/@VERSION@/$version/; s/\$/\r/" "$VORLA_ROOT/packaging/windows/README.txt" > "$folder/README.txt"
     rm -f "$build/$name.zip"
     (cd "$build/package" && zip -qr9X "../$name.zip" "$name")
     package="$build/$name.zip"
+    package_folder="$folder"
+    package_version="$version"
     echo "$package: $(du -k "$package" | cut -f1) KiB, $(find "$folder" -type f | wc -l) files"
+}
+
+# vorla-text-editor-VERSION-windows-x64-setup.exe beside the zip, from the same folder: NSIS
+# gets the list of files to install and, for the uninstaller, to remove (nothing else).
+make_installer() {
+    local lists="$build/package/installer"
+    mkdir -p "$lists"
+    local relative folder file
+    : > "$lists/files.nsh"
+    while read -r folder; do
+        relative="${folder#"$package_folder"}"
+        echo "SetOutPath \"\$R1${relative//\//\\}\"" >> "$lists/files.nsh"
+        find "$folder" -maxdepth 1 -type f | sort | while read -r file; do
+            echo "File \"$file\"" >> "$lists/files.nsh"
+        done
+    done < <(find "$package_folder" -type d | sort)
+    : > "$lists/unfiles.nsh"
+    (cd "$package_folder" && find . -type f | sort) | while read -r file; do
+        file="${file#./}"
+        echo "Delete \"\$INSTDIR\\${file//\//\\}\"" >> "$lists/unfiles.nsh"
+    done
+    # Deepest folders first; a folder the user put something into stays.
+    (cd "$package_folder" && find . -mindepth 1 -type d | sort -r) | while read -r folder; do
+        folder="${folder#./}"
+        echo "RMDir \"\$INSTDIR\\${folder//\//\\}\"" >> "$lists/unfiles.nsh"
+    done
+    local quad="$package_version"
+    while [ "$(tr -cd . <<< "$quad" | wc -c)" -lt 3 ]; do quad="$quad.0"; done
+    installer="$build/vorla-text-editor-$package_version-windows-x64-setup.exe"
+    logged "$lists/makensis.log" makensis -V2 -INPUTCHARSET UTF8 "-DVERSION=$package_version" "-DVERSION_QUAD=$quad" \
+        "-DPACKAGE=$package_folder" "-DFILES=$lists/files.nsh" "-DUNFILES=$lists/unfiles.nsh" \
+        "-DICON=$VORLA_ROOT/packaging/windows/vorla-text-editor.ico" "-DOUTFILE=$installer" \
+        "$VORLA_ROOT/packaging/windows/installer.nsi"
+    echo "$installer: $(du -k "$installer" | cut -f1) KiB"
 }
 
 # Our own Wine prefix, made once (without the Mono and Gecko installers it would offer).
@@ -385,22 +460,28 @@ prepare_wine() {
     export LANG=C.UTF-8 LC_ALL=C.UTF-8
 }
 
-test_under_wine() {
-    prepare_wine
-    # The package runs on its own, from another folder, without the build's DLL folders.
-    local unpacked
-    unpacked="$(mktemp -d)"
-    unzip -q "$package" -d "$unpacked"
-    local version_line
-    version_line="$(WINEPATH= wine "$unpacked"/*/vorla-strings.exe --version | tr -d '\r')"
-    rm -rf "$unpacked"
-    if [[ "$version_line" != "vorla-strings "* ]]; then
-        echo "The packed vorla-strings.exe did not run: $version_line" >&2
-        return 1
+# The Linux vorla-strings, which the Windows one is compared with (the test command has built
+# it already).
+linux_vorla_strings() {
+    local program="$VORLA_ROOT/build/src/cli/vorla-strings"
+    if [ ! -x "$program" ]; then
+        vorla_install_dependencies "${VORLA_PACKAGES[@]}" >&2
+        cmake -S "$VORLA_ROOT" -B "$VORLA_ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+        cmake --build "$VORLA_ROOT/build" --target vorla-strings >&2
     fi
-    echo "The packed vorla-strings.exe runs from its own folder: $version_line"
+    echo "$program"
+}
+
+test_under_wine() {
+    local started=$SECONDS
+    # The zip and the installer as users get them, each in a new Wine prefix.
+    bash "$VORLA_ROOT/scripts/check-windows-package.sh" "$package" "$installer" "$(linux_vorla_strings)"
+    echo "The zip and installer checks took $(( SECONDS - started )) s."
+    started=$SECONDS
+    prepare_wine
     ctest --test-dir "$build" --output-on-failure --timeout 600
     wineserver --kill || true
+    echo "The suites under Wine took $(( SECONDS - started )) s."
 }
 
 # The packed editor in German under Wine, in a virtual X display with a window manager (for
@@ -452,8 +533,10 @@ build_hunspell
 [ "$mode" = libs ] && exit 0
 
 step "The programs for Windows in $build"
+find_mingw_runtime
 build_programs
 package_programs
+make_installer
 if [ "$mode" = screenshot ]; then
     step "The screenshot under Wine"
     take_screenshot

@@ -2,6 +2,7 @@
 // Undo and Redo, and the availability of every command and editing control.
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -251,7 +252,8 @@ void TForm1::ShowFileCaption() {
         GroupBox1->setToolTip(QString());
         return;
     }
-    const QString path = CurrentFileNameText();
+    // With the system's separators: a path from the file dialog has '/' on Windows too.
+    const QString path = QDir::toNativeSeparators(CurrentFileNameText());
     const QString mark = Doc.IsReadOnly() ? QLatin1Char(' ') + LanguageTextsShown().readOnlyMark : QString();
     // A long path loses its middle, so that the file name stays in view.
     const QFontMetrics metrics(GroupBox1->font());

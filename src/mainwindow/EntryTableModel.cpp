@@ -1,6 +1,7 @@
 #include "mainwindow/EntryTableModel.h"
 
 #include <QColor>
+#include <QDir>
 
 #include <algorithm>
 
@@ -115,7 +116,7 @@ QVariant EntryTableModel::headerData(int section, Qt::Orientation orientation, i
     // The view hides the header while the table has no fixed row.
     if (role == Qt::DisplayRole) return headerTexts_.value(section);
     if (role == Qt::ToolTipRole && section == kReferenceColumn && HasReference()) {
-        return platform::PathText(document_.Reference()->path);
+        return QDir::toNativeSeparators(platform::PathText(document_.Reference()->path));
     }
     return {};
 }

@@ -22,7 +22,7 @@
 #include "memory/MemoryFill.h"
 #include "memory/UserData.h"
 #include "platform/CodePage.h"
-#include "platform/TextDecoder.h"
+#include "platform/Charset.h"
 #include "mainwindow/StringGrid.h"
 #include "mainwindow/Unit1.h"
 #include "mainwindow/WindowMemory.h"
@@ -163,8 +163,10 @@ memory::MemoryWorker& TForm1::MemoryWorkerOf() {
             Guarded([this, added] {
                 ++memory_->fills;
                 if (added > 0) {
-                    StatusBar1->showMessage(LanguageTextsShown().memory.memoryFilled.arg(
-                                                QLocale(LanguageTextsShown().numberLocale).toString(added)),
+                    const MemoryTexts& texts = LanguageTextsShown().memory;
+                    StatusBar1->showMessage(added == 1 ? texts.memoryFilledOne
+                                                       : texts.memoryFilled.arg(
+                                                             QLocale(LanguageTextsShown().numberLocale).toString(added)),
                                             kStatusMessageMilliseconds);
                 }
                 // What was stored is offered at once, and hinted.
@@ -185,6 +187,7 @@ void TForm1::FollowCurrentEntry() {
     const bool reference = Doc.IsLoaded() && Doc.Reference() != nullptr;
     if (memory_->listsWanted != reference) {
         memory_->listsWanted = reference;
+        if (reference) GrowForTheWork();
         FormResize();
     }
     if (Doc.Version() != memory_->hintsVersion && reference) hintsTimer_->start();

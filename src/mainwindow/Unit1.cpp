@@ -451,6 +451,29 @@ QSize TForm1::DesignedSize() const {
     return {kClientWidth, kClientHeight + MainMenu1->sizeHint().height()};
 }
 
+void TForm1::GrowForTheWork() {
+    // At its designed size the window keeps about two rows of the grid beside the reference
+    // line and the memory's lists. A window the user has not sized yet grows, once, to show
+    // the work, within the screen; a remembered or maximized one is left as it is.
+    if (grownForTheWork_ || geometryRestored_ || !isVisible() || size() != DesignedSize() ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        return;
+    }
+    grownForTheWork_ = true;
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize wanted = DesignedSize() + QSize(kWorkExtraWidth, kWorkExtraHeight);
+    const QSize grown(std::max(width(), std::min(wanted.width(), available.width() - frame.width())),
+                      std::max(height(), std::min(wanted.height(), available.height() - frame.height())));
+    if (grown == size()) return;
+    QRect place(frameGeometry().topLeft(), grown + frame);
+    place.moveCenter(available.center());
+    resize(grown);
+    move(place.topLeft());
+}
+
 QSize TForm1::OuterSize() const {
     const int menuHeight = MainMenu1->isVisible() ? MainMenu1->height() : MainMenu1->sizeHint().height();
     return {width() + kFrameWidth, height() - menuHeight + kFrameHeight};

@@ -304,6 +304,9 @@ public:
     static constexpr int kMemoryListsHeight = 53;
     static constexpr int kLeastMemoryListsHeight = 34;
     static constexpr int kLeastGridHeight = 67;
+    // What a window of the designed size grows by when a reference opens: room for the grid.
+    static constexpr int kWorkExtraWidth = 300;
+    static constexpr int kWorkExtraHeight = 260;
 
     // FormResize's ten steps for an outer window size; while a reference is open, the
     // reference line takes its place above the editor line.
@@ -313,6 +316,7 @@ public:
     QSize OuterSize() const;
     // The window size of the designed client area below the menu bar.
     QSize DesignedSize() const;
+    void GrowForTheWork();
 
     int RadioGroup1ItemIndex() const;
     // The texts of the language the window shows (English until one is chosen).
@@ -478,6 +482,7 @@ private:
     FileMemory fileMemory_;
     QString dialogFolder_;         // the folder of the file chosen last
     bool geometryRestored_ = false;  // the window took its remembered place
+    bool grownForTheWork_ = false;   // GrowForTheWork() has been
     RowSearch rowSearch_;
     QTranslator* qtTranslator_;  // Qt's own texts in German
     EntryTableModel* model_;

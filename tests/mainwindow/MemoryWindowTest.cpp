@@ -179,6 +179,28 @@ TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguag
     EXPECT_GT(form1.StringGrid1->height(), gridHeight);
 }
 
+TEST_F(MemoryWindowTest, AWindowOfTheDesignedSizeGrowsOnceForTheReferenceWithinTheScreen) {
+    // As the program starts it without a remembered place (the fixture made it larger).
+    const QSize designed = form1.minimumSize();
+    form1.resize(designed);
+    QTRY_COMPARE(form1.size(), designed);
+    const int gridAlone = form1.StringGrid1->height();
+    OpenPair();
+    const QRect screen = form1.screen()->availableGeometry();
+    EXPECT_GT(form1.height(), designed.height());
+    EXPECT_GE(form1.width(), designed.width());
+    EXPECT_TRUE(screen.contains(form1.frameGeometry()));
+    // More of the grid than before the reference, its line and the lists came.
+    EXPECT_GT(form1.StringGrid1->height(), gridAlone);
+    // Once: a size the user chose stays when the reference opens again.
+    form1.resize(designed);
+    QTRY_COMPARE(form1.size(), designed);
+    form1.MMCloseReference->trigger();
+    dialogs.chosenFiles.push_back(QString::fromStdString(english));
+    form1.MMOpenReference->trigger();
+    EXPECT_EQ(form1.size(), designed);
+}
+
 TEST_F(MemoryWindowTest, TheListsGiveWayToTheGridInASmallWindow) {
     OpenPair();
     EXPECT_EQ(form1.ListSuggestions->height(), TForm1::kMemoryListsHeight - 3);
@@ -229,6 +251,11 @@ TEST_F(MemoryWindowTest, TheDocumentIsSavedFirstThenEveryTranslationGoesIntoTheM
                                                "Load game=Wczytaj gr\xC4\x99@en>pl textdb_pl.def:2",
                                                "Options=Opcje@en>pl textdb_pl.def:4"}));
     EXPECT_TRUE(WaitFor([&] { return form1.StatusBar1->currentMessage() == "3 translations stored in the translation memory"; }));
+    // One more, in the singular.
+    form1.Session.MoveTo(2);
+    form1.Edit1->setText(QStringLiteral("Wczytaj gr\u0119!"));
+    form1.MM12->trigger();
+    EXPECT_TRUE(WaitFor([&] { return form1.StatusBar1->currentMessage() == "1 translation stored in the translation memory"; }));
 }
 
 TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {

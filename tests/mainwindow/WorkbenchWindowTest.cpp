@@ -224,7 +224,9 @@ TEST_F(WorkbenchGermanTest, TheStatusBarShowsTheProgressAndNothingIsCutAtTheSmal
     Open(WriteFile("textdb_pl.def", TextDbBytes(entries)));
     reference.push_back({5000, "one more"});
     OpenReference(WriteFile("textdb_en.def", TextDbBytes(reference)));
-    ASSERT_EQ(form1.size(), form1.minimumSize());
+    // The window grew for the reference; the user makes it as small as it goes.
+    form1.resize(form1.minimumSize());
+    QTRY_COMPARE(form1.size(), form1.minimumSize());
     EXPECT_EQ(form1.LabelProgress->text(), "87 % übersetzt, 452 Wörter unübersetzt, 1 fehlt");
     EXPECT_EQ(form1.LabelStatusCounts->text(),
               "1.200 Einträge: 150 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
