@@ -17,8 +17,8 @@ const QString kApplicationName = QStringLiteral("vorla-text-editor");
 std::atomic<bool> portableAsked{false};
 }  // namespace
 
-void UsePortableData() {
-    portableAsked = true;
+void UsePortableData(bool portable) {
+    portableAsked = portable;
 }
 
 std::optional<std::string> PortableDataFolder() {

@@ -8,9 +8,9 @@ namespace vorla::memory {
 // A portable installation keeps its data (settings, translation memory, personal word lists,
 // dictionaries of the user's own) in a folder "data" beside the programs instead of the
 // user's profile: translators carry it between machines. It is portable when a file named
-// "portable" stands beside the program, or once UsePortableData() was called (the editor's
+// "portable" stands beside the program, or while UsePortableData(true) holds (the editor's
 // --portable).
-void UsePortableData();
+void UsePortableData(bool portable = true);
 // The portable data folder when the installation is portable (not created here).
 std::optional<std::string> PortableDataFolder();
 

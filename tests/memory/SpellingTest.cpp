@@ -5,10 +5,15 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "MemoryTestSupport.h"
 #include "memory/SpellChecker.h"
 #include "memory/Spelling.h"
 #include "memory/SpellingWorker.h"
+#include "memory/UserData.h"
+#include "platform/CommandLine.h"
 #include "support/TestFiles.h"
 
 namespace vorla::memory {
@@ -124,6 +129,30 @@ TEST(SpellingTest, FindsTheDictionaryOfALanguageAndNamesAMissingOne) {
         EXPECT_NE(OwnDictionaryFolder().find("\\dictionaries"), std::string::npos);
     }
     EXPECT_NE(DescribeMissingDictionary("").find("no language"), std::string::npos);
+}
+
+// Portable: the data folder, and with it the memory and the user's dictionaries, beside the
+// program (a file named "portable" there does the same as --portable; the Windows package
+// check tries that one).
+TEST(UserDataTest, APortableInstallationKeepsItsDataBesideTheProgram) {
+    const std::string program = platform::ProgramFolder();
+    ASSERT_FALSE(program.empty());
+    EXPECT_TRUE(std::filesystem::exists(vorla::test::FsPath(program + "/vorla_memory_tests")) ||
+                std::filesystem::exists(vorla::test::FsPath(program + "/vorla_memory_tests.exe")))
+        << program;
+    EXPECT_FALSE(PortableDataFolder().has_value());
+    const std::string usual = UserDataFolder();
+    EXPECT_NE(usual.find("vorla-text-editor"), std::string::npos);
+    UsePortableData(true);
+    EXPECT_EQ(PortableDataFolder(), program + "/data");
+    EXPECT_EQ(UserDataFolder(), program + "/data");
+    EXPECT_EQ(DefaultMemoryPath(), program + "/data/translation-memory.sqlite");
+    const std::vector<std::string> folders = DictionaryFolders();
+    EXPECT_NE(std::find(folders.begin(), folders.end(), program + "/data/dictionaries"), folders.end());
+    UsePortableData(false);
+    EXPECT_EQ(UserDataFolder(), usual);
+    // Beside the program too: the dictionaries a Windows installation ships.
+    EXPECT_NE(std::find(folders.begin(), folders.end(), program + "/dictionaries"), folders.end());
 }
 
 TEST(SpellingTest, RowsWithMisspellingsFromTheirCodePages) {
