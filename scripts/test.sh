@@ -19,14 +19,23 @@ else
     vorla_install_dependencies "${VORLA_PACKAGES[@]}" "${VORLA_TEST_PACKAGES[@]}"
 fi
 jobs="$(nproc)"
+# Each part says how long it took (a new machine's whole run should stay under 75 minutes).
+part_started=$SECONDS
+part_done() {
+    echo "-- $1 took $(( (SECONDS - part_started) / 60 )) min $(( (SECONDS - part_started) % 60 )) s."
+    part_started=$SECONDS
+}
+part_done "Installing what was missing"
 
 echo "== Test suite"
 vorla_build build
 ctest --test-dir build --output-on-failure -j "$jobs"
+part_done "The test suite"
 $quick && exit 0
 
 echo "== Debian package"
 bash scripts/check-package.sh
+part_done "The Debian package"
 
 echo "== Test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -38,6 +47,7 @@ leak_options="suppressions=$PWD/tests/lsan.supp"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="$leak_options" \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+part_done "The sanitizer suite"
 
 echo "== Fuzzing"
 CXX=clang++ vorla_build build-fuzz -DVORLA_FUZZ=ON
@@ -63,8 +73,9 @@ for target in readers roundtrip po xliff csv; do
     fi
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "build-fuzz/fuzz-$target.log"
 done
+part_done "Fuzzing"
 
-echo "== Windows programs and their suites under Wine"
-windows_started=$SECONDS
+echo "== Windows programs, the zip and the installer, checked under Wine"
 bash scripts/windows.sh --test
-echo "The Windows part took $(( (SECONDS - windows_started) / 60 )) min $(( (SECONDS - windows_started) % 60 )) s."
+part_done "The Windows part"
+echo "The whole test command took $(( SECONDS / 60 )) min $(( SECONDS % 60 )) s."
