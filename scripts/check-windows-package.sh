@@ -99,7 +99,7 @@ start_display() {
 # Starts the editor (Windows path) with a file and waits for its window; closes it as a user
 # would (WM_CLOSE, so that it writes its settings) and waits for the process to end.
 run_editor() {
-    local editor="$1" file="$2" title="$3"
+    local editor="$1" file="$2" title="Vorla Text-Editor"
     (cd "$(dirname "$file")" && DISPLAY="$display" wine "$editor" "$(basename "$file")" >/dev/null 2>&1 &)
     local waited
     for waited in $(seq 1 90); do
@@ -153,8 +153,10 @@ echo "Polish spelling from the packed dictionaries equals Linux's: $(tail -n 1 <
 
 # Portable: settings beside the program, nothing in the registry or the profile.
 touch "$zip_folder/portable"
-run_editor "$zip_folder/vorla-text-editor.exe" "$work/textdb_pl.def" "textdb_pl"
-[ -f "$zip_folder/data/vorla-text-editor/vorla-text-editor.ini" ] || fail "portable: no settings in the data folder beside the program"
+run_editor "$zip_folder/vorla-text-editor.exe" "$work/textdb_pl.def"
+settings_file="$zip_folder/data/vorla-text-editor/vorla-text-editor.ini"
+[ -f "$settings_file" ] || fail "portable: no settings in the data folder beside the program"
+grep -q 'textdb_pl.def' "$settings_file" || fail "portable: the settings do not remember the file opened: $(cat "$settings_file")"
 if registry_has 'HKCU\Software\vorla-text-editor'; then fail "portable: the editor wrote HKCU\\Software\\vorla-text-editor"; fi
 if registry_has 'HKCU\Software\QtProject'; then fail "portable: Qt wrote HKCU\\Software\\QtProject"; fi
 [ ! -e "$roaming/vorla-text-editor" ] || fail "portable: the editor wrote into the profile ($roaming/vorla-text-editor)"
@@ -179,8 +181,9 @@ find "$drive_c" -name 'Vorla Text Editor.lnk' | grep -q . || fail "no Start menu
 installed_version="$(cd "$installed" && wine ./vorla-strings.exe --version | tr -d '\r')"
 [ "$installed_version" = "$version_line" ] || fail "the installed vorla-strings.exe said: $installed_version"
 cp "$root/examples/textdb_de.def" "$drive_c/"
-run_editor "$installed/vorla-text-editor.exe" "$drive_c/textdb_de.def" "textdb_de"
-registry_has 'HKCU\Software\vorla-text-editor' || fail "the installed editor kept no settings"
+run_editor "$installed/vorla-text-editor.exe" "$drive_c/textdb_de.def"
+wine reg query 'HKCU\Software\vorla-text-editor' /s 2>/dev/null | grep -q 'textdb_de.def' ||
+    fail "the installed editor did not remember the file it opened"
 echo "Installed per user: files, Start menu, \"Open with\", Apps & features; both programs run from there."
 
 # An install cut short (killed while it unpacks): the earlier version still runs.
@@ -195,7 +198,7 @@ echo "An install killed after 2 s left the installed version working."
 # Again over the running editor: refused silently, the old one untouched; then over it.
 (cd "$drive_c" && DISPLAY="$display" wine "$installed/vorla-text-editor.exe" textdb_de.def >/dev/null 2>&1 &)
 for _ in $(seq 1 90); do
-    DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q textdb_de && break
+    DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q 'Vorla Text-Editor' && break
     sleep 1
 done
 if wine "$setup" /S /CurrentUser; then fail "installing over a running editor did not stop to ask"; fi

@@ -507,7 +507,7 @@ take_screenshot() {
         wine ./*/vorla-text-editor.exe 'textdb_de.def' >/dev/null 2>&1 &)
     local waited
     for waited in $(seq 1 60); do
-        DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q 'textdb_de' && break
+        DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q 'Vorla Text-Editor' && break
         sleep 1
     done
     sleep 5

@@ -1,6 +1,7 @@
 // TForm1's memory between runs: the recent files, each file's code pages and reference,
 // the window's place and the folder the file dialogs start in.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -68,8 +69,10 @@ void TForm1::RestoreRemembered(const RememberedFile& remembered) {
     }
 }
 
-void TForm1::AddRecentFile(const QString& path) {
+void TForm1::AddRecentFile(const QString& given) {
     constexpr qsizetype kMostRecentFiles = 8;
+    // A name from the command line is relative to a folder the next start may not share.
+    const QString path = QFileInfo(given).isRelative() ? QFileInfo(given).absoluteFilePath() : given;
     recentFiles_.removeAll(path);
     recentFiles_.prepend(path);
     while (recentFiles_.size() > kMostRecentFiles) recentFiles_.removeLast();
@@ -80,7 +83,8 @@ void TForm1::AddRecentFile(const QString& path) {
 void TForm1::ShowRecentFiles() {
     MMRecent->clear();
     for (const QString& path : recentFiles_) {
-        QAction* item = MMRecent->addAction(path);
+        QString shown = QDir::toNativeSeparators(path);
+        QAction* item = MMRecent->addAction(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
         connect(item, &QAction::triggered, this, [this, path] { Guarded([this, path] { OpenRecentFile(path); }); });
     }
     MMRecent->setEnabled(!recentFiles_.isEmpty());

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QDir>
 #include <QSettings>
 #include <QScreen>
 #include <QScrollBar>
@@ -145,6 +146,14 @@ TEST_F(DesktopTest, FilesComeInByNameByDropAndFromTheRecentList) {
     EXPECT_EQ(dialogs.messages.back().text.toStdString(), first + " is gone; it was taken off the list.");
     EXPECT_EQ(form1.MMRecent->actions().size(), 1);
     EXPECT_EQ(form1.Doc.CurrentFileName(), second);
+
+    // A name given relative to the folder the program started in is remembered whole.
+    const QString started = QDir::currentPath();
+    const QFileInfo secondFile(QString::fromStdString(second));
+    ASSERT_TRUE(QDir::setCurrent(secondFile.absolutePath()));
+    form1.OpenFile(QStringLiteral("textdb_de.def"));
+    QDir::setCurrent(started);
+    EXPECT_EQ(settings.value("recentFiles").toStringList().front(), secondFile.absoluteFilePath());
 }
 
 TEST_F(DesktopTest, SaveAsWritesANewFileWholeAndOpensIt) {
