@@ -116,6 +116,17 @@ run_editor() {
     fail "the editor did not end after its window was closed"
 }
 
+# The uninstaller returns at once from a copy of itself: wait for the folder to go.
+uninstall() {
+    wine "$1/uninstall.exe" /S
+    for _ in $(seq 1 60); do
+        [ -e "$1" ] || break
+        sleep 1
+    done
+    wineserver --wait
+    [ ! -e "$1" ] || fail "the uninstaller left $(find "$1" | head -n 5 | tr '\n' ' ')"
+}
+
 editor_running() {
     pgrep -f 'vorla-text-editor\.exe' >/dev/null
 }
@@ -215,14 +226,7 @@ wine "$setup" /S /CurrentUser || fail "installing over an earlier installation f
     fail "installing over an earlier installation left it incomplete"
 echo "Installing over a running editor waits for it; over a closed one it replaces the program."
 
-# The uninstaller returns at once from a copy of itself: wait for the files to go.
-wine "$installed/uninstall.exe" /S
-for _ in $(seq 1 60); do
-    [ -e "$installed" ] || break
-    sleep 1
-done
-wineserver --wait
-[ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | head -n 5 | tr '\n' ' ')"
+uninstall "$installed"
 if registry_has 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VorlaTextEditor'; then fail "the uninstall entry stayed"; fi
 if registry_has 'HKCU\Software\Classes\Applications\vorla-text-editor.exe'; then fail "the \"Open with\" entry stayed"; fi
 if find "$drive_c" -name 'Vorla Text Editor.lnk' | grep -q .; then fail "the Start menu entry stayed"; fi
@@ -236,13 +240,7 @@ machine="$drive_c/Program Files/Vorla Text Editor"
 [ -f "$machine/vorla-text-editor.exe" ] || fail "the install for all users put nothing into Program Files"
 registry_has 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VorlaTextEditor' ||
     fail "no entry in Apps & features for all users"
-wine "$machine/uninstall.exe" /S
-for _ in $(seq 1 60); do
-    [ -e "$machine" ] || break
-    sleep 1
-done
-wineserver --wait
-[ ! -e "$machine" ] || fail "the uninstaller left $machine"
+uninstall "$machine"
 if registry_has 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VorlaTextEditor'; then
     fail "the uninstall entry for all users stayed"
 fi
