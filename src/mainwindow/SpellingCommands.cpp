@@ -91,7 +91,7 @@ void TForm1::ChooseSpellingChecker() {
                           ? texts.dictionaryMissing.arg(lang, QString::fromStdString(memory::DictionaryPackage(language)))
                           : texts.dictionaryMissingFiles.arg(lang,
                                                              QString::fromStdString(memory::MissingDictionaryName(language)),
-                                                             platform::PathText(memory::OwnDictionaryFolder()));
+                                                             platform::PathText(memory::OwnDictionaryFolder(memory_->places.personalFolder)));
         }
     } else if (Doc.IsLoaded() && choice != kNoDictionary) {
         missing = texts.spellingNoLanguage;

@@ -119,8 +119,8 @@ std::string MissingDictionaryName(const std::string& language) {
     return (lang + QLatin1Char('_') + (usual != kUsualRegions.end() ? Upper(usual->second) : Upper(language))).toStdString();
 }
 
-std::string OwnDictionaryFolder() {
-    return platform::LocalPath(QDir::toNativeSeparators(platform::PathText(UserDataFolder() + "/dictionaries")));
+std::string OwnDictionaryFolder(const std::string& dataFolder) {
+    return platform::LocalPath(QDir::toNativeSeparators(platform::PathText(dataFolder + "/dictionaries")));
 }
 
 std::string DescribeMissingDictionary(const std::string& language) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "memory/UserData.h"
 #include "platform/Charset.h"
 
 class Hunspell;
@@ -50,9 +51,9 @@ inline constexpr bool kDictionariesFromPackages = true;
 std::string DictionaryPackage(const std::string& language);
 // The name of the dictionary a language would usually have ("pl_PL", "en_US").
 std::string MissingDictionaryName(const std::string& language);
-// The folder of the user's own dictionaries ("dictionaries" in the user's data folder), with
-// the system's separators: where a missing one can be put.
-std::string OwnDictionaryFolder();
+// The folder of the user's own dictionaries ("dictionaries" in a data folder, by default the
+// user's), with the system's separators: where a missing one can be put.
+std::string OwnDictionaryFolder(const std::string& dataFolder = UserDataFolder());
 
 // The status line when a language has no dictionary (English; the window says the same
 // in its language), with what to do: No spelling dictionary for "pl" (pl_PL.dic): install

@@ -3,6 +3,7 @@
 // filled after a save and an import (also when it can't be used), unknown words underlined
 // with their context menu, and the "Spelling" warning of every row.
 #include <QAction>
+#include <QDir>
 #include <QActionGroup>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include "data/TextDb.h"
 #include "mainwindow/EntryTableModel.h"
 #include "mainwindow/StringGrid.h"
+#include "memory/SpellChecker.h"
 #include "memory/TranslationMemory.h"
 
 namespace vorla::test {
@@ -427,7 +429,14 @@ TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     // The file's language has none here.
     EXPECT_EQ(form1.SpellingLanguage(), "");
     EXPECT_TRUE(form1.LabelSpelling->isVisible());
-    EXPECT_EQ(form1.LabelSpelling->text(), "Kein Wörterbuch für „pl“: hunspell-pl installieren.");
+    if (memory::kDictionariesFromPackages) {
+        EXPECT_EQ(form1.LabelSpelling->text(), "Kein Wörterbuch für „pl“: hunspell-pl installieren.");
+    } else {
+        // Windows has no packages: the files and where to put them.
+        EXPECT_EQ(form1.LabelSpelling->text(),
+                  QString::fromUtf8("Kein Wörterbuch für „pl“: pl_PL.aff und pl_PL.dic in %1 legen.")
+                      .arg(QDir::toNativeSeparators(QString::fromStdString(dir.File("memory/dictionaries")))));
+    }
     form1.Edit1->setText(QStringLiteral("Neues grra"));
     EXPECT_TRUE(form1.UnderlinedWords().empty());
     EXPECT_EQ(form1.LabelStatusCounts->text(), "6 Einträge: 4 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
