@@ -127,8 +127,22 @@ uninstall() {
     [ ! -e "$1" ] || fail "the uninstaller left $(find "$1" | head -n 5 | tr '\n' ' ')"
 }
 
+# The processes whose program (argv[0]) ends in NAME: Wine shows a Windows program by its own
+# path there. (pgrep -f would find this script too, whose arguments name the same files.)
+processes_of() {
+    local cmdline program
+    for cmdline in /proc/[0-9]*/cmdline; do
+        program="$({ tr '\0' '\n' < "$cmdline"; } 2>/dev/null | head -n 1)" || continue
+        if [[ "${program,,}" == *"${1,,}" ]]; then
+            cmdline="${cmdline#/proc/}"
+            echo "${cmdline%/cmdline}"
+        fi
+    done
+    return 0
+}
+
 editor_running() {
-    pgrep -f 'vorla-text-editor\.exe' >/dev/null
+    [ -n "$(processes_of /vorla-text-editor.exe)" ]
 }
 
 registry_has() {
@@ -200,7 +214,7 @@ echo "Installed per user: files, Start menu, \"Open with\", Apps & features; bot
 # An install cut short (killed while it unpacks): the earlier version still runs.
 (wine "$setup" /S /CurrentUser >/dev/null 2>&1 &)
 sleep 2
-pkill -9 -f 'windows-x64-setup\.exe' || true
+processes_of -windows-x64-setup.exe | xargs -r kill -9
 wineserver --wait
 after_kill="$(cd "$installed" && wine ./vorla-strings.exe --version | tr -d '\r')" || true
 [ "$after_kill" = "$version_line" ] || fail "an install cut short left the installed programs broken: $after_kill"
