@@ -43,8 +43,10 @@ missing=0
 while read -r binary; do
     while read -r name; do
         lower="${name,,}"
-        if [ -f "/usr/$triplet/lib/lib${lower%.dll}.a" ]; then continue; fi  # Windows' own
-        if ! find "$package_folder" -maxdepth 1 -iname "$name" | grep -q .; then
+        # Windows' own: its API sets, and the DLLs MinGW-w64 has import libraries for.
+        if [[ "$lower" == api-ms-win-* || "$lower" == ext-ms-* ]]; then continue; fi
+        if [ -f "/usr/$triplet/lib/lib${lower%.dll}.a" ]; then continue; fi
+        if ! find "$package_folder" -maxdepth 1 -iname "$name" | grep . >/dev/null; then
             echo "${binary#"$package_folder"/} imports $name, which the zip lacks" >&2
             missing=1
         fi
@@ -55,17 +57,17 @@ echo "Every DLL the zip's programs and plugins import is in the zip or Windows' 
 
 for program in vorla-text-editor vorla-strings; do
     exe="$package_folder/$program.exe"
-    manifest="$(wrestool -x --type=24 "$exe" | tr -d '\r')"
+    manifest="$(wrestool -x --raw --type=24 "$exe" | tr -d '\r')"
     grep -q "name=\"VorlaTextEditor.$program\"" <<< "$manifest" || fail "$program.exe: manifest without its own identity"
     grep -q 'processorArchitecture="amd64"' <<< "$manifest" || fail "$program.exe: manifest not for amd64"
     if grep -q 'processorArchitecture="[Xx]86"' <<< "$manifest"; then fail "$program.exe: manifest names X86"; fi
     grep -q '<longPathAware[^>]*>true<' <<< "$manifest" || fail "$program.exe: manifest not longPathAware"
     grep -q '<dpiAwareness[^>]*>PerMonitorV2' <<< "$manifest" || fail "$program.exe: manifest not per-monitor DPI aware"
-    version_strings="$(wrestool -x --type=16 "$exe" | strings -el)"
+    version_strings="$(wrestool -x --raw --type=16 "$exe" | strings -el)"
     grep -qx 'Vorla Text Editor' <<< "$version_strings" || fail "$program.exe: no product name in its version information"
     grep -qx "$program.exe" <<< "$version_strings" || fail "$program.exe: no file name in its version information"
 done
-wrestool -l --type=14 "$package_folder/vorla-text-editor.exe" | grep -q . || fail "vorla-text-editor.exe has no icon"
+wrestool -l --type=14 "$package_folder/vorla-text-editor.exe" | grep . >/dev/null || fail "vorla-text-editor.exe has no icon"
 echo "Both programs: a 64-bit manifest of their own (per-monitor DPI, long paths), version information; the editor its icon."
 
 # -- Wine: a new prefix each, English, no DLL folder but the program's own.
@@ -87,6 +89,9 @@ start_display() {
         [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
     done
     display=":$number"
+    # Every Wine program of the run sees it: the first one to start Wine's desktop decides
+    # whether windows can be shown at all.
+    export DISPLAY="$display"
     Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     for _ in $(seq 1 50); do
@@ -99,14 +104,14 @@ start_display() {
 # Starts the editor (Windows path) with a file and waits for its window; closes it as a user
 # would (WM_CLOSE, so that it writes its settings) and waits for the process to end.
 run_editor() {
-    local editor="$1" file="$2" title="Vorla Text-Editor"
+    local editor="$1" file="$2" title="Vorla Text"
     (cd "$(dirname "$file")" && DISPLAY="$display" wine "$editor" "$(basename "$file")" >/dev/null 2>&1 &)
     local waited
     for waited in $(seq 1 90); do
-        DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q "$title" && break
+        DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep "$title" >/dev/null && break
         sleep 1
     done
-    DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q "$title" || fail "the editor's window did not open ($editor)"
+    DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep "$title" >/dev/null || fail "the editor's window did not open ($editor)"
     sleep 2
     wine taskkill /im vorla-text-editor.exe >/dev/null 2>&1 || true
     for waited in $(seq 1 30); do
@@ -165,7 +170,7 @@ echo "From the zip in a new prefix: $version_line"
 work="$drive_c/Tłumaczenia Ü"
 mkdir -p "$work"
 cp "$root/examples/textdb_pl.def" "$root/examples/textdb_en.def" "$work/"
-linux_out="$("$linux_strings" spell --code-page 1250 --dictionaries "$zip_folder/dictionaries" \
+linux_out="$(XDG_DATA_HOME="$scratch/linux-data" "$linux_strings" spell --code-page 1250 --dictionaries "$zip_folder/dictionaries" \
     --reference "$work/textdb_en.def" "$work/textdb_pl.def" 2>&1)"
 windows_out="$(cd "$work" && wine "$zip_folder/vorla-strings.exe" spell --code-page 1250 --reference textdb_en.def \
     textdb_pl.def 2>&1 | tr -d '\r')"
@@ -199,15 +204,15 @@ diff <(cd "$package_folder" && find . -type f | sort) \
 [ -f "$installed/uninstall.exe" ] || fail "no uninstaller"
 registry_has 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VorlaTextEditor' || fail "no entry in Apps & features"
 registry_has 'HKCU\Software\Classes\Applications\vorla-text-editor.exe\shell\open\command' || fail "no \"Open with\" entry"
-if registry_has 'HKCU\Software\Classes\.def' && wine reg query 'HKCU\Software\Classes\.def' /ve 2>/dev/null | grep -qi vorla; then
+if registry_has 'HKCU\Software\Classes\.def' && wine reg query 'HKCU\Software\Classes\.def' /ve 2>/dev/null | grep -i vorla >/dev/null; then
     fail "the installer took the .def extension over"
 fi
-find "$drive_c" -name 'Vorla Text Editor.lnk' | grep -q . || fail "no Start menu entry"
+find "$drive_c" -name 'Vorla Text Editor.lnk' | grep . >/dev/null || fail "no Start menu entry"
 installed_version="$(cd "$installed" && wine ./vorla-strings.exe --version | tr -d '\r')"
 [ "$installed_version" = "$version_line" ] || fail "the installed vorla-strings.exe said: $installed_version"
 cp "$root/examples/textdb_de.def" "$drive_c/"
 run_editor "$installed/vorla-text-editor.exe" "$drive_c/textdb_de.def"
-wine reg query 'HKCU\Software\vorla-text-editor' /s 2>/dev/null | grep -q 'textdb_de.def' ||
+wine reg query 'HKCU\Software\vorla-text-editor' /s 2>/dev/null | grep 'textdb_de.def' >/dev/null ||
     fail "the installed editor did not remember the file it opened"
 echo "Installed per user: files, Start menu, \"Open with\", Apps & features; both programs run from there."
 
@@ -223,7 +228,7 @@ echo "An install killed after 2 s left the installed version working."
 # Again over the running editor: refused silently, the old one untouched; then over it.
 (cd "$drive_c" && DISPLAY="$display" wine "$installed/vorla-text-editor.exe" textdb_de.def >/dev/null 2>&1 &)
 for _ in $(seq 1 90); do
-    DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q 'Vorla Text-Editor' && break
+    DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep 'Vorla Text' >/dev/null && break
     sleep 1
 done
 if wine "$setup" /S /CurrentUser; then fail "installing over a running editor did not stop to ask"; fi
@@ -243,7 +248,7 @@ echo "Installing over a running editor waits for it; over a closed one it replac
 uninstall "$installed"
 if registry_has 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VorlaTextEditor'; then fail "the uninstall entry stayed"; fi
 if registry_has 'HKCU\Software\Classes\Applications\vorla-text-editor.exe'; then fail "the \"Open with\" entry stayed"; fi
-if find "$drive_c" -name 'Vorla Text Editor.lnk' | grep -q .; then fail "the Start menu entry stayed"; fi
+if find "$drive_c" -name 'Vorla Text Editor.lnk' | grep . >/dev/null; then fail "the Start menu entry stayed"; fi
 [ -f "$roaming/vorla-text-editor/words_pl.txt" ] || fail "the uninstaller removed the user's words"
 registry_has 'HKCU\Software\vorla-text-editor' || fail "the uninstaller removed the user's settings"
 echo "Uninstalled silently: program, entries and Start menu gone; the user's settings and words kept."

@@ -300,11 +300,11 @@ find_mingw_runtime() {
     mingw_runtime_folders+=("/usr/$triplet/lib")
 }
 
-# Whether Windows itself brings a DLL: MinGW-w64 has an import library for each of the
-# system's DLLs (kernel32.dll: libkernel32.a).
+# Whether Windows itself brings a DLL: an API set (api-ms-win-*, ext-ms-*), or one of the
+# system's DLLs, for each of which MinGW-w64 has an import library (kernel32.dll: libkernel32.a).
 system_dll() {
     local name="${1,,}"
-    [ -f "/usr/$triplet/lib/lib${name%.dll}.a" ]
+    [[ "$name" == api-ms-win-* || "$name" == ext-ms-* ]] || [ -f "/usr/$triplet/lib/lib${name%.dll}.a" ]
 }
 
 # Folders of the DLLs the programs load: the libraries' and the compiler's runtime.
@@ -489,7 +489,7 @@ test_under_wine() {
 take_screenshot() {
     prepare_wine
     # Wine takes the user's language from the locale, which must exist for that.
-    if ! locale -a | grep -qi '^de_DE\.utf-\?8$'; then
+    if ! locale -a | grep -i '^de_DE\.utf-\?8$' >/dev/null; then
         sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
         locale-gen >/dev/null
     fi
@@ -507,7 +507,7 @@ take_screenshot() {
         wine ./*/vorla-text-editor.exe 'textdb_de.def' >/dev/null 2>&1 &)
     local waited
     for waited in $(seq 1 60); do
-        DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q 'Vorla Text-Editor' && break
+        DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep 'Vorla Text' >/dev/null && break
         sleep 1
     done
     sleep 5

@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "platform/PathNames.h"
 #include "platform/ProcessEnd.h"
+#include "platform/TemporaryRegistryKeys.h"
 #include "widgets/DialogService.h"
 #include "widgets/ApplicationTitle.h"
 #include "widgets/Icons.h"
@@ -35,8 +36,8 @@ bool DisplayAvailable() {
 #endif
 }
 
-// Portable: every setting in an INI file of the data folder beside the program, Qt's own (the
-// file dialog's) too, so that nothing goes into the registry or the user's profile.
+// Portable: every setting in an INI file of the data folder beside the program, so that nothing
+// goes into the registry or the user's profile.
 void KeepSettingsIn(const std::string& folder) {
     const QString path = vorla::platform::PathText(folder);
     QDir().mkpath(path);
@@ -59,6 +60,15 @@ void ShowOnScreen(QWidget& window) {
 
 // The window's whole life: everything it wrote is closed when this returns.
 int RunEditor(int& argc, char** argv) {
+    const std::optional<std::string> portable = vorla::memory::PortableDataFolder();
+    // Qt's file dialog writes its folders to the registry whatever the settings' format: a
+    // portable editor removes what it added there when it ends.
+    std::optional<vorla::platform::TemporaryRegistryKeys> qtRegistryKeys;
+    if (portable) {
+        qtRegistryKeys.emplace(std::vector<std::string>{"Software\\QtProject\\OrganizationDefaults\\FileDialog",
+                                                        "Software\\QtProject\\OrganizationDefaults",
+                                                        "Software\\QtProject"});
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorla-text-editor"));
     QApplication::setDesktopFileName(QStringLiteral("vorla-text-editor"));
@@ -71,9 +81,11 @@ int RunEditor(int& argc, char** argv) {
         vorla::TForm2 form2(form1);
         form1.SetFindDialog(&form2);
         // The recent files, kept between runs.
-        const std::optional<std::string> portable = vorla::memory::PortableDataFolder();
         if (portable) KeepSettingsIn(*portable);
-        QSettings settings(QStringLiteral("vorla-text-editor"), QStringLiteral("vorla-text-editor"));
+        // The default format (the registry on Windows, an INI file when portable) needs this
+        // constructor: the one naming the organization always takes the native format.
+        QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("vorla-text-editor"),
+                           QStringLiteral("vorla-text-editor"));
         form1.SetSettings(&settings);
         form1.show();
         // The arguments as Qt decodes them: on Windows from the UTF-16 command line.

@@ -17,6 +17,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
+#include "platform/TemporaryRegistryKeys.h"
 #include "platform/WindowsSupport.h"
 #include "support/TestFiles.h"
 
@@ -131,6 +132,42 @@ EntryTable LoadTable(const std::string& path) {
 // Greek, Cyrillic and Chinese: no ANSI code page holds them all, so the C library's narrow
 // names cannot reach these files; the folder's name has letters of the ANSI code page.
 const std::string kForeignName = "textdb_\xCE\xB5\xCE\xBB_\xD1\x80\xD1\x83_\xE4\xB8\xAD.def";
+
+bool RegistryKeyExists(const wchar_t* key) {
+    HKEY handle = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+    ::RegCloseKey(handle);
+    return true;
+}
+
+void CreateRegistryValue(const wchar_t* key) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t value[] = L"C:\\Folder";
+    ::RegSetValueExW(handle, L"lastVisited", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+    ::RegCloseKey(handle);
+}
+
+// What a portable editor leaves of Qt's file dialog in the registry: nothing it added, and
+// all that was there before.
+TEST(WindowsFilesTest, RegistryKeysALibraryAddsToAPortableRunGoAtItsEnd) {
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VorlaTestOwn");
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VorlaTestShared");
+    CreateRegistryValue(L"Software\\VorlaTestShared\\Other");
+    {
+        platform::TemporaryRegistryKeys keys({"Software\\VorlaTestOwn\\Defaults\\FileDialog",
+                                              "Software\\VorlaTestOwn", "Software\\VorlaTestShared\\FileDialog",
+                                              "Software\\VorlaTestShared"});
+        CreateRegistryValue(L"Software\\VorlaTestOwn\\Defaults\\FileDialog");
+        CreateRegistryValue(L"Software\\VorlaTestShared\\FileDialog");
+    }
+    EXPECT_FALSE(RegistryKeyExists(L"Software\\VorlaTestOwn"));
+    EXPECT_FALSE(RegistryKeyExists(L"Software\\VorlaTestShared\\FileDialog"));
+    EXPECT_TRUE(RegistryKeyExists(L"Software\\VorlaTestShared\\Other"));
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\VorlaTestShared");
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\VorlaTestShared");
+}
 
 TEST(WindowsFilesTest, NamesOutsideTheAnsiCodePageWorkEverywhere) {
     TempDir dir;
