@@ -170,8 +170,9 @@ TEST_F(DesktopTest, SaveAsWritesANewFileWholeAndOpensIt) {
     EXPECT_EQ(ReadBytes(english), original);
     EXPECT_EQ(form1.Doc.CurrentFileName(), polish);
 #ifdef _WIN32
-    // The temporary folder's longer path (C:/users/...) is shown shortened in the middle.
-    EXPECT_TRUE(form1.GroupBox1->title().endsWith(QStringLiteral("/textdb_pl.def"))) << form1.GroupBox1->title().toStdString();
+    // The temporary folder's longer path (C:\users\...) is shown shortened in the middle,
+    // with the system's separators.
+    EXPECT_TRUE(form1.GroupBox1->title().endsWith(QStringLiteral("\\textdb_pl.def"))) << form1.GroupBox1->title().toStdString();
 #else
     EXPECT_EQ(form1.GroupBox1->title().toStdString(), polish);
 #endif

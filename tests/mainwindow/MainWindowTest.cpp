@@ -1,4 +1,5 @@
 #include <QButtonGroup>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -343,7 +344,8 @@ TEST_F(LanguageSwitchTest, ComposedTextsAndTheCaptionRule) {
                   "Unicode character set (i.e. textdb_ru.def) is not supported!");
     EXPECT_EQ(form1.LoadErrorText(), "broken.def is not a valid Vorla text file!");
     EXPECT_EQ(form1.SavePromptText(), "Do you want to save the changes in textdb_de.def?");
-    EXPECT_EQ(form1.GroupBox1->title().toStdString(), path);  // a file is open
+    // A file is open: its path with the system's separators.
+    EXPECT_EQ(form1.GroupBox1->title(), QDir::toNativeSeparators(QString::fromStdString(path)));
     EXPECT_EQ(form1.UiTexts.SaveErrorText, "Error while saving!");
 
     form1.Doc.Close();

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,7 +49,9 @@ TEST_F(TranslationWindowTest, TheReferenceBesideEveryEntry) {
     EXPECT_EQ(dialogs.openRequests.back().title, "Open reference...");
     ASSERT_EQ(Model()->columnCount(), 4);
     EXPECT_EQ(Model()->headerData(3, Qt::Horizontal).toString(), "Reference");
-    EXPECT_EQ(Model()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString(), english);
+    // With the system's separators (on Windows '\\', whatever the dialog gave).
+    EXPECT_EQ(Model()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QDir::toNativeSeparators(QString::fromStdString(english)));
     EXPECT_EQ(Model()->index(1, 3).data().toString(), "%d cars");
     EXPECT_EQ(Model()->index(3, 3).data().toString(), "");  // ID 9: not in the reference
     EXPECT_EQ(Model()->flags(Model()->index(1, 3)), Qt::ItemIsEnabled);  // shown, never current
