@@ -482,7 +482,7 @@ private:
     FileMemory fileMemory_;
     QString dialogFolder_;         // the folder of the file chosen last
     bool geometryRestored_ = false;  // the window took its remembered place
-    bool grownForTheWork_ = false;   // GrowForTheWork() has been
+    bool grownForTheWork_ = false;   // the window grew once for a reference
     RowSearch rowSearch_;
     QTranslator* qtTranslator_;  // Qt's own texts in German
     EntryTableModel* model_;
