@@ -22,7 +22,7 @@ jobs="$(nproc)"
 # Each part says how long it took (a new machine's whole run should stay under 75 minutes).
 part_started=$SECONDS
 part_done() {
-    echo "-- $1 took $(( (SECONDS - part_started) / 60 )) min $(( (SECONDS - part_started) % 60 )) s."
+    echo "==> $1 took $(( (SECONDS - part_started) / 60 )) min $(( (SECONDS - part_started) % 60 )) s."
     part_started=$SECONDS
 }
 part_done "Installing what was missing"
