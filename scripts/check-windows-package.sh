@@ -105,7 +105,7 @@ start_display() {
 # would (WM_CLOSE, so that it writes its settings) and waits for the process to end.
 run_editor() {
     local editor="$1" file="$2" title="Vorla Text"
-    (cd "$(dirname "$file")" && DISPLAY="$display" wine "$editor" "$(basename "$file")" >/dev/null 2>&1 &)
+    (cd "$(dirname "$file")" && DISPLAY="$display" wine "$editor" "$(basename "$file")" >/dev/null 2>&1 || true &)
     local waited
     for waited in $(seq 1 90); do
         DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep "$title" >/dev/null && break
@@ -226,7 +226,7 @@ after_kill="$(cd "$installed" && wine ./vorla-strings.exe --version | tr -d '\r'
 echo "An install killed after 2 s left the installed version working."
 
 # Again over the running editor: refused silently, the old one untouched; then over it.
-(cd "$drive_c" && DISPLAY="$display" wine "$installed/vorla-text-editor.exe" textdb_de.def >/dev/null 2>&1 &)
+(cd "$drive_c" && DISPLAY="$display" wine "$installed/vorla-text-editor.exe" textdb_de.def >/dev/null 2>&1 || true &)
 for _ in $(seq 1 90); do
     DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep 'Vorla Text' >/dev/null && break
     sleep 1

@@ -504,7 +504,7 @@ take_screenshot() {
     local manager=$!
     sleep 1
     (cd "$unpacked" && WINEPATH= DISPLAY=$display LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-        wine ./*/vorla-text-editor.exe 'textdb_de.def' >/dev/null 2>&1 &)
+        wine ./*/vorla-text-editor.exe 'textdb_de.def' >/dev/null 2>&1 || true &)
     local waited
     for waited in $(seq 1 60); do
         DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep 'Vorla Text' >/dev/null && break
