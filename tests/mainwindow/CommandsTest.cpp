@@ -109,8 +109,8 @@ TEST_F(CommandsTest, AvailabilityFollowsEveryEvent) {
 TEST_F(CommandsTest, SavingAfterASaveFailureLeavesAvailabilityAlone) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
-    form1.Edit1->setText("changed");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "changed");
     form1.Button1->click();
     const std::string before = Available();
     {
@@ -137,7 +137,7 @@ TEST_F(CommandsTest, SavingAfterASaveFailureLeavesAvailabilityAlone) {
 TEST_F(CommandsTest, AFailedRestoreNamesTheBackup) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
-    form1.Button5->setEnabled(true);
+    ASSERT_TRUE(form1.MM25->isEnabled());  // Delete string, as the first entry is not the end marker
     form1.MM25->trigger();
     // The file is emptied, its writes fail, and so does copying the backup back.
     ScopedFaultHook failing([&](FileOp op, const std::string& target) {
@@ -155,8 +155,11 @@ TEST_F(CommandsTest, RoundTripsOfAllThreeKindsAreByteExact) {
                                                                      {EndMarkerId, "ENDE"}}));
     Open(text);
     form1.Session.MoveTo(2);
-    form1.Button1->setEnabled(true);
-    form1.MM21->trigger();  // applied unchanged: the 0 byte survives the editor line
+    // Typed and taken back: applied unchanged, the 0 byte survives the editor line.
+    QTest::keyClicks(form1.Edit1, "x");
+    QTest::keyClick(form1.Edit1, Qt::Key_Backspace);
+    ASSERT_TRUE(form1.MM21->isEnabled());
+    form1.MM21->trigger();
     form1.Edit3->setText(QString::fromUtf8("drei é"));
     form1.MM24->trigger();
     form1.MM12->trigger();
@@ -172,8 +175,9 @@ TEST_F(CommandsTest, RoundTripsOfAllThreeKindsAreByteExact) {
         EXPECT_EQ(form1.Edit1->text(), "Alpha");
         EXPECT_EQ(form1.Edit1->maxLength(), 32);
         Type(form1.Edit1, Qt::Key_Down);
-        form1.Edit1->setText(QString(40, QLatin1Char('x')));
-        form1.MM21->setEnabled(true);
+        // Typed as a user would: the line takes 32 of the 40.
+        form1.Edit1->selectAll();
+        QTest::keyClicks(form1.Edit1, QString(40, QLatin1Char('x')));
         form1.MM21->trigger();
         form1.MM12->trigger();
         std::string expected = original;
@@ -186,8 +190,8 @@ TEST_F(CommandsTest, TheSaveQuestionOfOpen) {
     const std::string first = WriteFile("textdb_en.def", threeEntries);
     const std::string second = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}}));
     auto modify = [&] {
-        form1.Edit1->setText("edited");
-        form1.MM21->setEnabled(true);
+        form1.Edit1->selectAll();
+        QTest::keyClicks(form1.Edit1, "edited");
         form1.MM21->trigger();
     };
     Open(first);
