@@ -241,8 +241,8 @@ TEST_F(CommandsTest, TheSaveQuestionOfClosing) {
     EXPECT_TRUE(dialogs.messages.empty());
 
     form1.show();
-    form1.Edit1->setText("typed but not applied");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "typed but not applied");
     form1.MM21->trigger();
     dialogs.answers = {MessageAnswer::Cancel};
     EXPECT_FALSE(form1.close());
@@ -307,12 +307,12 @@ TEST_F(CommandsTest, ResetReadsTheSavedFileToItsNewEnd) {
     Open(path);
     QWidget* focusBefore = nullptr;
     form1.Session.MoveTo(3);
-    form1.Edit1->setText("a much longer last text than before");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "a much longer last text than before");
     form1.MM21->trigger();
     form1.MM12->trigger();
-    form1.Edit1->setText("unsaved");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "unsaved");
     form1.MM21->trigger();
     form1.Edit3->setFocus();
     focusBefore = Focused();

@@ -160,8 +160,8 @@ TEST_F(DesktopTest, SaveAsWritesANewFileWholeAndOpensIt) {
     const std::string original = TextDbBytes({{1, "one"}, {2, "two"}});
     const std::string english = WriteFile("textdb_en.def", original);
     Open(english);
-    form1.Edit1->setText("jeden");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "jeden");
     form1.MM21->trigger();
     const std::string polish = dir.File("textdb_pl.def");
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(polish), 0});
@@ -196,8 +196,8 @@ TEST_F(DesktopTest, AFileThatCannotBeWrittenOpensForViewing) {
     ASSERT_TRUE(form1.Doc.IsLoaded());
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(form1.GroupBox1->title().endsWith(" (read-only)"));
-    form1.Edit1->setText("changed");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "changed");
     form1.MM21->trigger();
     dialogs.answers = {MessageAnswer::No};
     form1.MM12->trigger();  // asked first; No leaves everything as it is
@@ -243,8 +243,8 @@ class SavingAmongOthersTest : public EditorTest {};
 TEST_F(SavingAmongOthersTest, AnotherProgramsChangeIsNotReplacedWithoutAsking) {
     const std::string path = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}, {2, "zwei"}}));
     Open(path);
-    form1.Edit1->setText("mine");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "mine");
     form1.MM21->trigger();
     QThread::msleep(10);
     const std::string theirs = TextDbBytes({{1, "theirs"}});

@@ -75,8 +75,8 @@ TEST_F(HistoryTest, ResetAllChangesCanBeUndone) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
     form1.Session.MoveTo(3);
-    form1.Edit1->setText("changed");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "changed");
     form1.Button1->click();
     form1.MM22->trigger();
     EXPECT_EQ(Cell(3), "thirty");

@@ -75,8 +75,8 @@ TEST_F(TranslationWindowTest, TheReferenceBesideEveryEntry) {
     form1.RadioGroup1Items->button(kEnglish)->click();
 
     // An edit that fixes the warning updates the counts; the reference is never written.
-    form1.Edit1->setText("%d aut");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "%d aut");
     form1.MM21->trigger();
     EXPECT_EQ(form1.LabelStatusCounts->text(), "6 entries: 3 untranslated, 0 with warnings, 1 not in the reference");
     EXPECT_EQ(form1.LabelRowInfo->text(), "");
@@ -119,8 +119,8 @@ TEST_F(TranslationWindowTest, NextUntranslatedWrapsAndTheFilterKeepsTheRealRows)
     EXPECT_EQ(Row(), 5);
     QTest::keyClick(form1.Edit1, Qt::Key_Up);  // moves among the shown rows
     EXPECT_EQ(Row(), 1);
-    form1.Edit1->setText("Start!");
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClicks(form1.Edit1, "Start!");
     QTest::keyClick(form1.Edit1, Qt::Key_Return);  // applies to the real row, moves on to the next shown
     EXPECT_EQ(form1.Doc.Table().Cell(2, 1), "Start!");
     EXPECT_EQ(Row(), 5);
