@@ -155,9 +155,8 @@ TEST_F(CommandsTest, RoundTripsOfAllThreeKindsAreByteExact) {
                                                                      {EndMarkerId, "ENDE"}}));
     Open(text);
     form1.Session.MoveTo(2);
-    // Typed and taken back: applied unchanged, the 0 byte survives the editor line.
-    QTest::keyClicks(form1.Edit1, "x");
-    QTest::keyClick(form1.Edit1, Qt::Key_Backspace);
+    // Applied unchanged: the 0 byte survives the editor line.
+    TypeAndTakeBack();
     ASSERT_TRUE(form1.MM21->isEnabled());
     form1.MM21->trigger();
     form1.Edit3->setText(QString::fromUtf8("drei é"));
@@ -259,7 +258,7 @@ TEST_F(CommandsTest, TheSaveQuestionOfClosing) {
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{10, "typed but not applied"}, {20, "twenty"}, {30, "thirty"}}));
 
     form1.show();
-    form1.MM21->setEnabled(true);
+    TypeAndTakeBack();
     form1.MM21->trigger();
     dialogs.answers = {MessageAnswer::No};
     EXPECT_TRUE(form1.close());
@@ -327,7 +326,7 @@ TEST_F(CommandsTest, ResetReadsTheSavedFileToItsNewEnd) {
 TEST_F(CommandsTest, AFailedResetNeverLeavesAPartialTable) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
-    form1.MM21->setEnabled(true);
+    TypeAndTakeBack();
     form1.MM21->trigger();
     WriteBytes(path, threeEntries.substr(0, 30));  // damaged behind the editor's back
     ASSERT_TRUE(form1.MM22->isEnabled());
@@ -373,8 +372,8 @@ TEST_F(CommandsTest, KeysOfTheEditorLine) {
     Type(form1.Edit1, Qt::Key_Down);  // last row: nothing
     EXPECT_EQ(Row(), 3);
 
-    form1.Edit1->clear();
-    form1.MM21->setEnabled(true);
+    form1.Edit1->selectAll();
+    QTest::keyClick(form1.Edit1, Qt::Key_Backspace);
     form1.Button1->click();  // an empty line is applied as one space
     EXPECT_EQ(Cell(2, 3), " ");
     EXPECT_EQ(form1.Edit1->text(), " ");
@@ -425,7 +424,7 @@ TEST_F(CommandsTest, AddStringKeepsTheEndMarkerLast) {
         SCOPED_TRACE(c.name);
         Open(WriteFile("textdb_en.def", TextDbBytes(c.entries)));
         dialogs.answers = {MessageAnswer::No};
-        form1.Button4->setEnabled(true);
+        ASSERT_TRUE(form1.Button4->isEnabled());
         form1.Button4->click();  // empty add line: only the focus
         EXPECT_EQ(form1.Doc.Table().RowCount(), static_cast<int>(c.entries.size()) + 1);
         EXPECT_EQ(Focused(), form1.Edit3);
@@ -478,7 +477,7 @@ TEST_F(CommandsTest, DeleteStringRenumbersAndMovesToTheFollowingEntry) {
 
 TEST_F(CommandsTest, TheEditorLineGivesBackBytesItCannotShow) {
     Open(WriteFile("textdb_en.def", TextDbBytes({{1, std::string("a\0b\x01\x7F\x81", 6)}, {2, "x"}})));
-    form1.MM21->setEnabled(true);
+    TypeAndTakeBack();
     form1.MM21->trigger();
     EXPECT_EQ(Cell(2, 1), std::string("a\0b\x01\x7F\x81", 6));
     QTest::keyClicks(form1.Edit1, "c");

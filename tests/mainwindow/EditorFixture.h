@@ -74,6 +74,12 @@ protected:
         dialogs.chosenFiles.push_back(QString::fromStdString(path));
         form1.MM11->trigger();
     }
+    // A key typed into the editor line and taken back: the line holds the row's text as
+    // before, and Apply is available as after any edit.
+    void TypeAndTakeBack() {
+        QTest::keyClicks(form1.Edit1, "x");
+        QTest::keyClick(form1.Edit1, Qt::Key_Backspace);
+    }
     std::string WriteFile(const std::string& name, const std::string& bytes) {
         const std::string path = dir.File(name);
         WriteBytes(path, bytes);

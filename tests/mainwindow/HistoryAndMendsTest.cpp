@@ -110,7 +110,7 @@ TEST_F(HistoryTest, CommandsThatChangeTheCurrentRowRefreshTheEditorLine) {
     form1.MMUndo->trigger();
     EXPECT_EQ(form1.Edit1->text(), "ten");
     // Enter after the undo applies what the row holds now, not an older text.
-    form1.MM21->setEnabled(true);
+    TypeAndTakeBack();
     QTest::keyClick(form1.Edit1, Qt::Key_Return);
     EXPECT_EQ(Cell(1), "ten");
 }
