@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -79,6 +80,14 @@ protected:
     void TypeAndTakeBack() {
         QTest::keyClicks(form1.Edit1, "x");
         QTest::keyClick(form1.Edit1, Qt::Key_Backspace);
+    }
+    // Text beyond ASCII over the editor line's whole text, as a keyboard layout or an input
+    // method gives it (QTest types ASCII only).
+    void TypeOverEditorLine(const QString& text) {
+        form1.Edit1->selectAll();
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QApplication::sendEvent(form1.Edit1, &typed);
     }
     std::string WriteFile(const std::string& name, const std::string& bytes) {
         const std::string path = dir.File(name);

@@ -170,8 +170,7 @@ TEST_F(HistoryTest, TextsTheCodePageCannotHoldAreRefused) {
         "The text contains characters that cannot be stored in windows-1252: \"ż\" (U+017C), \"ł\" (U+0142), "
         "\"ć\" (U+0107). Nothing was changed.");
 
-    form1.Edit1->setText(polish);
-    form1.MM21->setEnabled(true);
+    TypeOverEditorLine(polish);
     QTest::keyClick(form1.Edit1, Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, expected);

@@ -187,8 +187,7 @@ TEST_F(TranslationWindowTest, AnotherCodePageShowsOtherCharactersForTheSameBytes
     EXPECT_EQ(form1.Doc.CodePageNumber(), 1250);
 
     // Polish text can be stored now, and the other bytes stay as they were.
-    form1.Edit1->setText(QString::fromUtf8("Wyjście ł"));
-    form1.MM21->setEnabled(true);
+    TypeOverEditorLine(QString::fromUtf8("Wyjście ł"));
     form1.MM21->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
     form1.MM12->trigger();
