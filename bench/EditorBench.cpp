@@ -1,6 +1,6 @@
 // The editor window with a text database of a million entries: opening it (load, model
 // reset, first paint), jumping the current row to the far end and back, and scrolling a
-// page, all through the real TForm1 on Qt's offscreen platform.
+// page, all through the real MainWindow on Qt's offscreen platform.
 #include <QApplication>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -9,11 +9,11 @@
 #include <optional>
 
 #include "BenchFiles.h"
-#include "find/Unit2.h"
+#include "findreplace/FindReplaceDialog.h"
 #include "platform/CodePage.h"
 #include "widgets/DialogService.h"
-#include "mainwindow/StringGrid.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/EntryGrid.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vorla::bench {
 namespace {
@@ -34,7 +34,7 @@ public:
 
 struct Editor {
     Editor() : form1(dialogs, codePage), form2(form1) {
-        form1.SetFindDialog(&form2);
+        form1.setFindDialog(&form2);
         form1.show();
         dialogs.file = QString::fromStdString(Path());
     }
@@ -48,38 +48,38 @@ struct Editor {
     }
     FixedAnswers dialogs;
     platform::CodePage codePage{1252};
-    TForm1 form1;
-    TForm2 form2;
+    MainWindow form1;
+    FindReplaceDialog form2;
 };
 
 void BM_OpenMillionEntries(benchmark::State& state) {
     Editor editor;
     for (auto _ : state) {
-        editor.form1.ToolButton1Click();
-        editor.form1.StringGrid1->repaint();
+        editor.ui.choose(editor.ui.openAction());
+        editor.ui.grid()->repaint();
     }
 }
 
 void BM_CurrentRowToTheEndAndBack(benchmark::State& state) {
     Editor editor;
-    editor.form1.ToolButton1Click();
+    editor.ui.choose(editor.ui.openAction());
     for (auto _ : state) {
-        editor.form1.Session.MoveTo(1'000'000);
-        editor.form1.StringGrid1->repaint();
-        editor.form1.Session.MoveTo(1);
-        editor.form1.StringGrid1->repaint();
+        editor.ui.clickRow(1'000'000);
+        editor.ui.grid()->repaint();
+        editor.ui.clickRow(1);
+        editor.ui.grid()->repaint();
     }
 }
 
 void BM_ScrollOnePage(benchmark::State& state) {
     Editor editor;
-    editor.form1.ToolButton1Click();
-    QScrollBar* bar = editor.form1.StringGrid1->verticalScrollBar();
+    editor.ui.choose(editor.ui.openAction());
+    QScrollBar* bar = editor.ui.grid()->verticalScrollBar();
     int position = 0;
     for (auto _ : state) {
         position = (position + bar->pageStep()) % bar->maximum();
         bar->setValue(position);
-        editor.form1.StringGrid1->viewport()->repaint();
+        editor.ui.grid()->viewport()->repaint();
     }
 }
 

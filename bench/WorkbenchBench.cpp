@@ -1,4 +1,4 @@
-// The translator's workbench with a million entries, through the real TForm1 on Qt's
+// The translator's workbench with a million entries, through the real MainWindow on Qt's
 // offscreen platform:
 // - opening a document whose code page and reference the window remembers, against
 //   opening the document, choosing its code page and opening the reference by hand;
@@ -22,12 +22,12 @@
 #include "data/HexConversion.h"
 #include "data/ProgressSink.h"
 #include "document/RowSearch.h"
-#include "find/Unit2.h"
+#include "findreplace/FindReplaceDialog.h"
 #include "platform/BinaryFile.h"
 #include "platform/CodePage.h"
 #include "widgets/DialogService.h"
-#include "mainwindow/StringGrid.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/EntryGrid.h"
+#include "mainwindow/MainWindow.h"
 
 namespace {
 
@@ -97,15 +97,15 @@ public:
 
 struct Window {
     explicit Window(QSettings* settings) : form1(dialogs, codePage), form2(form1) {
-        form1.SetFindDialog(&form2);
-        form1.SetSettings(settings);
+        form1.setFindDialog(&form2);
+        form1.setSettings(settings);
         form1.show();
         QApplication::processEvents();
     }
     FixedAnswers dialogs;
     vorla::platform::CodePage codePage{1252};
-    vorla::TForm1 form1;
-    vorla::TForm2 form2;
+    vorla::MainWindow form1;
+    vorla::FindReplaceDialog form2;
 };
 
 template <typename Work>
@@ -150,9 +150,9 @@ int main(int argc, char** argv) {
         // Once by hand with the settings: the window remembers the file from then on.
         Window window(&settings);
         window.dialogs.file = english;
-        window.form1.OpenFile(polish);
-        window.form1.CodePageClick(1250);
-        window.form1.MMOpenReferenceClick();
+        window.form1.openFile(polish);
+        window.ui.choose(window.ui.codePageItem(1250));
+        window.ui.choose(window.ui.openReferenceAction());
     }
     double byHand = 1e9;
     double remembered = 1e9;
@@ -168,31 +168,31 @@ int main(int argc, char** argv) {
             Window window(nullptr);
             window.dialogs.file = english;
             byHand = std::min(byHand, Milliseconds([&] {
-                                 window.form1.OpenFile(polish);
-                                 window.form1.CodePageClick(1250);
-                                 window.form1.MMOpenReferenceClick();
-                                 window.form1.ReferenceCodePageClick(1252);
-                                 window.form1.StringGrid1->repaint();
+                                 window.form1.openFile(polish);
+                                 window.ui.choose(window.ui.codePageItem(1250));
+                                 window.ui.choose(window.ui.openReferenceAction());
+                                 window.ui.choose(window.ui.referenceCodePageItem(1252));
+                                 window.ui.grid()->repaint();
                              }));
         }
         Window window(&settings);
         remembered = std::min(remembered, Milliseconds([&] {
-                                  window.form1.OpenFile(polish);
-                                  window.form1.StringGrid1->repaint();
+                                  window.form1.openFile(polish);
+                                  window.ui.grid()->repaint();
                               }));
-        if (window.form1.Doc.Reference() == nullptr || window.form1.Doc.CodePageNumber() != 1250) {
+        if (window.form1.document().Reference() == nullptr || window.form1.document().CodePageNumber() != 1250) {
             std::fputs("the reference and code page were not remembered\n", stderr);
             return 1;
         }
-        window.form1.MMSearchBarClick();
+        window.ui.choose(window.ui.searchBarAction());
         for (std::size_t key = 0; key < keys.size(); ++key) {
             const double processorBefore = ThreadMilliseconds();
             keystroke[key] = std::min(keystroke[key], Milliseconds([&] {
-                                          window.form1.EditSearch->setText(keys[key]);
-                                          window.form1.StringGrid1->repaint();
+                                          window.ui.searchLine()->setText(keys[key]);
+                                          window.ui.grid()->repaint();
                                       }));
             keystrokeProcessor[key] = std::min(keystrokeProcessor[key], ThreadMilliseconds() - processorBefore);
-            shown[key] = window.form1.StringGrid1->Model()->rowCount();
+            shown[key] = window.ui.grid()->Model()->rowCount();
         }
     }
 

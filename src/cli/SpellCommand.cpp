@@ -6,8 +6,8 @@
 #include "data/TableLayout.h"
 #include "document/Document.h"
 #include "memory/MemoryFill.h"
-#include "memory/SpellChecker.h"
-#include "memory/Spelling.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/Spelling.h"
 #include "memory/UserData.h"
 #include "platform/CodePage.h"
 
@@ -19,14 +19,14 @@ int RunSpell(const MemoryOptions& options, std::ostream& out, std::ostream& err)
     const std::string language = !options.language.empty()
                                      ? options.language
                                      : memory::LanguageOfFile(document.CurrentFileName(), document.CurrentKind());
-    const std::optional<memory::DictionaryFiles> dictionary =
-        memory::FindDictionary(language, memory::DictionaryFolders(options.dictionaryFolder));
+    const std::optional<spelling::DictionaryFiles> dictionary =
+        spelling::FindDictionary(language, spelling::DictionaryFolders(options.dictionaryFolder));
     if (!dictionary) {
-        err << memory::DescribeMissingDictionary(language) << '\n';
+        err << spelling::DescribeMissingDictionary(language) << '\n';
         return kExitNoDictionary;
     }
-    memory::SpellChecker checker(*dictionary,
-                                 memory::PersonalWordListPath(memory::UserDataFolder(), dictionary->language));
+    spelling::SpellChecker checker(*dictionary,
+                                 spelling::PersonalWordListPath(memory::UserDataFolder(), dictionary->language));
     const platform::CodePage codePage(document.CodePageNumber());
     const platform::CodePage referenceCodePage(options.referenceCodePage);
     const EntryTable& table = document.Table();
@@ -34,7 +34,7 @@ int RunSpell(const MemoryOptions& options, std::ostream& out, std::ostream& err)
     for (int row = 1; row < table.RowCount(); ++row) {
         const QString text = codePage.Decode(table.Cell(kTextColumn, row));
         const QString reference = referenceCodePage.Decode(document.ReferenceText(row));
-        const std::vector<memory::WordRange> words = memory::MisspelledWords(checker, text, reference);
+        const std::vector<spelling::WordRange> words = spelling::MisspelledWords(checker, text, reference);
         if (words.empty()) continue;
         ++flagged;
         out << row << '\t' << table.Cell(kIdColumn, row) << '\t';

@@ -1,4 +1,4 @@
-// TForm1's Export and Import: the open document to and from the files translation tools
+// MainWindow's Export and Import: the open document to and from the files translation tools
 // read (PO, XLIFF, CSV), through the same export and import flows as vorla-strings.
 #include <QAction>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/PathNames.h"
 #include "widgets/DialogService.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vorla {
 
@@ -79,41 +79,41 @@ QString RefusalLine(const ImportRefusal& refusal, const LanguageTexts& texts) {
 
 }  // namespace
 
-void TForm1::MMExportClick() {
-    const LanguageTexts& texts = LanguageTextsShown();
+void MainWindow::exportFile() {
+    const LanguageTexts& texts = languageTextsShown();
     // Beside the document, under its name with the first file type's extension (textdb_pl.po).
-    const QString suggested = QFileInfo(CurrentFileNameText()).completeBaseName() + QLatin1Char('.') +
+    const QString suggested = QFileInfo(currentFileNameText()).completeBaseName() + QLatin1Char('.') +
                               QString::fromLatin1(kExportTypes[0].extension);
     const std::optional<ChosenExchangeFile> chosen = dialogs_.ChooseExchangeFile(
-        this, {WithoutMnemonic(texts.menuExport), Filters(texts, true), true, DialogFolder(), suggested});
+        this, {WithoutMnemonic(texts.menuExport), Filters(texts, true), true, dialogFolder(), suggested});
     if (!chosen) return;
     const FileType type = kExportTypes[std::clamp(chosen->filterIndex, 0, 3)];
     // A name typed without an extension gets the file type's.
     std::string path = platform::LocalPath(chosen->path);
     if (!HasExchangeExtension(path)) path += std::string(".") + type.extension;
     try {
-        ExportDocument(Doc, *codePage_, *referenceCodePage_, ChooseExchangeFormat(path, std::nullopt, type.format), {},
+        ExportDocument(document_, *codePage_, *referenceCodePage_, ChooseExchangeFormat(path, std::nullopt, type.format), {},
                        path);
     } catch (const std::exception& error) {
         dialogs_.ShowMessage(this, texts.exportFailedText.arg(platform::SystemText(error.what())),
-                             UiTexts.SaveErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+                             texts_.SaveErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     }
 }
 
-void TForm1::MMImportClick() {
-    const LanguageTexts& texts = LanguageTextsShown();
+void MainWindow::importFile() {
+    const LanguageTexts& texts = languageTextsShown();
     const std::optional<ChosenExchangeFile> chosen =
-        dialogs_.ChooseExchangeFile(this, {WithoutMnemonic(texts.menuImport), Filters(texts, false), false, DialogFolder(), QString()});
+        dialogs_.ChooseExchangeFile(this, {WithoutMnemonic(texts.menuImport), Filters(texts, false), false, dialogFolder(), QString()});
     if (!chosen) return;
     const FileType type = kImportTypes[std::clamp(chosen->filterIndex, 0, 2)];
     const QString name = FileNamePartOf(chosen->path);
     const std::string path = platform::LocalPath(chosen->path);
     const QLocale numbers(texts.numberLocale);
     auto refuse = [&](const QString& text) {
-        dialogs_.ShowMessage(this, text, UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+        dialogs_.ShowMessage(this, text, texts_.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     };
     PreparedImport prepared =
-        PrepareImport(Doc, *codePage_, {path, ChooseExchangeFormat(path, std::nullopt, type.format), false});
+        PrepareImport(document_, *codePage_, {path, ChooseExchangeFormat(path, std::nullopt, type.format), false});
     switch (prepared.result) {
         case PreparedImport::Result::Ready: break;
         case PreparedImport::Result::CannotRead:
@@ -130,20 +130,20 @@ void TForm1::MMImportClick() {
             const QString shown = FirstLines(lines, kLinesInBox, texts.moreLines, numbers);
             const QString text = unencodable ? texts.importUnencodableText.arg(codePage_->Name(), shown)
                                              : texts.importRefusedText.arg(shown);
-            return dialogs_.ShowDetails(this, text, lines.join(QLatin1Char('\n')), UiTexts.LoadErrorCaption,
+            return dialogs_.ShowDetails(this, text, lines.join(QLatin1Char('\n')), texts_.LoadErrorCaption,
                                         MessageIcon::Error);
         }
     }
     // Typed text is a step of its own before the import's.
-    if (ShowRefusal(Session.ApplyTyped())) return;
+    if (showRefusal(session_.ApplyTyped())) return;
     // One step of the history; the file is untouched until Save.
-    ApplyImport(Doc, prepared);
-    Session.DocumentChanged();
+    ApplyImport(document_, prepared);
+    session_.DocumentChanged();
     // The translations brought in go into the memory too (the document keeps them anyway).
-    if (Doc.Reference() != nullptr) {
-        const memory::UnitLanguages languages = memory::LanguagesOf(Doc);
+    if (document_.Reference() != nullptr) {
+        const memory::UnitLanguages languages = memory::LanguagesOf(document_);
         if (!languages.source.empty() && !languages.target.empty()) {
-            FillMemory(memory::UnitsOfImport(Doc, prepared.changes, prepared.additions, languages,
+            fillMemory(memory::UnitsOfImport(document_, prepared.changes, prepared.additions, languages,
                                              memory::CurrentUnitTime()));
         }
     }

@@ -8,7 +8,7 @@
 
 namespace vorla {
 
-// How StringGrid1 lays out the columns of a file kind: the widths of the number, ID and
+// How the entry grid lays out the columns of a file kind: the widths of the number, ID and
 // text columns for a grid of a given outer width, the reference column's while one is
 // open, and the ID column's header.
 struct GridColumns {

@@ -1,4 +1,4 @@
-// TForm1's language routine: applies the German or English texts to both windows.
+// MainWindow's language routine: applies the German or English texts to both windows.
 #include <QAction>
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -11,18 +11,18 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "find/Unit2.h"
+#include "findreplace/FindReplaceDialog.h"
 #include "data/TableLayout.h"
 #include "widgets/ApplicationTitle.h"
 #include "widgets/Fonts.h"
 #include "mainwindow/EntryTableModel.h"
-#include "mainwindow/StringGrid.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/EntryGrid.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vorla {
 
-void TForm1::RadioGroup1Click() {
-    const int index = RadioGroup1ItemIndex();
+void MainWindow::applyLanguage() {
+    const int index = languageIndex();
     if (index != kGerman && index != kEnglish) return;
     const LanguageTexts& texts = TextsOf(static_cast<LanguageIndex>(index));
 
@@ -38,91 +38,91 @@ void TForm1::RadioGroup1Click() {
     }
 
     // 1. The program name, before the About text is composed from it.
-    UiTexts.ProgramName = texts.programName;
-    const QString caption = UiTexts.ProgramName + QLatin1Char(' ') + UiTexts.ProgramVersion;
+    texts_.ProgramName = texts.programName;
+    const QString caption = texts_.ProgramName + QLatin1Char(' ') + texts_.ProgramVersion;
     setWindowTitle(caption);
     SetApplicationTitle(caption);
 
     // 2. Menu items, tool button hints, the dialog's caption and mode buttons, the open
     //    dialog's title.
-    MM1->setTitle(texts.menuFile);
-    MM11->setText(texts.menuOpen);
-    MM12->setText(texts.menuSave);
-    MM14->setText(texts.menuExit);
-    MM2->setTitle(texts.menuEdit);
-    MM23->setText(texts.menuFindReplace);
-    MM24->setText(texts.menuAddString);
-    MM25->setText(texts.menuDeleteString);
-    MM21->setText(texts.menuApply);
-    MM22->setText(texts.menuResetAll);
-    MMUndo->setText(texts.menuUndo);
-    MMRedo->setText(texts.menuRedo);
-    MMOpenReference->setText(texts.menuOpenReference);
-    MMCloseReference->setText(texts.menuCloseReference);
-    MMSaveAs->setText(texts.menuSaveAs);
-    MMRecent->setTitle(texts.menuRecent);
-    MMFindNext->setText(texts.menuFindNext);
-    MMFindPrevious->setText(texts.menuFindPrevious);
-    MMExport->setText(texts.menuExport);
-    MMImport->setText(texts.menuImport);
-    MMNextUntranslated->setText(texts.menuNextUntranslated);
-    MMCopyReference->setText(texts.menuCopyReference);
-    MMAddMissing->setText(texts.menuAddMissing);
-    MMSearchBar->setText(texts.menuSearchBar);
-    EditSearch->setPlaceholderText(texts.searchPlaceholder);
-    MMFilterAll->setText(texts.filterAll);
-    MMFilterUntranslated->setText(texts.filterUntranslated);
-    MMFilterWarnings->setText(texts.filterWarnings);
-    MMCodePage->setTitle(texts.menuCodePage);
-    MMReferenceCodePage->setTitle(texts.menuReferenceCodePage);
-    MM3->setTitle(texts.menuHelp);
-    MM31->setText(texts.menuAbout);
+    fileMenu_->setTitle(texts.menuFile);
+    openAction_->setText(texts.menuOpen);
+    saveAction_->setText(texts.menuSave);
+    exitAction_->setText(texts.menuExit);
+    editMenu_->setTitle(texts.menuEdit);
+    findReplaceAction_->setText(texts.menuFindReplace);
+    addEntryAction_->setText(texts.menuAddString);
+    deleteEntryAction_->setText(texts.menuDeleteString);
+    applyAction_->setText(texts.menuApply);
+    resetAction_->setText(texts.menuResetAll);
+    undoAction_->setText(texts.menuUndo);
+    redoAction_->setText(texts.menuRedo);
+    openReferenceAction_->setText(texts.menuOpenReference);
+    closeReferenceAction_->setText(texts.menuCloseReference);
+    saveAsAction_->setText(texts.menuSaveAs);
+    recentMenu_->setTitle(texts.menuRecent);
+    findNextAction_->setText(texts.menuFindNext);
+    findPreviousAction_->setText(texts.menuFindPrevious);
+    exportAction_->setText(texts.menuExport);
+    importAction_->setText(texts.menuImport);
+    nextUntranslatedAction_->setText(texts.menuNextUntranslated);
+    copyReferenceAction_->setText(texts.menuCopyReference);
+    addMissingAction_->setText(texts.menuAddMissing);
+    searchBarAction_->setText(texts.menuSearchBar);
+    searchLine_->setPlaceholderText(texts.searchPlaceholder);
+    filterAllAction_->setText(texts.filterAll);
+    filterUntranslatedAction_->setText(texts.filterUntranslated);
+    filterWarningsAction_->setText(texts.filterWarnings);
+    codePageMenu_->setTitle(texts.menuCodePage);
+    referenceCodePageMenu_->setTitle(texts.menuReferenceCodePage);
+    helpMenu_->setTitle(texts.menuHelp);
+    aboutAction_->setText(texts.menuAbout);
     // The tool buttons share the menu's actions: their hints are the actions' tool tips.
-    MM11->setToolTip(texts.hintOpen);
-    MM12->setToolTip(texts.hintSave);
-    MM23->setToolTip(texts.hintFindReplace);
-    MM31->setToolTip(texts.hintAbout);
-    MM14->setToolTip(texts.hintExit);
+    openAction_->setToolTip(texts.hintOpen);
+    saveAction_->setToolTip(texts.hintSave);
+    findReplaceAction_->setToolTip(texts.hintFindReplace);
+    aboutAction_->setToolTip(texts.hintAbout);
+    exitAction_->setToolTip(texts.hintExit);
     // The find-and-replace dialog applies the texts it shows itself.
-    if (Form2 != nullptr) Form2->ApplyLanguage(texts);
-    OpenDialog1->Title = texts.openDialogTitle;
+    if (findDialog_ != nullptr) findDialog_->applyLanguage(texts);
+    openDialogTexts_->Title = texts.openDialogTitle;
 
     // 3. The number column's header, at once also in a cleared table.
-    UiTexts.ColumnNoHeader = texts.columnNoHeader;
-    StringGrid1->Model()->SetHeaderText(kNumberColumn, UiTexts.ColumnNoHeader);
+    texts_.ColumnNoHeader = texts.columnNoHeader;
+    grid_->Model()->SetHeaderText(kNumberColumn, texts_.ColumnNoHeader);
 
     // 4. The message texts; the two that name files are composed when they are shown.
-    UiTexts.SaveErrorText = texts.saveErrorText;
-    UiTexts.SaveErrorCaption = texts.saveErrorCaption;
-    UiTexts.LoadErrorCaption = texts.loadErrorCaption;
-    UiTexts.AboutText = ComposeAboutText(texts, UiTexts.ProgramName, UiTexts.ProgramVersion);
-    UiTexts.AboutCaption = texts.aboutCaption;
-    UiTexts.SavePromptCaption = texts.savePromptCaption;
+    texts_.SaveErrorText = texts.saveErrorText;
+    texts_.SaveErrorCaption = texts.saveErrorCaption;
+    texts_.LoadErrorCaption = texts.loadErrorCaption;
+    texts_.AboutText = ComposeAboutText(texts, texts_.ProgramName, texts_.ProgramVersion);
+    texts_.AboutCaption = texts.aboutCaption;
+    texts_.SavePromptCaption = texts.savePromptCaption;
 
     // 5. The other captions; the table group shows the open file's path while one is open.
-    RadioGroup1->setTitle(texts.languageCaption);
-    if (Doc.CurrentFileName().empty()) GroupBox1->setTitle(texts.fileGroupCaption);
-    Button1->setText(texts.applyButton);
-    Button2->setText(texts.resetAllButton);
-    GroupBox3->setTitle(texts.addGroupCaption);
-    Button4->setText(texts.addButton);
-    Button5->setText(texts.deleteButton);
-    OpenDialog1->Filter = texts.openDialogFilter;
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(Button1), static_cast<QAbstractButton*>(Button2),
-                                    static_cast<QAbstractButton*>(Button4), static_cast<QAbstractButton*>(Button5)}) {
+    languageBox_->setTitle(texts.languageCaption);
+    if (document_.CurrentFileName().empty()) tableBox_->setTitle(texts.fileGroupCaption);
+    applyButton_->setText(texts.applyButton);
+    resetButton_->setText(texts.resetAllButton);
+    addBox_->setTitle(texts.addGroupCaption);
+    addButton_->setText(texts.addButton);
+    deleteButton_->setText(texts.deleteButton);
+    openDialogTexts_->Filter = texts.openDialogFilter;
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(applyButton_), static_cast<QAbstractButton*>(resetButton_),
+                                    static_cast<QAbstractButton*>(addButton_), static_cast<QAbstractButton*>(deleteButton_)}) {
         FitCaption(button);
     }
-    ShowFileCaption();
+    showFileCaption();
 
     // Translating against a reference: the grid's status tips, the reference column, the
     // counts and the current row's warnings.
-    StringGrid1->Model()->SetStatusTexts(
+    grid_->Model()->SetStatusTexts(
         {texts.tipUntranslated, texts.tipWarning, texts.tipNotInReference},
         {texts.warningPlaceholders, texts.warningTags, texts.warningBlanks, texts.warningLineBreaks});
-    StringGrid1->Model()->SetHeaderText(EntryTableModel::kReferenceColumn, texts.referenceHeader);
-    ApplyMemoryTexts(texts);
-    ShowStatusCounts();
-    ShowRowInfo();
+    grid_->Model()->SetHeaderText(EntryTableModel::kReferenceColumn, texts.referenceHeader);
+    applyMemoryTexts(texts);
+    showStatusCounts();
+    showRowInfo();
 }
 
 }  // namespace vorla

@@ -1,4 +1,4 @@
-// TForm1's share of the translation memory: the suggestions under the editor line and
+// MainWindow's share of the translation memory: the suggestions under the editor line and
 // their keys, the same entry in the other languages' files, the exact hints of the grid's
 // tool tips, and filling the memory after a save or an import.
 #include <QAction>
@@ -23,8 +23,8 @@
 #include "memory/UserData.h"
 #include "platform/CodePage.h"
 #include "platform/Charset.h"
-#include "mainwindow/StringGrid.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/EntryGrid.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/WindowMemory.h"
 
 namespace vorla {
@@ -45,22 +45,22 @@ QString OriginText(const std::string& origin, const std::string& key) {
 }  // namespace
 
 MemoryPlaces MemoryPlaces::Default() {
-    return {memory::DefaultMemoryPath(), memory::DictionaryFolders(), memory::UserDataFolder()};
+    return {memory::DefaultMemoryPath(), spelling::DictionaryFolders(), memory::UserDataFolder()};
 }
 
-void TForm1::SetMemoryPlaces(const MemoryPlaces& places) {
+void MainWindow::setMemoryPlaces(const MemoryPlaces& places) {
     // The workers of the old places go; the next request makes them anew.
     memory_->worker.reset();
     memory_->spellingWorker.reset();
     memory_->spellingRows.clear();
     memory_->places = places;
-    BuildDictionaryMenu();
-    ChooseSpellingChecker();
+    buildDictionaryMenu();
+    chooseSpellingChecker();
 }
 
-void TForm1::BuildMemoryControls() {
+void MainWindow::buildMemoryControls() {
     auto list = [this](const char* name) {
-        auto* made = new QListWidget(GroupBox1);
+        auto* made = new QListWidget(tableBox_);
         made->setObjectName(QString::fromLatin1(name));
         made->setFocusPolicy(Qt::NoFocus);
         made->setUniformItemSizes(true);
@@ -72,149 +72,149 @@ void TForm1::BuildMemoryControls() {
         made->hide();
         return made;
     };
-    ListSuggestions = list("ListSuggestions");
-    ListOtherLanguages = list("ListOtherLanguages");
-    connect(ListSuggestions, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int index = ListSuggestions->row(item);
-        Guarded([this, index] { InsertSuggestion(index); });
+    suggestionsList_ = list("ListSuggestions");
+    otherLanguagesList_ = list("ListOtherLanguages");
+    connect(suggestionsList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int index = suggestionsList_->row(item);
+        guarded([this, index] { insertSuggestion(index); });
     });
 
-    MMTools = new QMenu(this);
-    MMTools->setObjectName(QStringLiteral("MMTools"));
-    QAction** actions[] = {&MMSuggestion1, &MMSuggestion2, &MMSuggestion3};
+    toolsMenu_ = new QMenu(this);
+    toolsMenu_->setObjectName(QStringLiteral("MMTools"));
+    QAction** actions[] = {&suggestion1Action_, &suggestion2Action_, &suggestion3Action_};
     const Qt::Key keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
     for (int index = 0; index < kSuggestionsShown; ++index) {
         auto* action = new QAction(this);
         action->setObjectName(QStringLiteral("MMSuggestion%1").arg(index + 1));
         action->setShortcut(QKeySequence(Qt::CTRL | keys[index]));
         action->setEnabled(false);
-        connect(action, &QAction::triggered, this, [this, index] { Guarded([this, index] { InsertSuggestion(index); }); });
-        MMTools->addAction(action);
+        connect(action, &QAction::triggered, this, [this, index] { guarded([this, index] { insertSuggestion(index); }); });
+        toolsMenu_->addAction(action);
         *actions[index] = action;
     }
-    MMTools->addSeparator();
-    MMDictionary = MMTools->addMenu(QString());
-    MMDictionary->setObjectName(QStringLiteral("MMDictionary"));
-    DictionaryItems = new QActionGroup(this);
-    MainMenu1->insertMenu(MM3->menuAction(), MMTools);
+    toolsMenu_->addSeparator();
+    dictionaryMenu_ = toolsMenu_->addMenu(QString());
+    dictionaryMenu_->setObjectName(QStringLiteral("MMDictionary"));
+    dictionaryActions_ = new QActionGroup(this);
+    menuBar_->insertMenu(helpMenu_->menuAction(), toolsMenu_);
 
     hintsTimer_ = new QTimer(this);
     hintsTimer_->setSingleShot(true);
     hintsTimer_->setInterval(500);
     connect(hintsTimer_, &QTimer::timeout, this, [this] {
-        Guarded([this] {
+        guarded([this] {
             memory_->hints.clear();
-            memory_->hintsVersion = Doc.Version();
+            memory_->hintsVersion = document_.Version();
             memory_->hintsNextRow = 1;
-            RequestNextHints();
+            requestNextHints();
         });
     });
-    StringGrid1->Model()->SetExtraTip([this](int row) { return MemoryTip(row); });
+    grid_->Model()->SetExtraTip([this](int row) { return memoryTip(row); });
 
     // Unknown words are underlined as the line changes; its context menu offers words.
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Guarded([this] { UnderlineMisspelled(); }); });
-    Edit1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Edit1, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
-        Guarded([this, at] {
-            QMenu* menu = MakeEditorMenu(Edit1->cursorPositionAt(at));
+    connect(editorLine_, &QLineEdit::textChanged, this, [this] { guarded([this] { underlineMisspelled(); }); });
+    editorLine_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editorLine_, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+        guarded([this, at] {
+            QMenu* menu = makeEditorMenu(editorLine_->cursorPositionAt(at));
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(Edit1->mapToGlobal(at));
+            menu->popup(editorLine_->mapToGlobal(at));
         });
     });
 }
 
-void TForm1::ApplyMemoryTexts(const LanguageTexts& texts) {
+void MainWindow::applyMemoryTexts(const LanguageTexts& texts) {
     const MemoryTexts& m = texts.memory;
-    MMTools->setTitle(m.menuTools);
+    toolsMenu_->setTitle(m.menuTools);
     int number = 1;
-    for (QAction* action : {MMSuggestion1, MMSuggestion2, MMSuggestion3}) {
+    for (QAction* action : {suggestion1Action_, suggestion2Action_, suggestion3Action_}) {
         action->setText(m.insertSuggestion.arg(number++));
     }
-    MMDictionary->setTitle(m.menuDictionary);
-    MMFilterSpelling->setText(m.filterSpelling);
-    BuildDictionaryMenu();
+    dictionaryMenu_->setTitle(m.menuDictionary);
+    filterSpellingAction_->setText(m.filterSpelling);
+    buildDictionaryMenu();
     // The lists say what they hold while they are empty.
-    ShowSuggestions(memory_->suggestionId, memory_->suggestions);
-    ShowOtherLanguages();
-    ChooseSpellingChecker();
+    showSuggestions(memory_->suggestionId, memory_->suggestions);
+    showOtherLanguages();
+    chooseSpellingChecker();
 }
 
-void TForm1::LayOutMemoryLists(int top, int width, int height) {
-    ListSuggestions->setVisible(height > 0);
-    ListOtherLanguages->setVisible(height > 0);
+void MainWindow::layOutMemoryLists(int top, int width, int height) {
+    suggestionsList_->setVisible(height > 0);
+    otherLanguagesList_->setVisible(height > 0);
     if (height == 0) return;
     // The suggestions take the larger part; the other languages the rest.
     const int suggestionsWidth = width * 3 / 5;
-    ListSuggestions->setGeometry(Edit1->x(), top, suggestionsWidth, height - 3);
-    ListOtherLanguages->setGeometry(Edit1->x() + suggestionsWidth + 4, top, width - suggestionsWidth - 4, height - 3);
+    suggestionsList_->setGeometry(editorLine_->x(), top, suggestionsWidth, height - 3);
+    otherLanguagesList_->setGeometry(editorLine_->x() + suggestionsWidth + 4, top, width - suggestionsWidth - 4, height - 3);
 }
 
-memory::MemoryWorker& TForm1::MemoryWorkerOf() {
+memory::MemoryWorker& MainWindow::memoryWorker() {
     if (!memory_->worker) {
         memory_->worker = std::make_unique<memory::MemoryWorker>(memory_->places.memoryPath);
         memory::MemoryWorker* worker = memory_->worker.get();
         connect(worker, &memory::MemoryWorker::SuggestionsReady, this,
                 [this](quint64 id, const std::vector<memory::Suggestion>& suggestions) {
-                    Guarded([&] { ShowSuggestions(id, suggestions); });
+                    guarded([&] { showSuggestions(id, suggestions); });
                 });
         connect(worker, &memory::MemoryWorker::ExactHintsReady, this,
-                [this](quint64 id, const std::vector<memory::ExactHint>& hints) { Guarded([&] { HintsReady(id, hints); }); });
+                [this](quint64 id, const std::vector<memory::ExactHint>& hints) { guarded([&] { hintsReady(id, hints); }); });
         connect(worker, &memory::MemoryWorker::UnitsAdded, this, [this](quint64, qint64 added, qint64) {
-            Guarded([this, added] {
+            guarded([this, added] {
                 ++memory_->fills;
                 if (added > 0) {
-                    const MemoryTexts& texts = LanguageTextsShown().memory;
-                    StatusBar1->showMessage(added == 1 ? texts.memoryFilledOne
+                    const MemoryTexts& texts = languageTextsShown().memory;
+                    statusBar_->showMessage(added == 1 ? texts.memoryFilledOne
                                                        : texts.memoryFilled.arg(
-                                                             QLocale(LanguageTextsShown().numberLocale).toString(added)),
+                                                             QLocale(languageTextsShown().numberLocale).toString(added)),
                                             kStatusMessageMilliseconds);
                 }
                 // What was stored is offered at once, and hinted.
-                FollowCurrentEntry();
+                followCurrentEntry();
                 hintsTimer_->start();
             });
         });
         connect(worker, &memory::MemoryWorker::Failed, this,
                 [this](quint64 id, memory::MemoryError::Kind kind, const QString& message) {
-                    Guarded([&] { MemoryFailed(id, static_cast<int>(kind), message); });
+                    guarded([&] { memoryFailed(id, static_cast<int>(kind), message); });
                 });
     }
     return *memory_->worker;
 }
 
-void TForm1::FollowCurrentEntry() {
-    const int row = Session.CurrentRow();
-    const bool reference = Doc.IsLoaded() && Doc.Reference() != nullptr;
+void MainWindow::followCurrentEntry() {
+    const int row = session_.CurrentRow();
+    const bool reference = document_.IsLoaded() && document_.Reference() != nullptr;
     if (memory_->listsWanted != reference) {
         memory_->listsWanted = reference;
-        if (reference) GrowForTheWork();
-        FormResize();
+        if (reference) growForTheWork();
+        layOutForSize();
     }
-    if (Doc.Version() != memory_->hintsVersion && reference) hintsTimer_->start();
+    if (document_.Version() != memory_->hintsVersion && reference) hintsTimer_->start();
     if (!reference) {
         memory_->hints.clear();
         memory_->hintsNextRow = 0;
     }
-    if (row != memory_->suggestionRow || Doc.Version() != memory_->suggestionVersion ||
+    if (row != memory_->suggestionRow || document_.Version() != memory_->suggestionVersion ||
         memory_->fills != memory_->suggestionFills) {
         memory_->suggestionRow = row;
-        memory_->suggestionVersion = Doc.Version();
+        memory_->suggestionVersion = document_.Version();
         memory_->suggestionFills = memory_->fills;
-        RequestSuggestions();
-        ShowOtherLanguages();
+        requestSuggestions();
+        showOtherLanguages();
     }
-    CheckSpellingRows();
+    checkSpellingRows();
 }
 
-void TForm1::RequestSuggestions() {
-    const int row = Session.CurrentRow();
-    const std::string_view source = Doc.IsLoaded() && Doc.Reference() != nullptr && row >= 1
-                                        ? Doc.ReferenceText(row) : std::string_view();
-    const memory::UnitLanguages languages = Doc.IsLoaded() ? memory::LanguagesOf(Doc) : memory::UnitLanguages{};
+void MainWindow::requestSuggestions() {
+    const int row = session_.CurrentRow();
+    const std::string_view source = document_.IsLoaded() && document_.Reference() != nullptr && row >= 1
+                                        ? document_.ReferenceText(row) : std::string_view();
+    const memory::UnitLanguages languages = document_.IsLoaded() ? memory::LanguagesOf(document_) : memory::UnitLanguages{};
     // A new id even when nothing is asked: an answer on its way is stale now.
     memory_->suggestionId = ++memory_->lastId;
     if (source.empty() || languages.source.empty() || languages.target.empty()) {
-        ShowSuggestions(memory_->suggestionId, {});
+        showSuggestions(memory_->suggestionId, {});
         return;
     }
     memory::SuggestionQuery query;
@@ -224,15 +224,15 @@ void TForm1::RequestSuggestions() {
     query.source = referenceCodePage_->Decode(source);
     query.codePageNumber = codePage_->Number();
     query.count = kSuggestionsShown;
-    MemoryWorkerOf().RequestSuggestions(query);
+    memoryWorker().RequestSuggestions(query);
 }
 
-void TForm1::ShowSuggestions(quint64 requestId, const std::vector<memory::Suggestion>& suggestions) {
+void MainWindow::showSuggestions(quint64 requestId, const std::vector<memory::Suggestion>& suggestions) {
     if (requestId != memory_->suggestionId) return;
     if (&suggestions != &memory_->suggestions) memory_->suggestions = suggestions;
-    const MemoryTexts& texts = LanguageTextsShown().memory;
-    ListSuggestions->clear();
-    QAction* actions[] = {MMSuggestion1, MMSuggestion2, MMSuggestion3};
+    const MemoryTexts& texts = languageTextsShown().memory;
+    suggestionsList_->clear();
+    QAction* actions[] = {suggestion1Action_, suggestion2Action_, suggestion3Action_};
     for (int index = 0; index < kSuggestionsShown; ++index) {
         const bool there = static_cast<std::size_t>(index) < memory_->suggestions.size();
         actions[index]->setEnabled(there && memory_->suggestions[static_cast<std::size_t>(index)].targetBytes.has_value());
@@ -242,8 +242,8 @@ void TForm1::ShowSuggestions(quint64 requestId, const std::vector<memory::Sugges
         text.replace(QLatin1Char('\n'), QChar(0x21B5));
         text.remove(QLatin1Char('\r'));
         text += QStringLiteral("  \u2014 ") + OriginText(suggestion.origin, suggestion.originKey);
-        auto* item = new QListWidgetItem(ListSuggestions);
-        const QString when = QLocale(LanguageTextsShown().numberLocale)
+        auto* item = new QListWidgetItem(suggestionsList_);
+        const QString when = QLocale(languageTextsShown().numberLocale)
                                  .toString(QDateTime::fromSecsSinceEpoch(suggestion.time).date(), QLocale::ShortFormat);
         QString tip = texts.suggestionTip.arg(suggestion.source, platform::TextOfUtf8(suggestion.origin), when);
         if (!suggestion.targetBytes) {
@@ -256,55 +256,55 @@ void TForm1::ShowSuggestions(quint64 requestId, const std::vector<memory::Sugges
         item->setToolTip(tip);
     }
     if (memory_->suggestions.empty()) {
-        auto* item = new QListWidgetItem(texts.noSuggestions, ListSuggestions);
+        auto* item = new QListWidgetItem(texts.noSuggestions, suggestionsList_);
         item->setFlags(Qt::NoItemFlags);
     }
 }
 
-void TForm1::InsertSuggestion(int index) {
+void MainWindow::insertSuggestion(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= memory_->suggestions.size()) return;
     const memory::Suggestion& suggestion = memory_->suggestions[static_cast<std::size_t>(index)];
     if (!suggestion.targetBytes) return;
-    if (!Session.PutTyped(suggestion.target.toStdString())) return;
+    if (!session_.PutTyped(suggestion.target.toStdString())) return;
     // As Copy reference text: typing replaces it, Enter applies it and moves on.
-    Edit1->setFocus();
-    Edit1->selectAll();
+    editorLine_->setFocus();
+    editorLine_->selectAll();
 }
 
-void TForm1::ShowOtherLanguages() {
-    const MemoryTexts& texts = LanguageTextsShown().memory;
-    ListOtherLanguages->clear();
-    const int row = Session.CurrentRow();
-    if (!Doc.IsLoaded() || Doc.Reference() == nullptr || row < 1) return;
+void MainWindow::showOtherLanguages() {
+    const MemoryTexts& texts = languageTextsShown().memory;
+    otherLanguagesList_->clear();
+    const int row = session_.CurrentRow();
+    if (!document_.IsLoaded() || document_.Reference() == nullptr || row < 1) return;
     // Found again when the document or the reference is another; read when first asked.
-    const std::string of = Doc.CurrentFileName() + '\n' + Doc.Reference()->path;
+    const std::string of = document_.CurrentFileName() + '\n' + document_.Reference()->path;
     if (!memory_->siblings || memory_->siblingsOf != of) {
-        memory_->siblings = std::make_unique<memory::SiblingTexts>(Doc.CurrentFileName(), Doc.Reference()->path,
-                                                                   Doc.CurrentKind());
+        memory_->siblings = std::make_unique<memory::SiblingTexts>(document_.CurrentFileName(), document_.Reference()->path,
+                                                                   document_.CurrentKind());
         memory_->siblingsOf = of;
     }
-    for (const memory::SiblingText& sibling : memory_->siblings->TextsFor(Doc.Table(), row)) {
+    for (const memory::SiblingText& sibling : memory_->siblings->TextsFor(document_.Table(), row)) {
         QString text = sibling.text;
         text.replace(QLatin1Char('\n'), QChar(0x21B5));
         text.remove(QLatin1Char('\r'));
         auto* item = new QListWidgetItem(platform::TextOfUtf8(sibling.language) + QStringLiteral(":  ") + text,
-                                         ListOtherLanguages);
+                                         otherLanguagesList_);
         item->setToolTip(QFile::decodeName(sibling.path.c_str()));
     }
-    if (ListOtherLanguages->count() == 0) {
-        auto* item = new QListWidgetItem(texts.noOtherLanguages, ListOtherLanguages);
+    if (otherLanguagesList_->count() == 0) {
+        auto* item = new QListWidgetItem(texts.noOtherLanguages, otherLanguagesList_);
         item->setFlags(Qt::NoItemFlags);
     }
 }
 
-void TForm1::MemoryFailed(quint64 requestId, int kind, const QString& message) {
-    if (requestId == memory_->suggestionId) ShowSuggestions(requestId, {});
+void MainWindow::memoryFailed(quint64 requestId, int kind, const QString& message) {
+    if (requestId == memory_->suggestionId) showSuggestions(requestId, {});
     if (requestId == memory_->hintsId) memory_->hintsNextRow = 0;
-    const MemoryTexts& texts = LanguageTextsShown().memory;
+    const MemoryTexts& texts = languageTextsShown().memory;
     const QString path = QFile::decodeName(memory_->places.memoryPath.c_str());
     QString text = message;
     // German composes its own; English is the memory's own message.
-    if (RadioGroup1ItemIndex() == kGerman) {
+    if (languageIndex() == kGerman) {
         switch (static_cast<memory::MemoryError::Kind>(kind)) {
             case memory::MemoryError::Kind::Locked: text = texts.memoryLocked.arg(path); break;
             case memory::MemoryError::Kind::Damaged: text = texts.memoryDamaged.arg(path); break;
@@ -312,59 +312,59 @@ void TForm1::MemoryFailed(quint64 requestId, int kind, const QString& message) {
             case memory::MemoryError::Kind::Unavailable: text = texts.memoryUnavailable.arg(path, message); break;
         }
     }
-    StatusBar1->showMessage(text, kMemoryMessageMilliseconds);
+    statusBar_->showMessage(text, kMemoryMessageMilliseconds);
 }
 
-void TForm1::FillMemoryAfterSave() {
-    if (!Doc.IsLoaded() || Doc.Reference() == nullptr) return;
-    const memory::UnitLanguages languages = memory::LanguagesOf(Doc);
+void MainWindow::fillMemoryAfterSave() {
+    if (!document_.IsLoaded() || document_.Reference() == nullptr) return;
+    const memory::UnitLanguages languages = memory::LanguagesOf(document_);
     // Units without their languages would never be offered.
     if (languages.source.empty() || languages.target.empty()) return;
-    FillMemory(memory::UnitsOfDocument(Doc, languages, memory::CurrentUnitTime()));
+    fillMemory(memory::UnitsOfDocument(document_, languages, memory::CurrentUnitTime()));
 }
 
-void TForm1::FillMemory(std::vector<memory::MemoryUnit> units) {
+void MainWindow::fillMemory(std::vector<memory::MemoryUnit> units) {
     if (units.empty()) return;
-    MemoryWorkerOf().RequestAdd(++memory_->lastId, std::move(units));
+    memoryWorker().RequestAdd(++memory_->lastId, std::move(units));
 }
 
-void TForm1::RequestNextHints() {
+void MainWindow::requestNextHints() {
     const int first = memory_->hintsNextRow;
-    if (first < 1 || !Doc.IsLoaded() || Doc.Reference() == nullptr || first >= Doc.Table().RowCount()) {
+    if (first < 1 || !document_.IsLoaded() || document_.Reference() == nullptr || first >= document_.Table().RowCount()) {
         memory_->hintsNextRow = 0;
         return;
     }
-    const memory::UnitLanguages languages = memory::LanguagesOf(Doc);
+    const memory::UnitLanguages languages = memory::LanguagesOf(document_);
     if (languages.source.empty() || languages.target.empty()) {
         memory_->hintsNextRow = 0;
         return;
     }
     memory_->hintsNextRow = first + kHintRowsPerRequest;
     memory_->hintsId = ++memory_->lastId;
-    MemoryWorkerOf().RequestExactHints(memory_->hintsId, languages.source, languages.target,
-                                       QFileInfo(QFile::decodeName(Doc.CurrentFileName().c_str())).fileName().toStdString(),
-                                       memory::HintRowsOf(Doc, first, kHintRowsPerRequest));
+    memoryWorker().RequestExactHints(memory_->hintsId, languages.source, languages.target,
+                                       QFileInfo(QFile::decodeName(document_.CurrentFileName().c_str())).fileName().toStdString(),
+                                       memory::HintRowsOf(document_, first, kHintRowsPerRequest));
 }
 
-void TForm1::HintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints) {
+void MainWindow::hintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints) {
     if (requestId != memory_->hintsId) return;
     // Rows numbered otherwise since: asked for anew by the timer.
-    if (Doc.Version() != memory_->hintsVersion) return;
+    if (document_.Version() != memory_->hintsVersion) return;
     for (const memory::ExactHint& hint : hints) memory_->hints[hint.row] = hint;
-    RequestNextHints();
+    requestNextHints();
 }
 
-QString TForm1::MemoryTip(int row) const {
-    const MemoryTexts& texts = LanguageTextsShown().memory;
+QString MainWindow::memoryTip(int row) const {
+    const MemoryTexts& texts = languageTextsShown().memory;
     QStringList parts;
     if (const auto hint = memory_->hints.find(row); hint != memory_->hints.end()) {
         parts << texts.tipExactHint.arg(hint->second.target, OriginText(hint->second.origin, hint->second.originKey));
     }
-    if (Doc.Spelling().Misspelled(row) && memory_->checker) {
+    if (document_.Spelling().Misspelled(row) && memory_->checker) {
         QStringList words;
-        const QString text = ShownText(*codePage_, Doc.Table().Cell(kTextColumn, row));
-        const QString reference = ShownText(*referenceCodePage_, Doc.ReferenceText(row));
-        for (const memory::WordRange& word : memory::MisspelledWords(*memory_->checker, text, reference)) {
+        const QString text = ShownText(*codePage_, document_.Table().Cell(kTextColumn, row));
+        const QString reference = ShownText(*referenceCodePage_, document_.ReferenceText(row));
+        for (const spelling::WordRange& word : spelling::MisspelledWords(*memory_->checker, text, reference)) {
             words << text.mid(word.start, word.length);
         }
         if (!words.isEmpty()) parts << texts.tipSpelling.arg(words.join(QStringLiteral(", ")));

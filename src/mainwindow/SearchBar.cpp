@@ -1,4 +1,4 @@
-// TForm1's search bar: a line above the grid that keeps only the rows holding its text in
+// MainWindow's search bar: a line above the grid that keeps only the rows holding its text in
 // their text, reference text or ID, without a dialog in the way.
 #include <QAction>
 #include <QLineEdit>
@@ -6,8 +6,8 @@
 #include "document/RowSearch.h"
 #include "platform/CodePage.h"
 #include "mainwindow/EntryTableModel.h"
-#include "mainwindow/StringGrid.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/EntryGrid.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vorla {
 
@@ -16,28 +16,28 @@ namespace {
 const QString kNothingFoundStyle = QStringLiteral("QLineEdit { background: #f9d0cc; }");
 }  // namespace
 
-bool TForm1::Searching() const {
+bool MainWindow::searching() const {
     return model_->Searching();
 }
 
-void TForm1::MMSearchBarClick() {
-    if (!EditSearch->isVisibleTo(this)) {
-        EditSearch->show();
-        FormResize();
+void MainWindow::showSearchBar() {
+    if (!searchLine_->isVisibleTo(this)) {
+        searchLine_->show();
+        layOutForSize();
     }
-    EditSearch->setFocus();
-    EditSearch->selectAll();
+    searchLine_->setFocus();
+    searchLine_->selectAll();
 }
 
-void TForm1::ApplySearch() {
-    const QString piece = EditSearch->isVisibleTo(this) ? EditSearch->text() : QString();
+void MainWindow::applySearch() {
+    const QString piece = searchLine_->isVisibleTo(this) ? searchLine_->text() : QString();
     // Nothing found shows in the bar's colour; the style is set only when it changes.
     auto markNothingFound = [this](bool nothing) {
         const QString style = nothing ? kNothingFoundStyle : QString();
-        if (EditSearch->styleSheet() != style) EditSearch->setStyleSheet(style);
+        if (searchLine_->styleSheet() != style) searchLine_->setStyleSheet(style);
     };
-    if (piece.isEmpty() || !Doc.IsLoaded()) {
-        if (Searching()) model_->SetSearchRows(std::nullopt);
+    if (piece.isEmpty() || !document_.IsLoaded()) {
+        if (searching()) model_->SetSearchRows(std::nullopt);
         markNothingFound(false);
         return;
     }
@@ -45,43 +45,43 @@ void TForm1::ApplySearch() {
     RowQuery query;
     query.text = codePage_->TryEncode(piece);
     query.textFold = &codePage_->UpperCaseTable();
-    if (Doc.Reference() != nullptr) {
+    if (document_.Reference() != nullptr) {
         query.reference = referenceCodePage_->TryEncode(piece);
         query.referenceFold = &referenceCodePage_->UpperCaseTable();
     }
-    model_->SetSearchRows(rowSearch_.Find(Doc, query));
+    model_->SetSearchRows(rowSearch_.Find(document_, query));
     markNothingFound(model_->rowCount() == 0);
 }
 
-void TForm1::EditSearchChange() {
-    ApplySearch();
+void MainWindow::searchTextChanged() {
+    applySearch();
     // The current row stays when it is shown; else the first row shown becomes current.
-    if (model_->ModelRow(Session.CurrentRow()) < 0 && model_->rowCount() > 0) MoveToRow(model_->TableRow(0));
-    StringGrid1->ShowCurrentRow(Session.CurrentRow());
+    if (model_->ModelRow(session_.CurrentRow()) < 0 && model_->rowCount() > 0) moveToRow(model_->TableRow(0));
+    grid_->ShowCurrentRow(session_.CurrentRow());
 }
 
-void TForm1::EditSearchKeyDown(int key) {
+void MainWindow::searchLineKey(int key) {
     switch (key) {
         case VK_RETURN: {
             // The next row shown, from the first again after the last; the keyboard stays here.
-            int next = ShownRowAfter(Session.CurrentRow(), 1);
-            if (next == 0) next = ShownRowAfter(0, 1);
-            if (next > 0) MoveToRow(next);
+            int next = shownRowAfter(session_.CurrentRow(), 1);
+            if (next == 0) next = shownRowAfter(0, 1);
+            if (next > 0) moveToRow(next);
             return;
         }
-        case VK_ESCAPE: return HideSearchBar();
+        case VK_ESCAPE: return hideSearchBar();
         default: return;
     }
 }
 
-void TForm1::HideSearchBar() {
-    if (!EditSearch->isVisibleTo(this)) return;
-    EditSearch->clear();
-    EditSearch->hide();
-    ApplySearch();
-    FormResize();
-    StringGrid1->ShowCurrentRow(Session.CurrentRow());
-    FocusEditorLineAtEnd();
+void MainWindow::hideSearchBar() {
+    if (!searchLine_->isVisibleTo(this)) return;
+    searchLine_->clear();
+    searchLine_->hide();
+    applySearch();
+    layOutForSize();
+    grid_->ShowCurrentRow(session_.CurrentRow());
+    focusEditorLineAtEnd();
 }
 
 }  // namespace vorla

@@ -1,4 +1,4 @@
-// TForm1's commands for translating against a reference file: opening and closing it,
+// MainWindow's commands for translating against a reference file: opening and closing it,
 // the next untranslated entry, the filter, the code pages, and what the window shows of
 // the current row and of the statuses.
 #include <QAction>
@@ -20,138 +20,138 @@
 #include "widgets/DialogService.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ProgressIndicator.h"
-#include "mainwindow/StringGrid.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/EntryGrid.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vorla {
 
-void TForm1::MMOpenReferenceClick() {
+void MainWindow::openReference() {
     // The reference's own folder, else the document's.
-    const QString folder = Doc.Reference() != nullptr
-                               ? QFileInfo(platform::PathText(Doc.Reference()->path)).absolutePath()
-                               : DialogFolder();
+    const QString folder = document_.Reference() != nullptr
+                               ? QFileInfo(platform::PathText(document_.Reference()->path)).absolutePath()
+                               : dialogFolder();
     const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
-        this, OpenDialogRequest{WithoutMnemonic(LanguageTextsShown().menuOpenReference), OpenDialog1->Filter,
-                                OpenDialog1->DefaultExt, folder});
+        this, OpenDialogRequest{WithoutMnemonic(languageTextsShown().menuOpenReference), openDialogTexts_->Filter,
+                                openDialogTexts_->DefaultExt, folder});
     if (!chosen) return;
-    if (OpenReferenceFile(*chosen, false)) RememberDocument();
+    if (openReferenceFile(*chosen, false)) rememberDocument();
 }
 
-bool TForm1::OpenReferenceFile(const QString& path, bool quiet) {
-    const LanguageTexts& texts = LanguageTextsShown();
-    const ReferenceOutcome outcome = Doc.OpenReference(platform::LocalPath(path), Progress());
+bool MainWindow::openReferenceFile(const QString& path, bool quiet) {
+    const LanguageTexts& texts = languageTextsShown();
+    const ReferenceOutcome outcome = document_.OpenReference(platform::LocalPath(path), progress());
     const QString name = FileNamePartOf(path);
     QString failure;
     switch (outcome.result) {
         case ReferenceOutcome::Result::Opened:
             // Shown in the reference's code page chosen in the window.
-            Doc.SetReferenceCodePageNumber(referenceCodePage_->Number());
-            ReferenceChanged();
+            document_.SetReferenceCodePageNumber(referenceCodePage_->Number());
+            referenceChanged();
             return true;
         case ReferenceOutcome::Result::OtherKind:
             failure = texts.otherKindText.arg(name, QString::fromLatin1(FileKindName(outcome.kind).data()),
-                                              QString::fromLatin1(FileKindName(Doc.CurrentKind()).data()));
+                                              QString::fromLatin1(FileKindName(document_.CurrentKind()).data()));
             break;
         case ReferenceOutcome::Result::NotLoaded:
             failure = name + texts.loadErrorSuffix + QLatin1Char('\n') + platform::SystemText(outcome.reason);
             break;
     }
     if (quiet) {
-        StatusBar1->showMessage(failure.section(QLatin1Char('\n'), 0, 0), kStatusMessageMilliseconds);
+        statusBar_->showMessage(failure.section(QLatin1Char('\n'), 0, 0), kStatusMessageMilliseconds);
     } else {
-        dialogs_.ShowMessage(this, failure, UiTexts.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+        dialogs_.ShowMessage(this, failure, texts_.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     }
-    Progress().Reset();
+    progress().Reset();
     return false;
 }
 
-void TForm1::MMCloseReferenceClick() {
-    Doc.CloseReference();
-    ReferenceChanged();
-    RememberDocument();
+void MainWindow::closeReference() {
+    document_.CloseReference();
+    referenceChanged();
+    rememberDocument();
 }
 
-void TForm1::MMCopyReferenceClick() {
-    if (!Session.CopyReferenceText()) return;
+void MainWindow::copyReference() {
+    if (!session_.CopyReferenceText()) return;
     // Typing replaces it; Enter applies it and moves on.
-    Edit1->setFocus();
-    Edit1->selectAll();
+    editorLine_->setFocus();
+    editorLine_->selectAll();
 }
 
-void TForm1::MMAddMissingClick() {
+void MainWindow::addMissing() {
     int added = 0;
-    if (ShowRefusal(Session.AddMissingEntries(added)) || added == 0) return;
-    const LanguageTexts& texts = LanguageTextsShown();
+    if (showRefusal(session_.AddMissingEntries(added)) || added == 0) return;
+    const LanguageTexts& texts = languageTextsShown();
     dialogs_.ShowMessage(this,
                          added == 1 ? texts.addMissingOne : texts.addMissingMany.arg(QLocale(texts.numberLocale).toString(added)),
                          WithoutMnemonic(texts.menuAddMissing), MessageIcon::Information, MessageButtons::Ok);
-    FocusEditorLineAtEnd();
+    focusEditorLineAtEnd();
 }
 
-void TForm1::ReferenceChanged() {
-    const bool reference = Doc.Reference() != nullptr && Doc.IsLoaded();
-    if (!reference) MMFilterAll->setChecked(true);
+void MainWindow::referenceChanged() {
+    const bool reference = document_.Reference() != nullptr && document_.IsLoaded();
+    if (!reference) filterAllAction_->setChecked(true);
     model_->ReferenceChanged();
-    EditReference->setVisible(reference);
-    FormResize();
+    referenceLine_->setVisible(reference);
+    layOutForSize();
     // The reference's texts are searched too, or no more.
-    if (Searching()) ApplySearch();
-    Session.DocumentChanged();
+    if (searching()) applySearch();
+    session_.DocumentChanged();
 }
 
-void TForm1::MMNextUntranslatedClick() {
-    if (ShowRefusal(Session.GoToNextUntranslated())) return;
+void MainWindow::nextUntranslated() {
+    if (showRefusal(session_.GoToNextUntranslated())) return;
     // Typing replaces the text.
-    Edit1->setFocus();
-    Edit1->selectAll();
+    editorLine_->setFocus();
+    editorLine_->selectAll();
 }
 
-void TForm1::RevealRow(int row) {
+void MainWindow::revealRow(int row) {
     if (model_->ModelRow(row) >= 0) return;
     // Neither the filter nor the search hides it any more; the search bar's text goes
     // without searching again.
-    if (Searching()) {
-        const QSignalBlocker quiet(EditSearch);
-        EditSearch->clear();
+    if (searching()) {
+        const QSignalBlocker quiet(searchLine_);
+        searchLine_->clear();
         model_->SetSearchRows(std::nullopt);
     }
-    MMFilterAll->setChecked(true);
+    filterAllAction_->setChecked(true);
     model_->SetFilter(RowFilter::All);
 }
 
-int TForm1::NearestShownRow(int row) {
+int MainWindow::nearestShownRow(int row) {
     if (model_->ModelRow(row) >= 0) return row;
-    if (const int after = ShownRowAfter(row, 1); after > 0) return after;
-    if (const int before = ShownRowAfter(row, -1); before > 0) return before;
-    RevealRow(row);
+    if (const int after = shownRowAfter(row, 1); after > 0) return after;
+    if (const int before = shownRowAfter(row, -1); before > 0) return before;
+    revealRow(row);
     return row;
 }
 
-void TForm1::FilterClick(RowFilter filter) {
+void MainWindow::filterRows(RowFilter filter) {
     // Typed text first, while its row is surely in view.
-    if (ShowRefusal(Session.ApplyTyped())) {
-        QAction* shown = MMFilterAll;
+    if (showRefusal(session_.ApplyTyped())) {
+        QAction* shown = filterAllAction_;
         switch (model_->Filter()) {
             case RowFilter::All: break;
-            case RowFilter::Untranslated: shown = MMFilterUntranslated; break;
-            case RowFilter::WithWarnings: shown = MMFilterWarnings; break;
-            case RowFilter::Spelling: shown = MMFilterSpelling; break;
+            case RowFilter::Untranslated: shown = filterUntranslatedAction_; break;
+            case RowFilter::WithWarnings: shown = filterWarningsAction_; break;
+            case RowFilter::Spelling: shown = filterSpellingAction_; break;
         }
         shown->setChecked(true);
         return;
     }
     model_->SetFilter(filter);
     // The current row stays when it is shown; else the first row shown becomes current.
-    if (model_->ModelRow(Session.CurrentRow()) < 0 && model_->rowCount() > 0) MoveToRow(model_->TableRow(0));
-    StringGrid1->ShowCurrentRow(Session.CurrentRow());
-    FocusEditorLineAtEnd();
+    if (model_->ModelRow(session_.CurrentRow()) < 0 && model_->rowCount() > 0) moveToRow(model_->TableRow(0));
+    grid_->ShowCurrentRow(session_.CurrentRow());
+    focusEditorLineAtEnd();
 }
 
-int TForm1::ShownRowAfter(int row, int direction) const {
+int MainWindow::shownRowAfter(int row, int direction) const {
     return model_->ShownRowAfter(row, direction);
 }
 
-const platform::CodePage& TForm1::CodePageOf(int number) {
+const platform::CodePage& MainWindow::codePageOf(int number) {
     if (number == codePage_->Number()) return *codePage_;
     if (number == referenceCodePage_->Number()) return *referenceCodePage_;
     std::unique_ptr<platform::CodePage>& made = codePages_[number];
@@ -159,104 +159,104 @@ const platform::CodePage& TForm1::CodePageOf(int number) {
     return *made;
 }
 
-void TForm1::BuildCodePageMenu() {
-    MMCodePage = new QMenu(this);
-    MMCodePage->setObjectName(QStringLiteral("MMCodePage"));
-    MMReferenceCodePage = new QMenu(MMCodePage);
-    MMReferenceCodePage->setObjectName(QStringLiteral("MMReferenceCodePage"));
-    CodePageItems = new QActionGroup(this);
-    ReferenceCodePageItems = new QActionGroup(this);
+void MainWindow::buildCodePageMenu() {
+    codePageMenu_ = new QMenu(this);
+    codePageMenu_->setObjectName(QStringLiteral("MMCodePage"));
+    referenceCodePageMenu_ = new QMenu(codePageMenu_);
+    referenceCodePageMenu_->setObjectName(QStringLiteral("MMReferenceCodePage"));
+    codePageActions_ = new QActionGroup(this);
+    referenceCodePageActions_ = new QActionGroup(this);
     for (int number = platform::kFirstWindowsCodePage; number <= platform::kLastWindowsCodePage; ++number) {
         const QString name = QStringLiteral("windows-%1").arg(number);
-        for (QActionGroup* group : {CodePageItems, ReferenceCodePageItems}) {
+        for (QActionGroup* group : {codePageActions_, referenceCodePageActions_}) {
             auto* item = new QAction(name, group);
-            item->setObjectName((group == CodePageItems ? QStringLiteral("CodePage") : QStringLiteral("ReferenceCodePage")) +
+            item->setObjectName((group == codePageActions_ ? QStringLiteral("CodePage") : QStringLiteral("ReferenceCodePage")) +
                                 QString::number(number));
             item->setCheckable(true);
             item->setChecked(number == codePage_->Number());
             item->setData(number);
             connect(item, &QAction::triggered, this, [this, group, number] {
-                Guarded([this, group, number] {
-                    if (group == CodePageItems) {
-                        CodePageClick(number);
+                guarded([this, group, number] {
+                    if (group == codePageActions_) {
+                        chooseCodePage(number);
                     } else {
-                        ReferenceCodePageClick(number);
+                        chooseReferenceCodePage(number);
                     }
                 });
             });
         }
     }
-    MMCodePage->addActions(CodePageItems->actions());
-    MMCodePage->addSeparator();
-    MMCodePage->addMenu(MMReferenceCodePage);
-    MMReferenceCodePage->addActions(ReferenceCodePageItems->actions());
+    codePageMenu_->addActions(codePageActions_->actions());
+    codePageMenu_->addSeparator();
+    codePageMenu_->addMenu(referenceCodePageMenu_);
+    referenceCodePageMenu_->addActions(referenceCodePageActions_->actions());
 }
 
-void TForm1::CodePageClick(int number) {
+void MainWindow::chooseCodePage(int number) {
     // Typed text is stored in the code page it was typed for.
-    if (ShowRefusal(Session.ApplyTyped())) {
-        CodePageItems->actions().at(codePage_->Number() - platform::kFirstWindowsCodePage)->setChecked(true);
+    if (showRefusal(session_.ApplyTyped())) {
+        codePageActions_->actions().at(codePage_->Number() - platform::kFirstWindowsCodePage)->setChecked(true);
         return;
     }
-    SetDocumentCodePage(number);
-    RememberDocument();
+    setDocumentCodePage(number);
+    rememberDocument();
 }
 
-void TForm1::SetDocumentCodePage(int number) {
-    CodePageItems->actions().at(number - platform::kFirstWindowsCodePage)->setChecked(true);
-    if (number == codePage_->Number() && number == Doc.CodePageNumber()) return;
+void MainWindow::setDocumentCodePage(int number) {
+    codePageActions_->actions().at(number - platform::kFirstWindowsCodePage)->setChecked(true);
+    if (number == codePage_->Number() && number == document_.CodePageNumber()) return;
     // The bytes stay; only what they show as, and what typed text becomes, changes.
-    codePage_ = &CodePageOf(number);
+    codePage_ = &codePageOf(number);
     codec_.SetCodePage(*codePage_);
-    Doc.SetCodePageNumber(number);
+    document_.SetCodePageNumber(number);
     model_->SetCodePages(codePage_, referenceCodePage_);
     rowSearch_.Forget();
-    if (Searching()) ApplySearch();
-    Session.SetCodec(codec_);
+    if (searching()) applySearch();
+    session_.SetCodec(codec_);
 }
 
-void TForm1::ReferenceCodePageClick(int number) {
-    SetReferenceCodePage(number);
-    RememberDocument();
+void MainWindow::chooseReferenceCodePage(int number) {
+    setReferenceCodePage(number);
+    rememberDocument();
 }
 
-void TForm1::SetReferenceCodePage(int number) {
-    ReferenceCodePageItems->actions().at(number - platform::kFirstWindowsCodePage)->setChecked(true);
+void MainWindow::setReferenceCodePage(int number) {
+    referenceCodePageActions_->actions().at(number - platform::kFirstWindowsCodePage)->setChecked(true);
     if (number == referenceCodePage_->Number()) return;
-    referenceCodePage_ = &CodePageOf(number);
+    referenceCodePage_ = &codePageOf(number);
     referenceCodec_.SetCodePage(*referenceCodePage_);
-    Doc.SetReferenceCodePageNumber(number);
+    document_.SetReferenceCodePageNumber(number);
     model_->SetCodePages(codePage_, referenceCodePage_);
     rowSearch_.Forget();
-    if (Searching()) ApplySearch();
-    ShowRowInfo();
+    if (searching()) applySearch();
+    showRowInfo();
 }
 
-void TForm1::ShowRowInfo() {
-    const LanguageTexts& texts = LanguageTextsShown();
-    const int row = Session.CurrentRow();
-    const bool entry = Doc.IsLoaded() && row >= 1;
-    const bool reference = entry && Doc.Reference() != nullptr;
-    EditReference->setText(reference ? ShownText(*referenceCodePage_, Doc.ReferenceText(row)) : QString());
-    EditReference->setCursorPosition(0);
-    LabelRowInfo->setText(reference ? model_->WarningText(row) : QString());
-    const bool carName = reference && Doc.CurrentKind() != FileKind::Text;
+void MainWindow::showRowInfo() {
+    const LanguageTexts& texts = languageTextsShown();
+    const int row = session_.CurrentRow();
+    const bool entry = document_.IsLoaded() && row >= 1;
+    const bool reference = entry && document_.Reference() != nullptr;
+    referenceLine_->setText(reference ? ShownText(*referenceCodePage_, document_.ReferenceText(row)) : QString());
+    referenceLine_->setCursorPosition(0);
+    rowInfoLabel_->setText(reference ? model_->WarningText(row) : QString());
+    const bool carName = reference && document_.CurrentKind() != FileKind::Text;
     // Characters the code page cannot hold count as the one byte they would be refused as.
-    LabelBytes->setText(carName ? texts.bytesText.arg(codePage_->Encode(Edit1->text()).size()).arg(kCarNameBytes)
+    bytesLabel_->setText(carName ? texts.bytesText.arg(codePage_->Encode(editorLine_->text()).size()).arg(kCarNameBytes)
                                 : QString());
 }
 
-void TForm1::ShowStatusCounts() {
-    const TranslationState& translation = Doc.Translation();
+void MainWindow::showStatusCounts() {
+    const TranslationState& translation = document_.Translation();
     if (translation.Empty()) {
-        LabelStatusCounts->clear();
-        LabelProgress->clear();
+        statusCountsLabel_->clear();
+        progressLabel_->clear();
         return;
     }
-    const LanguageTexts& texts = LanguageTextsShown();
+    const LanguageTexts& texts = languageTextsShown();
     const QLocale numbers(texts.numberLocale);
     const StatusCounts& counts = translation.Counts();
-    LabelProgress->setText(
+    progressLabel_->setText(
         QStringList{texts.translatedShare.arg(counts.TranslatedPercent()),
                     counts.wordsUntranslated == 1 ? texts.wordUntranslated
                                                   : texts.wordsUntranslated.arg(numbers.toString(counts.wordsUntranslated)),
@@ -265,10 +265,10 @@ void TForm1::ShowStatusCounts() {
     QString shown = texts.statusCounts.arg(numbers.toString(counts.entries), numbers.toString(counts.untranslated),
                                            numbers.toString(counts.warnings), numbers.toString(counts.notInReference));
     // Spelling counts while a dictionary checks the rows.
-    if (!SpellingLanguage().empty()) {
-        shown += QStringLiteral(", ") + texts.memory.spellingCount.arg(numbers.toString(Doc.Spelling().MisspelledCount()));
+    if (!spellingLanguage().empty()) {
+        shown += QStringLiteral(", ") + texts.memory.spellingCount.arg(numbers.toString(document_.Spelling().MisspelledCount()));
     }
-    LabelStatusCounts->setText(shown);
+    statusCountsLabel_->setText(shown);
 }
 
 }  // namespace vorla

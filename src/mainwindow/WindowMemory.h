@@ -8,9 +8,9 @@
 
 #include "memory/MemoryWorker.h"
 #include "memory/SiblingTexts.h"
-#include "memory/SpellChecker.h"
-#include "memory/Spelling.h"
-#include "memory/SpellingWorker.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/Spelling.h"
+#include "spelling/SpellingWorker.h"
 
 namespace vorla {
 
@@ -53,12 +53,12 @@ struct WindowMemory {
     std::string dictionaryChoice;  // empty: the file's language; "-": none; else a dictionary's name
     std::string dictionaryChoiceFile;  // the file it was made for: another file follows its language
     std::string spellingLanguage;  // the language being checked; empty: none
-    std::unique_ptr<memory::SpellChecker> checker;  // the editor line's, on the GUI thread
-    std::unique_ptr<memory::SpellingWorker> spellingWorker;
+    std::unique_ptr<spelling::SpellChecker> checker;  // the editor line's, on the GUI thread
+    std::unique_ptr<spelling::SpellingWorker> spellingWorker;
     std::uint64_t spellingId = 0;
     std::uint64_t spellingVersion = 0;
     std::vector<int> spellingRows;  // the rows of the request on its way; empty: none
-    std::vector<memory::WordRange> underlined;  // in the editor line now
+    std::vector<spelling::WordRange> underlined;  // in the editor line now
 };
 
 }  // namespace vorla

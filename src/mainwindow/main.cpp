@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ProgramInfo.h"
-#include "find/Unit2.h"
+#include "findreplace/FindReplaceDialog.h"
 #include "memory/UserData.h"
 #include "platform/CodePage.h"
 #include "platform/PathNames.h"
@@ -23,7 +23,7 @@
 #include "widgets/DialogService.h"
 #include "widgets/ApplicationTitle.h"
 #include "widgets/Icons.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/MainWindow.h"
 
 namespace {
 bool DisplayAvailable() {
@@ -77,26 +77,26 @@ int RunEditor(int& argc, char** argv) {
 
     try {
         vorla::QtDialogService dialogs;
-        vorla::TForm1 form1(dialogs, vorla::platform::CodePage::System());
-        vorla::TForm2 form2(form1);
-        form1.SetFindDialog(&form2);
+        vorla::MainWindow window(dialogs, vorla::platform::CodePage::System());
+        vorla::FindReplaceDialog findDialog(window);
+        window.setFindDialog(&findDialog);
         // The recent files, kept between runs.
         if (portable) KeepSettingsIn(*portable);
         // The default format (the registry on Windows, an INI file when portable) needs this
         // constructor: the one naming the organization always takes the native format.
         QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("vorla-text-editor"),
                            QStringLiteral("vorla-text-editor"));
-        form1.SetSettings(&settings);
-        form1.show();
+        window.setSettings(&settings);
+        window.show();
         // The arguments as Qt decodes them: on Windows from the UTF-16 command line.
         QStringList arguments = QApplication::arguments();
         arguments.removeAll(QStringLiteral("--portable"));
         if (arguments.size() == 2) {
             // Opened as Open opens a file after its dialog, once the window is up.
             const QString file = arguments[1];
-            QTimer::singleShot(0, &form1, [&form1, file] {
-                ShowOnScreen(form1);
-                form1.Guarded([&form1, file] { form1.OpenFile(file); });
+            QTimer::singleShot(0, &window, [&window, file] {
+                ShowOnScreen(window);
+                window.guarded([&window, file] { window.openFile(file); });
             });
         }
         return QApplication::exec();

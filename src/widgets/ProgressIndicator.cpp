@@ -7,23 +7,23 @@
 
 namespace vorla {
 
-TGauge::TGauge(QWidget* parent) : QWidget(parent) {}
+PercentGauge::PercentGauge(QWidget* parent) : QWidget(parent) {}
 
-void TGauge::SetMaxValue(qint64 value) {
+void PercentGauge::SetMaxValue(qint64 value) {
     maxValue_ = value;
     Update();
 }
 
-void TGauge::SetProgress(qint64 value) {
+void PercentGauge::SetProgress(qint64 value) {
     progress_ = value;
     Update();
 }
 
-QString TGauge::Text() const {
+QString PercentGauge::Text() const {
     return QString::number(shownPercent_) + QLatin1Char('%');
 }
 
-void TGauge::Update() {
+void PercentGauge::Update() {
     int percent = 0;
     if (maxValue_ > 0) {
         const qint64 position = std::clamp<qint64>(progress_, 0, maxValue_);
@@ -35,13 +35,13 @@ void TGauge::Update() {
     repaint();
 }
 
-void TGauge::paintEvent(QPaintEvent*) {
+void PercentGauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignCenter, Text());
 }
 
-ProgressIndicator::ProgressIndicator(QProgressBar* bar, TGauge* gauge) : bar_(bar), gauge_(gauge) {
+ProgressIndicator::ProgressIndicator(QProgressBar* bar, PercentGauge* gauge) : bar_(bar), gauge_(gauge) {
     ShowBar();
 }
 

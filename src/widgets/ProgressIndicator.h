@@ -9,10 +9,10 @@ class QProgressBar;
 namespace vorla {
 
 // Gauge1: a percentage shown as text only, centred, without a bar.
-class TGauge : public QWidget {
+class PercentGauge : public QWidget {
     Q_OBJECT
 public:
-    explicit TGauge(QWidget* parent = nullptr);
+    explicit PercentGauge(QWidget* parent = nullptr);
 
     qint64 MaxValue() const { return maxValue_; }
     qint64 Progress() const { return progress_; }
@@ -37,7 +37,7 @@ private:
 // when what they show changes, so a million steps stay cheap.
 class ProgressIndicator final : public ProgressSink {
 public:
-    ProgressIndicator(QProgressBar* bar, TGauge* gauge);
+    ProgressIndicator(QProgressBar* bar, PercentGauge* gauge);
 
     void Start(int steps) override;
     void Step() override;
@@ -50,7 +50,7 @@ private:
     void ShowBar();
 
     QProgressBar* bar_;
-    TGauge* gauge_;
+    PercentGauge* gauge_;
     qint64 barMaximum_ = 100;
     qint64 barPosition_ = 0;
     qint64 shownPixel_ = -1;

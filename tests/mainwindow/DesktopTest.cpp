@@ -21,14 +21,14 @@
 #include "EditorFixture.h"
 #include "data/TextDb.h"
 #include "support/WriteProtectedCopy.h"
-#include "mainwindow/StringGrid.h"
+#include "mainwindow/EntryGrid.h"
 
 namespace vorla::test {
 namespace {
 
 class DesktopTest : public EditorTest {
 protected:
-    int Row() { return form1.Session.CurrentRow(); }
+    int Row() { return form1.session().CurrentRow(); }
     // Drags a file over `target`, as the drag manager does, and drops it where it was
     // taken: true when something took it.
     bool DragAndDrop(QWidget* target, const std::string& path) {
@@ -53,28 +53,28 @@ TEST_F(DesktopTest, CommandsHaveThePlatformsKeysAndTheMenusMnemonics) {
     const struct {
         QAction* action;
         QKeySequence::StandardKey key;
-    } keys[] = {{form1.MM11, QKeySequence::Open},      {form1.MM12, QKeySequence::Save},
-                {form1.MMSaveAs, QKeySequence::SaveAs}, {form1.MM23, QKeySequence::Find},
-                {form1.MM14, QKeySequence::Quit},       {form1.MMFindNext, QKeySequence::FindNext},
-                {form1.MMFindPrevious, QKeySequence::FindPrevious}};
+    } keys[] = {{ui.openAction(), QKeySequence::Open},      {ui.saveAction(), QKeySequence::Save},
+                {ui.saveAsAction(), QKeySequence::SaveAs}, {ui.findReplaceAction(), QKeySequence::Find},
+                {ui.exitAction(), QKeySequence::Quit},       {ui.findNextAction(), QKeySequence::FindNext},
+                {ui.findPreviousAction(), QKeySequence::FindPrevious}};
     for (const auto& k : keys) {
         EXPECT_EQ(k.action->shortcuts(), QKeySequence::keyBindings(k.key)) << k.action->objectName().toStdString();
     }
-    EXPECT_EQ(form1.MM1->title(), "&File");
-    form1.RadioGroup1Items->button(kGerman)->click();
-    EXPECT_EQ(form1.MM1->title(), "&Datei");
-    EXPECT_EQ(form1.MM2->title(), "&Bearbeiten");
-    EXPECT_EQ(WithoutMnemonic(form1.MM22->text()), "Alle Änderungen zurücksetzen");  // the same words
+    EXPECT_EQ(ui.fileMenu()->title(), "&File");
+    ui.languageItems()->button(kGerman)->click();
+    EXPECT_EQ(ui.fileMenu()->title(), "&Datei");
+    EXPECT_EQ(ui.editMenu()->title(), "&Bearbeiten");
+    EXPECT_EQ(WithoutMnemonic(ui.resetAction()->text()), "Alle Änderungen zurücksetzen");  // the same words
 }
 
 TEST_F(DesktopTest, TabGoesThroughTheControlsInReadingOrderAndBack) {
     Open(WriteFile("textdb_en.def", TextDbBytes(Entries(5))));
     // Apply and Reset all changes available: a change applied, and a key in the line.
-    form1.Session.MoveTo(3);
-    form1.Session.Type("changed");
-    form1.Session.Apply();
-    form1.Session.NoteKey();
-    QWidget* first = form1.RadioGroup1Items->checkedButton();
+    ui.clickRow(3);
+    form1.session().Type("changed");
+    form1.session().Apply();
+    form1.session().NoteKey();
+    QWidget* first = ui.languageItems()->checkedButton();
     first->setFocus();
     QStringList forward;
     for (int press = 0; press < 8; ++press) {
@@ -90,68 +90,68 @@ TEST_F(DesktopTest, TabGoesThroughTheControlsInReadingOrderAndBack) {
 
 TEST_F(DesktopTest, PagesAndTheEndsFromTheEditorLine) {
     Open(WriteFile("textdb_en.def", TextDbBytes(Entries(100))));
-    const int page = form1.StringGrid1->viewport()->height() / TStringGrid::kRowHeight;
+    const int page = ui.grid()->viewport()->height() / EntryGrid::kRowHeight;
     ASSERT_GT(page, 1);
-    QTest::keyClick(form1.Edit1, Qt::Key_PageDown);
+    QTest::keyClick(ui.editorLine(), Qt::Key_PageDown);
     EXPECT_EQ(Row(), 1 + page);
-    EXPECT_EQ(form1.Edit1->text().toStdString(), "text " + std::to_string(1 + page));
-    EXPECT_FALSE(form1.MM21->isEnabled());  // a move, not an edit
-    QTest::keyClick(form1.Edit1, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(ui.editorLine()->text().toStdString(), "text " + std::to_string(1 + page));
+    EXPECT_FALSE(ui.applyAction()->isEnabled());  // a move, not an edit
+    QTest::keyClick(ui.editorLine(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(Row(), 100);
-    EXPECT_EQ(form1.Edit1->cursorPosition(), form1.Edit1->text().size());
-    QTest::keyClick(form1.Edit1, Qt::Key_PageDown);  // at the end: stays
+    EXPECT_EQ(ui.editorLine()->cursorPosition(), ui.editorLine()->text().size());
+    QTest::keyClick(ui.editorLine(), Qt::Key_PageDown);  // at the end: stays
     EXPECT_EQ(Row(), 100);
-    QTest::keyClick(form1.Edit1, Qt::Key_PageUp);
+    QTest::keyClick(ui.editorLine(), Qt::Key_PageUp);
     EXPECT_EQ(Row(), 100 - page);
-    QTest::keyClick(form1.Edit1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(ui.editorLine(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(Row(), 1);
 }
 
 TEST_F(DesktopTest, FindNextRepeatsTheSearchAndSaysWhenThereIsNoMore) {
     Open(WriteFile("textdb_en.def", TextDbBytes({{1, "apple"}, {2, "pear"}, {3, "apple pie"}})));
-    form1.MMFindNext->trigger();  // nothing searched yet: the dialog asks
+    ui.findNextAction()->trigger();  // nothing searched yet: the dialog asks
     ASSERT_TRUE(form2.isVisible());
-    form2.Edit2->setText("APPLE");
-    form2.Button1->click();
-    form1.MMFindNext->trigger();
+    findUi.searchLine()->setText("APPLE");
+    findUi.closeButton()->click();
+    ui.findNextAction()->trigger();
     EXPECT_EQ(Row(), 3);
-    EXPECT_EQ(Focused(), form1.Edit1);
-    form1.MMFindNext->trigger();
+    EXPECT_EQ(Focused(), ui.editorLine());
+    ui.findNextAction()->trigger();
     EXPECT_EQ(Row(), 3);
-    EXPECT_EQ(form1.StatusBar1->currentMessage(), "\"APPLE\" not found.");
-    form1.MMFindPrevious->trigger();
+    EXPECT_EQ(ui.statusBar()->currentMessage(), "\"APPLE\" not found.");
+    ui.findPreviousAction()->trigger();
     EXPECT_EQ(Row(), 1);
 }
 
 TEST_F(DesktopTest, FilesComeInByNameByDropAndFromTheRecentList) {
     TempDir settingsDir;
     QSettings settings(QString::fromStdString(settingsDir.File("settings.ini")), QSettings::IniFormat);
-    form1.SetSettings(&settings);
+    form1.setSettings(&settings);
     const std::string first = WriteFile("textdb_en.def", TextDbBytes({{1, "one"}}));
     const std::string second = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}}));
 
-    form1.OpenFile(QString::fromStdString(first));  // what a file named at start does
-    EXPECT_EQ(form1.Doc.CurrentFileName(), first);
-    EXPECT_TRUE(DragAndDrop(form1.Edit1, second));  // on the editor line: the window opens it
-    EXPECT_EQ(form1.Doc.CurrentFileName(), second);
-    EXPECT_FALSE(form1.Edit1->text().contains("file:"));
+    form1.openFile(QString::fromStdString(first));  // what a file named at start does
+    EXPECT_EQ(form1.document().CurrentFileName(), first);
+    EXPECT_TRUE(DragAndDrop(ui.editorLine(), second));  // on the editor line: the window opens it
+    EXPECT_EQ(form1.document().CurrentFileName(), second);
+    EXPECT_FALSE(ui.editorLine()->text().contains("file:"));
     EXPECT_EQ(settings.value("recentFiles").toStringList(),
               (QStringList{QString::fromStdString(second), QString::fromStdString(first)}));
 
     // A recent file that is gone is taken off the list with a message.
     std::filesystem::remove(FsPath(first));
-    const QList<QAction*> recent = form1.MMRecent->actions();
+    const QList<QAction*> recent = ui.recentMenu()->actions();
     ASSERT_EQ(recent.size(), 2);
     recent[1]->trigger();
     EXPECT_EQ(dialogs.messages.back().text.toStdString(), first + " is gone; it was taken off the list.");
-    EXPECT_EQ(form1.MMRecent->actions().size(), 1);
-    EXPECT_EQ(form1.Doc.CurrentFileName(), second);
+    EXPECT_EQ(ui.recentMenu()->actions().size(), 1);
+    EXPECT_EQ(form1.document().CurrentFileName(), second);
 
     // A name given relative to the folder the program started in is remembered whole.
     const QString started = QDir::currentPath();
     const QFileInfo secondFile(QString::fromStdString(second));
     ASSERT_TRUE(QDir::setCurrent(secondFile.absolutePath()));
-    form1.OpenFile(QStringLiteral("textdb_de.def"));
+    form1.openFile(QStringLiteral("textdb_de.def"));
     QDir::setCurrent(started);
     EXPECT_EQ(settings.value("recentFiles").toStringList().front(), secondFile.absoluteFilePath());
 }
@@ -160,23 +160,23 @@ TEST_F(DesktopTest, SaveAsWritesANewFileWholeAndOpensIt) {
     const std::string original = TextDbBytes({{1, "one"}, {2, "two"}});
     const std::string english = WriteFile("textdb_en.def", original);
     Open(english);
-    form1.Edit1->selectAll();
-    QTest::keyClicks(form1.Edit1, "jeden");
-    form1.MM21->trigger();
+    ui.editorLine()->selectAll();
+    QTest::keyClicks(ui.editorLine(), "jeden");
+    ui.applyAction()->trigger();
     const std::string polish = dir.File("textdb_pl.def");
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(polish), 0});
-    form1.MMSaveAs->trigger();
+    ui.saveAsAction()->trigger();
     EXPECT_EQ(ReadBytes(polish), TextDbBytes({{1, "jeden"}, {2, "two"}}));
     EXPECT_EQ(ReadBytes(english), original);
-    EXPECT_EQ(form1.Doc.CurrentFileName(), polish);
+    EXPECT_EQ(form1.document().CurrentFileName(), polish);
 #ifdef _WIN32
     // The temporary folder's longer path (C:\users\...) is shown shortened in the middle,
     // with the system's separators.
-    EXPECT_TRUE(form1.GroupBox1->title().endsWith(QStringLiteral("\\textdb_pl.def"))) << form1.GroupBox1->title().toStdString();
+    EXPECT_TRUE(ui.tableBox()->title().endsWith(QStringLiteral("\\textdb_pl.def"))) << ui.tableBox()->title().toStdString();
 #else
-    EXPECT_EQ(form1.GroupBox1->title().toStdString(), polish);
+    EXPECT_EQ(ui.tableBox()->title().toStdString(), polish);
 #endif
-    EXPECT_FALSE(form1.MM12->isEnabled());
+    EXPECT_FALSE(ui.saveAction()->isEnabled());
     // Only the new file is in the folder: no temporary one is left.
     EXPECT_FALSE(Exists(polish + ".part"));
 
@@ -184,7 +184,7 @@ TEST_F(DesktopTest, SaveAsWritesANewFileWholeAndOpensIt) {
     const std::string cars = CarFileBytes(164, 4, {"A", "B"});
     Open(WriteFile("carindex.def", cars));
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(dir.File("copy.def")), 0});
-    form1.MMSaveAs->trigger();
+    ui.saveAsAction()->trigger();
     EXPECT_EQ(ReadBytes(dir.File("copy.def")), cars);
 }
 
@@ -193,29 +193,29 @@ TEST_F(DesktopTest, AFileThatCannotBeWrittenOpensForViewing) {
     const WriteProtectedCopy locked(dir, source);
     if (!locked.Protected()) GTEST_SKIP() << "no way to protect a file from writing here";
     Open(locked.Path());
-    ASSERT_TRUE(form1.Doc.IsLoaded());
+    ASSERT_TRUE(form1.document().IsLoaded());
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(form1.GroupBox1->title().endsWith(" (read-only)"));
-    form1.Edit1->selectAll();
-    QTest::keyClicks(form1.Edit1, "changed");
-    form1.MM21->trigger();
+    EXPECT_TRUE(ui.tableBox()->title().endsWith(" (read-only)"));
+    ui.editorLine()->selectAll();
+    QTest::keyClicks(ui.editorLine(), "changed");
+    ui.applyAction()->trigger();
     dialogs.answers = {MessageAnswer::No};
-    form1.MM12->trigger();  // asked first; No leaves everything as it is
+    ui.saveAction()->trigger();  // asked first; No leaves everything as it is
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "textdb_en.def is write-protected. Remove the protection and save?");
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNoNoDefault);
     EXPECT_EQ(ReadBytes(locked.Path()), ReadBytes(source));
-    EXPECT_TRUE(form1.MM12->isEnabled());
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
 
     dialogs.answers = {MessageAnswer::Yes};
-    form1.MM12->trigger();  // Yes saves as before: where the protection can't go, it says why
+    ui.saveAction()->trigger();  // Yes saves as before: where the protection can't go, it says why
     if (ReadBytes(locked.Path()) == ReadBytes(source)) {
         ASSERT_EQ(dialogs.messages.size(), 3u);
         EXPECT_TRUE(dialogs.messages[2].text.startsWith("Error while saving!\n"));
-        EXPECT_TRUE(form1.MM12->isEnabled());
+        EXPECT_TRUE(ui.saveAction()->isEnabled());
     } else {
         EXPECT_EQ(ReadBytes(locked.Path()), TextDbBytes({{1, "changed"}, {2, "two"}}));
-        EXPECT_FALSE(form1.MM12->isEnabled());
+        EXPECT_FALSE(ui.saveAction()->isEnabled());
     }
 }
 
@@ -226,9 +226,9 @@ TEST_F(DesktopTest, QtsOwnTextsFollowTheLanguage) {
         return box.button(QMessageBox::Yes)->text();
     };
     EXPECT_EQ(WithoutMnemonic(yes()), "Yes");
-    form1.RadioGroup1Items->button(kGerman)->click();
+    ui.languageItems()->button(kGerman)->click();
     EXPECT_EQ(WithoutMnemonic(yes()), "Ja");
-    form1.RadioGroup1Items->button(kEnglish)->click();
+    ui.languageItems()->button(kEnglish)->click();
     EXPECT_EQ(WithoutMnemonic(yes()), "Yes");
 }
 
@@ -243,24 +243,24 @@ class SavingAmongOthersTest : public EditorTest {};
 TEST_F(SavingAmongOthersTest, AnotherProgramsChangeIsNotReplacedWithoutAsking) {
     const std::string path = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}, {2, "zwei"}}));
     Open(path);
-    form1.Edit1->selectAll();
-    QTest::keyClicks(form1.Edit1, "mine");
-    form1.MM21->trigger();
+    ui.editorLine()->selectAll();
+    QTest::keyClicks(ui.editorLine(), "mine");
+    ui.applyAction()->trigger();
     QThread::msleep(10);
     const std::string theirs = TextDbBytes({{1, "theirs"}});
     WriteBytes(path, theirs);
     dialogs.answers = {MessageAnswer::No};
-    form1.MM12->trigger();
+    ui.saveAction()->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "textdb_de.def was changed by another program since it was opened. "
                                         "Save anyway and replace those changes?");
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNoCancelNoDefault);  // No the default
     EXPECT_EQ(ReadBytes(path), theirs);
-    EXPECT_TRUE(form1.MM12->isEnabled());
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
     dialogs.answers = {MessageAnswer::Yes};
-    form1.MM12->trigger();
+    ui.saveAction()->trigger();
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "mine"}, {2, "zwei"}}));
-    EXPECT_FALSE(form1.MM12->isEnabled());
+    EXPECT_FALSE(ui.saveAction()->isEnabled());
 }
 
 TEST_F(SavingAmongOthersTest, ABackupLeftBesideTheFileIsOffered) {
@@ -275,10 +275,10 @@ TEST_F(SavingAmongOthersTest, ABackupLeftBesideTheFileIsOffered) {
                                         "textdb_de.qbk holds the content from before a save that did not finish.");
     dialogs.answers = {MessageAnswer::Yes};
     Open(path);  // Yes: the backup's content, to be saved into the file
-    EXPECT_EQ(form1.Doc.CurrentFileName(), path);
-    EXPECT_EQ(form1.Edit1->text(), "complete");
-    EXPECT_TRUE(form1.MM12->isEnabled());
-    form1.MM12->trigger();
+    EXPECT_EQ(form1.document().CurrentFileName(), path);
+    EXPECT_EQ(ui.editorLine()->text(), "complete");
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
+    ui.saveAction()->trigger();
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "complete"}}));
     EXPECT_FALSE(Exists(backup));
 }

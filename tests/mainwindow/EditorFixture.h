@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "ScriptedDialogs.h"
-#include "find/Unit2.h"
+#include "WindowDriver.h"
+#include "findreplace/FindReplaceDialog.h"
 #include "platform/CodePage.h"
 #include "platform/SystemLanguage.h"
 #include "support/TestFiles.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/WindowMemory.h"
 
 namespace vorla::test {
@@ -61,9 +62,9 @@ private:
 class EditorTest : public ::testing::Test {
 protected:
     explicit EditorTest(const char* lang = "en_US.UTF-8") : locale_(lang), form1(dialogs, codePage), form2(form1) {
-        form1.SetFindDialog(&form2);
+        form1.setFindDialog(&form2);
         // A memory and dictionaries of the test's own (none unless a test writes one).
-        form1.SetMemoryPlaces({dir.File("memory/translation-memory.sqlite"), {dir.File("dictionaries")},
+        form1.setMemoryPlaces({dir.File("memory/translation-memory.sqlite"), {dir.File("dictionaries")},
                                dir.File("memory")});
         form1.show();
         QApplication::setActiveWindow(&form1);
@@ -73,22 +74,17 @@ protected:
     // Opens `path` through the Open command as the user would (tool button's action).
     void Open(const std::string& path) {
         dialogs.chosenFiles.push_back(QString::fromStdString(path));
-        form1.MM11->trigger();
+        ui.openAction()->trigger();
     }
     // A key typed into the editor line and taken back: the line holds the row's text as
     // before, and Apply is available as after any edit.
     void TypeAndTakeBack() {
-        QTest::keyClicks(form1.Edit1, "x");
-        QTest::keyClick(form1.Edit1, Qt::Key_Backspace);
+        QTest::keyClicks(ui.editorLine(), "x");
+        QTest::keyClick(ui.editorLine(), Qt::Key_Backspace);
     }
     // Text beyond ASCII over the editor line's whole text, as a keyboard layout or an input
     // method gives it (QTest types ASCII only).
-    void TypeOverEditorLine(const QString& text) {
-        form1.Edit1->selectAll();
-        QInputMethodEvent typed;
-        typed.setCommitString(text);
-        QApplication::sendEvent(form1.Edit1, &typed);
-    }
+    void TypeOverEditorLine(const QString& text) { ui.typeOverEditorLine(text); }
     std::string WriteFile(const std::string& name, const std::string& bytes) {
         const std::string path = dir.File(name);
         WriteBytes(path, bytes);
@@ -99,8 +95,10 @@ protected:
     ScopedLocale locale_;
     ScriptedDialogs dialogs;
     platform::CodePage codePage{1252};
-    TForm1 form1;
-    TForm2 form2;
+    MainWindow form1;
+    FindReplaceDialog form2;
+    MainWindowDriver ui{form1};
+    FindDialogDriver findUi{form2};
     TempDir dir;
 };
 

@@ -13,32 +13,32 @@ namespace {
 class FindDialogTest : public EditorTest {
 protected:
     void ShowDialog() {
-        form1.MM23->trigger();
+        ui.findReplaceAction()->trigger();
         QApplication::setActiveWindow(&form2);
         static_cast<void>(QTest::qWaitForWindowActive(&form2));
     }
-    void CloseDialog() { form2.Button1->click(); }
+    void CloseDialog() { findUi.closeButton()->click(); }
     // "text Down", "ID", "number", "text Up", "text" (no direction)
     std::string Mode() {
-        std::string mode = form2.RadioButton5->isChecked() ? "text"
-                           : form2.RadioButton4->isChecked() ? "ID"
-                           : form2.RadioButton3->isChecked() ? "number"
+        std::string mode = findUi.byTextButton()->isChecked() ? "text"
+                           : findUi.byIdButton()->isChecked() ? "ID"
+                           : findUi.byNumberButton()->isChecked() ? "number"
                                                              : "none";
-        if (form2.RadioButton1->isChecked()) mode += " Down";
-        if (form2.RadioButton2->isChecked()) mode += " Up";
+        if (findUi.downButton()->isChecked()) mode += " Down";
+        if (findUi.upButton()->isChecked()) mode += " Up";
         return mode;
     }
     void Find(const QString& text) {
-        form2.Edit2->setText(text);
-        form2.Button3->click();
+        findUi.searchLine()->setText(text);
+        findUi.findButton()->click();
     }
-    int Row() { return form1.Session.CurrentRow(); }
-    std::string Cell(int column, int row) { return std::string(form1.Doc.Table().Cell(column, row)); }
+    int Row() { return form1.session().CurrentRow(); }
+    std::string Cell(int column, int row) { return std::string(form1.document().Table().Cell(column, row)); }
     QString ReplaceAll(const QString& find, const QString& replacement) {
-        form2.Edit1->setText(find);
-        form2.Edit3->setText(replacement);
+        findUi.replaceLine()->setText(find);
+        findUi.replacementLine()->setText(replacement);
         dialogs.messages.clear();
-        form2.Button2->click();
+        findUi.replaceAllButton()->click();
         EXPECT_EQ(dialogs.messages.size(), 1u);
         return dialogs.messages.empty() ? QString() : dialogs.messages.back().text;
     }
@@ -51,34 +51,34 @@ TEST_F(FindDialogTest, ModeAndDirectionAcrossShowings) {
     Open(WriteFile("textdb_en.def", words));
     ShowDialog();
     EXPECT_EQ(Mode(), "text Down");  // first showing
-    EXPECT_TRUE(form2.RadioButton4->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), form2.Edit2);
+    EXPECT_TRUE(findUi.byIdButton()->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), findUi.searchLine());
 
-    form2.RadioButton2->click();
+    findUi.upButton()->click();
     CloseDialog();
     ShowDialog();
     EXPECT_EQ(Mode(), "text Down");  // closed in text mode: Down again
 
-    form2.RadioButton2->click();
-    form2.RadioButton4->click();
+    findUi.upButton()->click();
+    findUi.byIdButton()->click();
     EXPECT_EQ(Mode(), "ID");
-    EXPECT_FALSE(form2.RadioButton5->isChecked());
-    EXPECT_FALSE(form2.RadioButton1->isEnabled());
-    form2.RadioButton3->click();  // between number and ID mode the memory stays
+    EXPECT_FALSE(findUi.byTextButton()->isChecked());
+    EXPECT_FALSE(findUi.downButton()->isEnabled());
+    findUi.byNumberButton()->click();  // between number and ID mode the memory stays
     CloseDialog();
     ShowDialog();
     EXPECT_EQ(Mode(), "text Up");  // closed in number mode: the remembered direction
-    EXPECT_EQ(form2.RememberedDirection, 2);
+    EXPECT_EQ(form2.rememberedDirection(), 2);
 
-    form2.RadioButton1->click();
-    form2.RadioButton4->click();
+    findUi.downButton()->click();
+    findUi.byIdButton()->click();
     CloseDialog();
     Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"A", "B"})));
     ShowDialog();
     EXPECT_EQ(Mode(), "text Down");
-    EXPECT_FALSE(form2.RadioButton4->isEnabled());  // find by ID only for a text database
-    form2.RadioButton5->click();
-    EXPECT_TRUE(form2.RadioButton1->isEnabled());
+    EXPECT_FALSE(findUi.byIdButton()->isEnabled());  // find by ID only for a text database
+    findUi.byTextButton()->click();
+    EXPECT_TRUE(findUi.downButton()->isEnabled());
 }
 
 TEST_F(FindDialogTest, FindByTextGoesOneWayWithoutWrappingAndLowersAsciiOnly) {
@@ -90,11 +90,11 @@ TEST_F(FindDialogTest, FindByTextGoesOneWayWithoutWrappingAndLowersAsciiOnly) {
         visited << QString::number(Row());
     }
     EXPECT_EQ(visited, (QStringList{"3", "5", "5", "5"}));  // stops at the last match
-    EXPECT_EQ(form1.Edit1->text(), "hello last");
+    EXPECT_EQ(ui.editorLine()->text(), "hello last");
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->window(), &form2);  // the focus stays in the dialog
 
-    form2.RadioButton2->click();
+    findUi.upButton()->click();
     Find("hello");
     EXPECT_EQ(Row(), 3);
     Find("hello");
@@ -102,7 +102,7 @@ TEST_F(FindDialogTest, FindByTextGoesOneWayWithoutWrappingAndLowersAsciiOnly) {
     Find("hello");  // up from row 1: nothing
     EXPECT_EQ(Row(), 1);
 
-    form2.RadioButton1->click();
+    findUi.downButton()->click();
     Find(QString::fromUtf8("Häuser"));  // ä is compared as itself
     EXPECT_EQ(Row(), 2);
     Find(QString::fromUtf8("HÄUSER"));
@@ -110,22 +110,22 @@ TEST_F(FindDialogTest, FindByTextGoesOneWayWithoutWrappingAndLowersAsciiOnly) {
     Find(QString::fromUtf8("HÄUSER"));
     EXPECT_EQ(Row(), 4);
 
-    form2.Edit2->clear();
-    form1.Edit1->setFocus();
-    form2.Button3->click();  // an empty search line only takes the focus
-    EXPECT_EQ(QApplication::focusWidget(), form2.Edit2);
+    findUi.searchLine()->clear();
+    ui.editorLine()->setFocus();
+    findUi.findButton()->click();  // an empty search line only takes the focus
+    EXPECT_EQ(QApplication::focusWidget(), findUi.searchLine());
     EXPECT_EQ(Row(), 4);
 
-    form2.Edit2->setText("again");
-    form1.Session.MoveTo(1);
-    QTest::keyClick(form2.Edit2, Qt::Key_Return);  // Enter finds too
+    findUi.searchLine()->setText("again");
+    ui.clickRow(1);
+    QTest::keyClick(findUi.searchLine(), Qt::Key_Return);  // Enter finds too
     EXPECT_EQ(Row(), 3);
 }
 
 TEST_F(FindDialogTest, FindByIdAndByNumberCompareExactly) {
     Open(WriteFile("textdb_en.def", words));
     ShowDialog();
-    form2.RadioButton4->click();
+    findUi.byIdButton()->click();
     Find("-7");
     EXPECT_EQ(Row(), 2);
     for (const char* miss : {"07", "+7", "7 ", "-07"}) {
@@ -137,13 +137,13 @@ TEST_F(FindDialogTest, FindByIdAndByNumberCompareExactly) {
 
     // A match in the current row moves nothing; typed text is applied before the line is
     // filled again, so nothing typed is lost.
-    form1.Edit1->setText("typed, not applied");
+    ui.editorLine()->setText("typed, not applied");
     Find("7");
     EXPECT_EQ(Row(), 3);
-    EXPECT_EQ(form1.Edit1->text(), "typed, not applied");
+    EXPECT_EQ(ui.editorLine()->text(), "typed, not applied");
     EXPECT_EQ(Cell(2, 3), "typed, not applied");
 
-    form2.RadioButton3->click();
+    findUi.byNumberButton()->click();
     Find("5");
     EXPECT_EQ(Row(), 5);
     Find("05");
@@ -162,10 +162,10 @@ TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     const std::string path = WriteFile("textdb_en.def", TextDbBytes({{1, "abc abc"}, {2, "ABC"}, {3, "xyz"},
                                                                      {4, "\xE4pfel \xC4pfel"}, {5, "abc"}}));
     Open(path);
-    form1.Session.MoveTo(5);
+    ui.clickRow(5);
     ShowDialog();
     EXPECT_EQ(ReplaceAll("nothing", "x"), "0 strings were replaced.");
-    EXPECT_FALSE(form1.MM12->isEnabled());
+    EXPECT_FALSE(ui.saveAction()->isEnabled());
     EXPECT_EQ(ReplaceAll("", "x"), "0 strings were replaced.");
     EXPECT_EQ(ReplaceAll("abc", "abc"), "1 string was replaced.");  // only "ABC" changes
     EXPECT_EQ(Cell(2, 2), "abc");
@@ -184,13 +184,13 @@ TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     // Save becomes available from both places, and so does Reset all changes, which takes
     // the change back. The editor line shows the current row's new text, so that Enter
     // can't write the old one back.
-    EXPECT_TRUE(form1.MM12->isEnabled());
-    EXPECT_TRUE(form1.ToolButton2->isEnabledTo(&form1));
-    EXPECT_TRUE(form1.MM22->isEnabled());
-    EXPECT_EQ(form1.Edit1->text(), "ABC");
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
+    EXPECT_TRUE(ui.saveButton()->isEnabledTo(&form1));
+    EXPECT_TRUE(ui.resetAction()->isEnabled());
+    EXPECT_EQ(ui.editorLine()->text(), "ABC");
     CloseDialog();
-    EXPECT_TRUE(form1.ToolButton2->isEnabled());
-    form1.MM12->trigger();
+    EXPECT_TRUE(ui.saveButton()->isEnabled());
+    ui.saveAction()->trigger();
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "ABC ABC"}, {2, "ABC"}, {3, "xx"}, {4, "aepfel aepfel"}, {5, "ABC"}}));
 }
 
@@ -206,7 +206,7 @@ TEST_F(FindDialogTest, ACarNameLongerThanItsFieldIsRefused) {
     EXPECT_EQ(dialogs.messages.back().icon, MessageIcon::Error);
     EXPECT_EQ(Cell(2, 1), std::string(30, 'Z'));  // nothing replaced
     CloseDialog();
-    form1.MM12->trigger();
+    ui.saveAction()->trigger();
     std::string expected = original;
     expected.replace(200 + 96, 32, std::string(30, 'Z') + std::string(2, '\0'));
     EXPECT_EQ(ReadBytes(path), expected);
@@ -216,14 +216,14 @@ TEST_F(FindDialogTest, OpeningEmptiesTheSearchLineOnly) {
     const std::string path = WriteFile("textdb_en.def", words);
     Open(path);
     ShowDialog();
-    form2.Edit2->setText("search");
-    form2.Edit1->setText("find");
-    form2.Edit3->setText("replace");
+    findUi.searchLine()->setText("search");
+    findUi.replaceLine()->setText("find");
+    findUi.replacementLine()->setText("replace");
     CloseDialog();
     Open(path);
-    EXPECT_EQ(form2.Edit2->text(), "");
-    EXPECT_EQ(form2.Edit1->text(), "find");
-    EXPECT_EQ(form2.Edit3->text(), "replace");
+    EXPECT_EQ(findUi.searchLine()->text(), "");
+    EXPECT_EQ(findUi.replaceLine()->text(), "find");
+    EXPECT_EQ(findUi.replacementLine()->text(), "replace");
 }
 
 TEST(ReplaceIgnoringCaseTest, UpperCasesByTheCodePage) {

@@ -16,134 +16,134 @@ protected:
         const QKeyCombination combination = QKeySequence::keyBindings(key).value(0)[0];
         QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
     }
-    std::string Cell(int row) { return std::string(form1.Doc.Table().Cell(2, row)); }
-    int Row() { return form1.Session.CurrentRow(); }
-    void SwitchToGerman() { form1.RadioGroup1Items->button(kGerman)->click(); }
+    std::string Cell(int row) { return std::string(form1.document().Table().Cell(2, row)); }
+    int Row() { return form1.session().CurrentRow(); }
+    void SwitchToGerman() { ui.languageItems()->button(kGerman)->click(); }
 
     const std::string threeEntries = TextDbBytes({{10, "ten"}, {20, "twenty"}, {30, "thirty"}});
 };
 
 TEST_F(HistoryTest, UndoAndRedoFromTheKeysAndTheMenu) {
     Open(WriteFile("textdb_en.def", threeEntries));
-    EXPECT_FALSE(form1.MMUndo->isEnabled());
-    EXPECT_FALSE(form1.MMRedo->isEnabled());
+    EXPECT_FALSE(ui.undoAction()->isEnabled());
+    EXPECT_FALSE(ui.redoAction()->isEnabled());
 
-    QTest::keyClicks(form1.Edit1, "!");
-    QTest::keyClick(form1.Edit1, Qt::Key_Return);  // applies row 1, moves to row 2
+    QTest::keyClicks(ui.editorLine(), "!");
+    QTest::keyClick(ui.editorLine(), Qt::Key_Return);  // applies row 1, moves to row 2
     ASSERT_EQ(Row(), 2);
-    EXPECT_TRUE(form1.MMUndo->isEnabled());
-    EXPECT_TRUE(form1.MM12->isEnabled());
+    EXPECT_TRUE(ui.undoAction()->isEnabled());
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
 
     // The line has nothing of its own to take back: the key undoes the Apply, the changed
     // row becomes current, and the file is as loaded again.
-    Press(form1.Edit1, QKeySequence::Undo);
+    Press(ui.editorLine(), QKeySequence::Undo);
     EXPECT_EQ(Cell(1), "ten");
     EXPECT_EQ(Row(), 1);
-    EXPECT_EQ(form1.Edit1->text(), "ten");
-    EXPECT_FALSE(form1.MM12->isEnabled());
-    EXPECT_FALSE(form1.MMUndo->isEnabled());
-    EXPECT_TRUE(form1.MMRedo->isEnabled());
-    Press(form1.Edit1, QKeySequence::Redo);
+    EXPECT_EQ(ui.editorLine()->text(), "ten");
+    EXPECT_FALSE(ui.saveAction()->isEnabled());
+    EXPECT_FALSE(ui.undoAction()->isEnabled());
+    EXPECT_TRUE(ui.redoAction()->isEnabled());
+    Press(ui.editorLine(), QKeySequence::Redo);
     EXPECT_EQ(Cell(1), "ten!");
-    EXPECT_EQ(form1.Edit1->text(), "ten!");
-    EXPECT_TRUE(form1.MM12->isEnabled());
+    EXPECT_EQ(ui.editorLine()->text(), "ten!");
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
 
     // Typing is taken back in the line first, and makes Apply available; then the document.
-    form1.MM21->setEnabled(false);
-    QTest::keyClicks(form1.Edit1, "?");
-    Press(form1.Edit1, QKeySequence::Undo);
-    EXPECT_EQ(form1.Edit1->text(), "ten!");
+    ui.applyAction()->setEnabled(false);
+    QTest::keyClicks(ui.editorLine(), "?");
+    Press(ui.editorLine(), QKeySequence::Undo);
+    EXPECT_EQ(ui.editorLine()->text(), "ten!");
     EXPECT_EQ(Cell(1), "ten!");
-    EXPECT_TRUE(form1.MM21->isEnabled());
-    Press(form1.Edit1, QKeySequence::Undo);
+    EXPECT_TRUE(ui.applyAction()->isEnabled());
+    Press(ui.editorLine(), QKeySequence::Undo);
     EXPECT_EQ(Cell(1), "ten");
 
     // Delete string and its undo, from the menu; Delete's availability follows the rows.
-    form1.Session.MoveTo(2);
-    form1.MM25->trigger();
-    form1.MM25->trigger();
-    EXPECT_FALSE(form1.MM25->isEnabled());
-    form1.MMUndo->trigger();
-    EXPECT_EQ(form1.Doc.Table().RowCount(), 3);
+    ui.clickRow(2);
+    ui.deleteEntryAction()->trigger();
+    ui.deleteEntryAction()->trigger();
+    EXPECT_FALSE(ui.deleteEntryAction()->isEnabled());
+    ui.undoAction()->trigger();
+    EXPECT_EQ(form1.document().Table().RowCount(), 3);
     EXPECT_EQ(Row(), 2);
-    EXPECT_EQ(form1.Edit1->text(), "thirty");
-    EXPECT_TRUE(form1.MM25->isEnabled());
-    EXPECT_EQ(Focused(), form1.Edit1);
+    EXPECT_EQ(ui.editorLine()->text(), "thirty");
+    EXPECT_TRUE(ui.deleteEntryAction()->isEnabled());
+    EXPECT_EQ(Focused(), ui.editorLine());
 }
 
 TEST_F(HistoryTest, ResetAllChangesCanBeUndone) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
-    form1.Session.MoveTo(3);
-    form1.Edit1->selectAll();
-    QTest::keyClicks(form1.Edit1, "changed");
-    form1.Button1->click();
-    form1.MM22->trigger();
+    ui.clickRow(3);
+    ui.editorLine()->selectAll();
+    QTest::keyClicks(ui.editorLine(), "changed");
+    ui.applyButton()->click();
+    ui.resetAction()->trigger();
     EXPECT_EQ(Cell(3), "thirty");
-    EXPECT_FALSE(form1.MM12->isEnabled());
-    EXPECT_FALSE(form1.MM22->isEnabled());
+    EXPECT_FALSE(ui.saveAction()->isEnabled());
+    EXPECT_FALSE(ui.resetAction()->isEnabled());
 
-    form1.MMUndo->trigger();
+    ui.undoAction()->trigger();
     EXPECT_EQ(Cell(3), "changed");
-    EXPECT_TRUE(form1.MM12->isEnabled());
-    EXPECT_TRUE(form1.MM22->isEnabled());
-    form1.MMRedo->trigger();
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
+    EXPECT_TRUE(ui.resetAction()->isEnabled());
+    ui.redoAction()->trigger();
     EXPECT_EQ(Cell(3), "thirty");
-    EXPECT_FALSE(form1.MM12->isEnabled());
+    EXPECT_FALSE(ui.saveAction()->isEnabled());
 
     // Opening a file starts a new history.
-    form1.MMUndo->trigger();
+    ui.undoAction()->trigger();
     dialogs.answers = {MessageAnswer::No};
     Open(path);
-    EXPECT_FALSE(form1.MMUndo->isEnabled());
-    EXPECT_FALSE(form1.MMRedo->isEnabled());
+    EXPECT_FALSE(ui.undoAction()->isEnabled());
+    EXPECT_FALSE(ui.redoAction()->isEnabled());
 }
 
 TEST_F(HistoryTest, CommandsThatChangeTheCurrentRowRefreshTheEditorLine) {
     Open(WriteFile("textdb_en.def", threeEntries));
-    form1.MM23->trigger();
-    form2.Edit1->setText("TEN");
-    form2.Edit3->setText("zehn");
-    form2.Button2->click();
-    EXPECT_EQ(form1.Edit1->text(), "zehn");
-    form2.Button1->click();
-    form1.MMUndo->trigger();
-    EXPECT_EQ(form1.Edit1->text(), "ten");
+    ui.findReplaceAction()->trigger();
+    findUi.replaceLine()->setText("TEN");
+    findUi.replacementLine()->setText("zehn");
+    findUi.replaceAllButton()->click();
+    EXPECT_EQ(ui.editorLine()->text(), "zehn");
+    findUi.closeButton()->click();
+    ui.undoAction()->trigger();
+    EXPECT_EQ(ui.editorLine()->text(), "ten");
     // Enter after the undo applies what the row holds now, not an older text.
     TypeAndTakeBack();
-    QTest::keyClick(form1.Edit1, Qt::Key_Return);
+    QTest::keyClick(ui.editorLine(), Qt::Key_Return);
     EXPECT_EQ(Cell(1), "ten");
 }
 
 TEST_F(HistoryTest, AnyChangeOfTheEditorLineMakesApplyAvailable) {
     Open(WriteFile("textdb_en.def", threeEntries));
-    ASSERT_FALSE(form1.MM21->isEnabled());
-    form1.Edit1->insert(" pasted");  // what a paste from the context menu or a drop does
-    EXPECT_TRUE(form1.MM21->isEnabled());
-    form1.Edit1->undo();  // the line's own undo from its context menu: the stored text again
-    EXPECT_EQ(form1.Edit1->text(), "ten");
-    EXPECT_FALSE(form1.MM21->isEnabled());  // nothing left to apply
+    ASSERT_FALSE(ui.applyAction()->isEnabled());
+    ui.editorLine()->insert(" pasted");  // what a paste from the context menu or a drop does
+    EXPECT_TRUE(ui.applyAction()->isEnabled());
+    ui.editorLine()->undo();  // the line's own undo from its context menu: the stored text again
+    EXPECT_EQ(ui.editorLine()->text(), "ten");
+    EXPECT_FALSE(ui.applyAction()->isEnabled());  // nothing left to apply
 }
 
 TEST_F(HistoryTest, AnUnappliedEditIsAskedAboutBeforeItIsLost) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     const std::string other = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}}));
     Open(path);
-    form1.Edit1->setText("typed");
+    ui.editorLine()->setText("typed");
 
     dialogs.answers = {MessageAnswer::Cancel};
     EXPECT_FALSE(form1.close());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Do you want to save the changes in textdb_en.def?");
-    EXPECT_EQ(form1.Edit1->text(), "typed");
+    EXPECT_EQ(ui.editorLine()->text(), "typed");
 
     dialogs.answers = {MessageAnswer::No};
     Open(other);  // No: the edit is discarded
     EXPECT_EQ(ReadBytes(path), threeEntries);
-    EXPECT_EQ(form1.Doc.CurrentFileName(), other);
+    EXPECT_EQ(form1.document().CurrentFileName(), other);
 
     Open(path);
-    form1.Edit1->setText("typed");
+    ui.editorLine()->setText("typed");
     dialogs.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(form1.close());  // Yes: applied and saved
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{10, "typed"}, {20, "twenty"}, {30, "thirty"}}));
@@ -151,13 +151,13 @@ TEST_F(HistoryTest, AnUnappliedEditIsAskedAboutBeforeItIsLost) {
     // A car name as long as its field fills the editor line, and that is no edit.
     form1.show();
     Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"Alpha", "Beta"})));
-    form1.MM23->trigger();
-    form2.Edit1->setText("Alpha");
-    form2.Edit3->setText(QString(32, QLatin1Char('x')));
-    form2.Button2->click();
-    form2.Button1->click();
-    EXPECT_EQ(form1.Edit1->text(), QString(32, QLatin1Char('x')));
-    form1.MM12->trigger();
+    ui.findReplaceAction()->trigger();
+    findUi.replaceLine()->setText("Alpha");
+    findUi.replacementLine()->setText(QString(32, QLatin1Char('x')));
+    findUi.replaceAllButton()->click();
+    findUi.closeButton()->click();
+    EXPECT_EQ(ui.editorLine()->text(), QString(32, QLatin1Char('x')));
+    ui.saveAction()->trigger();
     const std::size_t shown = dialogs.messages.size();
     EXPECT_TRUE(form1.close());
     EXPECT_EQ(dialogs.messages.size(), shown);
@@ -171,41 +171,41 @@ TEST_F(HistoryTest, TextsTheCodePageCannotHoldAreRefused) {
         "\"ć\" (U+0107). Nothing was changed.");
 
     TypeOverEditorLine(polish);
-    QTest::keyClick(form1.Edit1, Qt::Key_Return);
+    QTest::keyClick(ui.editorLine(), Qt::Key_Return);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, expected);
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(Cell(1), "ten");
     EXPECT_EQ(Row(), 1);  // Enter stays on the row
-    EXPECT_EQ(form1.Edit1->text(), polish);
-    EXPECT_TRUE(form1.MM21->isEnabled());
+    EXPECT_EQ(ui.editorLine()->text(), polish);
+    EXPECT_TRUE(ui.applyAction()->isEnabled());
     // Save would apply the typed text first, and refuse it the same way.
-    EXPECT_TRUE(form1.MM12->isEnabled());
-    form1.MM12->trigger();
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
+    ui.saveAction()->trigger();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, expected);
     EXPECT_EQ(Cell(1), "ten");
-    EXPECT_FALSE(form1.Doc.Modified());
+    EXPECT_FALSE(form1.document().Modified());
 
-    form1.Edit3->setText(polish);
-    form1.MM24->trigger();
-    EXPECT_EQ(form1.Doc.Table().RowCount(), 4);
-    EXPECT_EQ(form1.Edit3->text(), polish);
+    ui.addLine()->setText(polish);
+    ui.addEntryAction()->trigger();
+    EXPECT_EQ(form1.document().Table().RowCount(), 4);
+    EXPECT_EQ(ui.addLine()->text(), polish);
 
-    form1.MM23->trigger();
-    form2.Edit1->setText("ten");
-    form2.Edit3->setText(QString::fromUtf8("€ and ł"));  // the euro sign is in windows-1252
-    form2.Button2->click();
+    ui.findReplaceAction()->trigger();
+    findUi.replaceLine()->setText("ten");
+    findUi.replacementLine()->setText(QString::fromUtf8("€ and ł"));  // the euro sign is in windows-1252
+    findUi.replaceAllButton()->click();
     EXPECT_EQ(dialogs.messages.back().text,
               QString::fromUtf8("The text contains characters that cannot be stored in windows-1252: \"ł\" (U+0142). "
                                 "Nothing was changed."));
     EXPECT_EQ(Cell(1), "ten");
     EXPECT_EQ(dialogs.messages.size(), 4u);  // no count of replacements
-    form2.Button1->click();
+    findUi.closeButton()->click();
 
     SwitchToGerman();
-    form1.Edit1->setText(QString::fromUtf8("ł"));
-    form1.MM21->trigger();
+    ui.editorLine()->setText(QString::fromUtf8("ł"));
+    ui.applyAction()->trigger();
     EXPECT_EQ(dialogs.messages.back().text,
               QString::fromUtf8("Der Text enthält Zeichen, die in windows-1252 nicht gespeichert werden können: "
                                 "\"ł\" (U+0142). Es wurde nichts geändert."));
@@ -214,19 +214,19 @@ TEST_F(HistoryTest, TextsTheCodePageCannotHoldAreRefused) {
 TEST_F(HistoryTest, AFailedSaveSaysWhyInBothLanguages) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
-    form1.MM25->trigger();
+    ui.deleteEntryAction()->trigger();
     SwitchToGerman();
     {
         ScopedFaultHook failing([&](platform::FileOp op, const std::string& target) {
             return op == platform::FileOp::Copy && target != path ? platform::Fault::Fail : platform::Fault::None;
         });
-        form1.MM12->trigger();
+        ui.saveAction()->trigger();
     }
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
               "Fehler beim Speichern!\nDie Sicherungskopie konnte nicht angelegt werden: Input/output error");
     EXPECT_EQ(ReadBytes(path), threeEntries);
-    EXPECT_TRUE(form1.MM12->isEnabled());
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
 }
 
 }  // namespace

@@ -22,8 +22,8 @@
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "mainwindow/EntryTableModel.h"
-#include "mainwindow/StringGrid.h"
-#include "memory/SpellChecker.h"
+#include "mainwindow/EntryGrid.h"
+#include "spelling/SpellChecker.h"
 #include "memory/TranslationMemory.h"
 
 namespace vorla::test {
@@ -60,7 +60,7 @@ protected:
         form1.resize(800, 600);
     }
 
-    EntryTableModel* Model() { return form1.StringGrid1->Model(); }
+    EntryTableModel* Model() { return ui.grid()->Model(); }
     std::string MemoryPath() const { return dir.File("memory/translation-memory.sqlite"); }
     void Remember(const std::vector<MemoryUnit>& units) {
         TranslationMemory memory(MemoryPath());
@@ -68,9 +68,9 @@ protected:
     }
     void OpenPair() {
         Open(polish);
-        form1.CodePageClick(1250);
+        ui.choose(ui.codePageItem(1250));
         dialogs.chosenFiles.push_back(QString::fromStdString(english));
-        form1.MMOpenReference->trigger();
+        ui.openReferenceAction()->trigger();
     }
     // A small Polish dictionary of the test's own.
     void WriteDictionary() {
@@ -98,10 +98,10 @@ TEST_F(MemoryWindowTest, TheBestThreeUnderTheEditorLineAndTheirKeysPutThemIn) {
                    "team.tmx"),
               Unit("Load game", "Charger", "en", "fr")});
     OpenPair();
-    ASSERT_TRUE(form1.ListSuggestions->isVisible());
-    form1.Session.MoveTo(2);
-    ASSERT_TRUE(WaitFor([&] { return form1.ListSuggestions->count() == 3; })) << Items(form1.ListSuggestions).join('|').toStdString();
-    const QStringList items = Items(form1.ListSuggestions);
+    ASSERT_TRUE(ui.suggestionsList()->isVisible());
+    ui.clickRow(2);
+    ASSERT_TRUE(WaitFor([&] { return ui.suggestionsList()->count() == 3; })) << Items(ui.suggestionsList()).join('|').toStdString();
+    const QStringList items = Items(ui.suggestionsList());
     // The two exact ones first (in either order), each with its score and origin.
     const int polishIndex = items[0].contains("Wczytaj gr\u0119") ? 0 : 1;
     const int cyrillicIndex = 1 - polishIndex;
@@ -113,47 +113,47 @@ TEST_F(MemoryWindowTest, TheBestThreeUnderTheEditorLineAndTheirKeysPutThemIn) {
     EXPECT_FALSE(items[2].startsWith("3  100 %")) << items[2].toStdString();
     // The Cyrillic one is marked and can't be inserted, by key or by click.
     EXPECT_TRUE(items[cyrillicIndex].endsWith("[not in windows-1250]")) << items[cyrillicIndex].toStdString();
-    EXPECT_FALSE(form1.ListSuggestions->item(cyrillicIndex)->flags() & Qt::ItemIsEnabled);
-    QAction* keys[] = {form1.MMSuggestion1, form1.MMSuggestion2, form1.MMSuggestion3};
+    EXPECT_FALSE(ui.suggestionsList()->item(cyrillicIndex)->flags() & Qt::ItemIsEnabled);
+    QAction* keys[] = {ui.suggestion1Action(), ui.suggestion2Action(), ui.suggestion3Action()};
     EXPECT_FALSE(keys[cyrillicIndex]->isEnabled());
     EXPECT_TRUE(keys[polishIndex]->isEnabled());
-    form1.Edit1->setFocus();
-    QTest::keyClick(form1.Edit1, static_cast<Qt::Key>(Qt::Key_1 + cyrillicIndex), Qt::ControlModifier);
-    EXPECT_EQ(form1.Edit1->text(), "Load game");
-    EXPECT_FALSE(form1.Session.HasTypedText());
-    QTest::mouseClick(form1.ListSuggestions->viewport(), Qt::LeftButton, {},
-                      form1.ListSuggestions->visualItemRect(form1.ListSuggestions->item(cyrillicIndex)).center());
-    EXPECT_EQ(form1.Edit1->text(), "Load game");
+    ui.editorLine()->setFocus();
+    QTest::keyClick(ui.editorLine(), static_cast<Qt::Key>(Qt::Key_1 + cyrillicIndex), Qt::ControlModifier);
+    EXPECT_EQ(ui.editorLine()->text(), "Load game");
+    EXPECT_FALSE(form1.session().HasTypedText());
+    QTest::mouseClick(ui.suggestionsList()->viewport(), Qt::LeftButton, {},
+                      ui.suggestionsList()->visualItemRect(ui.suggestionsList()->item(cyrillicIndex)).center());
+    EXPECT_EQ(ui.editorLine()->text(), "Load game");
 
-    QTest::keyClick(form1.Edit1, static_cast<Qt::Key>(Qt::Key_1 + polishIndex), Qt::ControlModifier);
-    EXPECT_EQ(form1.Edit1->text(), "Wczytaj gr\u0119");
-    EXPECT_TRUE(form1.Session.HasTypedText());
-    EXPECT_EQ(form1.Edit1->selectedText(), form1.Edit1->text());  // typing replaces it
+    QTest::keyClick(ui.editorLine(), static_cast<Qt::Key>(Qt::Key_1 + polishIndex), Qt::ControlModifier);
+    EXPECT_EQ(ui.editorLine()->text(), "Wczytaj gr\u0119");
+    EXPECT_TRUE(form1.session().HasTypedText());
+    EXPECT_EQ(ui.editorLine()->selectedText(), ui.editorLine()->text());  // typing replaces it
     // A click puts the third in; Enter applies it as typed text.
-    const QRect third = form1.ListSuggestions->visualItemRect(form1.ListSuggestions->item(2));
-    QTest::mouseClick(form1.ListSuggestions->viewport(), Qt::LeftButton, {}, third.center());
-    EXPECT_EQ(form1.Edit1->text(), "Wczytaj gry");
-    QTest::keyClick(form1.Edit1, Qt::Key_Return);
-    EXPECT_EQ(form1.Doc.Table().Cell(kTextColumn, 2), "Wczytaj gry");
-    EXPECT_EQ(form1.Session.CurrentRow(), 3);
+    const QRect third = ui.suggestionsList()->visualItemRect(ui.suggestionsList()->item(2));
+    QTest::mouseClick(ui.suggestionsList()->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(ui.editorLine()->text(), "Wczytaj gry");
+    QTest::keyClick(ui.editorLine(), Qt::Key_Return);
+    EXPECT_EQ(form1.document().Table().Cell(kTextColumn, 2), "Wczytaj gry");
+    EXPECT_EQ(form1.session().CurrentRow(), 3);
 
     // An entry the memory knows nothing of says so, and its keys do nothing.
-    ASSERT_TRUE(WaitFor([&] { return Items(form1.ListSuggestions) == QStringList{"No suggestions"}; }));
-    EXPECT_FALSE(form1.MMSuggestion1->isEnabled());
-    form1.InsertSuggestion(0);
-    EXPECT_EQ(form1.Edit1->text(), "Quit");
+    ASSERT_TRUE(WaitFor([&] { return Items(ui.suggestionsList()) == QStringList{"No suggestions"}; }));
+    EXPECT_FALSE(ui.suggestion1Action()->isEnabled());
+    ui.choose(ui.suggestion1Action());
+    EXPECT_EQ(ui.editorLine()->text(), "Quit");
 }
 
 TEST_F(MemoryWindowTest, AnAnswerForARowLeftIsDropped) {
     Remember({Unit("New game", "Nowa gra"), Unit("Options", "Opcje"), Unit("Quit", "Wyjd\xC5\xBA")});
     OpenPair();
     // Three rows in a row before any answer: only the last one's suggestions show.
-    form1.Session.MoveTo(4);
-    form1.Session.MoveTo(1);
-    form1.Session.MoveTo(3);
-    ASSERT_TRUE(WaitFor([&] { return form1.ListSuggestions->count() > 0 && form1.ListSuggestions->item(0)->text() != "No suggestions"; }));
+    ui.clickRow(4);
+    ui.clickRow(1);
+    ui.clickRow(3);
+    ASSERT_TRUE(WaitFor([&] { return ui.suggestionsList()->count() > 0 && ui.suggestionsList()->item(0)->text() != "No suggestions"; }));
     QTest::qWait(200);
-    EXPECT_EQ(Items(form1.ListSuggestions), QStringList{"1  100 %  Wyjd\u017A  \u2014 textdb_pl.def"});
+    EXPECT_EQ(Items(ui.suggestionsList()), QStringList{"1  100 %  Wyjd\u017A  \u2014 textdb_pl.def"});
 }
 
 TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguagesAreShown) {
@@ -166,19 +166,19 @@ TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguag
     EXPECT_FALSE(ToolTip(4).contains("translation memory"));
 
     // The same entry in the other languages' files of the folder, with their language.
-    form1.Session.MoveTo(3);
-    EXPECT_EQ(Items(form1.ListOtherLanguages), (QStringList{"de:  Beenden", "fr:  Quitter"}));
-    form1.Session.MoveTo(1);
-    EXPECT_EQ(Items(form1.ListOtherLanguages), QStringList{"de:  Neues Spiel"});
-    form1.Session.MoveTo(4);
-    EXPECT_EQ(Items(form1.ListOtherLanguages), QStringList{"No other languages in the folder"});
+    ui.clickRow(3);
+    EXPECT_EQ(Items(ui.otherLanguagesList()), (QStringList{"de:  Beenden", "fr:  Quitter"}));
+    ui.clickRow(1);
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"de:  Neues Spiel"});
+    ui.clickRow(4);
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"No other languages in the folder"});
 
     // Without a reference neither list shows, and the grid has the room.
-    const int gridHeight = form1.StringGrid1->height();
-    form1.MMCloseReference->trigger();
-    EXPECT_FALSE(form1.ListSuggestions->isVisible());
-    EXPECT_FALSE(form1.ListOtherLanguages->isVisible());
-    EXPECT_GT(form1.StringGrid1->height(), gridHeight);
+    const int gridHeight = ui.grid()->height();
+    ui.closeReferenceAction()->trigger();
+    EXPECT_FALSE(ui.suggestionsList()->isVisible());
+    EXPECT_FALSE(ui.otherLanguagesList()->isVisible());
+    EXPECT_GT(ui.grid()->height(), gridHeight);
 }
 
 TEST_F(MemoryWindowTest, AWindowOfTheDesignedSizeGrowsOnceForTheReferenceWithinTheScreen) {
@@ -186,26 +186,26 @@ TEST_F(MemoryWindowTest, AWindowOfTheDesignedSizeGrowsOnceForTheReferenceWithinT
     const QSize designed = form1.minimumSize();
     form1.resize(designed);
     QTRY_COMPARE(form1.size(), designed);
-    const int gridAlone = form1.StringGrid1->height();
+    const int gridAlone = ui.grid()->height();
     OpenPair();
     const QRect screen = form1.screen()->availableGeometry();
     EXPECT_GT(form1.height(), designed.height());
     EXPECT_GE(form1.width(), designed.width());
     EXPECT_TRUE(screen.contains(form1.frameGeometry()));
     // More of the grid than before the reference, its line and the lists came.
-    EXPECT_GT(form1.StringGrid1->height(), gridAlone);
+    EXPECT_GT(ui.grid()->height(), gridAlone);
     // Once: a size the user chose stays when the reference opens again.
     form1.resize(designed);
     QTRY_COMPARE(form1.size(), designed);
-    form1.MMCloseReference->trigger();
+    ui.closeReferenceAction()->trigger();
     dialogs.chosenFiles.push_back(QString::fromStdString(english));
-    form1.MMOpenReference->trigger();
+    ui.openReferenceAction()->trigger();
     EXPECT_EQ(form1.size(), designed);
 }
 
 TEST_F(MemoryWindowTest, TheListsGiveWayToTheGridInASmallWindow) {
     OpenPair();
-    EXPECT_EQ(form1.ListSuggestions->height(), TForm1::kMemoryListsHeight - 3);
+    EXPECT_EQ(ui.suggestionsList()->height(), MainWindow::kMemoryListsHeight - 3);
     struct Case {
         const char* what;
         QSize size;
@@ -218,27 +218,27 @@ TEST_F(MemoryWindowTest, TheListsGiveWayToTheGridInASmallWindow) {
                              Case{"below the designed size", QSize(600, 400), true, false}}) {
         if (test.size.height() < form1.minimumHeight()) form1.setMinimumSize(0, 0);
         form1.resize(test.size);
-        if (test.searchBar && !form1.EditSearch->isVisible()) form1.MMSearchBar->trigger();
+        if (test.searchBar && !ui.searchLine()->isVisible()) ui.searchBarAction()->trigger();
         QApplication::processEvents();
-        EXPECT_EQ(form1.ListSuggestions->isVisible(), test.lists) << test.what;
-        EXPECT_EQ(form1.ListOtherLanguages->isVisible(), test.lists) << test.what;
-        EXPECT_LE(form1.Button1->geometry().bottom(), form1.GroupBox1->height()) << test.what;
+        EXPECT_EQ(ui.suggestionsList()->isVisible(), test.lists) << test.what;
+        EXPECT_EQ(ui.otherLanguagesList()->isVisible(), test.lists) << test.what;
+        EXPECT_LE(ui.applyButton()->geometry().bottom(), ui.tableBox()->height()) << test.what;
         if (test.lists) {
-            EXPECT_GE(form1.ListSuggestions->height(), TForm1::kLeastMemoryListsHeight - 3) << test.what;
+            EXPECT_GE(ui.suggestionsList()->height(), MainWindow::kLeastMemoryListsHeight - 3) << test.what;
             // The search bar takes the grid's top; the grid keeps a header and two rows without it.
-            const int searchLine = test.searchBar ? form1.EditSearch->height() + 4 : 0;
-            EXPECT_GE(form1.StringGrid1->height() + searchLine, TForm1::kLeastGridHeight) << test.what;
-            EXPECT_GE(form1.ListSuggestions->geometry().top(), form1.LabelRowInfo->geometry().bottom()) << test.what;
-            EXPECT_LT(form1.ListSuggestions->geometry().bottom(), form1.Button1->geometry().top()) << test.what;
+            const int searchLine = test.searchBar ? ui.searchLine()->height() + 4 : 0;
+            EXPECT_GE(ui.grid()->height() + searchLine, MainWindow::kLeastGridHeight) << test.what;
+            EXPECT_GE(ui.suggestionsList()->geometry().top(), ui.rowInfoLabel()->geometry().bottom()) << test.what;
+            EXPECT_LT(ui.suggestionsList()->geometry().bottom(), ui.applyButton()->geometry().top()) << test.what;
         }
     }
 }
 
 TEST_F(MemoryWindowTest, TheDocumentIsSavedFirstThenEveryTranslationGoesIntoTheMemory) {
     OpenPair();
-    form1.Session.MoveTo(2);
-    form1.Edit1->setText(QStringLiteral("Wczytaj gr\u0119"));
-    form1.MM12->trigger();
+    ui.clickRow(2);
+    ui.editorLine()->setText(QStringLiteral("Wczytaj gr\u0119"));
+    ui.saveAction()->trigger();
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(QString::fromStdString(MemoryPath())) && [&] {
         TranslationMemory memory(MemoryPath());
         return memory.Count() == 3;
@@ -252,12 +252,12 @@ TEST_F(MemoryWindowTest, TheDocumentIsSavedFirstThenEveryTranslationGoesIntoTheM
     EXPECT_EQ(pairs, (std::vector<std::string>{"New game=Nowa gra@en>pl textdb_pl.def:1",
                                                "Load game=Wczytaj gr\xC4\x99@en>pl textdb_pl.def:2",
                                                "Options=Opcje@en>pl textdb_pl.def:4"}));
-    EXPECT_TRUE(WaitFor([&] { return form1.StatusBar1->currentMessage() == "3 translations stored in the translation memory"; }));
+    EXPECT_TRUE(WaitFor([&] { return ui.statusBar()->currentMessage() == "3 translations stored in the translation memory"; }));
     // One more, in the singular.
-    form1.Session.MoveTo(2);
-    form1.Edit1->setText(QStringLiteral("Wczytaj gr\u0119!"));
-    form1.MM12->trigger();
-    EXPECT_TRUE(WaitFor([&] { return form1.StatusBar1->currentMessage() == "1 translation stored in the translation memory"; }));
+    ui.clickRow(2);
+    ui.editorLine()->setText(QStringLiteral("Wczytaj gr\u0119!"));
+    ui.saveAction()->trigger();
+    EXPECT_TRUE(WaitFor([&] { return ui.statusBar()->currentMessage() == "1 translation stored in the translation memory"; }));
 }
 
 TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {
@@ -279,7 +279,7 @@ TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {
         {"damaged",
          [&] {
              holder.reset();
-             form1.SetMemoryPlaces({WriteFile("memory/damaged.sqlite", std::string(4096, 'x')),
+             form1.setMemoryPlaces({WriteFile("memory/damaged.sqlite", std::string(4096, 'x')),
                                     {dir.File("dictionaries")}, dir.File("memory")});
          },
          "is damaged"},
@@ -290,19 +290,19 @@ TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {
     int index = 0;
     for (const Case& test : cases) {
         test.spoil();
-        form1.Session.MoveTo(2);
-        form1.Edit1->setText(QString::fromUtf8(texts[index++]));
-        form1.MM12->trigger();
+        ui.clickRow(2);
+        ui.editorLine()->setText(QString::fromUtf8(texts[index++]));
+        ui.saveAction()->trigger();
         // Saved at once, whatever the memory does.
         EXPECT_TRUE(dialogs.messages.empty()) << test.what;
-        EXPECT_FALSE(form1.Doc.Modified()) << test.what;
+        EXPECT_FALSE(form1.document().Modified()) << test.what;
         Document saved;
         NullProgress progress;
         saved.SetCodePageNumber(1250);
         ASSERT_TRUE(saved.Open(polish, progress).loaded);
-        EXPECT_EQ(saved.Table().Cell(kTextColumn, 2), form1.Doc.Table().Cell(kTextColumn, 2)) << test.what;
-        EXPECT_TRUE(WaitFor([&] { return form1.StatusBar1->currentMessage().contains(test.message); }))
-            << test.what << ": " << form1.StatusBar1->currentMessage().toStdString();
+        EXPECT_EQ(saved.Table().Cell(kTextColumn, 2), form1.document().Table().Cell(kTextColumn, 2)) << test.what;
+        EXPECT_TRUE(WaitFor([&] { return ui.statusBar()->currentMessage().contains(test.message); }))
+            << test.what << ": " << ui.statusBar()->currentMessage().toStdString();
     }
     EXPECT_EQ(ReadBytes(dir.File("memory/damaged.sqlite")), std::string(4096, 'x'));  // left as it is
 }
@@ -311,8 +311,8 @@ TEST_F(MemoryWindowTest, AnImportsTranslationsGoIntoTheMemory) {
     OpenPair();
     const std::string csv = WriteFile("pl.csv", "context,source,target\n3,Quit,Zako\xC5\x84\x63z\n");
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(csv), 2});
-    form1.MMImport->trigger();
-    ASSERT_EQ(form1.Doc.Table().Cell(kTextColumn, 3), "Zako\xF1" "cz");
+    ui.importAction()->trigger();
+    ASSERT_EQ(form1.document().Table().Cell(kTextColumn, 3), "Zako\xF1" "cz");
     ASSERT_TRUE(WaitFor([&] {
         if (!QFile::exists(QString::fromStdString(MemoryPath()))) return false;
         TranslationMemory memory(MemoryPath());
@@ -327,14 +327,14 @@ TEST_F(MemoryWindowTest, AnImportsTranslationsGoIntoTheMemory) {
 TEST_F(MemoryWindowTest, UnknownWordsAreUnderlinedAndTheirMenuMendsThem) {
     WriteDictionary();
     OpenPair();
-    ASSERT_EQ(form1.SpellingLanguage(), "pl");
-    EXPECT_FALSE(form1.LabelSpelling->isVisible());
-    EXPECT_TRUE(form1.UnderlinedWords().empty());  // "Nowa gra"
+    ASSERT_EQ(form1.spellingLanguage(), "pl");
+    EXPECT_FALSE(ui.spellingLabel()->isVisible());
+    EXPECT_TRUE(form1.underlinedWords().empty());  // "Nowa gra"
     // Placeholders, tags and the reference's words are not checked.
-    form1.Edit1->setText(QStringLiteral("Nowa grra %d <B>gra</B> x2 game"));
-    EXPECT_EQ(form1.UnderlinedWords(), (std::vector<std::pair<int, int>>{{5, 4}}));
+    ui.editorLine()->setText(QStringLiteral("Nowa grra %d <B>gra</B> x2 game"));
+    EXPECT_EQ(form1.underlinedWords(), (std::vector<std::pair<int, int>>{{5, 4}}));
 
-    QMenu* menu = form1.MakeEditorMenu(6);
+    QMenu* menu = form1.makeEditorMenu(6);
     QStringList suggestions;
     for (QAction* action : menu->actions()) {
         if (action->objectName() == "SpellingSuggestion") suggestions << action->text();
@@ -347,27 +347,27 @@ TEST_F(MemoryWindowTest, UnknownWordsAreUnderlinedAndTheirMenuMendsThem) {
     // The line's own items follow.
     EXPECT_GT(menu->actions().size(), suggestions.size() + 4);
     menu->actions().front()->trigger();
-    EXPECT_EQ(form1.Edit1->text(), "Nowa gra %d <B>gra</B> x2 game");
-    EXPECT_TRUE(form1.UnderlinedWords().empty());
+    EXPECT_EQ(ui.editorLine()->text(), "Nowa gra %d <B>gra</B> x2 game");
+    EXPECT_TRUE(form1.underlinedWords().empty());
     delete menu;
 
     // A click elsewhere than on an unknown word has no spelling items.
-    form1.Edit1->setText(QStringLiteral("Vroom Zoom"));
-    menu = form1.MakeEditorMenu(0);
+    ui.editorLine()->setText(QStringLiteral("Vroom Zoom"));
+    menu = form1.makeEditorMenu(0);
     EXPECT_NE(menu->findChild<QAction*>("AddToDictionary"), nullptr);
     delete menu;
-    menu = form1.MakeEditorMenu(5);
+    menu = form1.makeEditorMenu(5);
     EXPECT_NE(menu->findChild<QAction*>("AddToDictionary"), nullptr);  // at the word's end
     delete menu;
-    menu = form1.MakeEditorMenu(0);
+    menu = form1.makeEditorMenu(0);
     menu->findChild<QAction*>("AddToDictionary")->trigger();
     delete menu;
-    EXPECT_EQ(form1.UnderlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
+    EXPECT_EQ(form1.underlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
     EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");
-    menu = form1.MakeEditorMenu(7);
+    menu = form1.makeEditorMenu(7);
     menu->findChild<QAction*>("IgnoreWord")->trigger();
     delete menu;
-    EXPECT_TRUE(form1.UnderlinedWords().empty());
+    EXPECT_TRUE(form1.underlinedWords().empty());
     EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");  // ignored only for now
 }
 
@@ -383,37 +383,37 @@ TEST_F(MemoryWindowTest, SpellingIsOneMoreWarningCountedForEveryRowOffTheGuiThre
     WriteFile("textdb_pl.def", TextDbBytes(entries));
     WriteFile("textdb_en.def", TextDbBytes(reference));
     OpenPair();
-    ASSERT_TRUE(WaitFor([&] { return form1.Doc.Spelling().UncheckedCount() == 0; }));
-    EXPECT_EQ(form1.LabelStatusCounts->text(),
+    ASSERT_TRUE(WaitFor([&] { return form1.document().Spelling().UncheckedCount() == 0; }));
+    EXPECT_EQ(ui.statusCountsLabel()->text(),
               "60 entries: 0 untranslated, 0 with warnings, 0 not in the reference, 20 with spelling errors");
     EXPECT_EQ(ToolTip(3), "Spelling: grra");
     EXPECT_EQ(ToolTip(2), "");
     EXPECT_TRUE(Model()->index(Model()->ModelRow(3), kTextColumn).data(Qt::BackgroundRole).isValid());
-    form1.MMFilterSpelling->trigger();
+    ui.filterSpellingAction()->trigger();
     EXPECT_EQ(Model()->rowCount(), 20);
     EXPECT_EQ(Model()->TableRow(0), 3);
 
     // An edit is checked again at once; the count follows.
-    form1.Edit1->setText(QStringLiteral("Nowa gra"));
-    QTest::keyClick(form1.Edit1, Qt::Key_Return);
-    EXPECT_EQ(form1.Doc.Spelling().MisspelledCount(), 19);
-    EXPECT_TRUE(form1.LabelStatusCounts->text().endsWith(", 19 with spelling errors"));
+    ui.editorLine()->setText(QStringLiteral("Nowa gra"));
+    QTest::keyClick(ui.editorLine(), Qt::Key_Return);
+    EXPECT_EQ(form1.document().Spelling().MisspelledCount(), 19);
+    EXPECT_TRUE(ui.statusCountsLabel()->text().endsWith(", 19 with spelling errors"));
     // A word added to the dictionary clears every row that had it.
-    form1.MMFilterAll->trigger();
-    form1.Session.MoveTo(6);
-    QMenu* menu = form1.MakeEditorMenu(6);
+    ui.filterAllAction()->trigger();
+    ui.clickRow(6);
+    QMenu* menu = form1.makeEditorMenu(6);
     menu->findChild<QAction*>("AddToDictionary")->trigger();
     delete menu;
-    ASSERT_TRUE(WaitFor([&] { return form1.Doc.Spelling().UncheckedCount() == 0; }));
-    EXPECT_EQ(form1.Doc.Spelling().MisspelledCount(), 0);
+    ASSERT_TRUE(WaitFor([&] { return form1.document().Spelling().UncheckedCount() == 0; }));
+    EXPECT_EQ(form1.document().Spelling().MisspelledCount(), 0);
 
     // No dictionary: no count, nothing underlined.
     form1.findChild<QAction*>("DictionaryNone")->trigger();
-    EXPECT_EQ(form1.SpellingLanguage(), "");
-    EXPECT_EQ(form1.LabelStatusCounts->text(), "60 entries: 0 untranslated, 0 with warnings, 0 not in the reference");
-    form1.Edit1->setText(QStringLiteral("grra"));
-    EXPECT_TRUE(form1.UnderlinedWords().empty());
-    EXPECT_FALSE(form1.LabelSpelling->isVisible());
+    EXPECT_EQ(form1.spellingLanguage(), "");
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "60 entries: 0 untranslated, 0 with warnings, 0 not in the reference");
+    ui.editorLine()->setText(QStringLiteral("grra"));
+    EXPECT_TRUE(form1.underlinedWords().empty());
+    EXPECT_FALSE(ui.spellingLabel()->isVisible());
 }
 
 class MemoryWindowGermanTest : public MemoryWindowTest {
@@ -424,50 +424,50 @@ protected:
 TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     WriteFile("dictionaries/de_DE.aff", "SET UTF-8\n");
     WriteFile("dictionaries/de_DE.dic", "2\nneues\nspiel\n");
-    form1.SetMemoryPlaces({MemoryPath(), {dir.File("dictionaries")}, dir.File("memory")});
+    form1.setMemoryPlaces({MemoryPath(), {dir.File("dictionaries")}, dir.File("memory")});
     OpenPair();
     // The file's language has none here.
-    EXPECT_EQ(form1.SpellingLanguage(), "");
-    EXPECT_TRUE(form1.LabelSpelling->isVisible());
-    if (memory::kDictionariesFromPackages) {
-        EXPECT_EQ(form1.LabelSpelling->text(), "Kein Wörterbuch für „pl“: hunspell-pl installieren.");
+    EXPECT_EQ(form1.spellingLanguage(), "");
+    EXPECT_TRUE(ui.spellingLabel()->isVisible());
+    if (spelling::kDictionariesFromPackages) {
+        EXPECT_EQ(ui.spellingLabel()->text(), "Kein Wörterbuch für „pl“: hunspell-pl installieren.");
     } else {
         // Windows has no packages: the files and where to put them.
-        EXPECT_EQ(form1.LabelSpelling->text(),
+        EXPECT_EQ(ui.spellingLabel()->text(),
                   QString::fromUtf8("Kein Wörterbuch für „pl“: pl_PL.aff und pl_PL.dic in %1 legen.")
                       .arg(QDir::toNativeSeparators(QString::fromStdString(dir.File("memory/dictionaries")))));
     }
-    form1.Edit1->setText(QStringLiteral("Neues grra"));
-    EXPECT_TRUE(form1.UnderlinedWords().empty());
-    EXPECT_EQ(form1.LabelStatusCounts->text(), "6 Einträge: 4 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
+    ui.editorLine()->setText(QStringLiteral("Neues grra"));
+    EXPECT_TRUE(form1.underlinedWords().empty());
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "6 Einträge: 4 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
 
     // The menu offers the file's language, the dictionaries there are, and none.
     QStringList items;
-    for (QAction* item : form1.MMDictionary->actions()) {
+    for (QAction* item : ui.dictionaryMenu()->actions()) {
         if (!item->isSeparator()) items << item->text();
     }
     EXPECT_EQ(items, (QStringList{"&Sprache der Datei (pl)", "de_DE", "&Keines"}));
-    EXPECT_EQ(form1.MMTools->title(), "&Extras");
-    EXPECT_EQ(form1.MMSuggestion1->text(), "Vorschlag &1 einfügen");
-    EXPECT_EQ(form1.MMFilterSpelling->text(), "Rechtschreibun&g");
+    EXPECT_EQ(ui.toolsMenu()->title(), "&Extras");
+    EXPECT_EQ(ui.suggestion1Action()->text(), "Vorschlag &1 einfügen");
+    EXPECT_EQ(ui.filterSpellingAction()->text(), "Rechtschreibun&g");
     form1.findChild<QAction*>("Dictionary_de_DE")->trigger();
-    EXPECT_EQ(form1.SpellingLanguage(), "de_DE");
-    EXPECT_FALSE(form1.LabelSpelling->isVisible());
-    form1.Edit1->setText(QStringLiteral("Neues grra"));
-    EXPECT_EQ(form1.UnderlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
-    QMenu* menu = form1.MakeEditorMenu(8);
+    EXPECT_EQ(form1.spellingLanguage(), "de_DE");
+    EXPECT_FALSE(ui.spellingLabel()->isVisible());
+    ui.editorLine()->setText(QStringLiteral("Neues grra"));
+    EXPECT_EQ(form1.underlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
+    QMenu* menu = form1.makeEditorMenu(8);
     EXPECT_EQ(menu->findChild<QAction*>("AddToDictionary")->text(), "Zum Wörterbuch hinzufügen");
     EXPECT_EQ(menu->findChild<QAction*>("IgnoreWord")->text(), "Ignorieren");
     delete menu;
-    ASSERT_TRUE(WaitFor([&] { return form1.Doc.Spelling().UncheckedCount() == 0; }));
-    EXPECT_TRUE(form1.LabelStatusCounts->text().endsWith(", 2 mit Rechtschreibfehlern"))
-        << form1.LabelStatusCounts->text().toStdString();
-    EXPECT_EQ(Items(form1.ListSuggestions), QStringList{"Keine Vorschläge"});
+    ASSERT_TRUE(WaitFor([&] { return form1.document().Spelling().UncheckedCount() == 0; }));
+    EXPECT_TRUE(ui.statusCountsLabel()->text().endsWith(", 2 mit Rechtschreibfehlern"))
+        << ui.statusCountsLabel()->text().toStdString();
+    EXPECT_EQ(Items(ui.suggestionsList()), QStringList{"Keine Vorschläge"});
 
     // Another file follows its own language again (the typing above not saved).
     dialogs.answers.push_back(MessageAnswer::No);
     Open(WriteFile("textdb_de.def", TextDbBytes({{1, "Neues Spiel"}})));
-    EXPECT_EQ(form1.SpellingLanguage(), "de");
+    EXPECT_EQ(form1.spellingLanguage(), "de");
     EXPECT_TRUE(form1.findChild<QAction*>("DictionaryOfFile")->isChecked());
     EXPECT_EQ(form1.findChild<QAction*>("DictionaryOfFile")->text(), "&Sprache der Datei (de)");
 }

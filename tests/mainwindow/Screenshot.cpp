@@ -22,10 +22,10 @@
 
 #include "ScriptedDialogs.h"
 #include "data/TextDb.h"
-#include "find/Unit2.h"
+#include "findreplace/FindReplaceDialog.h"
 #include "platform/CodePage.h"
 #include "support/TestFiles.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/WindowMemory.h"
 #include "memory/TranslationMemory.h"
 
@@ -36,16 +36,16 @@ int Example(int argc, char** argv) {
     QApplication application(argc, argv);
     vorla::test::ScriptedDialogs dialogs;
     const vorla::platform::CodePage westernEurope(1252);
-    vorla::TForm1 form1(dialogs, westernEurope);
-    vorla::TForm2 form2(form1);
-    form1.SetFindDialog(&form2);
+    vorla::MainWindow form1(dialogs, westernEurope);
+    vorla::FindReplaceDialog form2(form1);
+    form1.setFindDialog(&form2);
     // Nothing of the user's own memory or words.
     const vorla::test::TempDir dir;
-    form1.SetMemoryPlaces({dir.File("memory.sqlite"), {}, dir.Path()});
+    form1.setMemoryPlaces({dir.File("memory.sqlite"), {}, dir.Path()});
     form1.show();
     dialogs.chosenFiles.push_back(QString::fromLocal8Bit(argv[1]));
-    form1.ToolButton1Click();
-    form1.Timer1Timer();
+    ui.choose(ui.openAction());
+    form1.showClock();
     QApplication::processEvents();
     if (!form1.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
     return dialogs.messages.empty() ? 0 : 1;
@@ -53,7 +53,7 @@ int Example(int argc, char** argv) {
 
 // Keeps the window on the screen for argv[3] seconds, answering events (and the workers),
 // then saves it to argv[2].
-int Show(vorla::TForm1& form1, const vorla::test::ScriptedDialogs& dialogs, int argc, char** argv) {
+int Show(vorla::MainWindow& form1, const vorla::test::ScriptedDialogs& dialogs, int argc, char** argv) {
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 1;
     QElapsedTimer shown;
     shown.start();
@@ -95,20 +95,20 @@ int Workbench(int argc, char** argv) {
                                                  {EndMarkerId, "END"}}));
     vorla::test::ScriptedDialogs dialogs;
     const vorla::platform::CodePage westernEurope(1252);
-    vorla::TForm1 form1(dialogs, westernEurope);
-    vorla::TForm2 form2(form1);
-    form1.SetFindDialog(&form2);
-    form1.SetMemoryPlaces({dir.File("memory.sqlite"), vorla::memory::DictionaryFolders(), dir.Path()});
+    vorla::MainWindow form1(dialogs, westernEurope);
+    vorla::FindReplaceDialog form2(form1);
+    form1.setFindDialog(&form2);
+    form1.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
     form1.show();
-    form1.OpenFile(QString::fromStdString(polish));
-    form1.CodePageClick(1250);
+    form1.openFile(QString::fromStdString(polish));
+    ui.choose(ui.codePageItem(1250));
     dialogs.chosenFiles.push_back(QString::fromStdString(english));
-    form1.MMOpenReferenceClick();
-    form1.MMSearchBarClick();
-    form1.EditSearch->setText(QStringLiteral("%d"));
-    form1.Session.MoveTo(5);
-    form1.Edit1->setFocus();
-    form1.Timer1Timer();
+    ui.choose(ui.openReferenceAction());
+    ui.choose(ui.searchBarAction());
+    ui.searchLine()->setText(QStringLiteral("%d"));
+    ui.clickRow(5);
+    ui.editorLine()->setFocus();
+    form1.showClock();
     return Show(form1, dialogs, argc, argv);
 }
 
@@ -154,20 +154,20 @@ int Suggestions(int argc, char** argv) {
     }
     vorla::test::ScriptedDialogs dialogs;
     const vorla::platform::CodePage westernEurope(1252);
-    vorla::TForm1 form1(dialogs, westernEurope);
-    vorla::TForm2 form2(form1);
-    form1.SetFindDialog(&form2);
-    form1.SetMemoryPlaces({dir.File("memory.sqlite"), vorla::memory::DictionaryFolders(), dir.Path()});
+    vorla::MainWindow form1(dialogs, westernEurope);
+    vorla::FindReplaceDialog form2(form1);
+    form1.setFindDialog(&form2);
+    form1.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
     form1.show();
     form1.resize(760, 540);
-    form1.OpenFile(QString::fromStdString(polish));
-    form1.CodePageClick(1250);
+    form1.openFile(QString::fromStdString(polish));
+    ui.choose(ui.codePageItem(1250));
     dialogs.chosenFiles.push_back(QString::fromStdString(english));
-    form1.MMOpenReferenceClick();
-    form1.Session.MoveTo(5);
+    ui.choose(ui.openReferenceAction());
+    ui.clickRow(5);
     // Typed with a slip of the finger: "kierowcamy".
-    form1.Edit1->setText(QString::fromUtf8("Wy\xC5\x9B\x63ig z %d kierowcamy\xE2\x86\xB5na nocnym torze"));
-    form1.Edit1->setFocus();
+    ui.editorLine()->setText(QString::fromUtf8("Wy\xC5\x9B\x63ig z %d kierowcamy\xE2\x86\xB5na nocnym torze"));
+    ui.editorLine()->setFocus();
     return Show(form1, dialogs, argc, argv);
 }
 

@@ -10,18 +10,18 @@
 #include "EditorFixture.h"
 #include "data/TextDb.h"
 #include "mainwindow/EntryTableModel.h"
-#include "mainwindow/StringGrid.h"
+#include "mainwindow/EntryGrid.h"
 
 namespace vorla::test {
 namespace {
 
 class TranslationWindowTest : public EditorTest {
 protected:
-    EntryTableModel* Model() { return form1.StringGrid1->Model(); }
-    int Row() { return form1.Session.CurrentRow(); }
+    EntryTableModel* Model() { return ui.grid()->Model(); }
+    int Row() { return form1.session().CurrentRow(); }
     void OpenReference(const std::string& path) {
         dialogs.chosenFiles.push_back(QString::fromStdString(path));
-        form1.MMOpenReference->trigger();
+        ui.openReferenceAction()->trigger();
     }
     // The texts of the number column in the rows the grid shows.
     QStringList ShownNumbers() {
@@ -39,10 +39,10 @@ protected:
 
 TEST_F(TranslationWindowTest, TheReferenceBesideEveryEntry) {
     Open(polish);
-    EXPECT_FALSE(form1.MMCloseReference->isEnabled());
-    EXPECT_FALSE(form1.MMNextUntranslated->isEnabled());
+    EXPECT_FALSE(ui.closeReferenceAction()->isEnabled());
+    EXPECT_FALSE(ui.nextUntranslatedAction()->isEnabled());
     EXPECT_EQ(Model()->columnCount(), 3);
-    ASSERT_TRUE(form1.MMOpenReference->isEnabled());
+    ASSERT_TRUE(ui.openReferenceAction()->isEnabled());
 
     OpenReference(english);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -55,9 +55,9 @@ TEST_F(TranslationWindowTest, TheReferenceBesideEveryEntry) {
     EXPECT_EQ(Model()->index(1, 3).data().toString(), "%d cars");
     EXPECT_EQ(Model()->index(3, 3).data().toString(), "");  // ID 9: not in the reference
     EXPECT_EQ(Model()->flags(Model()->index(1, 3)), Qt::ItemIsEnabled);  // shown, never current
-    EXPECT_TRUE(form1.EditReference->isVisible());
-    EXPECT_EQ(form1.EditReference->text(), "Start");
-    EXPECT_EQ(form1.LabelStatusCounts->text(), "6 entries: 3 untranslated, 1 with warnings, 1 not in the reference");
+    EXPECT_TRUE(ui.referenceLine()->isVisible());
+    EXPECT_EQ(ui.referenceLine()->text(), "Start");
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "6 entries: 3 untranslated, 1 with warnings, 1 not in the reference");
     EXPECT_TRUE(Model()->index(1, 2).data(Qt::ToolTipRole).toString().startsWith("Warning: the placeholders"));
     EXPECT_EQ(Model()->index(0, 2).data(Qt::ToolTipRole).toString(),
               "Untranslated: the same text as the reference, or empty");
@@ -65,29 +65,29 @@ TEST_F(TranslationWindowTest, TheReferenceBesideEveryEntry) {
     EXPECT_FALSE(Model()->index(2, 2).data(Qt::BackgroundRole).isValid());  // translated
 
     // The current row's warnings in words; German follows the language choice.
-    QTest::keyClick(form1.Edit1, Qt::Key_Down);
-    EXPECT_EQ(form1.EditReference->text(), "%d cars");
-    EXPECT_EQ(form1.LabelRowInfo->text(), "the placeholders (%d, %s, ...) differ from the reference");
-    form1.RadioGroup1Items->button(kGerman)->click();
-    EXPECT_EQ(form1.LabelRowInfo->text(), "die Platzhalter (%d, %s, ...) weichen von der Referenz ab");
-    EXPECT_EQ(form1.LabelStatusCounts->text(), "6 Einträge: 3 unübersetzt, 1 mit Warnungen, 1 nicht in der Referenz");
+    QTest::keyClick(ui.editorLine(), Qt::Key_Down);
+    EXPECT_EQ(ui.referenceLine()->text(), "%d cars");
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "the placeholders (%d, %s, ...) differ from the reference");
+    ui.languageItems()->button(kGerman)->click();
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "die Platzhalter (%d, %s, ...) weichen von der Referenz ab");
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "6 Einträge: 3 unübersetzt, 1 mit Warnungen, 1 nicht in der Referenz");
     EXPECT_EQ(Model()->headerData(3, Qt::Horizontal).toString(), "Referenz");
-    form1.RadioGroup1Items->button(kEnglish)->click();
+    ui.languageItems()->button(kEnglish)->click();
 
     // An edit that fixes the warning updates the counts; the reference is never written.
-    form1.Edit1->selectAll();
-    QTest::keyClicks(form1.Edit1, "%d aut");
-    form1.MM21->trigger();
-    EXPECT_EQ(form1.LabelStatusCounts->text(), "6 entries: 3 untranslated, 0 with warnings, 1 not in the reference");
-    EXPECT_EQ(form1.LabelRowInfo->text(), "");
+    ui.editorLine()->selectAll();
+    QTest::keyClicks(ui.editorLine(), "%d aut");
+    ui.applyAction()->trigger();
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "6 entries: 3 untranslated, 0 with warnings, 1 not in the reference");
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "");
     const std::string referenceBytes = ReadBytes(english);
-    form1.MM12->trigger();
+    ui.saveAction()->trigger();
     EXPECT_EQ(ReadBytes(english), referenceBytes);
 
-    form1.MMCloseReference->trigger();
+    ui.closeReferenceAction()->trigger();
     EXPECT_EQ(Model()->columnCount(), 3);
-    EXPECT_FALSE(form1.EditReference->isVisible());
-    EXPECT_EQ(form1.LabelStatusCounts->text(), "");
+    EXPECT_FALSE(ui.referenceLine()->isVisible());
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "");
     EXPECT_FALSE(Model()->index(0, 2).data(Qt::BackgroundRole).isValid());
 }
 
@@ -100,7 +100,7 @@ TEST_F(TranslationWindowTest, AReferenceOfAnotherKindIsRefusedWithAMessage) {
     EXPECT_EQ(Model()->columnCount(), 3);
     OpenReference(WriteFile("broken.def", "bad"));
     EXPECT_TRUE(dialogs.messages.back().text.startsWith("broken.def is not a valid Vorla text file!\n"));
-    EXPECT_FALSE(form1.MMCloseReference->isEnabled());
+    EXPECT_FALSE(ui.closeReferenceAction()->isEnabled());
 }
 
 TEST_F(TranslationWindowTest, NextUntranslatedWrapsAndTheFilterKeepsTheRealRows) {
@@ -109,88 +109,88 @@ TEST_F(TranslationWindowTest, NextUntranslatedWrapsAndTheFilterKeepsTheRealRows)
     // Ctrl+J goes on after the current row and wraps at the end.
     QStringList visited;
     for (int press = 0; press < 4; ++press) {
-        QTest::keyClick(form1.Edit1, Qt::Key_J, Qt::ControlModifier);
+        QTest::keyClick(ui.editorLine(), Qt::Key_J, Qt::ControlModifier);
         visited << QString::number(Row());
     }
     EXPECT_EQ(visited, (QStringList{"5", "6", "1", "5"}));
 
-    form1.MMFilterUntranslated->trigger();
+    ui.filterUntranslatedAction()->trigger();
     EXPECT_EQ(ShownNumbers(), (QStringList{"1", "5", "6"}));  // numbering stays
     EXPECT_EQ(Row(), 5);
-    QTest::keyClick(form1.Edit1, Qt::Key_Up);  // moves among the shown rows
+    QTest::keyClick(ui.editorLine(), Qt::Key_Up);  // moves among the shown rows
     EXPECT_EQ(Row(), 1);
-    form1.Edit1->selectAll();
-    QTest::keyClicks(form1.Edit1, "Start!");
-    QTest::keyClick(form1.Edit1, Qt::Key_Return);  // applies to the real row, moves on to the next shown
-    EXPECT_EQ(form1.Doc.Table().Cell(2, 1), "Start!");
+    ui.editorLine()->selectAll();
+    QTest::keyClicks(ui.editorLine(), "Start!");
+    QTest::keyClick(ui.editorLine(), Qt::Key_Return);  // applies to the real row, moves on to the next shown
+    EXPECT_EQ(form1.document().Table().Cell(2, 1), "Start!");
     EXPECT_EQ(Row(), 5);
     EXPECT_EQ(ShownNumbers(), (QStringList{"1", "5", "6"}));  // an edited row stays in view
 
-    form1.MM25->trigger();  // Delete string works on the real rows and the filter is applied anew
-    EXPECT_EQ(form1.Doc.Table().RowCount(), 6);
+    ui.deleteEntryAction()->trigger();  // Delete string works on the real rows and the filter is applied anew
+    EXPECT_EQ(form1.document().Table().RowCount(), 6);
     EXPECT_EQ(ShownNumbers(), (QStringList{"5"}));
-    form1.MMFilterWarnings->trigger();
+    ui.filterWarningsAction()->trigger();
     EXPECT_EQ(ShownNumbers(), (QStringList{"2"}));
     EXPECT_EQ(Row(), 2);
-    form1.MMFilterAll->trigger();
+    ui.filterAllAction()->trigger();
     EXPECT_EQ(ShownNumbers().size(), 5);
 }
 
 TEST_F(TranslationWindowTest, RowsTheFilterHidesAreShownWhenACommandGoesThere) {
     Open(polish);
     OpenReference(english);
-    form1.MMFilterWarnings->trigger();
+    ui.filterWarningsAction()->trigger();
     EXPECT_EQ(ShownNumbers(), (QStringList{"2"}));
-    form1.MM23->trigger();  // Find by text reaches a hidden row: every row shows again
-    form2.Edit2->setText("Nowy");
-    form2.Button3->click();
-    form2.Button1->click();
+    ui.findReplaceAction()->trigger();  // Find by text reaches a hidden row: every row shows again
+    findUi.searchLine()->setText("Nowy");
+    findUi.findButton()->click();
+    findUi.closeButton()->click();
     EXPECT_EQ(Row(), 4);
-    EXPECT_TRUE(form1.MMFilterAll->isChecked());
+    EXPECT_TRUE(ui.filterAllAction()->isChecked());
     EXPECT_EQ(Model()->rowCount(), 6);
 
-    form1.MMFilterUntranslated->trigger();
-    form1.Edit3->setText("new");
-    form1.MM24->trigger();  // a new entry is in no reference; it is shown all the same
+    ui.filterUntranslatedAction()->trigger();
+    ui.addLine()->setText("new");
+    ui.addEntryAction()->trigger();  // a new entry is in no reference; it is shown all the same
     EXPECT_EQ(Row(), 6);
-    EXPECT_EQ(form1.StringGrid1->currentIndex().row(), 5);
+    EXPECT_EQ(ui.grid()->currentIndex().row(), 5);
 
     // A document of another kind closes the reference, and the filter with it.
-    form1.MMFilterUntranslated->trigger();
+    ui.filterUntranslatedAction()->trigger();
     dialogs.answers = {MessageAnswer::No};
     Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"A", "B"})));
-    EXPECT_EQ(form1.Doc.Reference(), nullptr);
-    EXPECT_TRUE(form1.MMFilterAll->isChecked());
+    EXPECT_EQ(form1.document().Reference(), nullptr);
+    EXPECT_TRUE(ui.filterAllAction()->isChecked());
     EXPECT_EQ(Model()->rowCount(), 2);
 }
 
 TEST_F(TranslationWindowTest, ACarNameCountsItsBytesBesideItsReference) {
     const std::string cars = WriteFile("carindex.def", CarFileBytes(164, 4, {"Strela", "Vanta"}));
     Open(cars);
-    EXPECT_EQ(form1.LabelBytes->text(), "");  // without a reference the window is as it was
+    EXPECT_EQ(ui.bytesLabel()->text(), "");  // without a reference the window is as it was
     OpenReference(WriteFile("carindex_en.def", CarFileBytes(164, 4, {"Strela", "Vanta"})));
-    EXPECT_EQ(form1.LabelBytes->text(), "6 of 32 bytes");
-    QTest::keyClicks(form1.Edit1, " GT");
-    EXPECT_EQ(form1.LabelBytes->text(), "9 of 32 bytes");
+    EXPECT_EQ(ui.bytesLabel()->text(), "6 of 32 bytes");
+    QTest::keyClicks(ui.editorLine(), " GT");
+    EXPECT_EQ(ui.bytesLabel()->text(), "9 of 32 bytes");
 }
 
 TEST_F(TranslationWindowTest, AnotherCodePageShowsOtherCharactersForTheSameBytes) {
     Open(polish);
-    QTest::keyClick(form1.Edit1, Qt::Key_Down);
-    QTest::keyClick(form1.Edit1, Qt::Key_Down);
-    EXPECT_EQ(form1.Edit1->text(), QString::fromUtf8("Wyjœcie"));  // windows-1252
+    QTest::keyClick(ui.editorLine(), Qt::Key_Down);
+    QTest::keyClick(ui.editorLine(), Qt::Key_Down);
+    EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjœcie"));  // windows-1252
     auto* centralEuropean = form1.findChild<QAction*>("CodePage1250");
     ASSERT_NE(centralEuropean, nullptr);
     centralEuropean->trigger();
-    EXPECT_EQ(form1.Edit1->text(), QString::fromUtf8("Wyjście"));
+    EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjście"));
     EXPECT_EQ(Model()->index(2, 2).data().toString(), QString::fromUtf8("Wyjście"));
-    EXPECT_EQ(form1.Doc.CodePageNumber(), 1250);
+    EXPECT_EQ(form1.document().CodePageNumber(), 1250);
 
     // Polish text can be stored now, and the other bytes stay as they were.
     TypeOverEditorLine(QString::fromUtf8("Wyjście ł"));
-    form1.MM21->trigger();
+    ui.applyAction()->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
-    form1.MM12->trigger();
+    ui.saveAction()->trigger();
     EXPECT_EQ(ReadBytes(polish), TextDbBytes({{1, "Start"}, {2, "Auta"}, {3, "Wyj\x9C" "cie \xB3"}, {9, "Nowy"}, {4, ""},
                                               {EndMarkerId, "END"}}));
 }
@@ -198,10 +198,10 @@ TEST_F(TranslationWindowTest, AnotherCodePageShowsOtherCharactersForTheSameBytes
 TEST_F(TranslationWindowTest, ExportAndImportThroughTheFileMenu) {
     Open(polish);
     OpenReference(english);
-    ASSERT_TRUE(form1.MMExport->isEnabled());
+    ASSERT_TRUE(ui.exportAction()->isEnabled());
     const std::string exported = dir.File("pl");  // typed without an extension
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(exported), 2});
-    form1.MMExport->trigger();
+    ui.exportAction()->trigger();
     EXPECT_EQ(dialogs.exchangeRequests.back().filters.size(), 4);
     EXPECT_TRUE(dialogs.exchangeRequests.back().save);
     const std::string xliff = ReadBytes(exported + ".xlf");
@@ -215,31 +215,31 @@ TEST_F(TranslationWindowTest, ExportAndImportThroughTheFileMenu) {
     // An import is one step: undone at once, and the file stays as it is until Save.
     const std::string csv = WriteFile("pl.csv", "context,source,target\n2,x,%d aut\n3,x,\n10,x,y\n");
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(csv), 2});
-    form1.MMImport->trigger();
+    ui.importAction()->trigger();
     // The keys skipped and not in the file, and the warnings of each text, in the details.
     EXPECT_EQ(dialogs.messages.back().text, "1 changed, 0 unchanged, 1 skipped, 1 not in the file\n"
                                             "1 with warnings (see the details)");
     EXPECT_EQ(dialogs.messages.back().details, "Skipped: 3\nNot in the file: 10\n"
                                                "2: the placeholders (%d, %s, ...) differ from the reference");
-    EXPECT_EQ(form1.Doc.Table().Cell(2, 2), "%d aut");
-    EXPECT_TRUE(form1.MM12->isEnabled());
+    EXPECT_EQ(form1.document().Table().Cell(2, 2), "%d aut");
+    EXPECT_TRUE(ui.saveAction()->isEnabled());
     EXPECT_EQ(ReadBytes(polish), polishBytes);
-    form1.MMUndo->trigger();
-    EXPECT_EQ(form1.Doc.Table().Cell(2, 2), "Auta");
-    EXPECT_FALSE(form1.MMUndo->isEnabled());
+    ui.undoAction()->trigger();
+    EXPECT_EQ(form1.document().Table().Cell(2, 2), "Auta");
+    EXPECT_FALSE(ui.undoAction()->isEnabled());
 
     // A broken file or texts the code page can't hold change nothing and say why.
     dialogs.exchangeFiles.push_back(
         ChosenExchangeFile{QString::fromStdString(WriteFile("bad.csv", "context,source\n1,x\n")), 2});
-    form1.MMImport->trigger();
+    ui.importAction()->trigger();
     EXPECT_EQ(dialogs.messages.back().text.toStdString(),
               "bad.csv is not a valid file of its format at line 1: the header names no \"context\" or no "
               "\"target\" column");
     dialogs.exchangeFiles.push_back(
         ChosenExchangeFile{QString::fromStdString(WriteFile("pl2.csv", "context,source,target\n1,x,ł\n")), 2});
-    form1.MMImport->trigger();
+    ui.importAction()->trigger();
     EXPECT_TRUE(dialogs.messages.back().text.startsWith("These texts cannot be stored in windows-1252"));
-    EXPECT_FALSE(form1.MMUndo->isEnabled());
+    EXPECT_FALSE(ui.undoAction()->isEnabled());
 }
 
 TEST_F(TranslationWindowTest, ARefusedImportNamesTheFirstTextsAndListsTheRestInItsDetails) {
@@ -250,7 +250,7 @@ TEST_F(TranslationWindowTest, ARefusedImportNamesTheFirstTextsAndListsTheRestInI
     std::string csv = "context,source,target\n";
     for (int key = 1; key <= 300; ++key) csv += std::to_string(key) + ",x,\xC5\x82\n";
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(WriteFile("pl.csv", csv)), 2});
-    form1.MMImport->trigger();
+    ui.importAction()->trigger();
     const ScriptedDialogs::Shown& refused = dialogs.messages.back();
     EXPECT_EQ(refused.icon, MessageIcon::Error);
     const QStringList lines = refused.text.split(QLatin1Char('\n'));
@@ -260,20 +260,20 @@ TEST_F(TranslationWindowTest, ARefusedImportNamesTheFirstTextsAndListsTheRestInI
     EXPECT_EQ(lines[11], "... and 290 more (see the details)");
     EXPECT_EQ(refused.details.count(QLatin1Char('\n')), 299);
     EXPECT_TRUE(refused.details.endsWith(QString::fromUtf8("300: \"ł\" (U+0142)")));
-    EXPECT_FALSE(form1.MMUndo->isEnabled());
+    EXPECT_FALSE(ui.undoAction()->isEnabled());
 
     // A car name beyond its 32 bytes, in German.
     const std::string carsBytes = CarFileBytes(164, 5, {"Strela", "Vanta", "Orsa"});
     const std::string cars = WriteFile("carindex.def", carsBytes);
     Open(cars);
-    form1.RadioGroup1Items->button(kGerman)->click();
+    ui.languageItems()->button(kGerman)->click();
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{
         QString::fromStdString(WriteFile("cars.csv", "context,source,target\n3,x," + std::string(60, 'y') + "\n")), 0});
-    form1.MMImport->trigger();
+    ui.importAction()->trigger();
     EXPECT_EQ(dialogs.messages.back().text,
               QString::fromUtf8("Es wurde nichts geändert:\nAutoname 3 ist 60 Bytes lang; ein Autoname fasst höchstens 32."));
-    EXPECT_FALSE(form1.MMUndo->isEnabled());
-    form1.RadioGroup1Items->button(kEnglish)->click();
+    EXPECT_FALSE(ui.undoAction()->isEnabled());
+    ui.languageItems()->button(kEnglish)->click();
     EXPECT_EQ(ReadBytes(cars), carsBytes);
 }
 
@@ -286,20 +286,20 @@ TEST_F(TranslationWindowTest, TheWindowGrowsAndTheColumnsFitTheirWidestValues) {
     EXPECT_EQ(form1.minimumSize(), designed);
     form1.resize(designed + QSize(300, 200));
     QTRY_COMPARE(form1.size(), designed + QSize(300, 200));
-    EXPECT_EQ(form1.StringGrid1->height(), 130 + 200);
-    EXPECT_EQ(form1.StringGrid1->columnWidth(2), 545 + 300 - 106 - (form1.StringGrid1->columnWidth(1) - 55));
+    EXPECT_EQ(ui.grid()->height(), 130 + 200);
+    EXPECT_EQ(ui.grid()->columnWidth(2), 545 + 300 - 106 - (ui.grid()->columnWidth(1) - 55));
     // The end marker's ID fits its column, and so does a wider one added later.
-    const QFontMetrics metrics(form1.StringGrid1->font());
-    EXPECT_GE(form1.StringGrid1->columnWidth(1), metrics.horizontalAdvance("99999999"));
+    const QFontMetrics metrics(ui.grid()->font());
+    EXPECT_GE(ui.grid()->columnWidth(1), metrics.horizontalAdvance("99999999"));
     // An entry added beyond 99,999 widens the number column for its sixth digit.
     std::vector<TextEntry> many;
     for (int id = 1; id <= 99'999; ++id) many.push_back({id, "x"});
     Open(WriteFile("textdb_many.def", TextDbBytes(many)));
     const int padding = 2 * metrics.averageCharWidth();
-    EXPECT_EQ(form1.StringGrid1->columnWidth(0), metrics.horizontalAdvance("99999") + padding);
-    form1.Edit3->setText("one more");
-    form1.MM24->trigger();
-    EXPECT_EQ(form1.StringGrid1->columnWidth(0), metrics.horizontalAdvance("999999") + padding);
+    EXPECT_EQ(ui.grid()->columnWidth(0), metrics.horizontalAdvance("99999") + padding);
+    ui.addLine()->setText("one more");
+    ui.addEntryAction()->trigger();
+    EXPECT_EQ(ui.grid()->columnWidth(0), metrics.horizontalAdvance("999999") + padding);
 }
 
 }  // namespace

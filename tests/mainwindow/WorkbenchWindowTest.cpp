@@ -15,8 +15,8 @@
 #include "data/TextDb.h"
 #include "document/LineBreaks.h"
 #include "mainwindow/EntryTableModel.h"
-#include "mainwindow/FileMemory.h"
-#include "mainwindow/StringGrid.h"
+#include "mainwindow/RememberedFiles.h"
+#include "mainwindow/EntryGrid.h"
 
 namespace vorla::test {
 namespace {
@@ -27,15 +27,15 @@ class WorkbenchWindowTest : public EditorTest {
 protected:
     explicit WorkbenchWindowTest(const char* lang = "en_US.UTF-8") : EditorTest(lang) {}
 
-    EntryTableModel* Model() { return form1.StringGrid1->Model(); }
-    int Row() { return form1.Session.CurrentRow(); }
-    std::string Cell(int row) { return std::string(form1.Doc.Table().Cell(2, row)); }
+    EntryTableModel* Model() { return ui.grid()->Model(); }
+    int Row() { return form1.session().CurrentRow(); }
+    std::string Cell(int row) { return std::string(form1.document().Table().Cell(2, row)); }
     void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(widget, key, modifiers);
     }
     void OpenReference(const std::string& path) {
         dialogs.chosenFiles.push_back(QString::fromStdString(path));
-        form1.MMOpenReference->trigger();
+        ui.openReferenceAction()->trigger();
     }
     // The numbers of the rows the grid shows.
     QStringList ShownNumbers() {
@@ -56,25 +56,25 @@ protected:
 
 TEST_F(WorkbenchWindowTest, LineBreaksAreShownAndTypedAsOneCharacter) {
     Open(WriteFile("textdb_de.def", TextDbBytes({{1, "Erste\r\nZeile"}, {2, "eine Zeile"}, {3, "x"}})));
-    EXPECT_EQ(form1.Edit1->text(), "Erste" + kBreak + "Zeile");
+    EXPECT_EQ(ui.editorLine()->text(), "Erste" + kBreak + "Zeile");
     EXPECT_EQ(Model()->index(0, 2).data().toString(), "Erste" + kBreak + "Zeile");
 
-    Key(form1.Edit1, Qt::Key_Down);
-    Key(form1.Edit1, Qt::Key_Return, Qt::ShiftModifier);  // a break at the caret; nothing applied
-    QTest::keyClicks(form1.Edit1, "zwei");
-    EXPECT_EQ(form1.Edit1->text(), "eine Zeile" + kBreak + "zwei");
+    Key(ui.editorLine(), Qt::Key_Down);
+    Key(ui.editorLine(), Qt::Key_Return, Qt::ShiftModifier);  // a break at the caret; nothing applied
+    QTest::keyClicks(ui.editorLine(), "zwei");
+    EXPECT_EQ(ui.editorLine()->text(), "eine Zeile" + kBreak + "zwei");
     EXPECT_EQ(Row(), 2);
     EXPECT_EQ(Cell(2), "eine Zeile");
-    Key(form1.Edit1, Qt::Key_Return);  // Enter applies as before, with the file's break
+    Key(ui.editorLine(), Qt::Key_Return);  // Enter applies as before, with the file's break
     EXPECT_EQ(Cell(2), "eine Zeile\r\nzwei");
     EXPECT_EQ(Row(), 3);
     EXPECT_EQ(Model()->index(1, 2).data().toString(), "eine Zeile" + kBreak + "zwei");
 
     // The add line takes a break the same way.
-    form1.Edit3->setText("neu");
-    Key(form1.Edit3, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(form1.Edit3, "da");
-    Key(form1.Edit3, Qt::Key_Return);
+    ui.addLine()->setText("neu");
+    Key(ui.addLine(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(ui.addLine(), "da");
+    Key(ui.addLine(), Qt::Key_Return);
     EXPECT_EQ(Cell(4), "neu\r\nda");
 }
 
@@ -83,129 +83,129 @@ TEST_F(WorkbenchWindowTest, NextUntranslatedAfterEnterAndTheReferenceCopiedIn) {
     OpenReference(english);
     Choose(1250);
     // Ctrl+J selects the text, so typing replaces it.
-    Key(form1.Edit1, Qt::Key_J, Qt::ControlModifier);
+    Key(ui.editorLine(), Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(Row(), 2);
-    EXPECT_EQ(form1.Edit1->selectedText(), "Load game");
-    QTest::keyClicks(form1.Edit1, "Wczytaj gre");
-    Key(form1.Edit1, Qt::Key_Return);
+    EXPECT_EQ(ui.editorLine()->selectedText(), "Load game");
+    QTest::keyClicks(ui.editorLine(), "Wczytaj gre");
+    Key(ui.editorLine(), Qt::Key_Return);
     EXPECT_EQ(Cell(2), "Wczytaj gre");
     EXPECT_EQ(Row(), 3);
     // Enter moved to an untranslated row: Ctrl+J stays there instead of skipping it.
-    Key(form1.Edit1, Qt::Key_J, Qt::ControlModifier);
+    Key(ui.editorLine(), Qt::Key_J, Qt::ControlModifier);
     EXPECT_EQ(Row(), 3);
-    QTest::keyClicks(form1.Edit1, "Wyjdz");
-    EXPECT_EQ(form1.Edit1->text(), "Wyjdz");  // not "QuitWyjdz"
-    Key(form1.Edit1, Qt::Key_Return);
+    QTest::keyClicks(ui.editorLine(), "Wyjdz");
+    EXPECT_EQ(ui.editorLine()->text(), "Wyjdz");  // not "QuitWyjdz"
+    Key(ui.editorLine(), Qt::Key_Return);
     EXPECT_EQ(Cell(3), "Wyjdz");
 
     // Ctrl+B: the reference's text, selected, to be applied or typed over.
-    form1.Session.MoveTo(1);
-    ASSERT_TRUE(form1.MMCopyReference->isEnabled());
-    Key(form1.Edit1, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_EQ(form1.Edit1->text(), "New game");
-    EXPECT_EQ(form1.Edit1->selectedText(), "New game");
-    EXPECT_TRUE(form1.MM21->isEnabled());
-    Key(form1.Edit1, Qt::Key_Return);
+    ui.clickRow(1);
+    ASSERT_TRUE(ui.copyReferenceAction()->isEnabled());
+    Key(ui.editorLine(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(ui.editorLine()->text(), "New game");
+    EXPECT_EQ(ui.editorLine()->selectedText(), "New game");
+    EXPECT_TRUE(ui.applyAction()->isEnabled());
+    Key(ui.editorLine(), Qt::Key_Return);
     EXPECT_EQ(Cell(1), "New game");
-    EXPECT_EQ(WithoutMnemonic(form1.MMCopyReference->text()), "Copy reference text");
-    form1.RadioGroup1Items->button(kGerman)->click();
-    EXPECT_EQ(WithoutMnemonic(form1.MMCopyReference->text()), "Referenztext übernehmen");
-    EXPECT_EQ(WithoutMnemonic(form1.MMAddMissing->text()), "Fehlende Einträge hinzufügen");
+    EXPECT_EQ(WithoutMnemonic(ui.copyReferenceAction()->text()), "Copy reference text");
+    ui.languageItems()->button(kGerman)->click();
+    EXPECT_EQ(WithoutMnemonic(ui.copyReferenceAction()->text()), "Referenztext übernehmen");
+    EXPECT_EQ(WithoutMnemonic(ui.addMissingAction()->text()), "Fehlende Einträge hinzufügen");
 }
 
 TEST_F(WorkbenchWindowTest, TheReferencesNewEntriesAreCountedAndBroughtIn) {
     Open(polish);
-    EXPECT_FALSE(form1.MMAddMissing->isEnabled());
+    EXPECT_FALSE(ui.addMissingAction()->isEnabled());
     OpenReference(english);
     // 2 of the 5 entries the reference has are translated; "Load game", "Quit", "END" and
     // the missing "Credits" are still to translate.
-    EXPECT_EQ(form1.LabelProgress->text(), "40 % translated, 5 words untranslated, 1 missing");
-    ASSERT_TRUE(form1.MMAddMissing->isEnabled());
-    form1.MMAddMissing->trigger();
+    EXPECT_EQ(ui.progressLabel()->text(), "40 % translated, 5 words untranslated, 1 missing");
+    ASSERT_TRUE(ui.addMissingAction()->isEnabled());
+    ui.addMissingAction()->trigger();
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().text, "1 entry was added.");
     EXPECT_EQ(dialogs.messages.back().caption, "Add missing entries");
-    EXPECT_EQ(form1.Doc.Table().RowCount(), 7);
-    EXPECT_EQ(form1.Doc.Table().Cell(1, 5), "5");
+    EXPECT_EQ(form1.document().Table().RowCount(), 7);
+    EXPECT_EQ(form1.document().Table().Cell(1, 5), "5");
     EXPECT_EQ(Cell(5), "Credits");
-    EXPECT_EQ(form1.Doc.Table().Cell(1, 6), "99999999");
+    EXPECT_EQ(form1.document().Table().Cell(1, 6), "99999999");
     EXPECT_EQ(Row(), 5);
-    EXPECT_EQ(form1.LabelProgress->text(), "33 % translated, 5 words untranslated, 0 missing");
-    EXPECT_FALSE(form1.MMAddMissing->isEnabled());
-    form1.MMUndo->trigger();  // one step
-    EXPECT_EQ(form1.Doc.Table().RowCount(), 6);
-    EXPECT_EQ(form1.LabelProgress->text(), "40 % translated, 5 words untranslated, 1 missing");
+    EXPECT_EQ(ui.progressLabel()->text(), "33 % translated, 5 words untranslated, 0 missing");
+    EXPECT_FALSE(ui.addMissingAction()->isEnabled());
+    ui.undoAction()->trigger();  // one step
+    EXPECT_EQ(form1.document().Table().RowCount(), 6);
+    EXPECT_EQ(ui.progressLabel()->text(), "40 % translated, 5 words untranslated, 1 missing");
 }
 
 TEST_F(WorkbenchWindowTest, TheSearchBarFiltersWithoutADialogAndWalksItsRows) {
     Open(polish);
     OpenReference(english);
-    ASSERT_FALSE(form1.EditSearch->isVisible());
-    const int gridTop = form1.StringGrid1->y();
-    const int gridBottom = form1.StringGrid1->geometry().bottom();
-    Key(form1.Edit1, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(form1.EditSearch->isVisible());
-    EXPECT_EQ(Focused(), form1.EditSearch);
-    EXPECT_EQ(form1.StringGrid1->y(), gridTop + form1.EditSearch->height() + 4);  // the line takes the grid's top
-    EXPECT_EQ(form1.StringGrid1->geometry().bottom(), gridBottom);
+    ASSERT_FALSE(ui.searchLine()->isVisible());
+    const int gridTop = ui.grid()->y();
+    const int gridBottom = ui.grid()->geometry().bottom();
+    Key(ui.editorLine(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(ui.searchLine()->isVisible());
+    EXPECT_EQ(Focused(), ui.searchLine());
+    EXPECT_EQ(ui.grid()->y(), gridTop + ui.searchLine()->height() + 4);  // the line takes the grid's top
+    EXPECT_EQ(ui.grid()->geometry().bottom(), gridBottom);
 
-    QTest::keyClicks(form1.EditSearch, "GA");  // the text or the reference's, any case
+    QTest::keyClicks(ui.searchLine(), "GA");  // the text or the reference's, any case
     EXPECT_EQ(ShownNumbers(), (QStringList{"1", "2"}));
     EXPECT_EQ(Row(), 1);
-    QTest::keyClicks(form1.EditSearch, "m");
+    QTest::keyClicks(ui.searchLine(), "m");
     EXPECT_EQ(ShownNumbers(), (QStringList{"1", "2"}));
-    form1.EditSearch->setText("99");  // the ID
+    ui.searchLine()->setText("99");  // the ID
     EXPECT_EQ(ShownNumbers(), (QStringList{"5"}));
     EXPECT_EQ(Row(), 5);  // the row shown becomes current
-    form1.EditSearch->setText("o");
+    ui.searchLine()->setText("o");
     EXPECT_EQ(ShownNumbers(), (QStringList{"1", "2", "4"}));
     EXPECT_EQ(Row(), 1);
 
     // With the status filter: both must let a row through.
-    form1.MMFilterUntranslated->trigger();
+    ui.filterUntranslatedAction()->trigger();
     EXPECT_EQ(ShownNumbers(), (QStringList{"2"}));
-    form1.MMFilterAll->trigger();
+    ui.filterAllAction()->trigger();
 
     // Enter goes to the next row shown, from the first again after the last, and the
     // keyboard stays in the search bar.
-    form1.EditSearch->setFocus();
-    form1.Session.MoveTo(2);
-    Key(form1.EditSearch, Qt::Key_Return);
+    ui.searchLine()->setFocus();
+    ui.clickRow(2);
+    Key(ui.searchLine(), Qt::Key_Return);
     EXPECT_EQ(Row(), 4);
-    Key(form1.EditSearch, Qt::Key_Return);
+    Key(ui.searchLine(), Qt::Key_Return);
     EXPECT_EQ(Row(), 1);
-    EXPECT_EQ(Focused(), form1.EditSearch);
-    EXPECT_EQ(form1.Edit1->text(), "Nowa gra");
+    EXPECT_EQ(Focused(), ui.searchLine());
+    EXPECT_EQ(ui.editorLine()->text(), "Nowa gra");
 
-    form1.EditSearch->setText("nothing like it");
+    ui.searchLine()->setText("nothing like it");
     EXPECT_TRUE(ShownNumbers().isEmpty());
     EXPECT_EQ(Row(), 1);  // the editor line keeps its row
 
     // Escape empties and hides it; every row shows again.
-    Key(form1.EditSearch, Qt::Key_Escape);
-    EXPECT_FALSE(form1.EditSearch->isVisible());
-    EXPECT_EQ(form1.EditSearch->text(), "");
+    Key(ui.searchLine(), Qt::Key_Escape);
+    EXPECT_FALSE(ui.searchLine()->isVisible());
+    EXPECT_EQ(ui.searchLine()->text(), "");
     EXPECT_EQ(ShownNumbers().size(), 5);
-    EXPECT_EQ(form1.StringGrid1->y(), gridTop);
-    EXPECT_EQ(Focused(), form1.Edit1);
+    EXPECT_EQ(ui.grid()->y(), gridTop);
+    EXPECT_EQ(Focused(), ui.editorLine());
 }
 
 TEST_F(WorkbenchWindowTest, SearchingKeepsUpWithRowsAddedAndCommandsThatGoElsewhere) {
     Open(polish);
-    form1.MMSearchBar->trigger();
-    form1.EditSearch->setText("game");
+    ui.searchBarAction()->trigger();
+    ui.searchLine()->setText("game");
     EXPECT_EQ(ShownNumbers(), (QStringList{"2"}));
-    form1.Edit3->setText("Another game");
-    form1.MM24->trigger();  // numbered anew, the rows are searched again
+    ui.addLine()->setText("Another game");
+    ui.addEntryAction()->trigger();  // numbered anew, the rows are searched again
     EXPECT_EQ(ShownNumbers(), (QStringList{"2", "5"}));
     EXPECT_EQ(Row(), 5);
     // Next untranslated (with a reference) reaches a row the search hides: it shows again.
     OpenReference(english);
-    form1.EditSearch->setText("Quit");
-    form1.Session.MoveTo(3);
-    form1.MMNextUntranslated->trigger();
+    ui.searchLine()->setText("Quit");
+    ui.clickRow(3);
+    ui.nextUntranslatedAction()->trigger();
     EXPECT_EQ(Row(), 6);
-    EXPECT_EQ(form1.EditSearch->text(), "");
+    EXPECT_EQ(ui.searchLine()->text(), "");
     EXPECT_EQ(Model()->rowCount(), 6);
 }
 
@@ -227,36 +227,36 @@ TEST_F(WorkbenchGermanTest, TheStatusBarShowsTheProgressAndNothingIsCutAtTheSmal
     // The window grew for the reference; the user makes it as small as it goes.
     form1.resize(form1.minimumSize());
     QTRY_COMPARE(form1.size(), form1.minimumSize());
-    EXPECT_EQ(form1.LabelProgress->text(), "87 % übersetzt, 452 Wörter unübersetzt, 1 fehlt");
-    EXPECT_EQ(form1.LabelStatusCounts->text(),
+    EXPECT_EQ(ui.progressLabel()->text(), "87 % übersetzt, 452 Wörter unübersetzt, 1 fehlt");
+    EXPECT_EQ(ui.statusCountsLabel()->text(),
               "1.200 Einträge: 150 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
 #ifdef _WIN32
     GTEST_SKIP() << "what fits follows the fonts' metrics, and the fonts under Wine's offscreen platform are "
                     "others than Windows' (wider, without an ellipsis)";
 #endif
     QApplication::processEvents();
-    form1.Timer1Timer();
-    form1.StatusBar1->layout()->activate();
+    form1.showClock();
+    ui.statusBar()->layout()->activate();
     // The clock and the progress whole; the counts whole or shortened with an ellipsis.
-    EXPECT_GE(form1.StatusText->width(), form1.StatusText->sizeHint().width());
-    EXPECT_FALSE(form1.LabelProgress->IsElided());
-    for (const QLabel* label : {static_cast<const QLabel*>(form1.StatusText), static_cast<const QLabel*>(form1.LabelProgress),
-                                static_cast<const QLabel*>(form1.LabelStatusCounts)}) {
-        EXPECT_LE(label->geometry().right(), form1.StatusBar1->width()) << label->objectName().toStdString();
+    EXPECT_GE(ui.clockLabel()->width(), ui.clockLabel()->sizeHint().width());
+    EXPECT_FALSE(ui.progressLabel()->IsElided());
+    for (const QLabel* label : {static_cast<const QLabel*>(ui.clockLabel()), static_cast<const QLabel*>(ui.progressLabel()),
+                                static_cast<const QLabel*>(ui.statusCountsLabel())}) {
+        EXPECT_LE(label->geometry().right(), ui.statusBar()->width()) << label->objectName().toStdString();
         EXPECT_GT(label->width(), 0) << label->objectName().toStdString();
     }
-    const ElidedLabel& counts = *form1.LabelStatusCounts;
+    const ElidedLabel& counts = *ui.statusCountsLabel();
     EXPECT_LE(counts.fontMetrics().horizontalAdvance(counts.ShownText()), counts.contentsRect().width());
     if (counts.IsElided()) {
         EXPECT_TRUE(counts.ShownText().endsWith(QChar(0x2026)));
     }
 
     // The search bar and its German hint fit the grid's width.
-    form1.MMSearchBar->trigger();
-    EXPECT_LE(form1.EditSearch->geometry().right(), form1.GroupBox1->width());
-    EXPECT_LT(form1.EditSearch->fontMetrics().horizontalAdvance(form1.EditSearch->placeholderText()),
-              form1.EditSearch->width() - 30);
-    EXPECT_EQ(form1.EditSearch->placeholderText(), "Zeilen nach Text, Referenz oder ID filtern");
+    ui.searchBarAction()->trigger();
+    EXPECT_LE(ui.searchLine()->geometry().right(), ui.tableBox()->width());
+    EXPECT_LT(ui.searchLine()->fontMetrics().horizontalAdvance(ui.searchLine()->placeholderText()),
+              ui.searchLine()->width() - 30);
+    EXPECT_EQ(ui.searchLine()->placeholderText(), "Zeilen nach Text, Referenz oder ID filtern");
 }
 
 class RememberedTest : public WorkbenchWindowTest {
@@ -265,12 +265,12 @@ protected:
     struct NextRun {
         NextRun(DialogService& dialogs, const platform::CodePage& codePage, QSettings& settings)
             : form1(dialogs, codePage), form2(form1) {
-            form1.SetFindDialog(&form2);
-            form1.SetSettings(&settings);
+            form1.setFindDialog(&form2);
+            form1.setSettings(&settings);
             form1.show();
         }
-        TForm1 form1;
-        TForm2 form2;
+        MainWindow form1;
+        FindReplaceDialog form2;
     };
 
     TempDir settingsDir;
@@ -278,7 +278,7 @@ protected:
 };
 
 TEST_F(RememberedTest, AFilesCodePageAndReferenceComeBackWhenItIsOpenedAgain) {
-    form1.SetSettings(&settings);
+    form1.setSettings(&settings);
     Open(polish);
     Choose(1250);
     OpenReference(english);
@@ -286,44 +286,44 @@ TEST_F(RememberedTest, AFilesCodePageAndReferenceComeBackWhenItIsOpenedAgain) {
     form1.findChild<QAction*>(QStringLiteral("ReferenceCodePage1252"))->trigger();
     const std::string other = WriteFile("textdb_cs.def", TextDbBytes({{1, "Nov\xE1 hra"}}));
     Open(other);  // a file never seen keeps the code page and the reference of the same kind
-    EXPECT_EQ(form1.Doc.CodePageNumber(), 1250);
-    ASSERT_NE(form1.Doc.Reference(), nullptr);
+    EXPECT_EQ(form1.document().CodePageNumber(), 1250);
+    ASSERT_NE(form1.document().Reference(), nullptr);
 
     {
         NextRun next(dialogs, codePage, settings);
-        EXPECT_EQ(next.form1.Doc.CodePageNumber(), 1252);
-        next.form1.OpenFile(QString::fromStdString(polish));
-        EXPECT_EQ(next.form1.Doc.CodePageNumber(), 1250);
+        EXPECT_EQ(next.form1.document().CodePageNumber(), 1252);
+        next.form1.openFile(QString::fromStdString(polish));
+        EXPECT_EQ(next.form1.document().CodePageNumber(), 1250);
         EXPECT_TRUE(next.form1.findChild<QAction*>(QStringLiteral("CodePage1250"))->isChecked());
-        ASSERT_NE(next.form1.Doc.Reference(), nullptr);
-        EXPECT_EQ(next.form1.Doc.Reference()->path, english);
-        EXPECT_EQ(next.form1.Doc.Reference()->codePageNumber, 1252);
-        EXPECT_EQ(next.form1.LabelProgress->text(), "40 % translated, 5 words untranslated, 1 missing");
+        ASSERT_NE(next.form1.document().Reference(), nullptr);
+        EXPECT_EQ(next.form1.document().Reference()->path, english);
+        EXPECT_EQ(next.form1.document().Reference()->codePageNumber, 1252);
+        EXPECT_EQ(next.ui.progressLabel()->text(), "40 % translated, 5 words untranslated, 1 missing");
         // Closing the reference is remembered too.
-        next.form1.MMCloseReference->trigger();
+        next.ui.closeReferenceAction()->trigger();
     }
     {
         NextRun next(dialogs, codePage, settings);
-        next.form1.OpenFile(QString::fromStdString(polish));
-        EXPECT_EQ(next.form1.Doc.Reference(), nullptr);
+        next.form1.openFile(QString::fromStdString(polish));
+        EXPECT_EQ(next.form1.document().Reference(), nullptr);
         dialogs.chosenFiles.push_back(QString::fromStdString(english));
-        next.form1.MMOpenReference->trigger();
+        next.ui.openReferenceAction()->trigger();
     }
     // A reference that is gone is passed over without a word.
     std::filesystem::remove(test::FsPath(english));
     const std::size_t messages = dialogs.messages.size();
     NextRun next(dialogs, codePage, settings);
-    next.form1.OpenFile(QString::fromStdString(polish));
-    EXPECT_TRUE(next.form1.Doc.IsLoaded());
-    EXPECT_EQ(next.form1.Doc.Reference(), nullptr);
-    EXPECT_EQ(next.form1.Doc.CodePageNumber(), 1250);
+    next.form1.openFile(QString::fromStdString(polish));
+    EXPECT_TRUE(next.form1.document().IsLoaded());
+    EXPECT_EQ(next.form1.document().Reference(), nullptr);
+    EXPECT_EQ(next.form1.document().CodePageNumber(), 1250);
     EXPECT_EQ(dialogs.messages.size(), messages);
 }
 
 TEST_F(RememberedTest, TheWindowsPlaceAndTheDialogsFolderAndNames) {
-    form1.SetSettings(&settings);
+    form1.setSettings(&settings);
     dialogs.chosenFiles.push_back(std::nullopt);
-    form1.MM11->trigger();
+    ui.openAction()->trigger();
     EXPECT_EQ(dialogs.openRequests.back().directory, "");  // nothing chosen yet: where the dialog likes
     Open(polish);
     const QSize larger = form1.size() + QSize(150, 90);
@@ -334,15 +334,15 @@ TEST_F(RememberedTest, TheWindowsPlaceAndTheDialogsFolderAndNames) {
     NextRun next(dialogs, codePage, settings);
     QTRY_COMPARE(next.form1.size(), larger);
     dialogs.chosenFiles.push_back(std::nullopt);
-    next.form1.MM11->trigger();
+    next.ui.openAction()->trigger();
     EXPECT_EQ(dialogs.openRequests.back().directory.toStdString(), dir.Path());  // the folder chosen last
 
-    next.form1.OpenFile(QString::fromStdString(polish));
-    next.form1.MMSaveAs->trigger();
+    next.form1.openFile(QString::fromStdString(polish));
+    next.ui.saveAsAction()->trigger();
     ASSERT_FALSE(dialogs.exchangeRequests.empty());
     EXPECT_EQ(dialogs.exchangeRequests.back().directory.toStdString(), dir.Path());
     EXPECT_EQ(dialogs.exchangeRequests.back().suggestedName, "textdb_pl.def");
-    next.form1.MMExport->trigger();
+    next.ui.exportAction()->trigger();
     EXPECT_EQ(dialogs.exchangeRequests.back().suggestedName, "textdb_pl.po");
     EXPECT_EQ(dialogs.exchangeRequests.back().filters.value(0), "PO (*.po)");
     EXPECT_EQ(SuffixOfFilter("PO (*.po)"), "po");
@@ -355,13 +355,13 @@ TEST(FileMemoryTest, KeepsTheLastHundredFilesByAbsolutePath) {
     QSettings settings(QString::fromStdString(settingsDir.File("settings.ini")), QSettings::IniFormat);
     // "/files" as an absolute path of this system (on Windows with the current drive).
     const QString files = QFileInfo(QStringLiteral("/files")).absoluteFilePath();
-    FileMemory memory;
+    RememberedFiles memory;
     memory.Load(&settings);
     for (int file = 0; file < 105; ++file) memory.Remember({files + QStringLiteral("/%1.def").arg(file), 1250, {}, 1252});
     memory.Remember({QStringLiteral("/files/sub/../7.def"), 1251, files + QStringLiteral("/en.def"), 1252});
-    FileMemory again;
+    RememberedFiles again;
     again.Load(&settings);
-    ASSERT_EQ(again.Files().size(), FileMemory::kMostFiles);
+    ASSERT_EQ(again.Files().size(), RememberedFiles::kMostFiles);
     EXPECT_EQ(again.Files().front(), (RememberedFile{files + "/7.def", 1251, files + "/en.def", 1252}));
     EXPECT_EQ(again.Find(files + QStringLiteral("/104.def"))->codePage, 1250);
     EXPECT_FALSE(again.Find(files + QStringLiteral("/4.def")));  // the oldest went

@@ -5,7 +5,7 @@
 #include "document/Document.h"
 #include "memory/MemoryFill.h"
 #include "memory/SiblingTexts.h"
-#include "memory/Spelling.h"
+#include "spelling/Spelling.h"
 #include "memory/Suggestions.h"
 #include "support/TestFiles.h"
 

@@ -9,7 +9,7 @@
 #include "MemoryTestSupport.h"
 #include "cli/CliRun.h"
 #include "cli/VorlaStrings.h"
-#include "memory/SpellChecker.h"
+#include "spelling/SpellChecker.h"
 
 namespace vorla::cli {
 namespace {
@@ -143,7 +143,7 @@ TEST_F(TmCommandsTest, SpellListsUnknownWordsWithSuggestions) {
     EXPECT_EQ(run.err, "1 entries with unknown words (pl_PL)\n");
     run = RunCli({"spell", "--language", "xx", dir.File("textdb_pl.def")});
     EXPECT_EQ(run.code, kExitNoDictionary);
-    EXPECT_EQ(run.err, memory::DescribeMissingDictionary("xx") + "\n");
+    EXPECT_EQ(run.err, spelling::DescribeMissingDictionary("xx") + "\n");
     EXPECT_EQ(run.err.rfind("No spelling dictionary for \"xx\" (xx_XX.dic): ", 0), 0u) << run.err;
 }
 

@@ -1,4 +1,4 @@
-#include "widgets/UiTexts.h"
+#include "texts/UiTexts.h"
 
 
 #include "document/Messages.h"

@@ -9,15 +9,20 @@
 #include <filesystem>
 
 #include "MemoryTestSupport.h"
-#include "memory/SpellChecker.h"
-#include "memory/Spelling.h"
-#include "memory/SpellingWorker.h"
+#include "spelling/SpellChecker.h"
+#include "spelling/Spelling.h"
+#include "spelling/SpellingWorker.h"
 #include "memory/UserData.h"
 #include "platform/CommandLine.h"
 #include "support/TestFiles.h"
 
-namespace vorla::memory {
+namespace vorla::spelling {
 namespace {
+
+using memory::PortableDataFolder;
+using memory::UsePortableData;
+using memory::UserDataFolder;
+using memory::DefaultMemoryPath;
 
 using test::WaitForSignals;
 using vorla::test::TempDir;
@@ -240,4 +245,4 @@ TEST(SpellingWorkerTest, ChecksRowsOffTheGuiThreadOrSaysWhichDictionaryIsMissing
 }
 
 }  // namespace
-}  // namespace vorla::memory
+}  // namespace vorla::spelling

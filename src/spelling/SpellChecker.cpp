@@ -1,4 +1,4 @@
-#include "memory/SpellChecker.h"
+#include "spelling/SpellChecker.h"
 
 #include <hunspell.hxx>
 
@@ -14,7 +14,7 @@
 #include "platform/FileFunctions.h"
 #include "platform/PathNames.h"
 
-namespace vorla::memory {
+namespace vorla::spelling {
 
 namespace {
 
@@ -58,7 +58,7 @@ QString HunspellEncodingName(const char* name) {
 std::vector<std::string> DictionaryFolders(const std::string& first) {
     std::vector<std::string> folders;
     if (!first.empty()) folders.push_back(first);
-    folders.push_back(UserDataFolder() + "/dictionaries");
+    folders.push_back(memory::UserDataFolder() + "/dictionaries");
     if (const std::string programFolder = platform::ProgramFolder(); !programFolder.empty()) {
         folders.push_back(programFolder + "/dictionaries");
     }
@@ -213,4 +213,4 @@ void SpellChecker::Ignore(const QString& word) {
     known_.insert(word, true);
 }
 
-}  // namespace vorla::memory
+}  // namespace vorla::spelling

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "memory/Spelling.h"
+#include "spelling/Spelling.h"
 
-namespace vorla::memory {
+namespace vorla::spelling {
 
 // The "Spelling" warning of all rows, off the GUI thread: a thread of its own with its own
 // SpellChecker (Hunspell is not for two threads), loaded on the first request for a language.
@@ -25,7 +25,7 @@ class SpellingWorker : public QObject {
 
 public:
     // `dictionaryFolders`: DictionaryFolders(); `personalFolder`: where words_LANG.txt live
-    // (UserDataFolder()).
+    // (memory::UserDataFolder()).
     SpellingWorker(std::vector<std::string> dictionaryFolders, std::string personalFolder,
                    QObject* parent = nullptr);
     ~SpellingWorker() override;
@@ -52,4 +52,4 @@ private:
     std::unique_ptr<State> state_;  // touched on thread_ only
 };
 
-}  // namespace vorla::memory
+}  // namespace vorla::spelling

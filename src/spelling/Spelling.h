@@ -10,7 +10,7 @@ namespace vorla {
 class Document;
 }
 
-namespace vorla::memory {
+namespace vorla::spelling {
 
 class SpellChecker;
 
@@ -48,4 +48,4 @@ std::vector<SpellingRow> SpellingRowsOf(const Document& document, int firstRow, 
 std::vector<int> RowsWithMisspellings(SpellChecker& checker, const std::vector<SpellingRow>& rows, int codePage,
                                       int referenceCodePage);
 
-}  // namespace vorla::memory
+}  // namespace vorla::spelling

@@ -29,16 +29,16 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// StringGrid1: the entry table's grid. One cell selected at a time, no editing in place,
+// The entry table's grid. One cell selected at a time, no editing in place,
 // no sorting, no moving or resizing columns, rows 21 pixels, a vertical scroll bar only.
 // It shows the row the window makes current; the user's clicks (also on the current cell)
 // and keyboard moves only ask for a row (rowChosen), which the window may refuse.
-class TStringGrid final : public QTableView {
+class EntryGrid final : public QTableView {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 21;
 
-    TStringGrid(EntryTableModel* model, QWidget* parent = nullptr);
+    EntryGrid(EntryTableModel* model, QWidget* parent = nullptr);
 
     EntryTableModel* Model() const { return model_; }
     // Makes a table row current and scrolls just far enough to show it; 0 or a hidden row

@@ -1,4 +1,4 @@
-#include "memory/Spelling.h"
+#include "spelling/Spelling.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -7,10 +7,10 @@
 
 #include "data/TableLayout.h"
 #include "document/Document.h"
-#include "memory/SpellChecker.h"
+#include "spelling/SpellChecker.h"
 #include "platform/CodePage.h"
 
-namespace vorla::memory {
+namespace vorla::spelling {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::vector<int> RowsWithMisspellings(SpellChecker& checker, const std::vector<S
     return flagged;
 }
 
-}  // namespace vorla::memory
+}  // namespace vorla::spelling

@@ -23,30 +23,30 @@ class FindDialogHost {
 public:
     virtual ~FindDialogHost() = default;
 
-    // The document to search; changes go through ReplaceAllTexts.
-    virtual const Document& SearchedDocument() const = 0;
-    virtual const platform::CodePage& TextCodePage() const = 0;
+    // The document to search; changes go through replaceAllTexts.
+    virtual const Document& searchedDocument() const = 0;
+    virtual const platform::CodePage& textCodePage() const = 0;
     // The text as the document's bytes; when the code page cannot hold some of its
     // characters, says so in a message box over `parent` and gives nothing.
-    virtual std::optional<std::string> EncodeOrRefuse(const QString& text, QWidget* parent) = 0;
+    virtual std::optional<std::string> encodeOrRefuse(const QString& text, QWidget* parent) = 0;
     // The row searches start from.
-    virtual int CurrentRow() const = 0;
+    virtual int currentRow() const = 0;
     // Makes a found entry row current and shows its text; typed text is applied first, and
     // a refusal of it is shown over `parent`: false then, and the row stays.
-    virtual bool GoToFoundRow(int row, QWidget* parent) = 0;
+    virtual bool goToFoundRow(int row, QWidget* parent) = 0;
     // Replace all over the document as one undoable step; returns the entries changed.
     // Nothing when the rules refuse a text it would make (said so over `parent`).
-    virtual std::optional<int> ReplaceAllTexts(const std::string& find, const std::string& replacement,
+    virtual std::optional<int> replaceAllTexts(const std::string& find, const std::string& replacement,
                                                QWidget* parent) = 0;
     // A search found nothing more: the window says so.
-    virtual void ShowNotFound(const QString& search) = 0;
+    virtual void showNotFound(const QString& search) = 0;
     // The dialog has closed: the main window takes input again.
-    virtual void FindDialogClosed() = 0;
+    virtual void findDialogClosed() = 0;
     // Where the main window stands, to centre the dialog on it.
-    virtual QRect HostFrame() const = 0;
-    virtual DialogService& Dialogs() const = 0;
+    virtual QRect hostFrame() const = 0;
+    virtual DialogService& dialogs() const = 0;
     // Runs a handler inside the top-level error report's guard.
-    virtual void Guarded(const std::function<void()>& handler) = 0;
+    virtual void guarded(const std::function<void()>& handler) = 0;
 };
 
 }  // namespace vorla

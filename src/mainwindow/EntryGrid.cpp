@@ -1,4 +1,4 @@
-#include "mainwindow/StringGrid.h"
+#include "mainwindow/EntryGrid.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -116,7 +116,7 @@ protected:
 
 }  // namespace
 
-TStringGrid::TStringGrid(EntryTableModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+EntryGrid::EntryGrid(EntryTableModel* model, QWidget* parent) : QTableView(parent), model_(model) {
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setModel(model_);
     setItemDelegate(new GridCellDelegate(this));
@@ -153,7 +153,7 @@ TStringGrid::TStringGrid(EntryTableModel* model, QWidget* parent) : QTableView(p
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
 
-    connect(model_, &EntryTableModel::tableReset, this, &TStringGrid::ApplyTable);
+    connect(model_, &EntryTableModel::tableReset, this, &EntryGrid::ApplyTable);
     // Rows inserted or removed above the current one move the view's index with its item:
     // the grid shows the window's row again.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
@@ -163,18 +163,18 @@ TStringGrid::TStringGrid(EntryTableModel* model, QWidget* parent) : QTableView(p
     ApplyTable();
 }
 
-void TStringGrid::ApplyTable() {
+void EntryGrid::ApplyTable() {
     horizontalHeader()->setVisible(model_->Table().FixedRows() > 0);
     scrollToTop();
     ShowCurrentRow(currentRow_);
 }
 
-void TStringGrid::SetColumnWidth(int column, int width) {
+void EntryGrid::SetColumnWidth(int column, int width) {
     setColumnHidden(column, width <= 0);
     if (width > 0) setColumnWidth(column, width);
 }
 
-void TStringGrid::ShowCurrentRow(int tableRow) {
+void EntryGrid::ShowCurrentRow(int tableRow) {
     currentRow_ = tableRow;
     following_ = true;
     const int column = model_->Table().FixedCols() < model_->Table().ColCount() ? kTextColumn : 0;
@@ -188,14 +188,14 @@ void TStringGrid::ShowCurrentRow(int tableRow) {
     following_ = false;
 }
 
-void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void EntryGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (following_ || !current.isValid() || !(model_->flags(current) & Qt::ItemIsSelectable)) return;
     const int row = model_->TableRow(current.row());
     if (row != currentRow_) emit rowChosen(row);
 }
 
-void TStringGrid::mousePressEvent(QMouseEvent* event) {
+void EntryGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex before = currentIndex();
     QTableView::mousePressEvent(event);
     // A click on the cell that is current already notifies as well.

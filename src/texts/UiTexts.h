@@ -5,7 +5,7 @@
 
 #include "ProgramInfo.h"
 #include "document/EditingRules.h"
-#include "widgets/UiTextsMemory.h"
+#include "texts/UiTextsMemory.h"
 
 namespace vorla {
 

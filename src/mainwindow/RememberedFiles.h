@@ -21,7 +21,7 @@ struct RememberedFile {
 
 // The remembered files, the last kMostFiles of them, kept in the window's settings; only
 // the editor window has settings (vorla-strings takes options alone).
-class FileMemory {
+class RememberedFiles {
 public:
     static constexpr qsizetype kMostFiles = 100;
 

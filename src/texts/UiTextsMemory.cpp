@@ -1,4 +1,4 @@
-#include "widgets/UiTextsMemory.h"
+#include "texts/UiTextsMemory.h"
 
 namespace vorla {
 

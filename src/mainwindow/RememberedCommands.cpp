@@ -1,4 +1,4 @@
-// TForm1's memory between runs: the recent files, each file's code pages and reference,
+// MainWindow's memory between runs: the recent files, each file's code pages and reference,
 // the window's place and the folder the file dialogs start in.
 #include <QAction>
 #include <QDir>
@@ -11,7 +11,7 @@
 #include "platform/SystemLanguage.h"
 #include "platform/PathNames.h"
 #include "widgets/DialogService.h"
-#include "mainwindow/Unit1.h"
+#include "mainwindow/MainWindow.h"
 
 namespace vorla {
 
@@ -26,50 +26,50 @@ bool IsWindowsCodePage(int number) {
 }
 }  // namespace
 
-void TForm1::SetSettings(QSettings* settings) {
+void MainWindow::setSettings(QSettings* settings) {
     settings_ = settings;
     recentFiles_ = settings_ != nullptr ? settings_->value(kRecentFilesKey).toStringList() : QStringList();
-    ShowRecentFiles();
+    showRecentFiles();
     fileMemory_.Load(settings_);
     dialogFolder_ = settings_ != nullptr ? settings_->value(kDialogFolderKey).toString() : QString();
     const QByteArray geometry = settings_ != nullptr ? settings_->value(kGeometryKey).toByteArray() : QByteArray();
     geometryRestored_ = !geometry.isEmpty() && restoreGeometry(geometry);
 }
 
-void TForm1::SaveWindowGeometry() {
+void MainWindow::saveWindowGeometry() {
     if (settings_ != nullptr) settings_->setValue(kGeometryKey, saveGeometry());
 }
 
-QString TForm1::DialogFolder() const {
+QString MainWindow::dialogFolder() const {
     // Also the folder of a file that failed to load: the user was there last.
-    if (!Doc.CurrentFileName().empty()) return QFileInfo(CurrentFileNameText()).absolutePath();
+    if (!document_.CurrentFileName().empty()) return QFileInfo(currentFileNameText()).absolutePath();
     return dialogFolder_;
 }
 
-void TForm1::NoteDialogFolder(const QString& chosenPath) {
+void MainWindow::noteDialogFolder(const QString& chosenPath) {
     dialogFolder_ = QFileInfo(chosenPath).absolutePath();
     if (settings_ != nullptr) settings_->setValue(kDialogFolderKey, dialogFolder_);
 }
 
-void TForm1::RememberDocument() {
-    if (!Doc.IsLoaded()) return;
-    const ReferenceFile* reference = Doc.Reference();
-    fileMemory_.Remember({CurrentFileNameText(), Doc.CodePageNumber(),
+void MainWindow::rememberDocument() {
+    if (!document_.IsLoaded()) return;
+    const ReferenceFile* reference = document_.Reference();
+    fileMemory_.Remember({currentFileNameText(), document_.CodePageNumber(),
                           reference != nullptr ? platform::PathText(reference->path) : QString(),
                           referenceCodePage_->Number()});
 }
 
-void TForm1::RestoreRemembered(const RememberedFile& remembered) {
-    if (IsWindowsCodePage(remembered.codePage)) SetDocumentCodePage(remembered.codePage);
-    if (IsWindowsCodePage(remembered.referenceCodePage)) SetReferenceCodePage(remembered.referenceCodePage);
+void MainWindow::restoreRemembered(const RememberedFile& remembered) {
+    if (IsWindowsCodePage(remembered.codePage)) setDocumentCodePage(remembered.codePage);
+    if (IsWindowsCodePage(remembered.referenceCodePage)) setReferenceCodePage(remembered.referenceCodePage);
     // A reference that is gone is passed over without a word; one that can't be read says
     // so in the status bar, without a box in the way of the file just opened.
     if (!remembered.reference.isEmpty() && QFileInfo::exists(remembered.reference)) {
-        OpenReferenceFile(remembered.reference, true);
+        openReferenceFile(remembered.reference, true);
     }
 }
 
-void TForm1::AddRecentFile(const QString& given) {
+void MainWindow::addRecentFile(const QString& given) {
     constexpr qsizetype kMostRecentFiles = 8;
     // A name from the command line is relative to a folder the next start may not share.
     const QString path = QFileInfo(given).isRelative() ? QFileInfo(given).absoluteFilePath() : given;
@@ -77,28 +77,28 @@ void TForm1::AddRecentFile(const QString& given) {
     recentFiles_.prepend(path);
     while (recentFiles_.size() > kMostRecentFiles) recentFiles_.removeLast();
     if (settings_ != nullptr) settings_->setValue(kRecentFilesKey, recentFiles_);
-    ShowRecentFiles();
+    showRecentFiles();
 }
 
-void TForm1::ShowRecentFiles() {
-    MMRecent->clear();
+void MainWindow::showRecentFiles() {
+    recentMenu_->clear();
     for (const QString& path : recentFiles_) {
         QString shown = QDir::toNativeSeparators(path);
-        QAction* item = MMRecent->addAction(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
-        connect(item, &QAction::triggered, this, [this, path] { Guarded([this, path] { OpenRecentFile(path); }); });
+        QAction* item = recentMenu_->addAction(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        connect(item, &QAction::triggered, this, [this, path] { guarded([this, path] { openRecentFile(path); }); });
     }
-    MMRecent->setEnabled(!recentFiles_.isEmpty());
+    recentMenu_->setEnabled(!recentFiles_.isEmpty());
 }
 
-void TForm1::OpenRecentFile(const QString& path) {
+void MainWindow::openRecentFile(const QString& path) {
     if (QFileInfo::exists(path)) {
-        OpenFile(path);
+        openFile(path);
         return;
     }
     recentFiles_.removeAll(path);
     if (settings_ != nullptr) settings_->setValue(kRecentFilesKey, recentFiles_);
-    ShowRecentFiles();
-    dialogs_.ShowMessage(this, LanguageTextsShown().recentMissingText.arg(path), UiTexts.LoadErrorCaption,
+    showRecentFiles();
+    dialogs_.ShowMessage(this, languageTextsShown().recentMissingText.arg(path), texts_.LoadErrorCaption,
                          MessageIcon::Error, MessageButtons::Ok);
 }
 

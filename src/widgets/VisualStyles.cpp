@@ -1,4 +1,4 @@
-#include "widgets/TWinXP.h"
+#include "widgets/VisualStyles.h"
 
 #include <QWidget>
 
@@ -11,13 +11,13 @@ QObject* CheckedOwner(QObject* owner) {
     const auto* form = qobject_cast<QWidget*>(owner);
     if (form == nullptr || !form->isWindow()) throw std::runtime_error("Control parent must be a form!");
     // Counting this one too, two or more are too many.
-    if (!owner->findChildren<TWinXP*>(Qt::FindDirectChildrenOnly).isEmpty()) {
-        throw std::runtime_error("Only one instance of TWinXP allowed on form");
+    if (!owner->findChildren<VisualStyles*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+        throw std::runtime_error("Only one instance of VisualStyles allowed on form");
     }
     return owner;
 }
 }  // namespace
 
-TWinXP::TWinXP(QObject* owner) : QObject(CheckedOwner(owner)) {}
+VisualStyles::VisualStyles(QObject* owner) : QObject(CheckedOwner(owner)) {}
 
 }  // namespace vorla

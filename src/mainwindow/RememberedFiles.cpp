@@ -1,4 +1,4 @@
-#include "mainwindow/FileMemory.h"
+#include "mainwindow/RememberedFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@ QString AbsolutePath(const QString& path) {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-void FileMemory::Load(QSettings* settings) {
+void RememberedFiles::Load(QSettings* settings) {
     settings_ = settings;
     files_.clear();
     if (settings_ == nullptr) return;
@@ -31,7 +31,7 @@ void FileMemory::Load(QSettings* settings) {
     settings_->endArray();
 }
 
-std::optional<RememberedFile> FileMemory::Find(const QString& path) const {
+std::optional<RememberedFile> RememberedFiles::Find(const QString& path) const {
     const QString absolute = AbsolutePath(path);
     for (const RememberedFile& file : files_) {
         if (file.path == absolute) return file;
@@ -39,7 +39,7 @@ std::optional<RememberedFile> FileMemory::Find(const QString& path) const {
     return std::nullopt;
 }
 
-void FileMemory::Remember(const RememberedFile& file) {
+void RememberedFiles::Remember(const RememberedFile& file) {
     RememberedFile kept = file;
     kept.path = AbsolutePath(file.path);
     kept.reference = AbsolutePath(file.reference);
@@ -50,7 +50,7 @@ void FileMemory::Remember(const RememberedFile& file) {
     Store();
 }
 
-void FileMemory::Store() {
+void RememberedFiles::Store() {
     if (settings_ == nullptr) return;
     settings_->remove(kFilesKey);
     settings_->beginWriteArray(kFilesKey, static_cast<int>(files_.size()));

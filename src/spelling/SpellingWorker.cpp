@@ -1,13 +1,13 @@
-#include "memory/SpellingWorker.h"
+#include "spelling/SpellingWorker.h"
 
 #include <QMetaObject>
 
 #include <map>
 #include <optional>
 
-#include "memory/SpellChecker.h"
+#include "spelling/SpellChecker.h"
 
-namespace vorla::memory {
+namespace vorla::spelling {
 
 struct SpellingWorker::State {
     std::map<std::string, std::unique_ptr<SpellChecker>> checkers;  // null: no dictionary
@@ -70,4 +70,4 @@ void SpellingWorker::NoteKnown(const std::string& language, const QString& word)
         Qt::QueuedConnection);
 }
 
-}  // namespace vorla::memory
+}  // namespace vorla::spelling

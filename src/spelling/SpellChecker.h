@@ -14,7 +14,7 @@
 
 class Hunspell;
 
-namespace vorla::memory {
+namespace vorla::spelling {
 
 // A Hunspell dictionary: LANG_REGION.aff and .dic.
 struct DictionaryFiles {
@@ -53,7 +53,7 @@ std::string DictionaryPackage(const std::string& language);
 std::string MissingDictionaryName(const std::string& language);
 // The folder of the user's own dictionaries ("dictionaries" in a data folder, by default the
 // user's), with the system's separators: where a missing one can be put.
-std::string OwnDictionaryFolder(const std::string& dataFolder = UserDataFolder());
+std::string OwnDictionaryFolder(const std::string& dataFolder = memory::UserDataFolder());
 
 // The status line when a language has no dictionary (English; the window says the same
 // in its language), with what to do: No spelling dictionary for "pl" (pl_PL.dic): install
@@ -99,4 +99,4 @@ private:
     QHash<QString, bool> known_;
 };
 
-}  // namespace vorla::memory
+}  // namespace vorla::spelling

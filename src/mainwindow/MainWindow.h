@@ -1,0 +1,584 @@
+#pragma once
+
+#include <QDateTime>
+#include <QIcon>
+#include <QLocale>
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/Document.h"
+#include "document/EditingSession.h"
+#include "document/RowSearch.h"
+#include "findreplace/FindDialogHost.h"
+#include "mainwindow/EntryTableModel.h"
+#include "mainwindow/RememberedFiles.h"
+#include "widgets/CodePageCodec.h"
+#include "widgets/ElidedLabel.h"
+#include "texts/UiTexts.h"
+#include "memory/Suggestions.h"
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QFrame;
+class QDragEnterEvent;
+class QDropEvent;
+class QGroupBox;
+class QSettings;
+class QTranslator;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace vorla {
+
+class DialogService;
+class EntryTableModel;
+class ProgressIndicator;
+class FindReplaceDialog;
+class PercentGauge;
+class EntryGrid;
+class VisualStyles;
+
+struct MemoryPlaces;
+struct WindowMemory;
+
+namespace memory {
+class MemoryWorker;
+}
+
+namespace platform {
+class CodePage;
+}
+
+// openDialogTexts_: what the Open command shows. Title and filter are language texts.
+class OpenDialogTexts final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QString Title;
+    QString Filter;
+    QString DefaultExt = QStringLiteral("def");
+};
+
+// toolBarImages_: the five tool bar images (open folder, floppy disk, question mark, red
+// cross, binoculars).
+class ToolBarImages final : public QObject {
+    Q_OBJECT
+public:
+    explicit ToolBarImages(QObject* parent);
+    QList<QIcon> Images;
+};
+
+// The date and time format of the clock, from the locale of the system language.
+struct ClockFormatSettings {
+    QLocale Locale = QLocale::c();
+    QString ShortDateFormat;
+    QString LongTimeFormat;
+};
+
+// The main window: the grid of the open file, the editor line, the reference beside it, the
+// memory's and spelling's panes, and every command as an action of the menu and tool bar.
+// The handlers show; the editing session decides. Tests and accessibility find each control
+// by its objectName (the names below, left); the code calls it by its role (right):
+//
+//   ClientArea               clientArea_
+//   ToolBar1                 toolBar_
+//   ToolButton1              openButton_
+//   ToolButton2              saveButton_
+//   ToolButton5              findButton_
+//   ToolButton3              aboutButton_
+//   ToolButton4              exitButton_
+//   ProgressBar1             progressBar_
+//   Panel1                   gaugePanel_
+//   Gauge1                   gauge_
+//   RadioGroup1              languageBox_
+//   RadioGroup1Items         languageItems_
+//   GroupBox3                addBox_
+//   Edit3                    addLine_
+//   Button4                  addButton_
+//   GroupBox1                tableBox_
+//   StringGrid1              grid_
+//   EditSearch               searchLine_
+//   EditReference            referenceLine_
+//   Edit1                    editorLine_
+//   LabelRowInfo             rowInfoLabel_
+//   LabelBytes               bytesLabel_
+//   Button1                  applyButton_
+//   Button5                  deleteButton_
+//   Button2                  resetButton_
+//   StatusBar1               statusBar_
+//   StatusText               clockLabel_
+//   LabelProgress            progressLabel_
+//   LabelStatusCounts        statusCountsLabel_
+//   Timer1                   clockTimer_
+//   OpenDialog1              openDialogTexts_
+//   ImageList1               toolBarImages_
+//   MainMenu1                menuBar_
+//   MM1                      fileMenu_
+//   MM2                      editMenu_
+//   MM3                      helpMenu_
+//   MMCodePage               codePageMenu_
+//   MMReferenceCodePage      referenceCodePageMenu_
+//   MM11                     openAction_
+//   MM12                     saveAction_
+//   MMSaveAs                 saveAsAction_
+//   MMRecent                 recentMenu_
+//   MMOpenReference          openReferenceAction_
+//   MMCloseReference         closeReferenceAction_
+//   MMExport                 exportAction_
+//   MMImport                 importAction_
+//   MM14                     exitAction_
+//   MM23                     findReplaceAction_
+//   MM24                     addEntryAction_
+//   MM25                     deleteEntryAction_
+//   MM21                     applyAction_
+//   MM22                     resetAction_
+//   MMUndo                   undoAction_
+//   MMRedo                   redoAction_
+//   MMNextUntranslated       nextUntranslatedAction_
+//   MMCopyReference          copyReferenceAction_
+//   MMAddMissing             addMissingAction_
+//   MMSearchBar              searchBarAction_
+//   MMFindNext               findNextAction_
+//   MMFindPrevious           findPreviousAction_
+//   MMFilterAll              filterAllAction_
+//   MMFilterUntranslated     filterUntranslatedAction_
+//   MMFilterWarnings         filterWarningsAction_
+//   MMFilterSpelling         filterSpellingAction_
+//   FilterItems              filterActions_
+//   MMTools                  toolsMenu_
+//   MMSuggestion1            suggestion1Action_
+//   MMSuggestion2            suggestion2Action_
+//   MMSuggestion3            suggestion3Action_
+//   MMDictionary             dictionaryMenu_
+//   DictionaryItems          dictionaryActions_
+//   ListSuggestions          suggestionsList_
+//   ListOtherLanguages       otherLanguagesList_
+//   LabelSpelling            spellingLabel_
+//   CodePageItems            codePageActions_
+//   ReferenceCodePageItems   referenceCodePageActions_
+//   MM31                     aboutAction_
+//   WinXP1                   visualStyles_
+//
+class MainWindow : public QMainWindow, public FindDialogHost {
+    Q_OBJECT
+public:
+    // The designed client area (everything below the menu bar), and the frame of the
+    // platform the layout rules were made for: an outer size of 599 x 450 for it.
+    static constexpr int kClientWidth = 593;
+    static constexpr int kClientHeight = 398;
+    static constexpr int kFrameWidth = 6;
+    static constexpr int kFrameHeight = 52;
+    // Virtual key codes the key handlers tell apart.
+    static constexpr int VK_RETURN = 13;
+    static constexpr int VK_ESCAPE = 27;
+    static constexpr int VK_LEFT = 37;
+    static constexpr int VK_UP = 38;
+    static constexpr int VK_RIGHT = 39;
+    static constexpr int VK_DOWN = 40;
+
+    MainWindow(DialogService& dialogs, const platform::CodePage& codePage, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The find-and-replace dialog, created after this window (it takes its texts from here).
+    void setFindDialog(FindReplaceDialog* findDialog);
+    // Where the recent files, each file's code page and reference, the window's place and
+    // the dialogs' folder are kept; without settings they live as long as the window. The
+    // window takes its remembered place at once.
+    void setSettings(QSettings* settings);
+    // Where the translation memory, the dictionaries and the word lists are kept; before
+    // the first file is opened.
+    void setMemoryPlaces(const MemoryPlaces& places);
+    // The clock's time source; tests replace it.
+    void setTimeSource(std::function<QDateTime()> source) { timeSource_ = std::move(source); }
+
+    // Open after its dialog: the save question, then `path`. Also a file named at start or
+    // dropped on the window.
+    void openFile(const QString& path);
+    // The clock in the status bar shows the time now (its timer does so ten times a second).
+    void showClock();
+    // The editor line's context menu for a click at character `position`: an unknown
+    // word's suggestions, Add to dictionary and Ignore, then the line's own items.
+    QMenu* makeEditorMenu(int position);
+
+    // --- What the window shows, read-only ---
+    // The open file and its entry table, and the editing session over it.
+    const Document& document() const { return document_; }
+    const EditingSession& session() const { return session_; }
+    const vorla::UiTexts& texts() const { return texts_; }
+    // The code page the document's texts are shown and stored in, and the reference's.
+    const platform::CodePage& codePage() const { return *codePage_; }
+    const platform::CodePage& referenceCodePage() const { return *referenceCodePage_; }
+    int languageIndex() const;
+    // The texts of the language the window shows (English until one is chosen).
+    const LanguageTexts& languageTextsShown() const {
+        return TextsOf(languageIndex() == kGerman ? kGerman : kEnglish);
+    }
+    // CurrentFileName as the window shows it.
+    QString currentFileNameText() const;
+    // The save question's text, naming the open file, and the load error's, naming the
+    // file that could not be read, in the language shown.
+    QString savePromptText() const;
+    QString loadErrorText() const;
+    // The language checked (empty: none) and the words underlined in the editor line.
+    const std::string& spellingLanguage() const;
+    std::vector<std::pair<int, int>> underlinedWords() const;
+
+    // --- The layout rules ---
+    // The ten steps of the layout for an outer window size; while a reference is open, the
+    // reference line takes its place above the editor line.
+    void layOut(int outerWidth, int outerHeight);
+    // The outer size the layout rules use: the client area plus the designed frame, so the
+    // layout does not depend on the decorations of the window manager.
+    QSize outerSize() const;
+    // The window size of the designed client area below the menu bar.
+    QSize designedSize() const;
+
+    // --- What the find-and-replace dialog uses ---
+    DialogService& dialogs() const override { return dialogs_; }
+    const Document& searchedDocument() const override { return document_; }
+    const platform::CodePage& textCodePage() const override { return *codePage_; }
+    std::optional<std::string> encodeOrRefuse(const QString& text, QWidget* parent) override;
+    int currentRow() const override { return session_.CurrentRow(); }
+    bool goToFoundRow(int row, QWidget* parent) override;
+    std::optional<int> replaceAllTexts(const std::string& find, const std::string& replacement,
+                                       QWidget* parent) override;
+    void findDialogClosed() override;
+    void showNotFound(const QString& search) override;
+    QRect hostFrame() const override { return frameGeometry(); }
+    // Runs a handler inside the top-level error report's guard.
+    void guarded(const std::function<void()>& handler) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // --- The commands, each the handler of its action ---
+    void open();
+    void save();
+    void saveAs();
+    void openReference();
+    void closeReference();
+    void exportFile();
+    void importFile();
+    void exit();
+    void undo();
+    void redo();
+    void findReplace();
+    void findNext();
+    void findPrevious();
+    void addEntry();
+    void deleteEntry();
+    void apply();
+    void resetAll();
+    void nextUntranslated();
+    void copyReference();
+    void addMissing();
+    // Shows the search bar (or takes the focus to it) with its text selected.
+    void showSearchBar();
+    // The filter items: which rows the grid shows.
+    void filterRows(RowFilter filter);
+    // The code page items: the document's texts, or the reference's, in another code page.
+    void chooseCodePage(int number);
+    void chooseReferenceCodePage(int number);
+    // Suggestion `index` (0 for the best) into the editor line as typed text: Ctrl+1, 2, 3
+    // and a click. One the code page can't hold is not.
+    void insertSuggestion(int index);
+    // The dictionary: empty for the file's language, "-" for none, else a dictionary's name.
+    void chooseDictionary(const std::string& choice);
+    void about();
+
+    // --- Start-up, language, layout ---
+    void showTitle();
+    void startUp();
+    void layOutForSize();
+    void growForTheWork();
+    void applyLanguage();
+    // Selecting another item runs applyLanguage; the selected one changes nothing.
+    void setLanguageIndex(int index);
+    // The close handler: `closeWindow` comes in true and says whether the window closes.
+    void mayClose(bool& closeWindow);
+
+    // --- Keys and clicks in the controls ---
+    // The search bar's text changed: the grid shows the rows that hold it.
+    void searchTextChanged();
+    // Keys in the search bar: Enter goes to the next row shown (wrapping), Escape empties
+    // and hides it.
+    void searchLineKey(int key);
+    // Keys in the editor line and the add line, by virtual key code; the key reaches the
+    // line afterwards in every case.
+    void editorLineKey(int key);
+    void addLineKey(int key);
+    void rowChosen();  // the selection rule
+
+    ProgressIndicator& progress() const { return *progress_; }
+
+    // How long a message stands in the status bar.
+    static constexpr int kStatusMessageMilliseconds = 5000;
+    // The room the translation memory's lists take under the editor line (three lines),
+    // and the least (two lines); they give way to a grid of fewer rows than a header and two.
+    static constexpr int kMemoryListsHeight = 53;
+    static constexpr int kLeastMemoryListsHeight = 34;
+    static constexpr int kLeastGridHeight = 67;
+    // What a window of the designed size grows by when a reference opens: room for the grid.
+    static constexpr int kWorkExtraWidth = 300;
+    static constexpr int kWorkExtraHeight = 260;
+
+    // --- The document and what the window keeps of it ---
+    CodePageCodec codec_;           // the document's code page, as the session sees it
+    CodePageCodec referenceCodec_;  // and the reference's
+    // The open file and its entry table (what the grid shows).
+    Document document_;
+    // The current row, the editor line's text and every command's availability; the
+    // handlers change the document through it.
+    EditingSession session_;
+    QString invalidFileName_;  // the file the load error names
+    std::uint32_t systemLanguageId_ = 0;
+    ClockFormatSettings clockFormat_;
+    vorla::UiTexts texts_;
+
+    enum class SaveQuestionAnswer { Saved, NotSaved, Cancelled };
+    bool saveQuestionNeeded() const { return session_.SaveQuestionNeeded(); }
+    // The save question; Yes runs the Save command, which applies typed text first. A failed
+    // save counts as Cancelled.
+    SaveQuestionAnswer askSaveQuestion();
+    // Saves the document (asking first about another program's changes and a write
+    // protection) and reports a failure; true after success.
+    bool saveDocument();
+    // The message for a text the rules refuse, over `parent` (the window by default); true
+    // when there was one.
+    bool showRefusal(const std::optional<TextRefusal>& refusal, QWidget* parent = nullptr);
+    void loadSucceeded();
+    // The reference column, line, statuses and counts after the reference or the document
+    // changed.
+    void referenceChanged();
+    // The table group's caption: the open file's path (marked while it is read-only),
+    // elided in the middle to fit, the whole path as its tool tip.
+    void showFileCaption();
+    void reportSaveFailure(const SaveOutcome& outcome);
+    void addRecentFile(const QString& path);
+    void showRecentFiles();
+    void openRecentFile(const QString& path);
+    // What the window shows of the current row besides its text: reference, warnings, bytes.
+    void showRowInfo();
+    void showStatusCounts();
+    // The document's code page, or the reference's, with its menu item checked.
+    void setDocumentCodePage(int number);
+    void setReferenceCodePage(int number);
+    // Opens `path` as the reference; a failure is reported by a message box, or only in the
+    // status bar when `quiet`. True when it is open.
+    bool openReferenceFile(const QString& path, bool quiet);
+    // What the window remembers of the open file: its code pages and reference.
+    void rememberDocument();
+    void restoreRemembered(const RememberedFile& remembered);
+    // Where the file dialogs start: the open file's folder, else the folder chosen last.
+    QString dialogFolder() const;
+    void noteDialogFolder(const QString& chosenPath);
+    void saveWindowGeometry();
+    // The grid shows the rows the search bar's text is in (with the status filter).
+    void applySearch();
+    void hideSearchBar();
+    bool searching() const;
+    // The row after (or before) `row` that the grid shows, or 0.
+    int shownRowAfter(int row, int direction) const;
+    // A row the filter hides: every row is shown again.
+    void revealRow(int row);
+    // `row` if the grid shows it, else the next shown row after it or before it; when there
+    // is none, every row is shown again.
+    int nearestShownRow(int row);
+    const platform::CodePage& codePageOf(int number);
+    void buildCodePageMenu();
+    // The load error; it names the backup a save that did not finish left, if there is one.
+    void loadFailed(const QString& fileNamePart, const QString& backup = QString());
+    // The backup beside `path` that a save which did not finish left; empty when there is none.
+    QString leftBackupOf(const QString& path) const;
+    void applyColumnLayout();
+    // The widths of the columns for the grid's width, the widest number and ID, and the
+    // reference column.
+    void applyColumnWidths();
+    // Every command, the editor line and the grid's current row follow the session.
+    void sessionChanged();
+    void focusEditorLineAtEnd();
+    bool findDialogShowing() const;
+    // The row PageUp, PageDown, Ctrl+Home and Ctrl+End in the editor line go to; -1 when
+    // they stay (at the first or last row), 0 for any other key.
+    int pagingTarget(const QKeyEvent& key) const;
+    // Makes a row current through the session (typed text applied first); a refusal is
+    // shown over `refusalParent` and the row stays. True when the row is current.
+    bool moveToRow(int row, QWidget* refusalParent = nullptr);
+    // Up or Down from the editor line or the add line: the row above or below that is shown.
+    void moveOneRow(int key);
+    // Shift+Enter in the editor line or the add line: a line break at the caret.
+    void typeLineBreak(QLineEdit* line);
+    // Whether an Undo or Redo key in `line` is the line's own (it has typing to take back).
+    bool lineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) const;
+
+    // The memory's and spelling's share of the make-up, languages and layout.
+    void buildMemoryControls();
+    void applyMemoryTexts(const LanguageTexts& texts);
+    // The lists at `top`, `height` tall; none shown for 0.
+    void layOutMemoryLists(int top, int width, int height);
+    // After every change of the session: suggestions, other languages, spelling, hints.
+    void followCurrentEntry();
+    memory::MemoryWorker& memoryWorker();
+    void requestSuggestions();
+    void showSuggestions(quint64 requestId, const std::vector<memory::Suggestion>& suggestions);
+    void showOtherLanguages();
+    void memoryFailed(quint64 requestId, int kind, const QString& message);
+    // Every translated entry into the memory, after the document was saved.
+    void fillMemoryAfterSave();
+    void fillMemory(std::vector<memory::MemoryUnit> units);
+    void requestNextHints();
+    void hintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints);
+    // The tool tip's part of the memory and of spelling for a row.
+    QString memoryTip(int row) const;
+    // Spelling: the checker of the dictionary chosen, the underlined words, the rows' marks.
+    void chooseSpellingChecker();
+    void buildDictionaryMenu();
+    void underlineMisspelled();
+    void checkSpellingRows();
+    void spellingRowsChecked(quint64 requestId, const std::vector<int>& misspelledRows);
+    void addToDictionary(const QString& word);
+    void ignoreWord(const QString& word);
+    // Rows marked misspelled are checked again after a word became known.
+    void recheckMisspelledRows();
+
+    void createMenus();
+    void createToolBar();
+    void createControls();
+    QAction* makeAction(const char* name, void (MainWindow::*handler)());
+    void follow(QPushButton* button, QAction* action);
+
+    DialogService& dialogs_;
+    const platform::CodePage* codePage_;
+    const platform::CodePage* referenceCodePage_;
+    std::map<int, std::unique_ptr<platform::CodePage>> codePages_;  // made when first chosen
+    QSettings* settings_ = nullptr;
+    QStringList recentFiles_;
+    RememberedFiles fileMemory_;
+    QString dialogFolder_;         // the folder of the file chosen last
+    bool geometryRestored_ = false;  // the window took its remembered place
+    bool grownForTheWork_ = false;   // the window grew once for a reference
+    RowSearch rowSearch_;
+    QTranslator* qtTranslator_;  // Qt's own texts in German
+    EntryTableModel* model_;
+    std::unique_ptr<ProgressIndicator> progress_;
+    std::function<QDateTime()> timeSource_;
+    bool shown_ = false;
+    int widthsRowCount_ = 0;  // the row count the column widths were worked out for
+    int chosenRow_ = 0;       // the row the user chose in the grid, for rowChosen
+    std::unique_ptr<WindowMemory> memory_;
+    QTimer* hintsTimer_;  // asks for the hints anew a moment after the last change
+
+    // --- The controls ---
+    QWidget* clientArea_;  // everything between the menu bar and the status bar
+    QToolBar* toolBar_;
+    QToolButton* openButton_;
+    QToolButton* saveButton_;
+    QToolButton* findButton_;
+    QToolButton* aboutButton_;
+    QToolButton* exitButton_;
+    QProgressBar* progressBar_;
+    QFrame* gaugePanel_;
+    PercentGauge* gauge_;
+    QGroupBox* languageBox_;
+    QButtonGroup* languageItems_;
+    QGroupBox* addBox_;
+    QLineEdit* addLine_;
+    QPushButton* addButton_;
+    QGroupBox* tableBox_;
+    EntryGrid* grid_;
+    QLineEdit* searchLine_;     // the search bar above the grid, while it is shown
+    QLineEdit* referenceLine_;  // the current row's reference text, read-only, while one is open
+    QLineEdit* editorLine_;
+    QLabel* rowInfoLabel_;      // the current row's warnings in words
+    QLabel* bytesLabel_;        // a car name's bytes against its 32-byte field
+    QPushButton* applyButton_;
+    QPushButton* deleteButton_;
+    QPushButton* resetButton_;
+    QStatusBar* statusBar_;
+    QLabel* clockLabel_;
+    ElidedLabel* progressLabel_;      // the share translated, the words to do, the missing entries
+    ElidedLabel* statusCountsLabel_;  // the entries by status, while a reference is open
+    QTimer* clockTimer_;
+    OpenDialogTexts* openDialogTexts_;
+    ToolBarImages* toolBarImages_;
+    QMenuBar* menuBar_;
+    QMenu* fileMenu_;
+    QMenu* editMenu_;
+    QMenu* helpMenu_;
+    QMenu* codePageMenu_;
+    QMenu* referenceCodePageMenu_;  // in codePageMenu_
+    QAction* openAction_;  // Open, shared with openButton_
+    QAction* saveAction_;  // Save, shared with saveButton_
+    QAction* saveAsAction_;
+    QMenu* recentMenu_;  // the files last opened or saved
+    QAction* openReferenceAction_;
+    QAction* closeReferenceAction_;
+    QAction* exportAction_;
+    QAction* importAction_;
+    QAction* exitAction_;  // Exit, shared with exitButton_
+    QAction* findReplaceAction_;  // Find and replace, shared with findButton_
+    QAction* addEntryAction_;  // Add string, followed by addButton_
+    QAction* deleteEntryAction_;  // Delete string, followed by deleteButton_
+    QAction* applyAction_;  // Apply, followed by applyButton_
+    QAction* resetAction_;  // Reset all changes, followed by resetButton_
+    QAction* undoAction_;
+    QAction* redoAction_;
+    QAction* nextUntranslatedAction_;
+    QAction* copyReferenceAction_;  // the reference's text into the editor line
+    QAction* addMissingAction_;     // the reference's entries the document lacks
+    QAction* searchBarAction_;
+    QAction* findNextAction_;      // the last search again, downwards
+    QAction* findPreviousAction_;  // and upwards
+    QAction* filterAllAction_;
+    QAction* filterUntranslatedAction_;
+    QAction* filterWarningsAction_;
+    QAction* filterSpellingAction_;  // rows with a word the dictionary doesn't know
+    QActionGroup* filterActions_;
+    QMenu* toolsMenu_;
+    QAction* suggestion1Action_;  // the memory's suggestions into the editor line: Ctrl+1, 2, 3
+    QAction* suggestion2Action_;
+    QAction* suggestion3Action_;
+    QMenu* dictionaryMenu_;
+    QActionGroup* dictionaryActions_;  // the file's language, each dictionary found, none
+    QListWidget* suggestionsList_;     // the memory's best three for the current entry
+    QListWidget* otherLanguagesList_;  // its text in the other languages' files
+    ElidedLabel* spellingLabel_;       // which dictionary is missing
+    QActionGroup* codePageActions_;           // 1250 to 1258, the document's
+    QActionGroup* referenceCodePageActions_;  // the same for the reference
+    QAction* aboutAction_;  // About, shared with aboutButton_
+    VisualStyles* visualStyles_;
+    FindReplaceDialog* findDialog_ = nullptr;
+
+};
+
+// The long time format of a locale without its time zone: "HH:mm:ss", "h:mm:ss AP".
+QString LongTimeFormatOf(const QLocale& locale);
+
+}  // namespace vorla
