@@ -14,6 +14,7 @@
 #include "widgets/DialogService.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
+#include "WindowDriver.h"
 
 namespace vorla::bench {
 namespace {
@@ -50,6 +51,7 @@ struct Editor {
     platform::CodePage codePage{1252};
     MainWindow form1;
     FindReplaceDialog form2;
+    test::MainWindowDriver ui{form1};
 };
 
 void BM_OpenMillionEntries(benchmark::State& state) {

@@ -28,6 +28,7 @@
 #include "widgets/DialogService.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
+#include "WindowDriver.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ struct Window {
     vorla::platform::CodePage codePage{1252};
     vorla::MainWindow form1;
     vorla::FindReplaceDialog form2;
+    vorla::test::MainWindowDriver ui{form1};
 };
 
 template <typename Work>

@@ -211,6 +211,8 @@ public:
     void setMemoryPlaces(const MemoryPlaces& places);
     // The clock's time source; tests replace it.
     void setTimeSource(std::function<QDateTime()> source) { timeSource_ = std::move(source); }
+    // The clock's formats; they come from the system language when the window first shows.
+    void setClockFormat(const ClockFormatSettings& format) { clockFormat_ = format; }
 
     // Open after its dialog: the save question, then `path`. Also a file named at start or
     // dropped on the window.
@@ -253,6 +255,11 @@ public:
     QSize outerSize() const;
     // The window size of the designed client area below the menu bar.
     QSize designedSize() const;
+    // The room the translation memory's lists take under the editor line (three lines),
+    // and the least (two lines); they give way to a grid of fewer rows than a header and two.
+    static constexpr int kMemoryListsHeight = 53;
+    static constexpr int kLeastMemoryListsHeight = 34;
+    static constexpr int kLeastGridHeight = 67;
 
     // --- What the find-and-replace dialog uses ---
     DialogService& dialogs() const override { return dialogs_; }
@@ -340,11 +347,6 @@ private:
 
     // How long a message stands in the status bar.
     static constexpr int kStatusMessageMilliseconds = 5000;
-    // The room the translation memory's lists take under the editor line (three lines),
-    // and the least (two lines); they give way to a grid of fewer rows than a header and two.
-    static constexpr int kMemoryListsHeight = 53;
-    static constexpr int kLeastMemoryListsHeight = 34;
-    static constexpr int kLeastGridHeight = 67;
     // What a window of the designed size grows by when a reference opens: room for the grid.
     static constexpr int kWorkExtraWidth = 300;
     static constexpr int kWorkExtraHeight = 260;

@@ -275,7 +275,7 @@ TEST_F(CommandsTest, LoadFailureAndTheUntrappedOpenError) {
     EXPECT_EQ(dialogs.messages[0].caption, "Error");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_TRUE(form1.document().CurrentFileName().empty());
-    EXPECT_EQ(form1.InvalidFileName, "cars.bin");
+    EXPECT_TRUE(form1.loadErrorText().startsWith("cars.bin ")) << form1.loadErrorText().toStdString();
     EXPECT_EQ(form1.document().CurrentKind(), FileKind::CarIndex);
     EXPECT_EQ(ui.tableBox()->title(), "Text file");
     EXPECT_EQ(form1.document().Table().RowCount(), 1);
@@ -333,7 +333,7 @@ TEST_F(CommandsTest, AFailedResetNeverLeavesAPartialTable) {
     ui.resetAction()->trigger();
     EXPECT_EQ(form1.document().Table().RowCount(), 1);
     EXPECT_TRUE(form1.document().CurrentFileName().empty());
-    EXPECT_EQ(form1.InvalidFileName, "textdb_en.def");
+    EXPECT_TRUE(form1.loadErrorText().startsWith("textdb_en.def ")) << form1.loadErrorText().toStdString();
     EXPECT_EQ(dialogs.messages.back().text, "textdb_en.def is not a valid Vorla text file!");
     EXPECT_EQ(Available(), "");
 }

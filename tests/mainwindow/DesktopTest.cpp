@@ -71,9 +71,9 @@ TEST_F(DesktopTest, TabGoesThroughTheControlsInReadingOrderAndBack) {
     Open(WriteFile("textdb_en.def", TextDbBytes(Entries(5))));
     // Apply and Reset all changes available: a change applied, and a key in the line.
     ui.clickRow(3);
-    form1.session().Type("changed");
-    form1.session().Apply();
-    form1.session().NoteKey();
+    ui.type("changed");
+    ui.choose(ui.applyAction());
+    TypeAndTakeBack();
     QWidget* first = ui.languageItems()->checkedButton();
     first->setFocus();
     QStringList forward;

@@ -116,8 +116,11 @@ TEST_F(FindDialogTest, FindByTextGoesOneWayWithoutWrappingAndLowersAsciiOnly) {
     EXPECT_EQ(QApplication::focusWidget(), findUi.searchLine());
     EXPECT_EQ(Row(), 4);
 
-    findUi.searchLine()->setText("again");
+    // The window takes no input while the dialog shows: the user closes it to choose a row.
+    findUi.closeButton()->click();
     ui.clickRow(1);
+    ui.choose(ui.findReplaceAction());
+    findUi.searchLine()->setText("again");
     QTest::keyClick(findUi.searchLine(), Qt::Key_Return);  // Enter finds too
     EXPECT_EQ(Row(), 3);
 }

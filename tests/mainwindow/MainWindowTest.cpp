@@ -219,7 +219,7 @@ TEST_F(ClockTest, BlankDateAndTimeAndTheDateAloneAtMidnight) {
     english.Locale = QLocale(QStringLiteral("en_US"));
     english.ShortDateFormat = english.Locale.dateFormat(QLocale::ShortFormat);
     english.LongTimeFormat = LongTimeFormatOf(english.Locale);
-    form1.ClockFormat = english;
+    form1.setClockFormat(english);
     form1.setTimeSource([] { return QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9)); });
     form1.showClock();
     // Newer locale data puts a narrow no-break space before "PM".
@@ -243,10 +243,10 @@ TEST(LanguageChoiceTest, OnlyGermanAsUsedInGermanyStartsInGerman) {
         platform::CodePage codePage(1252);
         MainWindow form(dialogs, codePage);
         EXPECT_EQ(form.windowTitle(), "Vorla Text-Editor 1.0");  // before the first show
-        EXPECT_EQ(form.RadioGroup1ItemIndex(), kNoLanguage);
+        EXPECT_EQ(form.languageIndex(), kNoLanguage);
         form.show();
-        EXPECT_EQ(form.SystemLanguageId, c.id);
-        EXPECT_EQ(form.RadioGroup1ItemIndex(), c.item);
+        EXPECT_EQ(platform::GetSystemDefaultLangID(), c.id);
+        EXPECT_EQ(form.languageIndex(), c.item);
         EXPECT_EQ(form.windowTitle(), c.caption);
         EXPECT_EQ(ApplicationTitle(), c.caption);
     }
@@ -254,6 +254,7 @@ TEST(LanguageChoiceTest, OnlyGermanAsUsedInGermanyStartsInGerman) {
 
 // Every text the language routine writes into a control, keyed by control and property.
 std::map<std::string, QString> VisibleTexts(MainWindow& form1, FindReplaceDialog& form2) {
+    const MainWindowDriver ui(form1);
     std::map<std::string, QString> texts;
     auto key = [](const QObject* object, const char* property) {
         return object->objectName().toStdString() + "." + property;
@@ -333,7 +334,10 @@ TEST_F(LanguageSwitchTest, ComposedTextsAndTheCaptionRule) {
     EXPECT_EQ(form1.savePromptText(), "Möchten Sie die Änderungen in  speichern?");
     EXPECT_EQ(ui.tableBox()->title(), "Text-Datei");
 
-    form1.InvalidFileName = "broken.def";
+    // A file that could not be read is what the load error names.
+    const std::string broken = WriteFile("broken.def", "bad");
+    Open(broken);
+    dialogs.messages.clear();
     const std::string path = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}}));
     Open(path);
     ui.languageItems()->button(kEnglish)->click();
@@ -348,7 +352,8 @@ TEST_F(LanguageSwitchTest, ComposedTextsAndTheCaptionRule) {
     EXPECT_EQ(ui.tableBox()->title(), QDir::toNativeSeparators(QString::fromStdString(path)));
     EXPECT_EQ(form1.texts().SaveErrorText, "Error while saving!");
 
-    form1.document().Close();
+    Open(broken);  // the failed load leaves no file open
+    dialogs.messages.clear();
     ui.languageItems()->button(kGerman)->click();
     EXPECT_EQ(ui.tableBox()->title(), "Text-Datei");
     EXPECT_EQ(form1.savePromptText(), "Möchten Sie die Änderungen in  speichern?");

@@ -21,6 +21,8 @@
 #include <cstring>
 
 #include "ScriptedDialogs.h"
+#include "WindowDriver.h"
+#include "WindowDriver.h"
 #include "data/TextDb.h"
 #include "findreplace/FindReplaceDialog.h"
 #include "platform/CodePage.h"
@@ -38,6 +40,7 @@ int Example(int argc, char** argv) {
     const vorla::platform::CodePage westernEurope(1252);
     vorla::MainWindow form1(dialogs, westernEurope);
     vorla::FindReplaceDialog form2(form1);
+    const vorla::test::MainWindowDriver ui(form1);
     form1.setFindDialog(&form2);
     // Nothing of the user's own memory or words.
     const vorla::test::TempDir dir;
@@ -97,6 +100,7 @@ int Workbench(int argc, char** argv) {
     const vorla::platform::CodePage westernEurope(1252);
     vorla::MainWindow form1(dialogs, westernEurope);
     vorla::FindReplaceDialog form2(form1);
+    const vorla::test::MainWindowDriver ui(form1);
     form1.setFindDialog(&form2);
     form1.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
     form1.show();
@@ -156,6 +160,7 @@ int Suggestions(int argc, char** argv) {
     const vorla::platform::CodePage westernEurope(1252);
     vorla::MainWindow form1(dialogs, westernEurope);
     vorla::FindReplaceDialog form2(form1);
+    const vorla::test::MainWindowDriver ui(form1);
     form1.setFindDialog(&form2);
     form1.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
     form1.show();

@@ -161,14 +161,24 @@ public:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(editorLine(), key, modifiers);
     }
-    // A click on table row `row` in the grid, scrolled to first as a user would.
+    // A click on table row `row` in the grid, on its first cell that can be chosen, scrolled
+    // to first as a user would.
     void clickRow(int row) const {
         EntryGrid* view = grid();
-        const QModelIndex index = view->Model()->index(row - 1, 0);
-        view->scrollTo(index);
-        const QRect cell = view->visualRect(index);
-        if (!cell.isValid()) throw std::logic_error("row " + std::to_string(row) + " is not shown in the grid");
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        const EntryTableModel* model = view->Model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(model->ModelRow(row), column);
+            if (!(model->flags(index) & Qt::ItemIsSelectable) || view->isColumnHidden(column) ||
+                view->columnWidth(column) == 0) {
+                continue;
+            }
+            view->scrollTo(index);
+            const QRect cell = view->visualRect(index);
+            if (!cell.isValid()) break;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            return;
+        }
+        throw std::logic_error("row " + std::to_string(row) + " is not shown in the grid");
     }
 
 private:

@@ -168,8 +168,8 @@ TEST_F(WorkbenchWindowTest, TheSearchBarFiltersWithoutADialogAndWalksItsRows) {
 
     // Enter goes to the next row shown, from the first again after the last, and the
     // keyboard stays in the search bar.
-    ui.searchLine()->setFocus();
     ui.clickRow(2);
+    ui.searchLine()->setFocus();
     Key(ui.searchLine(), Qt::Key_Return);
     EXPECT_EQ(Row(), 4);
     Key(ui.searchLine(), Qt::Key_Return);
@@ -271,6 +271,7 @@ protected:
         }
         MainWindow form1;
         FindReplaceDialog form2;
+        MainWindowDriver ui{form1};
     };
 
     TempDir settingsDir;

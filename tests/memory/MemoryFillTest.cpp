@@ -77,12 +77,12 @@ TEST(MemoryFillTest, ChunksOfRowsForTheWorkers) {
     TempDir dir;
     const auto document = OpenPair(dir, "textdb_pl.def", {{1, "Opcje"}, {2, "Okr\xB9g"}, {5, "Tylko"}, {99999999, ""}},
                                    "textdb_en.def", {{1, "Options"}, {2, "Circle"}, {99999999, ""}}, 1250, 1252);
-    const std::vector<SpellingRow> spelling = SpellingRowsOf(*document, 2, 10);
-    ASSERT_EQ(spelling.size(), 3u);  // rows 2 to 4: the table ends there
-    EXPECT_EQ(spelling[0].row, 2);
-    EXPECT_EQ(spelling[0].text, "Okr\xB9g");
-    EXPECT_EQ(spelling[0].reference, "Circle");
-    EXPECT_EQ(spelling[1].reference, "");  // not in the reference
+    const std::vector<spelling::SpellingRow> rows = spelling::SpellingRowsOf(*document, 2, 10);
+    ASSERT_EQ(rows.size(), 3u);  // rows 2 to 4: the table ends there
+    EXPECT_EQ(rows[0].row, 2);
+    EXPECT_EQ(rows[0].text, "Okr\xB9g");
+    EXPECT_EQ(rows[0].reference, "Circle");
+    EXPECT_EQ(rows[1].reference, "");  // not in the reference
     const std::vector<HintRow> hints = HintRowsOf(*document, 0, 3);
     ASSERT_EQ(hints.size(), 2u);
     EXPECT_EQ(hints[1].row, 2);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "MemoryTestSupport.h"
+#include "memory/MemoryTestSupport.h"
 #include "spelling/SpellChecker.h"
 #include "spelling/Spelling.h"
 #include "spelling/SpellingWorker.h"
@@ -24,7 +24,7 @@ using memory::UsePortableData;
 using memory::UserDataFolder;
 using memory::DefaultMemoryPath;
 
-using test::WaitForSignals;
+using memory::test::WaitForSignals;
 using vorla::test::TempDir;
 using vorla::test::WriteBytes;
 
