@@ -1,7 +1,9 @@
 // vorla-strings spell: the words of a file's texts its language's dictionary does not know.
+#include <optional>
 #include <ostream>
 
-#include "cli/MemoryOptions.h"
+#include "cli/CommandOptions.h"
+#include "cli/TmCommands.h"
 #include "cli/VorlaStrings.h"
 #include "data/TableLayout.h"
 #include "document/Document.h"
@@ -13,7 +15,7 @@
 
 namespace vorla::cli {
 
-int RunSpell(const MemoryOptions& options, std::ostream& out, std::ostream& err) {
+int RunSpell(const CommandOptions& options, std::ostream& out, std::ostream& err) {
     Document document;
     if (!LoadWithReference(options.positional[1], options, document, err)) return kExitInvalidFile;
     const std::string language = !options.language.empty()

@@ -6,12 +6,12 @@
 #include <QString>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <ostream>
 
-#include "cli/MemoryOptions.h"
+#include "cli/CommandOptions.h"
 #include "cli/VorlaStrings.h"
 #include "data/ProgressSink.h"
 #include "document/Document.h"
@@ -22,7 +22,6 @@
 #include "memory/Tmx.h"
 #include "memory/UserData.h"
 #include "platform/FileFunctions.h"
-#include "platform/SystemLanguage.h"
 
 namespace vorla::cli {
 
@@ -65,67 +64,7 @@ constexpr char kMemoryUsage[] =
     "7 the memory cannot be used (in use by another program, damaged); nothing was changed,\n"
     "8 spell: there is no dictionary for the language.\n";
 
-const char* const kValueOptions[] = {"--code-page", "--reference-code-page", "--reference", "-o",
-                                     "--memory", "--source-lang", "--target-lang", "--language",
-                                     "--dictionaries", "--format"};
-
-bool TakesValue(const std::string& argument) {
-    for (const char* option : kValueOptions) {
-        if (argument == option) return true;
-    }
-    return false;
-}
-
-bool ParseCodePage(const std::string& value, int& codePage) {
-    const auto parsed = std::from_chars(value.data(), value.data() + value.size(), codePage);
-    return parsed.ec == std::errc() && parsed.ptr == value.data() + value.size() &&
-           codePage >= platform::kFirstWindowsCodePage && codePage <= platform::kLastWindowsCodePage;
-}
-
-bool ParseMemoryOptions(const std::vector<std::string>& arguments, MemoryOptions& options, std::ostream& err) {
-    options.codePage = Document().CodePageNumber();
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!TakesValue(argument) || argument == "--format") {
-            if (argument.size() > 1 && argument[0] == '-' && argument != "--help") {
-                err << "vorla-strings: unknown option \"" << argument << "\"\n";
-                return false;
-            }
-            options.positional.push_back(argument);
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            err << "vorla-strings: " << argument << " needs a value\n";
-            return false;
-        }
-        const std::string& value = arguments[++i];
-        if (argument == "--code-page" || argument == "--reference-code-page") {
-            int& target = argument == "--code-page" ? options.codePage : options.referenceCodePage;
-            if (!ParseCodePage(value, target)) {
-                err << "vorla-strings: " << argument << " takes a number from 1250 to 1258, not \"" << value << "\"\n";
-                return false;
-            }
-        } else if (argument == "--reference") {
-            options.reference = value;
-        } else if (argument == "-o") {
-            options.output = value;
-        } else if (argument == "--memory") {
-            options.memory = value;
-        } else if (argument == "--source-lang") {
-            options.sourceLanguage = value;
-        } else if (argument == "--target-lang") {
-            options.targetLanguage = value;
-        } else if (argument == "--language") {
-            options.language = value;
-        } else {
-            options.dictionaryFolder = value;
-        }
-    }
-    if (options.referenceCodePage == 0) options.referenceCodePage = options.codePage;
-    return true;
-}
-
-std::string MemoryPath(const MemoryOptions& options) {
+std::string MemoryPath(const CommandOptions& options) {
     if (!options.memory.empty()) return options.memory;
     const char* variable = std::getenv("VORLA_MEMORY");
     if (variable != nullptr && *variable != '\0') return variable;
@@ -148,7 +87,7 @@ private:
     std::ostream& out_;
 };
 
-int Add(const MemoryOptions& options, std::ostream& err) {
+int Add(const CommandOptions& options, std::ostream& err) {
     Document document;
     if (!LoadWithReference(options.positional[2], options, document, err)) return kExitInvalidFile;
     const memory::UnitLanguages languages =
@@ -159,7 +98,7 @@ int Add(const MemoryOptions& options, std::ostream& err) {
     return kExitSuccess;
 }
 
-int Import(const MemoryOptions& options, std::ostream& err) {
+int Import(const CommandOptions& options, std::ostream& err) {
     const std::string& in = options.positional[2];
     memory::TmxReadResult read;
     try {
@@ -176,7 +115,7 @@ int Import(const MemoryOptions& options, std::ostream& err) {
     return kExitSuccess;
 }
 
-int Export(const MemoryOptions& options, std::ostream& out, std::ostream& err) {
+int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) {
     memory::TranslationMemory memory(MemoryPath(options));
     const memory::UnitFilter filter{options.sourceLanguage, options.targetLanguage};
     try {
@@ -197,7 +136,7 @@ int Export(const MemoryOptions& options, std::ostream& out, std::ostream& err) {
     }
 }
 
-int Suggest(const MemoryOptions& options, std::ostream& out) {
+int Suggest(const CommandOptions& options, std::ostream& out) {
     memory::TranslationMemory memory(MemoryPath(options));
     memory::SuggestionEngine engine(memory);
     memory::SuggestionQuery query;
@@ -226,7 +165,7 @@ constexpr Subcommand kSubcommands[] = {
     {"suggest", 1, false, false, true},
 };
 
-bool Fits(const Subcommand& command, const MemoryOptions& options, std::ostream& err) {
+bool Fits(const Subcommand& command, const CommandOptions& options, std::ostream& err) {
     const char* misplaced = nullptr;
     if (!command.output && !options.output.empty()) misplaced = "-o";
     if (!command.languages && (!options.sourceLanguage.empty() || !options.targetLanguage.empty())) {
@@ -253,7 +192,7 @@ bool Fits(const Subcommand& command, const MemoryOptions& options, std::ostream&
 
 }  // namespace
 
-bool LoadWithReference(const std::string& path, const MemoryOptions& options, Document& document,
+bool LoadWithReference(const std::string& path, const CommandOptions& options, Document& document,
                        std::ostream& err) {
     document.SetCodePageNumber(options.codePage);
     NullProgress progress;
@@ -286,7 +225,7 @@ bool LoadWithReference(const std::string& path, const MemoryOptions& options, Do
 
 bool IsMemoryCommand(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (TakesValue(arguments[i])) {
+        if (OptionTakesValue(arguments[i])) {
             ++i;
         } else if (arguments[i].empty() || arguments[i][0] != '-') {
             return arguments[i] == "tm" || arguments[i] == "spell";
@@ -296,11 +235,12 @@ bool IsMemoryCommand(const std::vector<std::string>& arguments) {
 }
 
 int RunMemoryCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    MemoryOptions options;
-    if (!ParseMemoryOptions(arguments, options, err)) {
+    const std::optional<CommandOptions> read = ReadOptions(arguments, CommandGroup::Memory, err);
+    if (!read) {
         err << '\n' << kMemoryUsage;
         return kExitUsage;
     }
+    const CommandOptions& options = *read;
     const std::vector<std::string>& positional = options.positional;
     try {
         if (positional[0] == "spell") {

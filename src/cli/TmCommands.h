@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+namespace vorla {
+class Document;
+}
+
 namespace vorla::cli {
+
+struct CommandOptions;
 
 // Whether the command (the first argument that is no option) is one of the translation
 // memory's ("tm") or the spelling check ("spell"): those run through RunMemoryCommand.
@@ -12,5 +18,13 @@ bool IsMemoryCommand(const std::vector<std::string>& arguments);
 
 // vorla-strings tm add|import|export|suggest and vorla-strings spell. Returns the exit code.
 int RunMemoryCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+// Opens FILE, and REF beside it when given, with their code pages; on failure prints why
+// (as the other commands do) and returns false.
+bool LoadWithReference(const std::string& path, const CommandOptions& options, Document& document,
+                       std::ostream& err);
+
+// vorla-strings spell (SpellCommand.cpp).
+int RunSpell(const CommandOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vorla::cli

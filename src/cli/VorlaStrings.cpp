@@ -1,7 +1,5 @@
 #include "cli/VorlaStrings.h"
-#include "cli/TmCommands.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <optional>
@@ -9,6 +7,8 @@
 
 
 #include "ProgramInfo.h"
+#include "cli/CommandOptions.h"
+#include "cli/TmCommands.h"
 #include "data/ProgressSink.h"
 #include "data/TableLayout.h"
 #include "document/Document.h"
@@ -20,7 +20,6 @@
 #include "platform/CodePage.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
-#include "platform/SystemLanguage.h"
 
 namespace vorla::cli {
 
@@ -182,76 +181,8 @@ std::string EscapeBytes(std::string_view bytes) {
 
 namespace {
 
-struct Options {
-    int codePage = 0;
-    std::optional<ExchangeFormat> format;
-    std::string formatName;
-    std::string reference;
-    std::string output;
-    bool addMissing = false;
-    bool dryRun = false;
-    bool force = false;  // a write-protected file loses its protection when saved
-    bool markWarnings = false;
-    bool verbose = false;
-    std::vector<std::string> positional;  // the command and its files
-};
-
-// Reads the options, wherever they stand; false (with the reason on `err`) for a usage error.
-bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::ostream& err) {
-    options.codePage = Document().CodePageNumber();
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const bool takesValue = argument == "--code-page" || argument == "--format" || argument == "--reference" ||
-                                argument == "-o";
-        if (!takesValue) {
-            if (argument == "--add-missing") {
-                options.addMissing = true;
-            } else if (argument == "--dry-run") {
-                options.dryRun = true;
-            } else if (argument == "--force") {
-                options.force = true;
-            } else if (argument == "--mark-warnings") {
-                options.markWarnings = true;
-            } else if (argument == "--verbose") {
-                options.verbose = true;
-            } else if (argument.size() > 1 && argument[0] == '-') {
-                err << "vorla-strings: unknown option \"" << argument << "\"\n";
-                return false;
-            } else {
-                options.positional.push_back(argument);
-            }
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            err << "vorla-strings: " << argument << " needs a value\n";
-            return false;
-        }
-        const std::string& value = arguments[++i];
-        if (argument == "--code-page") {
-            const auto parsed = std::from_chars(value.data(), value.data() + value.size(), options.codePage);
-            if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() ||
-                options.codePage < platform::kFirstWindowsCodePage || options.codePage > platform::kLastWindowsCodePage) {
-                err << "vorla-strings: --code-page takes a number from 1250 to 1258, not \"" << value << "\"\n";
-                return false;
-            }
-        } else if (argument == "--format") {
-            options.format = FormatFromName(value);
-            options.formatName = value;
-            if (!options.format) {
-                err << "vorla-strings: --format takes po, pot, xliff or csv, not \"" << value << "\"\n";
-                return false;
-            }
-        } else if (argument == "--reference") {
-            options.reference = value;
-        } else {
-            options.output = value;
-        }
-    }
-    return true;
-}
-
 // Whether `options` holds only what `command` takes.
-bool OptionsFit(const std::string& command, const Options& options, std::ostream& err) {
+bool OptionsFit(const std::string& command, const CommandOptions& options, std::ostream& err) {
     const bool exporting = command == "export";
     const bool importing = command == "import";
     const char* misplaced = nullptr;
@@ -273,7 +204,7 @@ bool OptionsFit(const std::string& command, const Options& options, std::ostream
     return true;
 }
 
-int Export(const Options& options, std::ostream& out, std::ostream& err) {
+int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& path = options.positional[1];
     Document document;
     document.SetCodePageNumber(options.codePage);
@@ -315,7 +246,7 @@ int Export(const Options& options, std::ostream& out, std::ostream& err) {
     }
 }
 
-int Import(const Options& options, std::ostream& err) {
+int Import(const CommandOptions& options, std::ostream& err) {
     const std::string& path = options.positional[1];
     const std::string& in = options.positional[2];
     Document document;
@@ -367,11 +298,12 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
         return kExitSuccess;
     }
     if (IsMemoryCommand(arguments)) return RunMemoryCommand(arguments, out, err);
-    Options options;
-    if (!ParseOptions(arguments, options, err)) {
+    const std::optional<CommandOptions> read = ReadOptions(arguments, CommandGroup::Files, err);
+    if (!read) {
         err << '\n' << kUsage;
         return kExitUsage;
     }
+    const CommandOptions& options = *read;
     const std::vector<std::string>& positional = options.positional;
     const std::string command = positional.empty() ? std::string() : positional[0];
     const std::size_t files = command == "import" ? 2 : 1;

@@ -1,0 +1,142 @@
+#include "cli/CommandOptions.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "platform/SystemLanguage.h"
+
+namespace vorla::cli {
+
+namespace {
+
+enum class Option {
+    CodePage,
+    ReferenceCodePage,
+    Reference,
+    Output,
+    Format,
+    Memory,
+    SourceLanguage,
+    TargetLanguage,
+    Language,
+    Dictionaries,
+    AddMissing,
+    DryRun,
+    Force,
+    MarkWarnings,
+    Verbose,
+};
+
+struct OptionRule {
+    std::string_view name;
+    Option option;
+    bool takesValue;
+    bool files;   // the Files group takes it
+    bool memory;  // the Memory group takes it
+};
+
+constexpr OptionRule kOptionRules[] = {
+    {"--code-page", Option::CodePage, true, true, true},
+    {"--reference-code-page", Option::ReferenceCodePage, true, false, true},
+    {"--reference", Option::Reference, true, true, true},
+    {"-o", Option::Output, true, true, true},
+    {"--format", Option::Format, true, true, false},
+    {"--memory", Option::Memory, true, false, true},
+    {"--source-lang", Option::SourceLanguage, true, false, true},
+    {"--target-lang", Option::TargetLanguage, true, false, true},
+    {"--language", Option::Language, true, false, true},
+    {"--dictionaries", Option::Dictionaries, true, false, true},
+    {"--add-missing", Option::AddMissing, false, true, false},
+    {"--dry-run", Option::DryRun, false, true, false},
+    {"--force", Option::Force, false, true, false},
+    {"--mark-warnings", Option::MarkWarnings, false, true, false},
+    {"--verbose", Option::Verbose, false, true, false},
+};
+
+// The rule of an option `group` takes; none for anything else.
+const OptionRule* RuleOf(std::string_view argument, CommandGroup group) {
+    for (const OptionRule& rule : kOptionRules) {
+        if (rule.name != argument) continue;
+        return (group == CommandGroup::Files ? rule.files : rule.memory) ? &rule : nullptr;
+    }
+    return nullptr;
+}
+
+bool ReadCodePage(const std::string& value, int& codePage) {
+    const auto parsed = std::from_chars(value.data(), value.data() + value.size(), codePage);
+    return parsed.ec == std::errc() && parsed.ptr == value.data() + value.size() &&
+           codePage >= platform::kFirstWindowsCodePage && codePage <= platform::kLastWindowsCodePage;
+}
+
+// Stores an option and its value (empty for a flag); false (with the reason on `err`) for
+// a value out of range.
+bool Store(const OptionRule& rule, const std::string& value, CommandOptions& options, std::ostream& err) {
+    switch (rule.option) {
+        case Option::CodePage:
+        case Option::ReferenceCodePage:
+            if (!ReadCodePage(value, rule.option == Option::CodePage ? options.codePage : options.referenceCodePage)) {
+                err << "vorla-strings: " << rule.name << " takes a number from 1250 to 1258, not \"" << value << "\"\n";
+                return false;
+            }
+            return true;
+        case Option::Format:
+            options.format = FormatFromName(value);
+            if (!options.format) {
+                err << "vorla-strings: --format takes po, pot, xliff or csv, not \"" << value << "\"\n";
+                return false;
+            }
+            return true;
+        case Option::Reference: options.reference = value; return true;
+        case Option::Output: options.output = value; return true;
+        case Option::Memory: options.memory = value; return true;
+        case Option::SourceLanguage: options.sourceLanguage = value; return true;
+        case Option::TargetLanguage: options.targetLanguage = value; return true;
+        case Option::Language: options.language = value; return true;
+        case Option::Dictionaries: options.dictionaryFolder = value; return true;
+        case Option::AddMissing: options.addMissing = true; return true;
+        case Option::DryRun: options.dryRun = true; return true;
+        case Option::Force: options.force = true; return true;
+        case Option::MarkWarnings: options.markWarnings = true; return true;
+        case Option::Verbose: options.verbose = true; return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<CommandOptions> ReadOptions(const std::vector<std::string>& arguments, CommandGroup group,
+                                          std::ostream& err) {
+    CommandOptions options;
+    // The editor's default, without building a document to learn it.
+    options.codePage = platform::SystemAnsiCodePage();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const OptionRule* rule = RuleOf(argument, group);
+        if (rule == nullptr) {
+            // "-" names no option; "tm --help" is the memory commands' own help.
+            const bool help = group == CommandGroup::Memory && argument == "--help";
+            if (argument.size() > 1 && argument[0] == '-' && !help) {
+                err << "vorla-strings: unknown option \"" << argument << "\"\n";
+                return std::nullopt;
+            }
+            options.positional.push_back(argument);
+            continue;
+        }
+        if (rule->takesValue && i + 1 >= arguments.size()) {
+            err << "vorla-strings: " << argument << " needs a value\n";
+            return std::nullopt;
+        }
+        if (!Store(*rule, rule->takesValue ? arguments[++i] : std::string(), options, err)) return std::nullopt;
+    }
+    if (options.referenceCodePage == 0) options.referenceCodePage = options.codePage;
+    return options;
+}
+
+bool OptionTakesValue(std::string_view argument) {
+    for (const OptionRule& rule : kOptionRules) {
+        if (rule.name == argument) return rule.takesValue;
+    }
+    return false;
+}
+
+}  // namespace vorla::cli

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/Exchange.h"
+
+namespace vorla::cli {
+
+// The two families of commands, each with options of its own; an option of the other
+// family is an unknown option.
+enum class CommandGroup {
+    Files,   // dump, resave, export, import
+    Memory,  // tm add|import|export|suggest, spell
+};
+
+// Every option of every command of vorla-strings, as given on its command line.
+struct CommandOptions {
+    int codePage = 0;           // the system's unless given
+    int referenceCodePage = 0;  // as codePage unless given
+    std::string reference;
+    std::string output;                    // -o
+    std::optional<ExchangeFormat> format;  // --format
+    std::string memory;                    // the database; empty: $VORLA_MEMORY, else the user's
+    std::string sourceLanguage;
+    std::string targetLanguage;
+    std::string language;          // spell: the dictionary's language
+    std::string dictionaryFolder;  // spell: where to look first
+    bool addMissing = false;
+    bool dryRun = false;
+    bool force = false;  // a write-protected file loses its protection when saved
+    bool markWarnings = false;
+    bool verbose = false;
+    // The command and its arguments: "dump", FILE; "tm", the subcommand, its arguments; ...
+    std::vector<std::string> positional;
+};
+
+// Reads the options `group` takes, wherever they stand among the other arguments. A usage
+// error (an unknown option, one without its value, a value out of range) is told on `err`
+// and gives nothing.
+std::optional<CommandOptions> ReadOptions(const std::vector<std::string>& arguments, CommandGroup group,
+                                          std::ostream& err);
+
+// Whether `argument` is an option followed by its value, in either group.
+bool OptionTakesValue(std::string_view argument);
+
+}  // namespace vorla::cli
