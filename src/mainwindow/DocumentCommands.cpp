@@ -27,6 +27,7 @@
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SuggestionsPanel.h"
 #include "mainwindow/WindowMemory.h"
 
 namespace vorla {
@@ -241,7 +242,7 @@ void MainWindow::saveAs() {
     showFileCaption();
     rememberDocument();
     addRecentFile(currentFileNameText());
-    fillMemoryAfterSave();
+    suggestions_->fillAfterSave();
     // Another name may be another language.
     buildDictionaryMenu();
     chooseSpellingChecker();
@@ -283,7 +284,7 @@ bool MainWindow::saveDocument() {
         showFileCaption();
         addRecentFile(currentFileNameText());
         // The file first, the memory after: a memory that can't be used costs no translation.
-        fillMemoryAfterSave();
+        suggestions_->fillAfterSave();
         return true;
     }
     reportSaveFailure(result.outcome);

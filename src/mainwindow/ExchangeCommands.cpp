@@ -13,6 +13,7 @@
 #include "platform/PathNames.h"
 #include "widgets/DialogService.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SuggestionsPanel.h"
 
 namespace vorla {
 
@@ -143,7 +144,7 @@ void MainWindow::importFile() {
     if (document_.Reference() != nullptr) {
         const memory::UnitLanguages languages = memory::LanguagesOf(document_);
         if (!languages.source.empty() && !languages.target.empty()) {
-            fillMemory(memory::UnitsOfImport(document_, prepared.changes, prepared.additions, languages,
+            suggestions_->fill(memory::UnitsOfImport(document_, prepared.changes, prepared.additions, languages,
                                              memory::CurrentUnitTime()));
         }
     }

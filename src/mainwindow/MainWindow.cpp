@@ -49,6 +49,7 @@
 #include "widgets/Placement.h"
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/EntryGrid.h"
+#include "mainwindow/SuggestionsPanel.h"
 #include "mainwindow/WindowMemory.h"
 #include "widgets/VisualStyles.h"
 
@@ -175,8 +176,7 @@ MainWindow::~MainWindow() {
     clockTimer_->stop();
     session_.SetChangeHandler({});
     // The workers stop before the document they were told of goes.
-    hintsTimer_->stop();
-    memory_->worker.reset();
+    delete suggestions_;
     memory_->spellingWorker.reset();
     delete grid_;
     delete model_;
@@ -496,7 +496,7 @@ void MainWindow::layOut(int outerWidth, int outerHeight) {
     // The translation memory's lists, while a reference is open and the grid keeps a few
     // rows beside them; the search bar takes the grid's top, whatever they take.
     const int gridRoom = tableBox_->height() - 98 - referenceLine;
-    int memoryLists = memory_->listsWanted ? std::min(kMemoryListsHeight, gridRoom - kLeastGridHeight) : 0;
+    int memoryLists = suggestions_->wantsRoom() ? std::min(kMemoryListsHeight, gridRoom - kLeastGridHeight) : 0;
     if (memoryLists < kLeastMemoryListsHeight) memoryLists = 0;
     grid_->setGeometry(grid_->x(), searchLine_->y() + searchLine, gridWidth,
                              gridRoom - memoryLists - searchLine);
@@ -509,7 +509,7 @@ void MainWindow::layOut(int outerWidth, int outerHeight) {
     rowInfoLabel_->move(rowInfoLabel_->x(), editorLine_->y() + editorLine_->height() + 1);
     rowInfoLabel_->resize(lineWidth - bytesLabel_->width(), rowInfoLabel_->height());
     bytesLabel_->move(editorLine_->x() + lineWidth - bytesLabel_->width(), rowInfoLabel_->y());
-    layOutMemoryLists(rowInfoLabel_->y() + rowInfoLabel_->height() + 1, lineWidth, memoryLists);
+    suggestions_->layOut(editorLine_->x(), rowInfoLabel_->y() + rowInfoLabel_->height() + 1, lineWidth, memoryLists);
     for (QPushButton* button : {applyButton_, resetButton_, deleteButton_}) {
         button->move(button->x(), below + 68 + referenceLine + memoryLists);
     }

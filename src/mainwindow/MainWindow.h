@@ -19,11 +19,11 @@
 #include "document/RowSearch.h"
 #include "findreplace/FindDialogHost.h"
 #include "mainwindow/EntryTableModel.h"
+#include "mainwindow/MemoryPlaces.h"
 #include "mainwindow/RememberedFiles.h"
 #include "widgets/CodePageCodec.h"
 #include "widgets/ElidedLabel.h"
 #include "texts/UiTexts.h"
-#include "memory/Suggestions.h"
 
 class QAction;
 class QActionGroup;
@@ -57,9 +57,9 @@ class ProgressIndicator;
 class FindReplaceDialog;
 class PercentGauge;
 class EntryGrid;
+class SuggestionsPanel;
 class VisualStyles;
 
-struct MemoryPlaces;
 struct WindowMemory;
 
 namespace memory {
@@ -167,13 +167,8 @@ struct ClockFormatSettings {
 //   MMFilterSpelling         filterSpellingAction_
 //   FilterItems              filterActions_
 //   MMTools                  toolsMenu_
-//   MMSuggestion1            suggestion1Action_
-//   MMSuggestion2            suggestion2Action_
-//   MMSuggestion3            suggestion3Action_
 //   MMDictionary             dictionaryMenu_
 //   DictionaryItems          dictionaryActions_
-//   ListSuggestions          suggestionsList_
-//   ListOtherLanguages       otherLanguagesList_
 //   LabelSpelling            spellingLabel_
 //   CodePageItems            codePageActions_
 //   ReferenceCodePageItems   referenceCodePageActions_
@@ -313,9 +308,6 @@ private:
     // The code page items: the document's texts, or the reference's, in another code page.
     void chooseCodePage(int number);
     void chooseReferenceCodePage(int number);
-    // Suggestion `index` (0 for the best) into the editor line as typed text: Ctrl+1, 2, 3
-    // and a click. One the code page can't hold is not.
-    void insertSuggestion(int index);
     // The dictionary: empty for the file's language, "-" for none, else a dictionary's name.
     void chooseDictionary(const std::string& choice);
     void about();
@@ -443,20 +435,8 @@ private:
     // The memory's and spelling's share of the make-up, languages and layout.
     void buildMemoryControls();
     void applyMemoryTexts(const LanguageTexts& texts);
-    // The lists at `top`, `height` tall; none shown for 0.
-    void layOutMemoryLists(int top, int width, int height);
     // After every change of the session: suggestions, other languages, spelling, hints.
     void followCurrentEntry();
-    memory::MemoryWorker& memoryWorker();
-    void requestSuggestions();
-    void showSuggestions(quint64 requestId, const std::vector<memory::Suggestion>& suggestions);
-    void showOtherLanguages();
-    void memoryFailed(quint64 requestId, int kind, const QString& message);
-    // Every translated entry into the memory, after the document was saved.
-    void fillMemoryAfterSave();
-    void fillMemory(std::vector<memory::MemoryUnit> units);
-    void requestNextHints();
-    void hintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints);
     // The tool tip's part of the memory and of spelling for a row.
     QString memoryTip(int row) const;
     // Spelling: the checker of the dictionary chosen, the underlined words, the rows' marks.
@@ -495,7 +475,7 @@ private:
     int widthsRowCount_ = 0;  // the row count the column widths were worked out for
     int chosenRow_ = 0;       // the row the user chose in the grid, for rowChosen
     std::unique_ptr<WindowMemory> memory_;
-    QTimer* hintsTimer_;  // asks for the hints anew a moment after the last change
+    SuggestionsPanel* suggestions_;  // the memory's panes under the editor line
 
     // --- The controls ---
     QWidget* clientArea_;  // everything between the menu bar and the status bar
@@ -564,13 +544,8 @@ private:
     QAction* filterSpellingAction_;  // rows with a word the dictionary doesn't know
     QActionGroup* filterActions_;
     QMenu* toolsMenu_;
-    QAction* suggestion1Action_;  // the memory's suggestions into the editor line: Ctrl+1, 2, 3
-    QAction* suggestion2Action_;
-    QAction* suggestion3Action_;
     QMenu* dictionaryMenu_;
     QActionGroup* dictionaryActions_;  // the file's language, each dictionary found, none
-    QListWidget* suggestionsList_;     // the memory's best three for the current entry
-    QListWidget* otherLanguagesList_;  // its text in the other languages' files
     ElidedLabel* spellingLabel_;       // which dictionary is missing
     QActionGroup* codePageActions_;           // 1250 to 1258, the document's
     QActionGroup* referenceCodePageActions_;  // the same for the reference

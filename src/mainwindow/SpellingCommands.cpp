@@ -254,7 +254,7 @@ void MainWindow::checkSpellingRows() {
                 });
     }
     memory_->spellingRows = rows;
-    memory_->spellingId = ++memory_->lastId;
+    ++memory_->spellingId;
     memory_->spellingVersion = document_.Version();
     memory_->spellingWorker->RequestRows(memory_->spellingId, memory_->spellingLanguage, codePage_->Number(),
                                          referenceCodePage, std::move(texts));

@@ -22,6 +22,7 @@
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SuggestionsPanel.h"
 
 namespace vorla {
 
@@ -210,6 +211,7 @@ void MainWindow::setDocumentCodePage(int number) {
     codec_.SetCodePage(*codePage_);
     document_.SetCodePageNumber(number);
     model_->SetCodePages(codePage_, referenceCodePage_);
+    suggestions_->setCodePages(*codePage_, *referenceCodePage_);
     rowSearch_.Forget();
     if (searching()) applySearch();
     session_.SetCodec(codec_);
@@ -227,6 +229,7 @@ void MainWindow::setReferenceCodePage(int number) {
     referenceCodec_.SetCodePage(*referenceCodePage_);
     document_.SetReferenceCodePageNumber(number);
     model_->SetCodePages(codePage_, referenceCodePage_);
+    suggestions_->setCodePages(*codePage_, *referenceCodePage_);
     rowSearch_.Forget();
     if (searching()) applySearch();
     showRowInfo();

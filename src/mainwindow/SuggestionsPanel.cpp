@@ -1,0 +1,328 @@
+#include "mainwindow/SuggestionsPanel.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QLocale>
+#include <QTimer>
+
+#include "document/Document.h"
+#include "document/EditingSession.h"
+#include "memory/MemoryWorker.h"
+#include "memory/SiblingTexts.h"
+#include "platform/Charset.h"
+#include "platform/CodePage.h"
+#include "texts/UiTexts.h"
+
+namespace vorla {
+
+namespace {
+
+constexpr int kHintRowsPerRequest = 5000;
+// How long a message of the memory stands in the status bar: what it stored, and longer
+// what went wrong.
+constexpr int kFilledMessageMilliseconds = 5000;
+constexpr int kFailureMessageMilliseconds = 15000;
+
+// Where a unit came from: its file and the entry's key there.
+QString OriginText(const std::string& origin, const std::string& key) {
+    const QString file = platform::TextOfUtf8(origin);
+    return key.empty() ? file : file + QStringLiteral(", ") + platform::TextOfUtf8(key);
+}
+
+// A text in one line of a list: line breaks as the grid shows them.
+QString OneLine(QString text) {
+    text.replace(QLatin1Char('\n'), QChar(0x21B5));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+QListWidget* MakeList(QWidget* parent, const char* name) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setUniformItemSizes(true);
+    list->setTextElideMode(Qt::ElideRight);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont small = list->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    list->setFont(small);
+    list->hide();
+    return list;
+}
+
+}  // namespace
+
+SuggestionsPanel::SuggestionsPanel(QWidget* listsParent, const Document& document, EditingSession& session,
+                                   Guard guard, QObject* parent)
+    : QObject(parent),
+      document_(document),
+      session_(session),
+      guard_(std::move(guard)),
+      texts_(&TextsOf(kEnglish)),
+      suggestionsList_(MakeList(listsParent, "ListSuggestions")),
+      otherLanguagesList_(MakeList(listsParent, "ListOtherLanguages")) {
+    setObjectName(QStringLiteral("SuggestionsPanel"));
+    connect(suggestionsList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int index = suggestionsList_->row(item);
+        guard_([this, index] { insertSuggestion(index); });
+    });
+    const Qt::Key keys[kShown] = {Qt::Key_1, Qt::Key_2, Qt::Key_3};
+    for (int index = 0; index < kShown; ++index) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("MMSuggestion%1").arg(index + 1));
+        action->setShortcut(QKeySequence(Qt::CTRL | keys[index]));
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [this, index] { guard_([this, index] { insertSuggestion(index); }); });
+        actions_.push_back(action);
+    }
+    // The hints are asked for anew a moment after the last change.
+    hintsTimer_ = new QTimer(this);
+    hintsTimer_->setSingleShot(true);
+    hintsTimer_->setInterval(500);
+    connect(hintsTimer_, &QTimer::timeout, this, [this] {
+        guard_([this] {
+            hints_.clear();
+            hintsVersion_ = document_.Version();
+            hintsNextRow_ = 1;
+            requestNextHints();
+        });
+    });
+}
+
+SuggestionsPanel::~SuggestionsPanel() {
+    // The worker stops before the document it was told of goes.
+    hintsTimer_->stop();
+    worker_.reset();
+}
+
+void SuggestionsPanel::setMemoryPath(const std::string& path) {
+    worker_.reset();
+    memoryPath_ = path;
+}
+
+void SuggestionsPanel::setCodePages(const platform::CodePage& document, const platform::CodePage& reference) {
+    codePage_ = &document;
+    referenceCodePage_ = &reference;
+}
+
+void SuggestionsPanel::applyTexts(const LanguageTexts& texts, bool german) {
+    texts_ = &texts;
+    german_ = german;
+    int number = 1;
+    for (QAction* action : actions_) action->setText(texts.memory.insertSuggestion.arg(number++));
+    // The lists say what they hold while they are empty.
+    showSuggestions(suggestionId_, suggestions_);
+    showOtherLanguages();
+}
+
+void SuggestionsPanel::layOut(int left, int top, int width, int height) {
+    suggestionsList_->setVisible(height > 0);
+    otherLanguagesList_->setVisible(height > 0);
+    if (height == 0) return;
+    // The suggestions take the larger part; the other languages the rest.
+    const int suggestionsWidth = width * 3 / 5;
+    suggestionsList_->setGeometry(left, top, suggestionsWidth, height - 3);
+    otherLanguagesList_->setGeometry(left + suggestionsWidth + 4, top, width - suggestionsWidth - 4, height - 3);
+}
+
+memory::MemoryWorker& SuggestionsPanel::worker() {
+    if (!worker_) {
+        worker_ = std::make_unique<memory::MemoryWorker>(memoryPath_);
+        memory::MemoryWorker* made = worker_.get();
+        connect(made, &memory::MemoryWorker::SuggestionsReady, this,
+                [this](quint64 id, const std::vector<memory::Suggestion>& suggestions) {
+                    guard_([&] { showSuggestions(id, suggestions); });
+                });
+        connect(made, &memory::MemoryWorker::ExactHintsReady, this,
+                [this](quint64 id, const std::vector<memory::ExactHint>& hints) { guard_([&] { hintsReady(id, hints); }); });
+        connect(made, &memory::MemoryWorker::UnitsAdded, this, [this](quint64, qint64 added, qint64) {
+            guard_([this, added] {
+                ++fills_;
+                if (added > 0) {
+                    const MemoryTexts& texts = texts_->memory;
+                    emit statusMessage(added == 1 ? texts.memoryFilledOne
+                                                  : texts.memoryFilled.arg(QLocale(texts_->numberLocale).toString(added)),
+                                       kFilledMessageMilliseconds);
+                }
+                // What was stored is offered at once, and hinted.
+                followCurrentEntry();
+                hintsTimer_->start();
+            });
+        });
+        connect(made, &memory::MemoryWorker::Failed, this,
+                [this](quint64 id, memory::MemoryError::Kind kind, const QString& message) {
+                    guard_([&] { failed(id, static_cast<int>(kind), message); });
+                });
+    }
+    return *worker_;
+}
+
+void SuggestionsPanel::followCurrentEntry() {
+    const int row = session_.CurrentRow();
+    const bool reference = document_.IsLoaded() && document_.Reference() != nullptr;
+    if (wantsRoom_ != reference) {
+        wantsRoom_ = reference;
+        emit roomChanged(reference);
+    }
+    if (document_.Version() != hintsVersion_ && reference) hintsTimer_->start();
+    if (!reference) {
+        hints_.clear();
+        hintsNextRow_ = 0;
+    }
+    if (row != suggestionRow_ || document_.Version() != suggestionVersion_ || fills_ != suggestionFills_) {
+        suggestionRow_ = row;
+        suggestionVersion_ = document_.Version();
+        suggestionFills_ = fills_;
+        requestSuggestions();
+        showOtherLanguages();
+    }
+}
+
+void SuggestionsPanel::requestSuggestions() {
+    const int row = session_.CurrentRow();
+    const std::string_view source = document_.IsLoaded() && document_.Reference() != nullptr && row >= 1
+                                        ? document_.ReferenceText(row) : std::string_view();
+    const memory::UnitLanguages languages = document_.IsLoaded() ? memory::LanguagesOf(document_) : memory::UnitLanguages{};
+    // A new id even when nothing is asked: an answer on its way is stale now.
+    suggestionId_ = ++lastId_;
+    if (source.empty() || languages.source.empty() || languages.target.empty()) {
+        showSuggestions(suggestionId_, {});
+        return;
+    }
+    memory::SuggestionQuery query;
+    query.requestId = suggestionId_;
+    query.sourceLanguage = languages.source;
+    query.targetLanguage = languages.target;
+    query.source = referenceCodePage_->Decode(source);
+    query.codePageNumber = codePage_->Number();
+    query.count = kShown;
+    worker().RequestSuggestions(query);
+}
+
+void SuggestionsPanel::showSuggestions(quint64 requestId, const std::vector<memory::Suggestion>& suggestions) {
+    if (requestId != suggestionId_) return;
+    if (&suggestions != &suggestions_) suggestions_ = suggestions;
+    const MemoryTexts& texts = texts_->memory;
+    suggestionsList_->clear();
+    for (int index = 0; index < kShown; ++index) {
+        const bool there = static_cast<std::size_t>(index) < suggestions_.size();
+        actions_[static_cast<std::size_t>(index)]->setEnabled(
+            there && suggestions_[static_cast<std::size_t>(index)].targetBytes.has_value());
+        if (!there) continue;
+        const memory::Suggestion& suggestion = suggestions_[static_cast<std::size_t>(index)];
+        QString text = OneLine(QStringLiteral("%1  %2 %  %3").arg(index + 1).arg(suggestion.percent).arg(suggestion.target));
+        text += QStringLiteral("  \u2014 ") + OriginText(suggestion.origin, suggestion.originKey);
+        auto* item = new QListWidgetItem(suggestionsList_);
+        const QString when = QLocale(texts_->numberLocale)
+                                 .toString(QDateTime::fromSecsSinceEpoch(suggestion.time).date(), QLocale::ShortFormat);
+        QString tip = texts.suggestionTip.arg(suggestion.source, platform::TextOfUtf8(suggestion.origin), when);
+        if (!suggestion.targetBytes) {
+            // Shown, marked, never inserted: the code page lacks some of its characters.
+            text += QStringLiteral("  [") + texts.notInCodePage.arg(codePage_->Name()) + QLatin1Char(']');
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+            tip += QLatin1Char('\n') + texts.notInCodePage.arg(codePage_->Name());
+        }
+        item->setText(text);
+        item->setToolTip(tip);
+    }
+    if (suggestions_.empty()) {
+        auto* item = new QListWidgetItem(texts.noSuggestions, suggestionsList_);
+        item->setFlags(Qt::NoItemFlags);
+    }
+}
+
+void SuggestionsPanel::insertSuggestion(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= suggestions_.size()) return;
+    const memory::Suggestion& suggestion = suggestions_[static_cast<std::size_t>(index)];
+    if (suggestion.targetBytes && session_.PutTyped(suggestion.target.toStdString())) emit suggestionInserted();
+}
+
+void SuggestionsPanel::showOtherLanguages() {
+    otherLanguagesList_->clear();
+    const int row = session_.CurrentRow();
+    if (!document_.IsLoaded() || document_.Reference() == nullptr || row < 1) return;
+    // Found again when the document or the reference is another; read when first asked.
+    const std::string of = document_.CurrentFileName() + '\n' + document_.Reference()->path;
+    if (!siblings_ || siblingsOf_ != of) {
+        siblings_ = std::make_unique<memory::SiblingTexts>(document_.CurrentFileName(), document_.Reference()->path,
+                                                           document_.CurrentKind());
+        siblingsOf_ = of;
+    }
+    for (const memory::SiblingText& sibling : siblings_->TextsFor(document_.Table(), row)) {
+        auto* item = new QListWidgetItem(platform::TextOfUtf8(sibling.language) + QStringLiteral(":  ") + OneLine(sibling.text),
+                                         otherLanguagesList_);
+        item->setToolTip(QFile::decodeName(sibling.path.c_str()));
+    }
+    if (otherLanguagesList_->count() == 0) {
+        auto* item = new QListWidgetItem(texts_->memory.noOtherLanguages, otherLanguagesList_);
+        item->setFlags(Qt::NoItemFlags);
+    }
+}
+
+void SuggestionsPanel::failed(quint64 requestId, int kind, const QString& message) {
+    if (requestId == suggestionId_) showSuggestions(requestId, {});
+    if (requestId == hintsId_) hintsNextRow_ = 0;
+    const MemoryTexts& texts = texts_->memory;
+    const QString path = QFile::decodeName(memoryPath_.c_str());
+    QString text = message;
+    // German composes its own; English is the memory's own message.
+    if (german_) {
+        switch (static_cast<memory::MemoryError::Kind>(kind)) {
+            case memory::MemoryError::Kind::Locked: text = texts.memoryLocked.arg(path); break;
+            case memory::MemoryError::Kind::Damaged: text = texts.memoryDamaged.arg(path); break;
+            case memory::MemoryError::Kind::NewerVersion: text = texts.memoryNewer.arg(path); break;
+            case memory::MemoryError::Kind::Unavailable: text = texts.memoryUnavailable.arg(path, message); break;
+        }
+    }
+    emit statusMessage(text, kFailureMessageMilliseconds);
+}
+
+void SuggestionsPanel::fillAfterSave() {
+    if (!document_.IsLoaded() || document_.Reference() == nullptr) return;
+    const memory::UnitLanguages languages = memory::LanguagesOf(document_);
+    // Units without their languages would never be offered.
+    if (languages.source.empty() || languages.target.empty()) return;
+    fill(memory::UnitsOfDocument(document_, languages, memory::CurrentUnitTime()));
+}
+
+void SuggestionsPanel::fill(std::vector<memory::MemoryUnit> units) {
+    if (units.empty()) return;
+    worker().RequestAdd(++lastId_, std::move(units));
+}
+
+void SuggestionsPanel::requestNextHints() {
+    const int first = hintsNextRow_;
+    if (first < 1 || !document_.IsLoaded() || document_.Reference() == nullptr || first >= document_.Table().RowCount()) {
+        hintsNextRow_ = 0;
+        return;
+    }
+    const memory::UnitLanguages languages = memory::LanguagesOf(document_);
+    if (languages.source.empty() || languages.target.empty()) {
+        hintsNextRow_ = 0;
+        return;
+    }
+    hintsNextRow_ = first + kHintRowsPerRequest;
+    hintsId_ = ++lastId_;
+    worker().RequestExactHints(hintsId_, languages.source, languages.target,
+                               QFileInfo(QFile::decodeName(document_.CurrentFileName().c_str())).fileName().toStdString(),
+                               memory::HintRowsOf(document_, first, kHintRowsPerRequest));
+}
+
+void SuggestionsPanel::hintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints) {
+    if (requestId != hintsId_) return;
+    // Rows numbered otherwise since: asked for anew by the timer.
+    if (document_.Version() != hintsVersion_) return;
+    for (const memory::ExactHint& hint : hints) hints_[hint.row] = hint;
+    requestNextHints();
+}
+
+QString SuggestionsPanel::hintTip(int row) const {
+    const auto hint = hints_.find(row);
+    if (hint == hints_.end()) return {};
+    return texts_->memory.tipExactHint.arg(hint->second.target, OriginText(hint->second.origin, hint->second.originKey));
+}
+
+}  // namespace vorla

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "memory/MemoryFill.h"
+#include "memory/Suggestions.h"
+
+class QAction;
+class QTimer;
+class QListWidget;
+class QWidget;
+
+namespace vorla {
+
+class Document;
+class EditingSession;
+struct LanguageTexts;
+
+namespace memory {
+class MemoryWorker;
+class SiblingTexts;
+}  // namespace memory
+
+namespace platform {
+class CodePage;
+}
+
+// The translation memory's panes under the editor line, while a reference is open: the
+// memory's best three for the current entry (Ctrl+1, 2, 3 or a click put one into the
+// editor line), the entry's text in the other languages' files of the folder, and the exact
+// translations of other entries that the grid's tool tips hint at. It fills the memory after
+// a save or an import. The memory's work runs on its worker thread; an answer for an entry
+// or a document version left behind is dropped.
+class SuggestionsPanel final : public QObject {
+    Q_OBJECT
+public:
+    // Runs a handler inside the window's error report.
+    using Guard = std::function<void(const std::function<void()>&)>;
+    static constexpr int kShown = 3;
+
+    // The lists are made in `listsParent`, hidden until there is room for them.
+    SuggestionsPanel(QWidget* listsParent, const Document& document, EditingSession& session, Guard guard,
+                     QObject* parent);
+    ~SuggestionsPanel() override;
+
+    // The database; the worker of another one goes, the next request makes it anew.
+    void setMemoryPath(const std::string& path);
+    // The code pages the document's and the reference's texts are in.
+    void setCodePages(const platform::CodePage& document, const platform::CodePage& reference);
+    // The texts of the language shown; `german` composes the memory's failures in German.
+    void applyTexts(const LanguageTexts& texts, bool german);
+
+    // Ctrl+1, 2, 3: the suggestions into the editor line (for the window's Tools menu).
+    const std::vector<QAction*>& suggestionActions() const { return actions_; }
+    // Suggestion `index` (0 for the best) into the editor line as typed text. One the code
+    // page can't hold is not.
+    void insertSuggestion(int index);
+
+    // After every change of the session: new suggestions and other languages for another
+    // row or version, the hints asked for anew a moment after the last change.
+    void followCurrentEntry();
+    // The lists want room while a reference is open.
+    bool wantsRoom() const { return wantsRoom_; }
+    // The lists at `top` below the editor line starting at `left`, `height` tall; hidden for 0.
+    void layOut(int left, int top, int width, int height);
+    // The tool tip's hint of a row: the memory's exact translation of its reference text.
+    QString hintTip(int row) const;
+
+    // Every translated entry into the memory, after the document was saved.
+    void fillAfterSave();
+    void fill(std::vector<memory::MemoryUnit> units);
+
+signals:
+    // The lists want room (a reference opened) or give it back.
+    void roomChanged(bool wanted);
+    void statusMessage(const QString& text, int milliseconds);
+    // A suggestion is in the editor line: as Copy reference text, typing replaces it, Enter
+    // applies it and moves on.
+    void suggestionInserted();
+
+private:
+    memory::MemoryWorker& worker();
+    void requestSuggestions();
+    void showSuggestions(quint64 requestId, const std::vector<memory::Suggestion>& suggestions);
+    void showOtherLanguages();
+    void requestNextHints();
+    void hintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints);
+    void failed(quint64 requestId, int kind, const QString& message);
+
+    const Document& document_;
+    EditingSession& session_;
+    Guard guard_;
+    const platform::CodePage* codePage_ = nullptr;
+    const platform::CodePage* referenceCodePage_ = nullptr;
+    const LanguageTexts* texts_;
+    bool german_ = false;
+    QListWidget* suggestionsList_;
+    QListWidget* otherLanguagesList_;
+    std::vector<QAction*> actions_;
+    QTimer* hintsTimer_;
+
+    std::string memoryPath_;
+    std::unique_ptr<memory::MemoryWorker> worker_;  // made on first use
+    std::uint64_t lastId_ = 0;                      // every request takes the next
+    bool wantsRoom_ = false;
+    // The suggestions shown, best first, and what they were asked for: the request, the
+    // row, the document's version, and how often the memory was filled since.
+    std::vector<memory::Suggestion> suggestions_;
+    std::uint64_t suggestionId_ = 0;
+    int suggestionRow_ = -1;
+    std::uint64_t suggestionVersion_ = 0;
+    int suggestionFills_ = -1;
+    int fills_ = 0;
+    // The other languages' files of the document's folder, and the paths they were found for.
+    std::unique_ptr<memory::SiblingTexts> siblings_;
+    std::string siblingsOf_;
+    // Exact translations of other entries, by row; asked for a chunk of rows at a time.
+    std::unordered_map<int, memory::ExactHint> hints_;
+    std::uint64_t hintsId_ = 0;
+    std::uint64_t hintsVersion_ = 0;
+    int hintsNextRow_ = 0;  // 0: not asking
+};
+
+}  // namespace vorla
