@@ -180,7 +180,7 @@ void MainWindow::open() {
     const std::optional<QString> chosen = dialogs_.ChooseFileToOpen(
         this, OpenDialogRequest{openDialogTexts_->Title, openDialogTexts_->Filter, openDialogTexts_->DefaultExt, dialogFolder()});
     if (!chosen) return;
-    noteDialogFolder(*chosen);
+    remembered_.NoteDialogFolder(*chosen);
     openFile(*chosen);
 }
 
@@ -203,7 +203,7 @@ void MainWindow::openFile(const QString& path) {
     hideSearchBar();
     // A file opened before comes back as it was left: its code pages and its reference. The
     // reference open now goes first, so the new document is not paired with it in vain.
-    const std::optional<RememberedFile> remembered = fileMemory_.Find(path);
+    const std::optional<RememberedFile> remembered = remembered_.Find(path);
     if (remembered && document_.Reference() != nullptr) {
         document_.CloseReference();
         referenceChanged();
@@ -222,7 +222,8 @@ void MainWindow::openFile(const QString& path) {
     loadSucceeded();
     if (remembered) restoreRemembered(*remembered);
     rememberDocument();
-    addRecentFile(path);
+    remembered_.AddRecent(path);
+    showRecentFiles();
     focusEditorLineAtEnd();
 }
 
@@ -232,7 +233,7 @@ void MainWindow::saveAs() {
         dialogs_.ChooseExchangeFile(this, {WithoutMnemonic(languageTextsShown().menuSaveAs), QtNameFilters(openDialogTexts_->Filter),
                                            true, dialogFolder(), FileNamePartOf(currentFileNameText())});
     if (!chosen) return;
-    noteDialogFolder(chosen->path);
+    remembered_.NoteDialogFolder(chosen->path);
     const SessionSaveResult result = session_.SaveAs(LocalPath(chosen->path), progress());
     if (showRefusal(result.refusal)) return;
     if (!result.outcome.Saved()) {
@@ -241,7 +242,8 @@ void MainWindow::saveAs() {
     }
     showFileCaption();
     rememberDocument();
-    addRecentFile(currentFileNameText());
+    remembered_.AddRecent(currentFileNameText());
+    showRecentFiles();
     suggestions_->fillAfterSave();
     // Another name may be another language.
     buildDictionaryMenu();
@@ -282,7 +284,8 @@ bool MainWindow::saveDocument() {
     if (showRefusal(result.refusal)) return false;
     if (result.outcome.Saved()) {
         showFileCaption();
-        addRecentFile(currentFileNameText());
+        remembered_.AddRecent(currentFileNameText());
+    showRecentFiles();
         // The file first, the memory after: a memory that can't be used costs no translation.
         suggestions_->fillAfterSave();
         return true;

@@ -375,7 +375,6 @@ private:
     // elided in the middle to fit, the whole path as its tool tip.
     void showFileCaption();
     void reportSaveFailure(const SaveOutcome& outcome);
-    void addRecentFile(const QString& path);
     void showRecentFiles();
     void openRecentFile(const QString& path);
     // What the window shows of the current row besides its text: reference, warnings, bytes.
@@ -392,7 +391,6 @@ private:
     void restoreRemembered(const RememberedFile& remembered);
     // Where the file dialogs start: the open file's folder, else the folder chosen last.
     QString dialogFolder() const;
-    void noteDialogFolder(const QString& chosenPath);
     void saveWindowGeometry();
     // The grid shows the rows the search bar's text is in (with the status filter).
     void applySearch();
@@ -461,9 +459,7 @@ private:
     const platform::CodePage* referenceCodePage_;
     std::map<int, std::unique_ptr<platform::CodePage>> codePages_;  // made when first chosen
     QSettings* settings_ = nullptr;
-    QStringList recentFiles_;
-    RememberedFiles fileMemory_;
-    QString dialogFolder_;         // the folder of the file chosen last
+    RememberedFiles remembered_;  // the files and folders of earlier runs
     bool geometryRestored_ = false;  // the window took its remembered place
     bool grownForTheWork_ = false;   // the window grew once for a reference
     RowSearch rowSearch_;

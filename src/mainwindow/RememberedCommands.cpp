@@ -16,8 +16,6 @@
 namespace vorla {
 
 namespace {
-const QString kRecentFilesKey = QStringLiteral("recentFiles");
-const QString kDialogFolderKey = QStringLiteral("dialogFolder");
 const QString kGeometryKey = QStringLiteral("window/geometry");
 
 // Settings written by hand (or by another version) may name anything.
@@ -28,10 +26,8 @@ bool IsWindowsCodePage(int number) {
 
 void MainWindow::setSettings(QSettings* settings) {
     settings_ = settings;
-    recentFiles_ = settings_ != nullptr ? settings_->value(kRecentFilesKey).toStringList() : QStringList();
+    remembered_.Load(settings_);
     showRecentFiles();
-    fileMemory_.Load(settings_);
-    dialogFolder_ = settings_ != nullptr ? settings_->value(kDialogFolderKey).toString() : QString();
     const QByteArray geometry = settings_ != nullptr ? settings_->value(kGeometryKey).toByteArray() : QByteArray();
     geometryRestored_ = !geometry.isEmpty() && restoreGeometry(geometry);
 }
@@ -43,18 +39,13 @@ void MainWindow::saveWindowGeometry() {
 QString MainWindow::dialogFolder() const {
     // Also the folder of a file that failed to load: the user was there last.
     if (!document_.CurrentFileName().empty()) return QFileInfo(currentFileNameText()).absolutePath();
-    return dialogFolder_;
-}
-
-void MainWindow::noteDialogFolder(const QString& chosenPath) {
-    dialogFolder_ = QFileInfo(chosenPath).absolutePath();
-    if (settings_ != nullptr) settings_->setValue(kDialogFolderKey, dialogFolder_);
+    return remembered_.DialogFolder();
 }
 
 void MainWindow::rememberDocument() {
     if (!document_.IsLoaded()) return;
     const ReferenceFile* reference = document_.Reference();
-    fileMemory_.Remember({currentFileNameText(), document_.CodePageNumber(),
+    remembered_.Remember({currentFileNameText(), document_.CodePageNumber(),
                           reference != nullptr ? platform::PathText(reference->path) : QString(),
                           referenceCodePage_->Number()});
 }
@@ -69,25 +60,14 @@ void MainWindow::restoreRemembered(const RememberedFile& remembered) {
     }
 }
 
-void MainWindow::addRecentFile(const QString& given) {
-    constexpr qsizetype kMostRecentFiles = 8;
-    // A name from the command line is relative to a folder the next start may not share.
-    const QString path = QFileInfo(given).isRelative() ? QFileInfo(given).absoluteFilePath() : given;
-    recentFiles_.removeAll(path);
-    recentFiles_.prepend(path);
-    while (recentFiles_.size() > kMostRecentFiles) recentFiles_.removeLast();
-    if (settings_ != nullptr) settings_->setValue(kRecentFilesKey, recentFiles_);
-    showRecentFiles();
-}
-
 void MainWindow::showRecentFiles() {
     recentMenu_->clear();
-    for (const QString& path : recentFiles_) {
+    for (const QString& path : remembered_.RecentFiles()) {
         QString shown = QDir::toNativeSeparators(path);
         QAction* item = recentMenu_->addAction(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
         connect(item, &QAction::triggered, this, [this, path] { guarded([this, path] { openRecentFile(path); }); });
     }
-    recentMenu_->setEnabled(!recentFiles_.isEmpty());
+    recentMenu_->setEnabled(!remembered_.RecentFiles().isEmpty());
 }
 
 void MainWindow::openRecentFile(const QString& path) {
@@ -95,8 +75,7 @@ void MainWindow::openRecentFile(const QString& path) {
         openFile(path);
         return;
     }
-    recentFiles_.removeAll(path);
-    if (settings_ != nullptr) settings_->setValue(kRecentFilesKey, recentFiles_);
+    remembered_.ForgetRecent(path);
     showRecentFiles();
     dialogs_.ShowMessage(this, languageTextsShown().recentMissingText.arg(path), texts_.LoadErrorCaption,
                          MessageIcon::Error, MessageButtons::Ok);

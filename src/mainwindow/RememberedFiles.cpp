@@ -8,6 +8,8 @@ namespace vorla {
 
 namespace {
 const QString kFilesKey = QStringLiteral("files");
+const QString kRecentFilesKey = QStringLiteral("recentFiles");
+const QString kDialogFolderKey = QStringLiteral("dialogFolder");
 }  // namespace
 
 QString AbsolutePath(const QString& path) {
@@ -17,7 +19,11 @@ QString AbsolutePath(const QString& path) {
 void RememberedFiles::Load(QSettings* settings) {
     settings_ = settings;
     files_.clear();
+    recentFiles_.clear();
+    dialogFolder_.clear();
     if (settings_ == nullptr) return;
+    recentFiles_ = settings_->value(kRecentFilesKey).toStringList();
+    dialogFolder_ = settings_->value(kDialogFolderKey).toString();
     const int count = settings_->beginReadArray(kFilesKey);
     for (int at = 0; at < count && files_.size() < kMostFiles; ++at) {
         settings_->setArrayIndex(at);
@@ -63,6 +69,28 @@ void RememberedFiles::Store() {
         settings_->setValue(QStringLiteral("referenceCodePage"), file.referenceCodePage);
     }
     settings_->endArray();
+}
+
+void RememberedFiles::AddRecent(const QString& given) {
+    const QString path = QFileInfo(given).isRelative() ? QFileInfo(given).absoluteFilePath() : given;
+    recentFiles_.removeAll(path);
+    recentFiles_.prepend(path);
+    while (recentFiles_.size() > kMostRecentFiles) recentFiles_.removeLast();
+    StoreRecent();
+}
+
+void RememberedFiles::ForgetRecent(const QString& path) {
+    recentFiles_.removeAll(path);
+    StoreRecent();
+}
+
+void RememberedFiles::StoreRecent() {
+    if (settings_ != nullptr) settings_->setValue(kRecentFilesKey, recentFiles_);
+}
+
+void RememberedFiles::NoteDialogFolder(const QString& chosenPath) {
+    dialogFolder_ = QFileInfo(chosenPath).absolutePath();
+    if (settings_ != nullptr) settings_->setValue(kDialogFolderKey, dialogFolder_);
 }
 
 }  // namespace vorla

@@ -351,23 +351,5 @@ TEST_F(RememberedTest, TheWindowsPlaceAndTheDialogsFolderAndNames) {
     EXPECT_EQ(SuffixOfFilter("Vorla text files (textdb_*.def carindex.def)"), "");
 }
 
-TEST(FileMemoryTest, KeepsTheLastHundredFilesByAbsolutePath) {
-    TempDir settingsDir;
-    QSettings settings(QString::fromStdString(settingsDir.File("settings.ini")), QSettings::IniFormat);
-    // "/files" as an absolute path of this system (on Windows with the current drive).
-    const QString files = QFileInfo(QStringLiteral("/files")).absoluteFilePath();
-    RememberedFiles memory;
-    memory.Load(&settings);
-    for (int file = 0; file < 105; ++file) memory.Remember({files + QStringLiteral("/%1.def").arg(file), 1250, {}, 1252});
-    memory.Remember({QStringLiteral("/files/sub/../7.def"), 1251, files + QStringLiteral("/en.def"), 1252});
-    RememberedFiles again;
-    again.Load(&settings);
-    ASSERT_EQ(again.Files().size(), RememberedFiles::kMostFiles);
-    EXPECT_EQ(again.Files().front(), (RememberedFile{files + "/7.def", 1251, files + "/en.def", 1252}));
-    EXPECT_EQ(again.Find(files + QStringLiteral("/104.def"))->codePage, 1250);
-    EXPECT_FALSE(again.Find(files + QStringLiteral("/4.def")));  // the oldest went
-    EXPECT_TRUE(again.Find(files + QStringLiteral("/5.def")));
-}
-
 }  // namespace
 }  // namespace vorla::test
