@@ -45,7 +45,21 @@ bool MainWindow::findDialogShowing() const {
 }
 
 void MainWindow::sessionChanged() {
-    const CommandAvailability can = session_.Availability();
+    showAvailability(session_.Availability());
+    showSessionRows();
+    // What the window shows of the current row follows it.
+    const QString line = QString::fromStdString(session_.LineText());
+    if (editorLine_->text() != line) editorLine_->setText(line);
+    if (grid_->CurrentTableRow() != session_.CurrentRow()) {
+        revealRow(session_.CurrentRow());
+        grid_->ShowCurrentRow(session_.CurrentRow());
+    }
+    showRowInfo();
+    showStatusCounts();
+    followCurrentEntry();
+}
+
+void MainWindow::showAvailability(const CommandAvailability& can) {
     saveAction_->setEnabled(can.save);
     applyAction_->setEnabled(can.apply);
     resetAction_->setEnabled(can.resetAll);
@@ -66,7 +80,9 @@ void MainWindow::sessionChanged() {
     editorLine_->setEnabled(can.editing);
     addBox_->setEnabled(can.adding);
     addLine_->setEnabled(can.adding);
+}
 
+void MainWindow::showSessionRows() {
     // Rows added or removed are numbered anew: the search is made again.
     if (searching() && model_->RowsChangedWhileFiltered()) applySearch();
     model_->RefreshFilterAfterRowChanges();
@@ -74,15 +90,6 @@ void MainWindow::sessionChanged() {
     if (document_.IsLoaded() && document_.Table().RowCount() != widthsRowCount_) applyColumnWidths();
     // Without a reference (closed, or gone with its document) every row shows again.
     if (model_->Filter() == RowFilter::All) filterAllAction_->setChecked(true);
-    const QString line = QString::fromStdString(session_.LineText());
-    if (editorLine_->text() != line) editorLine_->setText(line);
-    if (grid_->CurrentTableRow() != session_.CurrentRow()) {
-        revealRow(session_.CurrentRow());
-        grid_->ShowCurrentRow(session_.CurrentRow());
-    }
-    showRowInfo();
-    showStatusCounts();
-    followCurrentEntry();
 }
 
 void MainWindow::applyColumnLayout() {

@@ -113,6 +113,7 @@ MainWindow::MainWindow(DialogService& dialogs, const platform::CodePage& codePag
     clientArea_ = new QWidget(this);
     clientArea_->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(clientArea_);
+    createActions();
     createMenus();
     createToolBar();
     createControls();
@@ -199,60 +200,53 @@ void MainWindow::follow(QPushButton* button, QAction* action) {
     connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
 }
 
-void MainWindow::createMenus() {
-    menuBar_ = menuBar();
-    menuBar_->setObjectName(QStringLiteral("MainMenu1"));
-    fileMenu_ = menuBar_->addMenu(QString());
-    fileMenu_->setObjectName(QStringLiteral("MM1"));
-    editMenu_ = menuBar_->addMenu(QString());
-    editMenu_->setObjectName(QStringLiteral("MM2"));
-    helpMenu_ = menuBar_->addMenu(QString());
-    helpMenu_->setObjectName(QStringLiteral("MM3"));
-
+void MainWindow::createActions() {
+    // Every command is one action, shared by its menu item, tool button and push button;
+    // showAvailability switches them as the session allows.
     openAction_ = makeAction("MM11", &MainWindow::open);
     saveAction_ = makeAction("MM12", &MainWindow::save);
+    saveAsAction_ = makeAction("MMSaveAs", &MainWindow::saveAs);
+    openReferenceAction_ = makeAction("MMOpenReference", &MainWindow::openReference);
+    closeReferenceAction_ = makeAction("MMCloseReference", &MainWindow::closeReference);
+    exportAction_ = makeAction("MMExport", &MainWindow::exportFile);
+    importAction_ = makeAction("MMImport", &MainWindow::importFile);
     exitAction_ = makeAction("MM14", &MainWindow::exit);
+    undoAction_ = makeAction("MMUndo", &MainWindow::undo);
+    redoAction_ = makeAction("MMRedo", &MainWindow::redo);
     findReplaceAction_ = makeAction("MM23", &MainWindow::findReplace);
+    findNextAction_ = makeAction("MMFindNext", &MainWindow::findNext);
+    findPreviousAction_ = makeAction("MMFindPrevious", &MainWindow::findPrevious);
     addEntryAction_ = makeAction("MM24", &MainWindow::addEntry);
     deleteEntryAction_ = makeAction("MM25", &MainWindow::deleteEntry);
     applyAction_ = makeAction("MM21", &MainWindow::apply);
     resetAction_ = makeAction("MM22", &MainWindow::resetAll);
-    aboutAction_ = makeAction("MM31", &MainWindow::about);
-    undoAction_ = makeAction("MMUndo", &MainWindow::undo);
-    redoAction_ = makeAction("MMRedo", &MainWindow::redo);
-    undoAction_->setShortcuts(QKeySequence::Undo);
-    redoAction_->setShortcuts(QKeySequence::Redo);
-    openReferenceAction_ = makeAction("MMOpenReference", &MainWindow::openReference);
-    closeReferenceAction_ = makeAction("MMCloseReference", &MainWindow::closeReference);
     nextUntranslatedAction_ = makeAction("MMNextUntranslated", &MainWindow::nextUntranslated);
-    saveAsAction_ = makeAction("MMSaveAs", &MainWindow::saveAs);
-    findNextAction_ = makeAction("MMFindNext", &MainWindow::findNext);
-    findPreviousAction_ = makeAction("MMFindPrevious", &MainWindow::findPrevious);
-    // Find next and previous are there exactly when Find and replace is.
-    for (QAction* again : {findNextAction_, findPreviousAction_}) {
-        connect(findReplaceAction_, &QAction::enabledChanged, again, &QAction::setEnabled);
-    }
-    recentMenu_ = new QMenu(this);
-    recentMenu_->setObjectName(QStringLiteral("MMRecent"));
+    copyReferenceAction_ = makeAction("MMCopyReference", &MainWindow::copyReference);
+    addMissingAction_ = makeAction("MMAddMissing", &MainWindow::addMissing);
+    searchBarAction_ = makeAction("MMSearchBar", &MainWindow::showSearchBar);
+    aboutAction_ = makeAction("MM31", &MainWindow::about);
+
     // The platform's keys for the usual commands, shown in the menu.
     openAction_->setShortcuts(QKeySequence::Open);
     saveAction_->setShortcuts(QKeySequence::Save);
     saveAsAction_->setShortcuts(QKeySequence::SaveAs);
+    exitAction_->setShortcuts(QKeySequence::Quit);
+    undoAction_->setShortcuts(QKeySequence::Undo);
+    redoAction_->setShortcuts(QKeySequence::Redo);
     findReplaceAction_->setShortcuts(QKeySequence::Find);
     findNextAction_->setShortcuts(QKeySequence::FindNext);
     findPreviousAction_->setShortcuts(QKeySequence::FindPrevious);
-    exitAction_->setShortcuts(QKeySequence::Quit);
     aboutAction_->setShortcuts(QKeySequence::HelpContents);
-    exportAction_ = makeAction("MMExport", &MainWindow::exportFile);
-    importAction_ = makeAction("MMImport", &MainWindow::importFile);
     // The keys other translation editors use for the next unfinished entry and for copying
     // the source text; a search bar under a key free in both languages.
     nextUntranslatedAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    copyReferenceAction_ = makeAction("MMCopyReference", &MainWindow::copyReference);
     copyReferenceAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    addMissingAction_ = makeAction("MMAddMissing", &MainWindow::addMissing);
-    searchBarAction_ = makeAction("MMSearchBar", &MainWindow::showSearchBar);
     searchBarAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    // Find next and previous are there exactly when Find and replace is.
+    for (QAction* again : {findNextAction_, findPreviousAction_}) {
+        connect(findReplaceAction_, &QAction::enabledChanged, again, &QAction::setEnabled);
+    }
+
     filterActions_ = new QActionGroup(this);
     auto filterItem = [this](const char* name, RowFilter filter) {
         auto* item = new QAction(filterActions_);
@@ -266,6 +260,19 @@ void MainWindow::createMenus() {
     filterWarningsAction_ = filterItem("MMFilterWarnings", RowFilter::WithWarnings);
     filterSpellingAction_ = filterItem("MMFilterSpelling", RowFilter::Spelling);
     filterAllAction_->setChecked(true);
+}
+
+void MainWindow::createMenus() {
+    menuBar_ = menuBar();
+    menuBar_->setObjectName(QStringLiteral("MainMenu1"));
+    fileMenu_ = menuBar_->addMenu(QString());
+    fileMenu_->setObjectName(QStringLiteral("MM1"));
+    editMenu_ = menuBar_->addMenu(QString());
+    editMenu_->setObjectName(QStringLiteral("MM2"));
+    helpMenu_ = menuBar_->addMenu(QString());
+    helpMenu_->setObjectName(QStringLiteral("MM3"));
+    recentMenu_ = new QMenu(this);
+    recentMenu_->setObjectName(QStringLiteral("MMRecent"));
 
     fileMenu_->addActions({openAction_, saveAction_, saveAsAction_});
     fileMenu_->addMenu(recentMenu_);
@@ -286,12 +293,6 @@ void MainWindow::createMenus() {
     buildCodePageMenu();
     helpMenu_->addAction(aboutAction_);
     menuBar_->insertMenu(helpMenu_->menuAction(), codePageMenu_);
-    for (QAction* disabled : {saveAction_, findReplaceAction_, addEntryAction_, deleteEntryAction_, applyAction_, resetAction_, undoAction_, redoAction_, openReferenceAction_, closeReferenceAction_,
-                              nextUntranslatedAction_, exportAction_, importAction_, saveAsAction_, copyReferenceAction_, addMissingAction_,
-                              searchBarAction_}) {
-        disabled->setEnabled(false);
-    }
-    filterActions_->setEnabled(false);
 }
 
 void MainWindow::createToolBar() {

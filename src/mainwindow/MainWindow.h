@@ -415,6 +415,10 @@ private:
     void applyColumnWidths();
     // Every command, the editor line and the grid's current row follow the session.
     void sessionChanged();
+    // Every command and editing control as the session's rules allow, in one place.
+    void showAvailability(const CommandAvailability& can);
+    // The grid's rows after rows were added or removed: search, filter, column widths.
+    void showSessionRows();
     void focusEditorLineAtEnd();
     bool findDialogShowing() const;
     // The row PageUp, PageDown, Ctrl+Home and Ctrl+End in the editor line go to; -1 when
@@ -448,6 +452,7 @@ private:
     // Rows marked misspelled are checked again after a word became known.
     void recheckMisspelledRows();
 
+    void createActions();
     void createMenus();
     void createToolBar();
     void createControls();
