@@ -34,9 +34,9 @@ public:
 };
 
 struct Editor {
-    Editor() : form1(dialogs, codePage), form2(form1) {
-        form1.setFindDialog(&form2);
-        form1.show();
+    Editor() : mainWindow(dialogs, codePage), findDialog(mainWindow) {
+        mainWindow.setFindDialog(&findDialog);
+        mainWindow.show();
         dialogs.file = QString::fromStdString(Path());
     }
     static const std::string& Path() {
@@ -49,9 +49,9 @@ struct Editor {
     }
     FixedAnswers dialogs;
     platform::CodePage codePage{1252};
-    MainWindow form1;
-    FindReplaceDialog form2;
-    test::MainWindowDriver ui{form1};
+    MainWindow mainWindow;
+    FindReplaceDialog findDialog;
+    test::MainWindowDriver ui{mainWindow};
 };
 
 void BM_OpenMillionEntries(benchmark::State& state) {

@@ -97,17 +97,17 @@ public:
 };
 
 struct Window {
-    explicit Window(QSettings* settings) : form1(dialogs, codePage), form2(form1) {
-        form1.setFindDialog(&form2);
-        form1.setSettings(settings);
-        form1.show();
+    explicit Window(QSettings* settings) : mainWindow(dialogs, codePage), findDialog(mainWindow) {
+        mainWindow.setFindDialog(&findDialog);
+        mainWindow.setSettings(settings);
+        mainWindow.show();
         QApplication::processEvents();
     }
     FixedAnswers dialogs;
     vorla::platform::CodePage codePage{1252};
-    vorla::MainWindow form1;
-    vorla::FindReplaceDialog form2;
-    vorla::test::MainWindowDriver ui{form1};
+    vorla::MainWindow mainWindow;
+    vorla::FindReplaceDialog findDialog;
+    vorla::test::MainWindowDriver ui{mainWindow};
 };
 
 template <typename Work>
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         // Once by hand with the settings: the window remembers the file from then on.
         Window window(&settings);
         window.dialogs.file = english;
-        window.form1.openFile(polish);
+        window.mainWindow.openFile(polish);
         window.ui.choose(window.ui.codePageItem(1250));
         window.ui.choose(window.ui.openReferenceAction());
     }
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
             Window window(nullptr);
             window.dialogs.file = english;
             byHand = std::min(byHand, Milliseconds([&] {
-                                 window.form1.openFile(polish);
+                                 window.mainWindow.openFile(polish);
                                  window.ui.choose(window.ui.codePageItem(1250));
                                  window.ui.choose(window.ui.openReferenceAction());
                                  window.ui.choose(window.ui.referenceCodePageItem(1252));
@@ -179,10 +179,10 @@ int main(int argc, char** argv) {
         }
         Window window(&settings);
         remembered = std::min(remembered, Milliseconds([&] {
-                                  window.form1.openFile(polish);
+                                  window.mainWindow.openFile(polish);
                                   window.ui.grid()->repaint();
                               }));
-        if (window.form1.document().Reference() == nullptr || window.form1.document().CodePageNumber() != 1250) {
+        if (window.mainWindow.document().Reference() == nullptr || window.mainWindow.document().CodePageNumber() != 1250) {
             std::fputs("the reference and code page were not remembered\n", stderr);
             return 1;
         }

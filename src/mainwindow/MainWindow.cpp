@@ -422,8 +422,8 @@ void MainWindow::createControls() {
     setAcceptDrops(true);
 }
 
-void MainWindow::setFindDialog(FindReplaceDialog* form2) {
-    findDialog_ = form2;
+void MainWindow::setFindDialog(FindReplaceDialog* findDialog) {
+    findDialog_ = findDialog;
 }
 
 void MainWindow::showTitle() {

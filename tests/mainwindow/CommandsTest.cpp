@@ -65,8 +65,8 @@ protected:
     }
 
     void Type(QWidget* line, Qt::Key key) { QTest::keyClick(line, key); }
-    std::string Cell(int column, int row) { return std::string(form1.document().Table().Cell(column, row)); }
-    int Row() { return form1.session().CurrentRow(); }
+    std::string Cell(int column, int row) { return std::string(mainWindow.document().Table().Cell(column, row)); }
+    int Row() { return mainWindow.session().CurrentRow(); }
 
     const std::string threeEntries = TextDbBytes({{10, "ten"}, {20, "twenty"}, {30, "thirty"}});
 };
@@ -206,7 +206,7 @@ TEST_F(CommandsTest, TheSaveQuestionOfOpen) {
     EXPECT_EQ(dialogs.messages[0].caption, "Save file");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Question);
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::YesNoCancel);
-    EXPECT_EQ(form1.document().CurrentFileName(), first);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), first);
     EXPECT_EQ(Cell(2, 1), "edited");
     EXPECT_TRUE(ui.saveAction()->isEnabled());
 
@@ -215,20 +215,20 @@ TEST_F(CommandsTest, TheSaveQuestionOfOpen) {
         dialogs.answers = {MessageAnswer::Yes};
         Open(second);
     }
-    EXPECT_EQ(form1.document().CurrentFileName(), first);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), first);
     EXPECT_EQ(Cell(2, 1), "edited");
     EXPECT_TRUE(ui.saveAction()->isEnabled());
     EXPECT_TRUE(dialogs.messages.back().text.startsWith("Error while saving!\n"));
 
     dialogs.answers = {MessageAnswer::Yes};
     Open(second);
-    EXPECT_EQ(form1.document().CurrentFileName(), second);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), second);
     EXPECT_EQ(ReadBytes(first), TextDbBytes({{10, "edited"}, {20, "twenty"}, {30, "thirty"}}));
 
     modify();
     dialogs.answers = {MessageAnswer::No};
     Open(first);
-    EXPECT_EQ(form1.document().CurrentFileName(), first);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), first);
     EXPECT_EQ(ReadBytes(second), TextDbBytes({{1, "eins"}}));
     EXPECT_FALSE(ui.saveAction()->isEnabled());
 }
@@ -236,32 +236,32 @@ TEST_F(CommandsTest, TheSaveQuestionOfOpen) {
 TEST_F(CommandsTest, TheSaveQuestionOfClosing) {
     const std::string path = WriteFile("textdb_en.def", threeEntries);
     Open(path);
-    EXPECT_TRUE(form1.close());  // nothing changed: closes without a question
+    EXPECT_TRUE(mainWindow.close());  // nothing changed: closes without a question
     EXPECT_TRUE(dialogs.messages.empty());
 
-    form1.show();
+    mainWindow.show();
     ui.editorLine()->selectAll();
     QTest::keyClicks(ui.editorLine(), "typed but not applied");
     ui.applyAction()->trigger();
     dialogs.answers = {MessageAnswer::Cancel};
-    EXPECT_FALSE(form1.close());
+    EXPECT_FALSE(mainWindow.close());
     {
         FailingCreates failing(path, 1);
         dialogs.answers = {MessageAnswer::Yes};
-        EXPECT_FALSE(form1.close());  // the save failed: the window stays with the changes
+        EXPECT_FALSE(mainWindow.close());  // the save failed: the window stays with the changes
     }
     EXPECT_TRUE(ui.saveAction()->isEnabled());
     dialogs.answers = {MessageAnswer::Yes};
     EXPECT_TRUE(ui.exitAction()->isEnabled());
     ui.exitAction()->trigger();  // Exit
-    EXPECT_FALSE(form1.isVisible());
+    EXPECT_FALSE(mainWindow.isVisible());
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{10, "typed but not applied"}, {20, "twenty"}, {30, "thirty"}}));
 
-    form1.show();
+    mainWindow.show();
     TypeAndTakeBack();
     ui.applyAction()->trigger();
     dialogs.answers = {MessageAnswer::No};
-    EXPECT_TRUE(form1.close());
+    EXPECT_TRUE(mainWindow.close());
 }
 
 TEST_F(CommandsTest, LoadFailureAndTheUntrappedOpenError) {
@@ -274,11 +274,11 @@ TEST_F(CommandsTest, LoadFailureAndTheUntrappedOpenError) {
     EXPECT_EQ(dialogs.messages[0].text, "cars.bin is not a valid Vorla text file!");
     EXPECT_EQ(dialogs.messages[0].caption, "Error");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
-    EXPECT_TRUE(form1.document().CurrentFileName().empty());
-    EXPECT_TRUE(form1.loadErrorText().startsWith("cars.bin ")) << form1.loadErrorText().toStdString();
-    EXPECT_EQ(form1.document().CurrentKind(), FileKind::CarIndex);
+    EXPECT_TRUE(mainWindow.document().CurrentFileName().empty());
+    EXPECT_TRUE(mainWindow.loadErrorText().startsWith("cars.bin ")) << mainWindow.loadErrorText().toStdString();
+    EXPECT_EQ(mainWindow.document().CurrentKind(), FileKind::CarIndex);
     EXPECT_EQ(ui.tableBox()->title(), "Text file");
-    EXPECT_EQ(form1.document().Table().RowCount(), 1);
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 1);
     EXPECT_EQ(ui.editorLine()->text(), "");
     EXPECT_EQ(ui.gauge()->Text(), "0%");
     EXPECT_EQ(ui.progressBar()->value(), 0);
@@ -293,12 +293,12 @@ TEST_F(CommandsTest, LoadFailureAndTheUntrappedOpenError) {
     EXPECT_TRUE(dialogs.messages[1].text.contains(QString::fromStdString(missing)));
     EXPECT_TRUE(dialogs.messages[1].text.endsWith("."));
     EXPECT_EQ(dialogs.messages[1].caption, "Vorla Text Editor 1.0");
-    EXPECT_EQ(form1.document().CurrentFileName(), missing);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), missing);
     EXPECT_EQ(ui.tableBox()->title().toStdString(), good);
-    EXPECT_EQ(form1.document().CurrentKind(), FileKind::Text);
-    EXPECT_EQ(form1.document().Table().RowCount(), 1);
+    EXPECT_EQ(mainWindow.document().CurrentKind(), FileKind::Text);
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 1);
     Open(good);  // Open leaves that state
-    EXPECT_EQ(form1.document().CurrentFileName(), good);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), good);
 }
 
 TEST_F(CommandsTest, ResetReadsTheSavedFileToItsNewEnd) {
@@ -331,9 +331,9 @@ TEST_F(CommandsTest, AFailedResetNeverLeavesAPartialTable) {
     WriteBytes(path, threeEntries.substr(0, 30));  // damaged behind the editor's back
     ASSERT_TRUE(ui.resetAction()->isEnabled());
     ui.resetAction()->trigger();
-    EXPECT_EQ(form1.document().Table().RowCount(), 1);
-    EXPECT_TRUE(form1.document().CurrentFileName().empty());
-    EXPECT_TRUE(form1.loadErrorText().startsWith("textdb_en.def ")) << form1.loadErrorText().toStdString();
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 1);
+    EXPECT_TRUE(mainWindow.document().CurrentFileName().empty());
+    EXPECT_TRUE(mainWindow.loadErrorText().startsWith("textdb_en.def ")) << mainWindow.loadErrorText().toStdString();
     EXPECT_EQ(dialogs.messages.back().text, "textdb_en.def is not a valid Vorla text file!");
     EXPECT_EQ(Available(), "");
 }
@@ -398,7 +398,7 @@ TEST_F(CommandsTest, KeysOfTheAddLine) {
     ui.addLine()->setFocus();
     QTest::keyClicks(ui.addLine(), "forty");
     Type(ui.addLine(), Qt::Key_Return);
-    EXPECT_EQ(form1.document().Table().RowCount(), 5);
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 5);
     EXPECT_EQ(Cell(2, 4), "forty");
     EXPECT_EQ(ui.addLine()->text(), "");
     EXPECT_EQ(Focused(), ui.addLine());
@@ -426,12 +426,12 @@ TEST_F(CommandsTest, AddStringKeepsTheEndMarkerLast) {
         dialogs.answers = {MessageAnswer::No};
         ASSERT_TRUE(ui.addButton()->isEnabled());
         ui.addButton()->click();  // empty add line: only the focus
-        EXPECT_EQ(form1.document().Table().RowCount(), static_cast<int>(c.entries.size()) + 1);
+        EXPECT_EQ(mainWindow.document().Table().RowCount(), static_cast<int>(c.entries.size()) + 1);
         EXPECT_EQ(Focused(), ui.addLine());
 
         ui.addLine()->setText("new");
         ui.addButton()->click();
-        const int rows = form1.document().Table().RowCount();
+        const int rows = mainWindow.document().Table().RowCount();
         const auto expected = c.expectedRows.size();
         for (std::size_t i = 0; i < expected; ++i) {
             const int row = rows - static_cast<int>(expected) + static_cast<int>(i);
@@ -463,7 +463,7 @@ TEST_F(CommandsTest, DeleteStringRenumbersAndMovesToTheFollowingEntry) {
     EXPECT_EQ(ui.editorLine()->text(), "c");
     EXPECT_TRUE(ui.deleteEntryAction()->isEnabled());
     ui.deleteEntryAction()->trigger();
-    EXPECT_EQ(form1.document().Table().RowCount(), 2);
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 2);
     EXPECT_EQ(Cell(0, 1), "1");
     EXPECT_EQ(Cell(1, 1), "10");
     EXPECT_FALSE(ui.deleteEntryAction()->isEnabled());
@@ -488,12 +488,12 @@ TEST_F(CommandsTest, TheEditorLineGivesBackBytesItCannotShow) {
 TEST_F(CommandsTest, FindAndReplaceDisablesTheMainWindowUntilTheDialogCloses) {
     Open(WriteFile("textdb_en.def", threeEntries));
     ui.findReplaceAction()->trigger();
-    EXPECT_FALSE(form1.isEnabled());
-    EXPECT_TRUE(form2.isVisible());
-    EXPECT_FALSE(form1.close());  // the close box takes no input meanwhile
-    form2.close();
-    EXPECT_FALSE(form2.isVisible());
-    EXPECT_TRUE(form1.isEnabled());
+    EXPECT_FALSE(mainWindow.isEnabled());
+    EXPECT_TRUE(findDialog.isVisible());
+    EXPECT_FALSE(mainWindow.close());  // the close box takes no input meanwhile
+    findDialog.close();
+    EXPECT_FALSE(findDialog.isVisible());
+    EXPECT_TRUE(mainWindow.isEnabled());
     QTRY_COMPARE(Focused(), ui.editorLine());
     EXPECT_EQ(ui.editorLine()->cursorPosition(), ui.editorLine()->text().size());
 }

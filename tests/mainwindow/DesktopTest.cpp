@@ -28,7 +28,7 @@ namespace {
 
 class DesktopTest : public EditorTest {
 protected:
-    int Row() { return form1.session().CurrentRow(); }
+    int Row() { return mainWindow.session().CurrentRow(); }
     // Drags a file over `target`, as the drag manager does, and drops it where it was
     // taken: true when something took it.
     bool DragAndDrop(QWidget* target, const std::string& path) {
@@ -39,7 +39,7 @@ protected:
         if (!enter.isAccepted()) return false;
         // The window takes what the edit lines pass on.
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form1, &drop);
+        QApplication::sendEvent(&mainWindow, &drop);
         return true;
     }
     std::vector<TextEntry> Entries(int count) {
@@ -110,7 +110,7 @@ TEST_F(DesktopTest, PagesAndTheEndsFromTheEditorLine) {
 TEST_F(DesktopTest, FindNextRepeatsTheSearchAndSaysWhenThereIsNoMore) {
     Open(WriteFile("textdb_en.def", TextDbBytes({{1, "apple"}, {2, "pear"}, {3, "apple pie"}})));
     ui.findNextAction()->trigger();  // nothing searched yet: the dialog asks
-    ASSERT_TRUE(form2.isVisible());
+    ASSERT_TRUE(findDialog.isVisible());
     findUi.searchLine()->setText("APPLE");
     findUi.closeButton()->click();
     ui.findNextAction()->trigger();
@@ -126,14 +126,14 @@ TEST_F(DesktopTest, FindNextRepeatsTheSearchAndSaysWhenThereIsNoMore) {
 TEST_F(DesktopTest, FilesComeInByNameByDropAndFromTheRecentList) {
     TempDir settingsDir;
     QSettings settings(QString::fromStdString(settingsDir.File("settings.ini")), QSettings::IniFormat);
-    form1.setSettings(&settings);
+    mainWindow.setSettings(&settings);
     const std::string first = WriteFile("textdb_en.def", TextDbBytes({{1, "one"}}));
     const std::string second = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}}));
 
-    form1.openFile(QString::fromStdString(first));  // what a file named at start does
-    EXPECT_EQ(form1.document().CurrentFileName(), first);
+    mainWindow.openFile(QString::fromStdString(first));  // what a file named at start does
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), first);
     EXPECT_TRUE(DragAndDrop(ui.editorLine(), second));  // on the editor line: the window opens it
-    EXPECT_EQ(form1.document().CurrentFileName(), second);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), second);
     EXPECT_FALSE(ui.editorLine()->text().contains("file:"));
     EXPECT_EQ(settings.value("recentFiles").toStringList(),
               (QStringList{QString::fromStdString(second), QString::fromStdString(first)}));
@@ -145,13 +145,13 @@ TEST_F(DesktopTest, FilesComeInByNameByDropAndFromTheRecentList) {
     recent[1]->trigger();
     EXPECT_EQ(dialogs.messages.back().text.toStdString(), first + " is gone; it was taken off the list.");
     EXPECT_EQ(ui.recentMenu()->actions().size(), 1);
-    EXPECT_EQ(form1.document().CurrentFileName(), second);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), second);
 
     // A name given relative to the folder the program started in is remembered whole.
     const QString started = QDir::currentPath();
     const QFileInfo secondFile(QString::fromStdString(second));
     ASSERT_TRUE(QDir::setCurrent(secondFile.absolutePath()));
-    form1.openFile(QStringLiteral("textdb_de.def"));
+    mainWindow.openFile(QStringLiteral("textdb_de.def"));
     QDir::setCurrent(started);
     EXPECT_EQ(settings.value("recentFiles").toStringList().front(), secondFile.absoluteFilePath());
 }
@@ -168,7 +168,7 @@ TEST_F(DesktopTest, SaveAsWritesANewFileWholeAndOpensIt) {
     ui.saveAsAction()->trigger();
     EXPECT_EQ(ReadBytes(polish), TextDbBytes({{1, "jeden"}, {2, "two"}}));
     EXPECT_EQ(ReadBytes(english), original);
-    EXPECT_EQ(form1.document().CurrentFileName(), polish);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), polish);
 #ifdef _WIN32
     // The temporary folder's longer path (C:\users\...) is shown shortened in the middle,
     // with the system's separators.
@@ -193,7 +193,7 @@ TEST_F(DesktopTest, AFileThatCannotBeWrittenOpensForViewing) {
     const WriteProtectedCopy locked(dir, source);
     if (!locked.Protected()) GTEST_SKIP() << "no way to protect a file from writing here";
     Open(locked.Path());
-    ASSERT_TRUE(form1.document().IsLoaded());
+    ASSERT_TRUE(mainWindow.document().IsLoaded());
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(ui.tableBox()->title().endsWith(" (read-only)"));
     ui.editorLine()->selectAll();
@@ -275,7 +275,7 @@ TEST_F(SavingAmongOthersTest, ABackupLeftBesideTheFileIsOffered) {
                                         "textdb_de.qbk holds the content from before a save that did not finish.");
     dialogs.answers = {MessageAnswer::Yes};
     Open(path);  // Yes: the backup's content, to be saved into the file
-    EXPECT_EQ(form1.document().CurrentFileName(), path);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), path);
     EXPECT_EQ(ui.editorLine()->text(), "complete");
     EXPECT_TRUE(ui.saveAction()->isEnabled());
     ui.saveAction()->trigger();
@@ -304,7 +304,7 @@ TEST_F(DesktopTest, ABoxWithThousandsOfDetailsFitsTheScreenAndScrollsThem) {
         available = box->screen()->availableGeometry().size();
         box->accept();
     });
-    service.ShowDetails(&form1, QStringLiteral("1 changed\n3000 with warnings (see the details)"), details.join(u'\n'),
+    service.ShowDetails(&mainWindow, QStringLiteral("1 changed\n3000 with warnings (see the details)"), details.join(u'\n'),
                         QStringLiteral("Import"), MessageIcon::Information);
     EXPECT_TRUE(scrolls);
     EXPECT_LE(shown.height(), available.height());

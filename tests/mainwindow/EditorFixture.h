@@ -61,14 +61,14 @@ private:
 // The two windows as the program starts them, shown and active, with scripted dialogs.
 class EditorTest : public ::testing::Test {
 protected:
-    explicit EditorTest(const char* lang = "en_US.UTF-8") : locale_(lang), form1(dialogs, codePage), form2(form1) {
-        form1.setFindDialog(&form2);
+    explicit EditorTest(const char* lang = "en_US.UTF-8") : locale_(lang), mainWindow(dialogs, codePage), findDialog(mainWindow) {
+        mainWindow.setFindDialog(&findDialog);
         // A memory and dictionaries of the test's own (none unless a test writes one).
-        form1.setMemoryPlaces({dir.File("memory/translation-memory.sqlite"), {dir.File("dictionaries")},
+        mainWindow.setMemoryPlaces({dir.File("memory/translation-memory.sqlite"), {dir.File("dictionaries")},
                                dir.File("memory")});
-        form1.show();
-        QApplication::setActiveWindow(&form1);
-        static_cast<void>(QTest::qWaitForWindowActive(&form1));
+        mainWindow.show();
+        QApplication::setActiveWindow(&mainWindow);
+        static_cast<void>(QTest::qWaitForWindowActive(&mainWindow));
     }
 
     // Opens `path` through the Open command as the user would (tool button's action).
@@ -95,10 +95,10 @@ protected:
     ScopedLocale locale_;
     ScriptedDialogs dialogs;
     platform::CodePage codePage{1252};
-    MainWindow form1;
-    FindReplaceDialog form2;
-    MainWindowDriver ui{form1};
-    FindDialogDriver findUi{form2};
+    MainWindow mainWindow;
+    FindReplaceDialog findDialog;
+    MainWindowDriver ui{mainWindow};
+    FindDialogDriver findUi{findDialog};
     TempDir dir;
 };
 

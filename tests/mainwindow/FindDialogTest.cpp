@@ -14,8 +14,8 @@ class FindDialogTest : public EditorTest {
 protected:
     void ShowDialog() {
         ui.findReplaceAction()->trigger();
-        QApplication::setActiveWindow(&form2);
-        static_cast<void>(QTest::qWaitForWindowActive(&form2));
+        QApplication::setActiveWindow(&findDialog);
+        static_cast<void>(QTest::qWaitForWindowActive(&findDialog));
     }
     void CloseDialog() { findUi.closeButton()->click(); }
     // "text Down", "ID", "number", "text Up", "text" (no direction)
@@ -32,8 +32,8 @@ protected:
         findUi.searchLine()->setText(text);
         findUi.findButton()->click();
     }
-    int Row() { return form1.session().CurrentRow(); }
-    std::string Cell(int column, int row) { return std::string(form1.document().Table().Cell(column, row)); }
+    int Row() { return mainWindow.session().CurrentRow(); }
+    std::string Cell(int column, int row) { return std::string(mainWindow.document().Table().Cell(column, row)); }
     QString ReplaceAll(const QString& find, const QString& replacement) {
         findUi.replaceLine()->setText(find);
         findUi.replacementLine()->setText(replacement);
@@ -68,7 +68,7 @@ TEST_F(FindDialogTest, ModeAndDirectionAcrossShowings) {
     CloseDialog();
     ShowDialog();
     EXPECT_EQ(Mode(), "text Up");  // closed in number mode: the remembered direction
-    EXPECT_EQ(form2.rememberedDirection(), 2);
+    EXPECT_EQ(findDialog.rememberedDirection(), 2);
 
     findUi.downButton()->click();
     findUi.byIdButton()->click();
@@ -92,7 +92,7 @@ TEST_F(FindDialogTest, FindByTextGoesOneWayWithoutWrappingAndLowersAsciiOnly) {
     EXPECT_EQ(visited, (QStringList{"3", "5", "5", "5"}));  // stops at the last match
     EXPECT_EQ(ui.editorLine()->text(), "hello last");
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->window(), &form2);  // the focus stays in the dialog
+    EXPECT_EQ(QApplication::focusWidget()->window(), &findDialog);  // the focus stays in the dialog
 
     findUi.upButton()->click();
     Find("hello");
@@ -188,7 +188,7 @@ TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     // the change back. The editor line shows the current row's new text, so that Enter
     // can't write the old one back.
     EXPECT_TRUE(ui.saveAction()->isEnabled());
-    EXPECT_TRUE(ui.saveButton()->isEnabledTo(&form1));
+    EXPECT_TRUE(ui.saveButton()->isEnabledTo(&mainWindow));
     EXPECT_TRUE(ui.resetAction()->isEnabled());
     EXPECT_EQ(ui.editorLine()->text(), "ABC");
     CloseDialog();

@@ -16,8 +16,8 @@ protected:
         const QKeyCombination combination = QKeySequence::keyBindings(key).value(0)[0];
         QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
     }
-    std::string Cell(int row) { return std::string(form1.document().Table().Cell(2, row)); }
-    int Row() { return form1.session().CurrentRow(); }
+    std::string Cell(int row) { return std::string(mainWindow.document().Table().Cell(2, row)); }
+    int Row() { return mainWindow.session().CurrentRow(); }
     void SwitchToGerman() { ui.languageItems()->button(kGerman)->click(); }
 
     const std::string threeEntries = TextDbBytes({{10, "ten"}, {20, "twenty"}, {30, "thirty"}});
@@ -64,7 +64,7 @@ TEST_F(HistoryTest, UndoAndRedoFromTheKeysAndTheMenu) {
     ui.deleteEntryAction()->trigger();
     EXPECT_FALSE(ui.deleteEntryAction()->isEnabled());
     ui.undoAction()->trigger();
-    EXPECT_EQ(form1.document().Table().RowCount(), 3);
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 3);
     EXPECT_EQ(Row(), 2);
     EXPECT_EQ(ui.editorLine()->text(), "thirty");
     EXPECT_TRUE(ui.deleteEntryAction()->isEnabled());
@@ -132,7 +132,7 @@ TEST_F(HistoryTest, AnUnappliedEditIsAskedAboutBeforeItIsLost) {
     ui.editorLine()->setText("typed");
 
     dialogs.answers = {MessageAnswer::Cancel};
-    EXPECT_FALSE(form1.close());
+    EXPECT_FALSE(mainWindow.close());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Do you want to save the changes in textdb_en.def?");
     EXPECT_EQ(ui.editorLine()->text(), "typed");
@@ -140,16 +140,16 @@ TEST_F(HistoryTest, AnUnappliedEditIsAskedAboutBeforeItIsLost) {
     dialogs.answers = {MessageAnswer::No};
     Open(other);  // No: the edit is discarded
     EXPECT_EQ(ReadBytes(path), threeEntries);
-    EXPECT_EQ(form1.document().CurrentFileName(), other);
+    EXPECT_EQ(mainWindow.document().CurrentFileName(), other);
 
     Open(path);
     ui.editorLine()->setText("typed");
     dialogs.answers = {MessageAnswer::Yes};
-    EXPECT_TRUE(form1.close());  // Yes: applied and saved
+    EXPECT_TRUE(mainWindow.close());  // Yes: applied and saved
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{10, "typed"}, {20, "twenty"}, {30, "thirty"}}));
 
     // A car name as long as its field fills the editor line, and that is no edit.
-    form1.show();
+    mainWindow.show();
     Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"Alpha", "Beta"})));
     ui.findReplaceAction()->trigger();
     findUi.replaceLine()->setText("Alpha");
@@ -159,7 +159,7 @@ TEST_F(HistoryTest, AnUnappliedEditIsAskedAboutBeforeItIsLost) {
     EXPECT_EQ(ui.editorLine()->text(), QString(32, QLatin1Char('x')));
     ui.saveAction()->trigger();
     const std::size_t shown = dialogs.messages.size();
-    EXPECT_TRUE(form1.close());
+    EXPECT_TRUE(mainWindow.close());
     EXPECT_EQ(dialogs.messages.size(), shown);
 }
 
@@ -185,11 +185,11 @@ TEST_F(HistoryTest, TextsTheCodePageCannotHoldAreRefused) {
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, expected);
     EXPECT_EQ(Cell(1), "ten");
-    EXPECT_FALSE(form1.document().Modified());
+    EXPECT_FALSE(mainWindow.document().Modified());
 
     ui.addLine()->setText(polish);
     ui.addEntryAction()->trigger();
-    EXPECT_EQ(form1.document().Table().RowCount(), 4);
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 4);
     EXPECT_EQ(ui.addLine()->text(), polish);
 
     ui.findReplaceAction()->trigger();

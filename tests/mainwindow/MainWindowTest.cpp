@@ -47,14 +47,14 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     };
     for (const auto& control : controls) {
         SCOPED_TRACE(control.name);
-        auto* widget = form1.findChild<QWidget*>(QString::fromLatin1(control.name));
+        auto* widget = mainWindow.findChild<QWidget*>(QString::fromLatin1(control.name));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromLatin1(control.parent));
         EXPECT_EQ(widget->geometry(), control.geometry);
     }
     EXPECT_EQ(ui.clientArea()->width(), MainWindow::kClientWidth);
     EXPECT_EQ(ui.clientArea()->height() + ui.statusBar()->height(), MainWindow::kClientHeight);
-    EXPECT_EQ(form1.outerSize(), QSize(599, 450));
+    EXPECT_EQ(mainWindow.outerSize(), QSize(599, 450));
     EXPECT_EQ(ui.statusBar()->height(), 19);
     EXPECT_EQ(ui.toolBar()->geometry(), QRect(0, 0, 593, 31));
 
@@ -65,15 +65,15 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     } shared[] = {{"ToolButton1", "MM11"}, {"ToolButton2", "MM12"}, {"ToolButton5", "MM23"},
                   {"ToolButton3", "MM31"}, {"ToolButton4", "MM14"}};
     for (const auto& pair : shared) {
-        auto* button = form1.findChild<QToolButton*>(QString::fromLatin1(pair.button));
+        auto* button = mainWindow.findChild<QToolButton*>(QString::fromLatin1(pair.button));
         ASSERT_NE(button, nullptr) << pair.button;
         EXPECT_EQ(button->defaultAction()->objectName(), QString::fromLatin1(pair.item));
         EXPECT_FALSE(button->icon().isNull()) << pair.button;
     }
     for (const char* name : {"ToolButton99", "ToolButton6", "ToolButton98", "StatusBar1", "MainMenu1"}) {
-        EXPECT_NE(form1.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_NE(mainWindow.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     }
-    for (const char* name : {"MM1", "MM2", "MM3"}) EXPECT_NE(form1.findChild<QMenu*>(name), nullptr) << name;
+    for (const char* name : {"MM1", "MM2", "MM3"}) EXPECT_NE(mainWindow.findChild<QMenu*>(name), nullptr) << name;
     const QList<QAction*> fileItems = ui.fileMenu()->actions();
     ASSERT_EQ(fileItems.size(), 12);
     EXPECT_EQ(fileItems.mid(0, 3), (QList<QAction*>{ui.openAction(), ui.saveAction(), ui.saveAsAction()}));
@@ -100,9 +100,9 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     EXPECT_EQ(ui.helpMenu()->actions(), (QList<QAction*>{ui.aboutAction()}));
     EXPECT_EQ(ui.clockTimer()->interval(), 100);
     EXPECT_TRUE(ui.clockTimer()->isActive());
-    EXPECT_NE(form1.findChild<VisualStyles*>("WinXP1"), nullptr);
-    EXPECT_NE(form1.findChild<OpenDialogTexts*>("OpenDialog1"), nullptr);
-    EXPECT_EQ(form1.findChild<ToolBarImages*>("ImageList1")->Images.size(), 5);
+    EXPECT_NE(mainWindow.findChild<VisualStyles*>("WinXP1"), nullptr);
+    EXPECT_NE(mainWindow.findChild<OpenDialogTexts*>("OpenDialog1"), nullptr);
+    EXPECT_EQ(mainWindow.findChild<ToolBarImages*>("ImageList1")->Images.size(), 5);
     EXPECT_EQ(ui.gauge()->Text(), "0%");
     EXPECT_EQ(ui.progressBar()->maximum(), 100);
 }
@@ -129,35 +129,35 @@ TEST_F(MainWindowTest, AtStartOnlyOpenAboutExitAndTheLanguageAreUsable) {
 }
 
 TEST_F(MainWindowTest, LayoutFollowsTheOuterSizeAndTheKind) {
-    form1.layOut(599, 450);  // no file yet: the text column is left alone
+    mainWindow.layOut(599, 450);  // no file yet: the text column is left alone
     EXPECT_EQ(ui.progressBar()->width(), 383);
     EXPECT_EQ(ui.gaugePanel()->x(), 552);
     EXPECT_EQ(ui.tableBox()->size(), QSize(561, 228));
     EXPECT_EQ(ui.grid()->size(), QSize(545, 130));
     EXPECT_EQ(ui.editorLine()->geometry(), QRect(8, 160, 545, 21));
     for (QPushButton* button : {ui.applyButton(), ui.resetButton(), ui.deleteButton()}) EXPECT_EQ(button->y(), 198);
-    EXPECT_EQ(form1.document().Table().ColCount(), 1);
+    EXPECT_EQ(mainWindow.document().Table().ColCount(), 1);
 #ifdef _WIN32
     GTEST_SKIP() << "the text column's width follows the fonts' metrics, and Wine's fonts measure a few pixels "
                     "apart from Linux's";
 #endif
 
     Open(WriteFile("textdb_en.def", TextDbBytes({{1, "one"}, {2, "two"}})));
-    form1.layOut(599, 450);
+    mainWindow.layOut(599, 450);
     EXPECT_EQ(ui.grid()->columnWidth(2), 439);
     Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"A", "B"})));
-    form1.layOut(599, 450);
+    mainWindow.layOut(599, 450);
     EXPECT_EQ(ui.grid()->columnWidth(2), 503);
 
-    form1.showMaximized();
-    QTRY_VERIFY(form1.isMaximized());
-    QTRY_VERIFY(form1.width() > 599);
-    EXPECT_EQ(ui.progressBar()->width(), form1.outerSize().width() - 216);
+    mainWindow.showMaximized();
+    QTRY_VERIFY(mainWindow.isMaximized());
+    QTRY_VERIFY(mainWindow.width() > 599);
+    EXPECT_EQ(ui.progressBar()->width(), mainWindow.outerSize().width() - 216);
     EXPECT_EQ(ui.grid()->columnWidth(2), ui.grid()->width() - 42);
     EXPECT_EQ(ui.deleteButton()->geometry().size(), QSize(181, 21));
     EXPECT_EQ(ui.deleteButton()->x(), 190);
-    form1.showNormal();
-    QTRY_COMPARE(form1.outerSize(), QSize(599, 450));
+    mainWindow.showNormal();
+    QTRY_COMPARE(mainWindow.outerSize(), QSize(599, 450));
     EXPECT_EQ(ui.grid()->size(), QSize(545, 130));
     EXPECT_EQ(ui.grid()->columnWidth(2), 503);
 }
@@ -205,23 +205,23 @@ protected:
 };
 
 TEST_F(ClockTest, BlankDateAndTimeAndTheDateAloneAtMidnight) {
-    form1.setTimeSource([] { return QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9, 500)); });
-    form1.showClock();
+    mainWindow.setTimeSource([] { return QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9, 500)); });
+    mainWindow.showClock();
     EXPECT_EQ(ui.clockLabel()->text(), " 17.12.26 14:05:09");
-    form1.setTimeSource([] { return QDateTime(QDate(2026, 12, 18), QTime(0, 0, 0, 999)); });
-    form1.showClock();
+    mainWindow.setTimeSource([] { return QDateTime(QDate(2026, 12, 18), QTime(0, 0, 0, 999)); });
+    mainWindow.showClock();
     EXPECT_EQ(ui.clockLabel()->text(), " 18.12.26");
-    form1.setTimeSource([] { return QDateTime(QDate(2026, 12, 18), QTime(0, 0, 1)); });
-    form1.showClock();
+    mainWindow.setTimeSource([] { return QDateTime(QDate(2026, 12, 18), QTime(0, 0, 1)); });
+    mainWindow.showClock();
     EXPECT_EQ(ui.clockLabel()->text(), " 18.12.26 00:00:01");
 
     ClockFormatSettings english;
     english.Locale = QLocale(QStringLiteral("en_US"));
     english.ShortDateFormat = english.Locale.dateFormat(QLocale::ShortFormat);
     english.LongTimeFormat = LongTimeFormatOf(english.Locale);
-    form1.setClockFormat(english);
-    form1.setTimeSource([] { return QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9)); });
-    form1.showClock();
+    mainWindow.setClockFormat(english);
+    mainWindow.setTimeSource([] { return QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9)); });
+    mainWindow.showClock();
     // Newer locale data puts a narrow no-break space before "PM".
     EXPECT_EQ(ui.clockLabel()->text().replace(QChar(0x202F), QLatin1Char(' ')), " 12/17/26 2:05:09 PM");
 }
@@ -253,22 +253,22 @@ TEST(LanguageChoiceTest, OnlyGermanAsUsedInGermanyStartsInGerman) {
 }
 
 // Every text the language routine writes into a control, keyed by control and property.
-std::map<std::string, QString> VisibleTexts(MainWindow& form1, FindReplaceDialog& form2) {
-    const MainWindowDriver ui(form1);
+std::map<std::string, QString> VisibleTexts(MainWindow& mainWindow, FindReplaceDialog& findDialog) {
+    const MainWindowDriver ui(mainWindow);
     std::map<std::string, QString> texts;
     auto key = [](const QObject* object, const char* property) {
         return object->objectName().toStdString() + "." + property;
     };
-    texts[key(&form1, "title")] = form1.windowTitle();
-    texts[key(&form2, "title")] = form2.windowTitle();
-    for (const QAction* action : form1.findChildren<QAction*>()) {
+    texts[key(&mainWindow, "title")] = mainWindow.windowTitle();
+    texts[key(&findDialog, "title")] = findDialog.windowTitle();
+    for (const QAction* action : mainWindow.findChildren<QAction*>()) {
         // The code pages go by the same names in every language.
         if (action->objectName().isEmpty() || action->objectName().contains("CodePage")) continue;
         texts[key(action, "text")] = WithoutMnemonic(action->text());
         texts[key(action, "hint")] = action->toolTip();
     }
-    for (const QMenu* menu : form1.findChildren<QMenu*>()) texts[key(menu, "title")] = WithoutMnemonic(menu->title());
-    for (QWidget* window : {static_cast<QWidget*>(&form1), static_cast<QWidget*>(&form2)}) {
+    for (const QMenu* menu : mainWindow.findChildren<QMenu*>()) texts[key(menu, "title")] = WithoutMnemonic(menu->title());
+    for (QWidget* window : {static_cast<QWidget*>(&mainWindow), static_cast<QWidget*>(&findDialog)}) {
         const std::string prefix = window->objectName().toStdString() + "/";
         for (const QGroupBox* box : window->findChildren<QGroupBox*>()) texts[prefix + key(box, "title")] = box->title();
         for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
@@ -292,10 +292,10 @@ protected:
 };
 
 TEST_F(LanguageSwitchTest, ReachesEveryControlOfBothWindows) {
-    ASSERT_EQ(form1.languageIndex(), kGerman);
-    const auto german = VisibleTexts(form1, form2);
+    ASSERT_EQ(mainWindow.languageIndex(), kGerman);
+    const auto german = VisibleTexts(mainWindow, findDialog);
     ui.languageItems()->button(kEnglish)->click();
-    const auto english = VisibleTexts(form1, form2);
+    const auto english = VisibleTexts(mainWindow, findDialog);
     ASSERT_EQ(german.size(), english.size());
     QSet<QString> germanTexts;
     for (const auto& [where, text] : german) germanTexts.insert(text);
@@ -325,13 +325,13 @@ TEST_F(LanguageSwitchTest, ReachesEveryControlOfBothWindows) {
 
 TEST_F(LanguageSwitchTest, ComposedTextsAndTheCaptionRule) {
     const QString crlf = "\r\n";
-    EXPECT_EQ(form1.texts().AboutText,
+    EXPECT_EQ(mainWindow.texts().AboutText,
               "Vorla Text-Editor 1.0   (07.06.2005)" + crlf + crlf + crlf + crlf + crlf + "Unterstützte Dateien:" + crlf +
                   "    - carcyclopedia.def" + crlf + "    - carindex.def (Autonamen)" + crlf +
                   "    - textdb_XX.def (alle Texte, Autoherstellernamen, Waffennamen, ...)" + crlf +
                   "Unicode-Zeichensatz (z.B. textdb_ru.def) wird nicht unterstützt!");
-    EXPECT_EQ(form1.loadErrorText(), " ist keine gültige Vorla-Textdatei!");
-    EXPECT_EQ(form1.savePromptText(), "Möchten Sie die Änderungen in  speichern?");
+    EXPECT_EQ(mainWindow.loadErrorText(), " ist keine gültige Vorla-Textdatei!");
+    EXPECT_EQ(mainWindow.savePromptText(), "Möchten Sie die Änderungen in  speichern?");
     EXPECT_EQ(ui.tableBox()->title(), "Text-Datei");
 
     // A file that could not be read is what the load error names.
@@ -341,35 +341,35 @@ TEST_F(LanguageSwitchTest, ComposedTextsAndTheCaptionRule) {
     const std::string path = WriteFile("textdb_de.def", TextDbBytes({{1, "eins"}}));
     Open(path);
     ui.languageItems()->button(kEnglish)->click();
-    EXPECT_EQ(form1.texts().AboutText,
+    EXPECT_EQ(mainWindow.texts().AboutText,
               "Vorla Text Editor 1.0   (07.06.2005)" + crlf + crlf + crlf + crlf + crlf + "Supported files:" + crlf +
                   "    - carcyclopedia.def" + crlf + "    - carindex.def (car names)" + crlf +
                   "    - textdb_XX.def (all text strings, car manufacturer names, weapon names, ...)" + crlf +
                   "Unicode character set (i.e. textdb_ru.def) is not supported!");
-    EXPECT_EQ(form1.loadErrorText(), "broken.def is not a valid Vorla text file!");
-    EXPECT_EQ(form1.savePromptText(), "Do you want to save the changes in textdb_de.def?");
+    EXPECT_EQ(mainWindow.loadErrorText(), "broken.def is not a valid Vorla text file!");
+    EXPECT_EQ(mainWindow.savePromptText(), "Do you want to save the changes in textdb_de.def?");
     // A file is open: its path with the system's separators.
     EXPECT_EQ(ui.tableBox()->title(), QDir::toNativeSeparators(QString::fromStdString(path)));
-    EXPECT_EQ(form1.texts().SaveErrorText, "Error while saving!");
+    EXPECT_EQ(mainWindow.texts().SaveErrorText, "Error while saving!");
 
     Open(broken);  // the failed load leaves no file open
     dialogs.messages.clear();
     ui.languageItems()->button(kGerman)->click();
     EXPECT_EQ(ui.tableBox()->title(), "Text-Datei");
-    EXPECT_EQ(form1.savePromptText(), "Möchten Sie die Änderungen in  speichern?");
-    EXPECT_EQ(form1.loadErrorText(), "broken.def ist keine gültige Vorla-Textdatei!");
+    EXPECT_EQ(mainWindow.savePromptText(), "Möchten Sie die Änderungen in  speichern?");
+    EXPECT_EQ(mainWindow.loadErrorText(), "broken.def ist keine gültige Vorla-Textdatei!");
     EXPECT_EQ(ui.grid()->Model()->headerData(0, Qt::Horizontal).toString(), "Nr.");
 
     ui.aboutAction()->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, form1.texts().AboutText);
+    EXPECT_EQ(dialogs.messages[0].text, mainWindow.texts().AboutText);
     EXPECT_EQ(dialogs.messages[0].caption, "Info");
     EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(dialogs.messages[0].buttons, MessageButtons::Ok);
 }
 
 TEST_F(MainWindowTest, EscapingErrorsGoToTheTopLevelReportAndTheProgramGoesOn) {
-    form1.guarded([] { throw std::runtime_error("Disk not ready"); });
+    mainWindow.guarded([] { throw std::runtime_error("Disk not ready"); });
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Disk not ready.");
     EXPECT_EQ(dialogs.messages[0].caption, "Vorla Text Editor 1.0");
@@ -392,12 +392,12 @@ TEST_F(MainWindowTest, WinXPWantsOneInstanceOnAForm) {
             return std::string(error.what());
         }
     };
-    EXPECT_EQ(message(&form1), "Only one instance of VisualStyles allowed on form");
+    EXPECT_EQ(message(&mainWindow), "Only one instance of VisualStyles allowed on form");
     EXPECT_EQ(message(ui.tableBox()), "Control parent must be a form!");
     EXPECT_EQ(message(nullptr), "Control parent must be a form!");
     QWidget otherForm;
     EXPECT_EQ(message(&otherForm), "");
-    EXPECT_EQ(form1.findChildren<VisualStyles*>().size(), 1);
+    EXPECT_EQ(mainWindow.findChildren<VisualStyles*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, GridShowsTheTableInPlaceAndReportsTheUsersMoves) {
@@ -416,22 +416,22 @@ TEST_F(MainWindowTest, GridShowsTheTableInPlaceAndReportsTheUsersMoves) {
     // A click on another cell and a key move both run the selection rule.
     QTest::mouseClick(ui.grid()->viewport(), Qt::LeftButton, {},
                       ui.grid()->visualRect(model->index(2, 2)).center());
-    EXPECT_EQ(form1.session().CurrentRow(), 3);
+    EXPECT_EQ(mainWindow.session().CurrentRow(), 3);
     EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Grüße"));
     ui.editorLine()->setText("typed");
     QTest::mouseClick(ui.grid()->viewport(), Qt::LeftButton, {},
                       ui.grid()->visualRect(model->index(2, 2)).center());
     // The current cell notifies too: typed text is applied first, and the line refilled.
     EXPECT_EQ(ui.editorLine()->text(), "typed");
-    EXPECT_EQ(form1.document().Table().Cell(2, 3), "typed");
+    EXPECT_EQ(mainWindow.document().Table().Cell(2, 3), "typed");
     ui.grid()->setFocus();
     QTest::keyClick(ui.grid(), Qt::Key_Up);
-    EXPECT_EQ(form1.session().CurrentRow(), 2);
+    EXPECT_EQ(mainWindow.session().CurrentRow(), 2);
     EXPECT_EQ(ui.editorLine()->text(), "<B>bold</B>");
     // Clicks on a fixed column don't move the current cell.
     QTest::mouseClick(ui.grid()->viewport(), Qt::LeftButton, {},
                       ui.grid()->visualRect(model->index(0, 0)).center());
-    EXPECT_EQ(form1.session().CurrentRow(), 2);
+    EXPECT_EQ(mainWindow.session().CurrentRow(), 2);
 
     // Set current row moves the view's current cell as well.
     ui.clickRow(1);

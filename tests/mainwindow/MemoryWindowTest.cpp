@@ -57,7 +57,7 @@ protected:
     explicit MemoryWindowTest(const char* lang = "en_US.UTF-8") : EditorTest(lang) {
         std::filesystem::create_directories(FsPath(dir.File("dictionaries")));
         // Room for the three suggestions.
-        form1.resize(800, 600);
+        mainWindow.resize(800, 600);
     }
 
     EntryTableModel* Model() { return ui.grid()->Model(); }
@@ -120,22 +120,22 @@ TEST_F(MemoryWindowTest, TheBestThreeUnderTheEditorLineAndTheirKeysPutThemIn) {
     ui.editorLine()->setFocus();
     QTest::keyClick(ui.editorLine(), static_cast<Qt::Key>(Qt::Key_1 + cyrillicIndex), Qt::ControlModifier);
     EXPECT_EQ(ui.editorLine()->text(), "Load game");
-    EXPECT_FALSE(form1.session().HasTypedText());
+    EXPECT_FALSE(mainWindow.session().HasTypedText());
     QTest::mouseClick(ui.suggestionsList()->viewport(), Qt::LeftButton, {},
                       ui.suggestionsList()->visualItemRect(ui.suggestionsList()->item(cyrillicIndex)).center());
     EXPECT_EQ(ui.editorLine()->text(), "Load game");
 
     QTest::keyClick(ui.editorLine(), static_cast<Qt::Key>(Qt::Key_1 + polishIndex), Qt::ControlModifier);
     EXPECT_EQ(ui.editorLine()->text(), "Wczytaj gr\u0119");
-    EXPECT_TRUE(form1.session().HasTypedText());
+    EXPECT_TRUE(mainWindow.session().HasTypedText());
     EXPECT_EQ(ui.editorLine()->selectedText(), ui.editorLine()->text());  // typing replaces it
     // A click puts the third in; Enter applies it as typed text.
     const QRect third = ui.suggestionsList()->visualItemRect(ui.suggestionsList()->item(2));
     QTest::mouseClick(ui.suggestionsList()->viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_EQ(ui.editorLine()->text(), "Wczytaj gry");
     QTest::keyClick(ui.editorLine(), Qt::Key_Return);
-    EXPECT_EQ(form1.document().Table().Cell(kTextColumn, 2), "Wczytaj gry");
-    EXPECT_EQ(form1.session().CurrentRow(), 3);
+    EXPECT_EQ(mainWindow.document().Table().Cell(kTextColumn, 2), "Wczytaj gry");
+    EXPECT_EQ(mainWindow.session().CurrentRow(), 3);
 
     // An entry the memory knows nothing of says so, and its keys do nothing.
     ASSERT_TRUE(WaitFor([&] { return Items(ui.suggestionsList()) == QStringList{"No suggestions"}; }));
@@ -183,24 +183,24 @@ TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguag
 
 TEST_F(MemoryWindowTest, AWindowOfTheDesignedSizeGrowsOnceForTheReferenceWithinTheScreen) {
     // As the program starts it without a remembered place (the fixture made it larger).
-    const QSize designed = form1.minimumSize();
-    form1.resize(designed);
-    QTRY_COMPARE(form1.size(), designed);
+    const QSize designed = mainWindow.minimumSize();
+    mainWindow.resize(designed);
+    QTRY_COMPARE(mainWindow.size(), designed);
     const int gridAlone = ui.grid()->height();
     OpenPair();
-    const QRect screen = form1.screen()->availableGeometry();
-    EXPECT_GT(form1.height(), designed.height());
-    EXPECT_GE(form1.width(), designed.width());
-    EXPECT_TRUE(screen.contains(form1.frameGeometry()));
+    const QRect screen = mainWindow.screen()->availableGeometry();
+    EXPECT_GT(mainWindow.height(), designed.height());
+    EXPECT_GE(mainWindow.width(), designed.width());
+    EXPECT_TRUE(screen.contains(mainWindow.frameGeometry()));
     // More of the grid than before the reference, its line and the lists came.
     EXPECT_GT(ui.grid()->height(), gridAlone);
     // Once: a size the user chose stays when the reference opens again.
-    form1.resize(designed);
-    QTRY_COMPARE(form1.size(), designed);
+    mainWindow.resize(designed);
+    QTRY_COMPARE(mainWindow.size(), designed);
     ui.closeReferenceAction()->trigger();
     dialogs.chosenFiles.push_back(QString::fromStdString(english));
     ui.openReferenceAction()->trigger();
-    EXPECT_EQ(form1.size(), designed);
+    EXPECT_EQ(mainWindow.size(), designed);
 }
 
 TEST_F(MemoryWindowTest, TheListsGiveWayToTheGridInASmallWindow) {
@@ -212,12 +212,12 @@ TEST_F(MemoryWindowTest, TheListsGiveWayToTheGridInASmallWindow) {
         bool searchBar;
         bool lists;
     };
-    for (const Case& test : {Case{"smallest", form1.minimumSize(), false, true},
-                             Case{"smallest with the search bar", form1.minimumSize(), true, true},
+    for (const Case& test : {Case{"smallest", mainWindow.minimumSize(), false, true},
+                             Case{"smallest with the search bar", mainWindow.minimumSize(), true, true},
                              Case{"large with the search bar", QSize(800, 600), true, true},
                              Case{"below the designed size", QSize(600, 400), true, false}}) {
-        if (test.size.height() < form1.minimumHeight()) form1.setMinimumSize(0, 0);
-        form1.resize(test.size);
+        if (test.size.height() < mainWindow.minimumHeight()) mainWindow.setMinimumSize(0, 0);
+        mainWindow.resize(test.size);
         if (test.searchBar && !ui.searchLine()->isVisible()) ui.searchBarAction()->trigger();
         QApplication::processEvents();
         EXPECT_EQ(ui.suggestionsList()->isVisible(), test.lists) << test.what;
@@ -279,7 +279,7 @@ TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {
         {"damaged",
          [&] {
              holder.reset();
-             form1.setMemoryPlaces({WriteFile("memory/damaged.sqlite", std::string(4096, 'x')),
+             mainWindow.setMemoryPlaces({WriteFile("memory/damaged.sqlite", std::string(4096, 'x')),
                                     {dir.File("dictionaries")}, dir.File("memory")});
          },
          "is damaged"},
@@ -295,12 +295,12 @@ TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {
         ui.saveAction()->trigger();
         // Saved at once, whatever the memory does.
         EXPECT_TRUE(dialogs.messages.empty()) << test.what;
-        EXPECT_FALSE(form1.document().Modified()) << test.what;
+        EXPECT_FALSE(mainWindow.document().Modified()) << test.what;
         Document saved;
         NullProgress progress;
         saved.SetCodePageNumber(1250);
         ASSERT_TRUE(saved.Open(polish, progress).loaded);
-        EXPECT_EQ(saved.Table().Cell(kTextColumn, 2), form1.document().Table().Cell(kTextColumn, 2)) << test.what;
+        EXPECT_EQ(saved.Table().Cell(kTextColumn, 2), mainWindow.document().Table().Cell(kTextColumn, 2)) << test.what;
         EXPECT_TRUE(WaitFor([&] { return ui.statusBar()->currentMessage().contains(test.message); }))
             << test.what << ": " << ui.statusBar()->currentMessage().toStdString();
     }
@@ -312,7 +312,7 @@ TEST_F(MemoryWindowTest, AnImportsTranslationsGoIntoTheMemory) {
     const std::string csv = WriteFile("pl.csv", "context,source,target\n3,Quit,Zako\xC5\x84\x63z\n");
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(csv), 2});
     ui.importAction()->trigger();
-    ASSERT_EQ(form1.document().Table().Cell(kTextColumn, 3), "Zako\xF1" "cz");
+    ASSERT_EQ(mainWindow.document().Table().Cell(kTextColumn, 3), "Zako\xF1" "cz");
     ASSERT_TRUE(WaitFor([&] {
         if (!QFile::exists(QString::fromStdString(MemoryPath()))) return false;
         TranslationMemory memory(MemoryPath());
@@ -327,14 +327,14 @@ TEST_F(MemoryWindowTest, AnImportsTranslationsGoIntoTheMemory) {
 TEST_F(MemoryWindowTest, UnknownWordsAreUnderlinedAndTheirMenuMendsThem) {
     WriteDictionary();
     OpenPair();
-    ASSERT_EQ(form1.spellingLanguage(), "pl");
+    ASSERT_EQ(mainWindow.spellingLanguage(), "pl");
     EXPECT_FALSE(ui.spellingLabel()->isVisible());
-    EXPECT_TRUE(form1.underlinedWords().empty());  // "Nowa gra"
+    EXPECT_TRUE(mainWindow.underlinedWords().empty());  // "Nowa gra"
     // Placeholders, tags and the reference's words are not checked.
     ui.editorLine()->setText(QStringLiteral("Nowa grra %d <B>gra</B> x2 game"));
-    EXPECT_EQ(form1.underlinedWords(), (std::vector<std::pair<int, int>>{{5, 4}}));
+    EXPECT_EQ(mainWindow.underlinedWords(), (std::vector<std::pair<int, int>>{{5, 4}}));
 
-    QMenu* menu = form1.makeEditorMenu(6);
+    QMenu* menu = mainWindow.makeEditorMenu(6);
     QStringList suggestions;
     for (QAction* action : menu->actions()) {
         if (action->objectName() == "SpellingSuggestion") suggestions << action->text();
@@ -348,26 +348,26 @@ TEST_F(MemoryWindowTest, UnknownWordsAreUnderlinedAndTheirMenuMendsThem) {
     EXPECT_GT(menu->actions().size(), suggestions.size() + 4);
     menu->actions().front()->trigger();
     EXPECT_EQ(ui.editorLine()->text(), "Nowa gra %d <B>gra</B> x2 game");
-    EXPECT_TRUE(form1.underlinedWords().empty());
+    EXPECT_TRUE(mainWindow.underlinedWords().empty());
     delete menu;
 
     // A click elsewhere than on an unknown word has no spelling items.
     ui.editorLine()->setText(QStringLiteral("Vroom Zoom"));
-    menu = form1.makeEditorMenu(0);
+    menu = mainWindow.makeEditorMenu(0);
     EXPECT_NE(menu->findChild<QAction*>("AddToDictionary"), nullptr);
     delete menu;
-    menu = form1.makeEditorMenu(5);
+    menu = mainWindow.makeEditorMenu(5);
     EXPECT_NE(menu->findChild<QAction*>("AddToDictionary"), nullptr);  // at the word's end
     delete menu;
-    menu = form1.makeEditorMenu(0);
+    menu = mainWindow.makeEditorMenu(0);
     menu->findChild<QAction*>("AddToDictionary")->trigger();
     delete menu;
-    EXPECT_EQ(form1.underlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
+    EXPECT_EQ(mainWindow.underlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
     EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");
-    menu = form1.makeEditorMenu(7);
+    menu = mainWindow.makeEditorMenu(7);
     menu->findChild<QAction*>("IgnoreWord")->trigger();
     delete menu;
-    EXPECT_TRUE(form1.underlinedWords().empty());
+    EXPECT_TRUE(mainWindow.underlinedWords().empty());
     EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");  // ignored only for now
 }
 
@@ -383,7 +383,7 @@ TEST_F(MemoryWindowTest, SpellingIsOneMoreWarningCountedForEveryRowOffTheGuiThre
     WriteFile("textdb_pl.def", TextDbBytes(entries));
     WriteFile("textdb_en.def", TextDbBytes(reference));
     OpenPair();
-    ASSERT_TRUE(WaitFor([&] { return form1.document().Spelling().UncheckedCount() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return mainWindow.document().Spelling().UncheckedCount() == 0; }));
     EXPECT_EQ(ui.statusCountsLabel()->text(),
               "60 entries: 0 untranslated, 0 with warnings, 0 not in the reference, 20 with spelling errors");
     EXPECT_EQ(ToolTip(3), "Spelling: grra");
@@ -396,23 +396,23 @@ TEST_F(MemoryWindowTest, SpellingIsOneMoreWarningCountedForEveryRowOffTheGuiThre
     // An edit is checked again at once; the count follows.
     ui.editorLine()->setText(QStringLiteral("Nowa gra"));
     QTest::keyClick(ui.editorLine(), Qt::Key_Return);
-    EXPECT_EQ(form1.document().Spelling().MisspelledCount(), 19);
+    EXPECT_EQ(mainWindow.document().Spelling().MisspelledCount(), 19);
     EXPECT_TRUE(ui.statusCountsLabel()->text().endsWith(", 19 with spelling errors"));
     // A word added to the dictionary clears every row that had it.
     ui.filterAllAction()->trigger();
     ui.clickRow(6);
-    QMenu* menu = form1.makeEditorMenu(6);
+    QMenu* menu = mainWindow.makeEditorMenu(6);
     menu->findChild<QAction*>("AddToDictionary")->trigger();
     delete menu;
-    ASSERT_TRUE(WaitFor([&] { return form1.document().Spelling().UncheckedCount() == 0; }));
-    EXPECT_EQ(form1.document().Spelling().MisspelledCount(), 0);
+    ASSERT_TRUE(WaitFor([&] { return mainWindow.document().Spelling().UncheckedCount() == 0; }));
+    EXPECT_EQ(mainWindow.document().Spelling().MisspelledCount(), 0);
 
     // No dictionary: no count, nothing underlined.
-    form1.findChild<QAction*>("DictionaryNone")->trigger();
-    EXPECT_EQ(form1.spellingLanguage(), "");
+    mainWindow.findChild<QAction*>("DictionaryNone")->trigger();
+    EXPECT_EQ(mainWindow.spellingLanguage(), "");
     EXPECT_EQ(ui.statusCountsLabel()->text(), "60 entries: 0 untranslated, 0 with warnings, 0 not in the reference");
     ui.editorLine()->setText(QStringLiteral("grra"));
-    EXPECT_TRUE(form1.underlinedWords().empty());
+    EXPECT_TRUE(mainWindow.underlinedWords().empty());
     EXPECT_FALSE(ui.spellingLabel()->isVisible());
 }
 
@@ -424,10 +424,10 @@ protected:
 TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     WriteFile("dictionaries/de_DE.aff", "SET UTF-8\n");
     WriteFile("dictionaries/de_DE.dic", "2\nneues\nspiel\n");
-    form1.setMemoryPlaces({MemoryPath(), {dir.File("dictionaries")}, dir.File("memory")});
+    mainWindow.setMemoryPlaces({MemoryPath(), {dir.File("dictionaries")}, dir.File("memory")});
     OpenPair();
     // The file's language has none here.
-    EXPECT_EQ(form1.spellingLanguage(), "");
+    EXPECT_EQ(mainWindow.spellingLanguage(), "");
     EXPECT_TRUE(ui.spellingLabel()->isVisible());
     if (spelling::kDictionariesFromPackages) {
         EXPECT_EQ(ui.spellingLabel()->text(), "Kein Wörterbuch für „pl“: hunspell-pl installieren.");
@@ -438,7 +438,7 @@ TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
                       .arg(QDir::toNativeSeparators(QString::fromStdString(dir.File("memory/dictionaries")))));
     }
     ui.editorLine()->setText(QStringLiteral("Neues grra"));
-    EXPECT_TRUE(form1.underlinedWords().empty());
+    EXPECT_TRUE(mainWindow.underlinedWords().empty());
     EXPECT_EQ(ui.statusCountsLabel()->text(), "6 Einträge: 4 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
 
     // The menu offers the file's language, the dictionaries there are, and none.
@@ -450,16 +450,16 @@ TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     EXPECT_EQ(ui.toolsMenu()->title(), "&Extras");
     EXPECT_EQ(ui.suggestion1Action()->text(), "Vorschlag &1 einfügen");
     EXPECT_EQ(ui.filterSpellingAction()->text(), "Rechtschreibun&g");
-    form1.findChild<QAction*>("Dictionary_de_DE")->trigger();
-    EXPECT_EQ(form1.spellingLanguage(), "de_DE");
+    mainWindow.findChild<QAction*>("Dictionary_de_DE")->trigger();
+    EXPECT_EQ(mainWindow.spellingLanguage(), "de_DE");
     EXPECT_FALSE(ui.spellingLabel()->isVisible());
     ui.editorLine()->setText(QStringLiteral("Neues grra"));
-    EXPECT_EQ(form1.underlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
-    QMenu* menu = form1.makeEditorMenu(8);
+    EXPECT_EQ(mainWindow.underlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
+    QMenu* menu = mainWindow.makeEditorMenu(8);
     EXPECT_EQ(menu->findChild<QAction*>("AddToDictionary")->text(), "Zum Wörterbuch hinzufügen");
     EXPECT_EQ(menu->findChild<QAction*>("IgnoreWord")->text(), "Ignorieren");
     delete menu;
-    ASSERT_TRUE(WaitFor([&] { return form1.document().Spelling().UncheckedCount() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return mainWindow.document().Spelling().UncheckedCount() == 0; }));
     EXPECT_TRUE(ui.statusCountsLabel()->text().endsWith(", 2 mit Rechtschreibfehlern"))
         << ui.statusCountsLabel()->text().toStdString();
     EXPECT_EQ(Items(ui.suggestionsList()), QStringList{"Keine Vorschläge"});
@@ -467,9 +467,9 @@ TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     // Another file follows its own language again (the typing above not saved).
     dialogs.answers.push_back(MessageAnswer::No);
     Open(WriteFile("textdb_de.def", TextDbBytes({{1, "Neues Spiel"}})));
-    EXPECT_EQ(form1.spellingLanguage(), "de");
-    EXPECT_TRUE(form1.findChild<QAction*>("DictionaryOfFile")->isChecked());
-    EXPECT_EQ(form1.findChild<QAction*>("DictionaryOfFile")->text(), "&Sprache der Datei (de)");
+    EXPECT_EQ(mainWindow.spellingLanguage(), "de");
+    EXPECT_TRUE(mainWindow.findChild<QAction*>("DictionaryOfFile")->isChecked());
+    EXPECT_EQ(mainWindow.findChild<QAction*>("DictionaryOfFile")->text(), "&Sprache der Datei (de)");
 }
 
 }  // namespace

@@ -38,25 +38,25 @@ int Example(int argc, char** argv) {
     QApplication application(argc, argv);
     vorla::test::ScriptedDialogs dialogs;
     const vorla::platform::CodePage westernEurope(1252);
-    vorla::MainWindow form1(dialogs, westernEurope);
-    vorla::FindReplaceDialog form2(form1);
-    const vorla::test::MainWindowDriver ui(form1);
-    form1.setFindDialog(&form2);
+    vorla::MainWindow mainWindow(dialogs, westernEurope);
+    vorla::FindReplaceDialog findDialog(mainWindow);
+    const vorla::test::MainWindowDriver ui(mainWindow);
+    mainWindow.setFindDialog(&findDialog);
     // Nothing of the user's own memory or words.
     const vorla::test::TempDir dir;
-    form1.setMemoryPlaces({dir.File("memory.sqlite"), {}, dir.Path()});
-    form1.show();
+    mainWindow.setMemoryPlaces({dir.File("memory.sqlite"), {}, dir.Path()});
+    mainWindow.show();
     dialogs.chosenFiles.push_back(QString::fromLocal8Bit(argv[1]));
     ui.choose(ui.openAction());
-    form1.showClock();
+    mainWindow.showClock();
     QApplication::processEvents();
-    if (!form1.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
+    if (!mainWindow.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
     return dialogs.messages.empty() ? 0 : 1;
 }
 
 // Keeps the window on the screen for argv[3] seconds, answering events (and the workers),
 // then saves it to argv[2].
-int Show(vorla::MainWindow& form1, const vorla::test::ScriptedDialogs& dialogs, int argc, char** argv) {
+int Show(vorla::MainWindow& mainWindow, const vorla::test::ScriptedDialogs& dialogs, int argc, char** argv) {
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 1;
     QElapsedTimer shown;
     shown.start();
@@ -64,7 +64,7 @@ int Show(vorla::MainWindow& form1, const vorla::test::ScriptedDialogs& dialogs, 
         QApplication::processEvents();
         QThread::msleep(20);
     } while (shown.elapsed() < 1000LL * seconds);
-    if (!form1.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
+    if (!mainWindow.grab().save(QString::fromLocal8Bit(argv[2]))) return 1;
     return dialogs.messages.empty() ? 0 : 1;
 }
 
@@ -98,13 +98,13 @@ int Workbench(int argc, char** argv) {
                                                  {EndMarkerId, "END"}}));
     vorla::test::ScriptedDialogs dialogs;
     const vorla::platform::CodePage westernEurope(1252);
-    vorla::MainWindow form1(dialogs, westernEurope);
-    vorla::FindReplaceDialog form2(form1);
-    const vorla::test::MainWindowDriver ui(form1);
-    form1.setFindDialog(&form2);
-    form1.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
-    form1.show();
-    form1.openFile(QString::fromStdString(polish));
+    vorla::MainWindow mainWindow(dialogs, westernEurope);
+    vorla::FindReplaceDialog findDialog(mainWindow);
+    const vorla::test::MainWindowDriver ui(mainWindow);
+    mainWindow.setFindDialog(&findDialog);
+    mainWindow.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
+    mainWindow.show();
+    mainWindow.openFile(QString::fromStdString(polish));
     ui.choose(ui.codePageItem(1250));
     dialogs.chosenFiles.push_back(QString::fromStdString(english));
     ui.choose(ui.openReferenceAction());
@@ -112,8 +112,8 @@ int Workbench(int argc, char** argv) {
     ui.searchLine()->setText(QStringLiteral("%d"));
     ui.clickRow(5);
     ui.editorLine()->setFocus();
-    form1.showClock();
-    return Show(form1, dialogs, argc, argv);
+    mainWindow.showClock();
+    return Show(mainWindow, dialogs, argc, argv);
 }
 
 int Suggestions(int argc, char** argv) {
@@ -158,14 +158,14 @@ int Suggestions(int argc, char** argv) {
     }
     vorla::test::ScriptedDialogs dialogs;
     const vorla::platform::CodePage westernEurope(1252);
-    vorla::MainWindow form1(dialogs, westernEurope);
-    vorla::FindReplaceDialog form2(form1);
-    const vorla::test::MainWindowDriver ui(form1);
-    form1.setFindDialog(&form2);
-    form1.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
-    form1.show();
-    form1.resize(760, 540);
-    form1.openFile(QString::fromStdString(polish));
+    vorla::MainWindow mainWindow(dialogs, westernEurope);
+    vorla::FindReplaceDialog findDialog(mainWindow);
+    const vorla::test::MainWindowDriver ui(mainWindow);
+    mainWindow.setFindDialog(&findDialog);
+    mainWindow.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
+    mainWindow.show();
+    mainWindow.resize(760, 540);
+    mainWindow.openFile(QString::fromStdString(polish));
     ui.choose(ui.codePageItem(1250));
     dialogs.chosenFiles.push_back(QString::fromStdString(english));
     ui.choose(ui.openReferenceAction());
@@ -173,7 +173,7 @@ int Suggestions(int argc, char** argv) {
     // Typed with a slip of the finger: "kierowcamy".
     ui.editorLine()->setText(QString::fromUtf8("Wy\xC5\x9B\x63ig z %d kierowcamy\xE2\x86\xB5na nocnym torze"));
     ui.editorLine()->setFocus();
-    return Show(form1, dialogs, argc, argv);
+    return Show(mainWindow, dialogs, argc, argv);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ namespace {
 
 class SessionWindowTest : public EditorTest {
 protected:
-    std::string Cell(int row) { return std::string(form1.document().Table().Cell(2, row)); }
-    int Row() { return form1.session().CurrentRow(); }
+    std::string Cell(int row) { return std::string(mainWindow.document().Table().Cell(2, row)); }
+    int Row() { return mainWindow.session().CurrentRow(); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(ui.editorLine(), key, modifiers); }
 
     const std::string threeEntries = TextDbBytes({{10, "ten"}, {20, "twenty"}, {30, "thirty"}});
@@ -81,9 +81,9 @@ TEST_F(SessionWindowTest, TheAboutBoxShowsItsTextExactlyAndUnwrapped) {
         wraps = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->wordWrap();
         box->accept();
     });
-    real.ShowMessage(&form1, form1.texts().AboutText, form1.texts().AboutCaption, MessageIcon::Information,
+    real.ShowMessage(&mainWindow, mainWindow.texts().AboutText, mainWindow.texts().AboutCaption, MessageIcon::Information,
                      MessageButtons::Ok);
-    EXPECT_EQ(shown, form1.texts().AboutText);
+    EXPECT_EQ(shown, mainWindow.texts().AboutText);
     EXPECT_FALSE(wraps);
 }
 

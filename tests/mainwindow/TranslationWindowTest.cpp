@@ -18,7 +18,7 @@ namespace {
 class TranslationWindowTest : public EditorTest {
 protected:
     EntryTableModel* Model() { return ui.grid()->Model(); }
-    int Row() { return form1.session().CurrentRow(); }
+    int Row() { return mainWindow.session().CurrentRow(); }
     void OpenReference(const std::string& path) {
         dialogs.chosenFiles.push_back(QString::fromStdString(path));
         ui.openReferenceAction()->trigger();
@@ -122,12 +122,12 @@ TEST_F(TranslationWindowTest, NextUntranslatedWrapsAndTheFilterKeepsTheRealRows)
     ui.editorLine()->selectAll();
     QTest::keyClicks(ui.editorLine(), "Start!");
     QTest::keyClick(ui.editorLine(), Qt::Key_Return);  // applies to the real row, moves on to the next shown
-    EXPECT_EQ(form1.document().Table().Cell(2, 1), "Start!");
+    EXPECT_EQ(mainWindow.document().Table().Cell(2, 1), "Start!");
     EXPECT_EQ(Row(), 5);
     EXPECT_EQ(ShownNumbers(), (QStringList{"1", "5", "6"}));  // an edited row stays in view
 
     ui.deleteEntryAction()->trigger();  // Delete string works on the real rows and the filter is applied anew
-    EXPECT_EQ(form1.document().Table().RowCount(), 6);
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 6);
     EXPECT_EQ(ShownNumbers(), (QStringList{"5"}));
     ui.filterWarningsAction()->trigger();
     EXPECT_EQ(ShownNumbers(), (QStringList{"2"}));
@@ -159,7 +159,7 @@ TEST_F(TranslationWindowTest, RowsTheFilterHidesAreShownWhenACommandGoesThere) {
     ui.filterUntranslatedAction()->trigger();
     dialogs.answers = {MessageAnswer::No};
     Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"A", "B"})));
-    EXPECT_EQ(form1.document().Reference(), nullptr);
+    EXPECT_EQ(mainWindow.document().Reference(), nullptr);
     EXPECT_TRUE(ui.filterAllAction()->isChecked());
     EXPECT_EQ(Model()->rowCount(), 2);
 }
@@ -179,12 +179,12 @@ TEST_F(TranslationWindowTest, AnotherCodePageShowsOtherCharactersForTheSameBytes
     QTest::keyClick(ui.editorLine(), Qt::Key_Down);
     QTest::keyClick(ui.editorLine(), Qt::Key_Down);
     EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjœcie"));  // windows-1252
-    auto* centralEuropean = form1.findChild<QAction*>("CodePage1250");
+    auto* centralEuropean = mainWindow.findChild<QAction*>("CodePage1250");
     ASSERT_NE(centralEuropean, nullptr);
     centralEuropean->trigger();
     EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjście"));
     EXPECT_EQ(Model()->index(2, 2).data().toString(), QString::fromUtf8("Wyjście"));
-    EXPECT_EQ(form1.document().CodePageNumber(), 1250);
+    EXPECT_EQ(mainWindow.document().CodePageNumber(), 1250);
 
     // Polish text can be stored now, and the other bytes stay as they were.
     TypeOverEditorLine(QString::fromUtf8("Wyjście ł"));
@@ -221,11 +221,11 @@ TEST_F(TranslationWindowTest, ExportAndImportThroughTheFileMenu) {
                                             "1 with warnings (see the details)");
     EXPECT_EQ(dialogs.messages.back().details, "Skipped: 3\nNot in the file: 10\n"
                                                "2: the placeholders (%d, %s, ...) differ from the reference");
-    EXPECT_EQ(form1.document().Table().Cell(2, 2), "%d aut");
+    EXPECT_EQ(mainWindow.document().Table().Cell(2, 2), "%d aut");
     EXPECT_TRUE(ui.saveAction()->isEnabled());
     EXPECT_EQ(ReadBytes(polish), polishBytes);
     ui.undoAction()->trigger();
-    EXPECT_EQ(form1.document().Table().Cell(2, 2), "Auta");
+    EXPECT_EQ(mainWindow.document().Table().Cell(2, 2), "Auta");
     EXPECT_FALSE(ui.undoAction()->isEnabled());
 
     // A broken file or texts the code page can't hold change nothing and say why.
@@ -282,10 +282,10 @@ TEST_F(TranslationWindowTest, TheWindowGrowsAndTheColumnsFitTheirWidestValues) {
     GTEST_SKIP() << "the widths follow the fonts' metrics, and Wine's fonts measure a few pixels apart from Linux's";
 #endif
     Open(polish);
-    const QSize designed = form1.size();
-    EXPECT_EQ(form1.minimumSize(), designed);
-    form1.resize(designed + QSize(300, 200));
-    QTRY_COMPARE(form1.size(), designed + QSize(300, 200));
+    const QSize designed = mainWindow.size();
+    EXPECT_EQ(mainWindow.minimumSize(), designed);
+    mainWindow.resize(designed + QSize(300, 200));
+    QTRY_COMPARE(mainWindow.size(), designed + QSize(300, 200));
     EXPECT_EQ(ui.grid()->height(), 130 + 200);
     EXPECT_EQ(ui.grid()->columnWidth(2), 545 + 300 - 106 - (ui.grid()->columnWidth(1) - 55));
     // The end marker's ID fits its column, and so does a wider one added later.

@@ -28,8 +28,8 @@ protected:
     explicit WorkbenchWindowTest(const char* lang = "en_US.UTF-8") : EditorTest(lang) {}
 
     EntryTableModel* Model() { return ui.grid()->Model(); }
-    int Row() { return form1.session().CurrentRow(); }
-    std::string Cell(int row) { return std::string(form1.document().Table().Cell(2, row)); }
+    int Row() { return mainWindow.session().CurrentRow(); }
+    std::string Cell(int row) { return std::string(mainWindow.document().Table().Cell(2, row)); }
     void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(widget, key, modifiers);
     }
@@ -43,7 +43,7 @@ protected:
         for (int row = 0; row < Model()->rowCount(); ++row) numbers << Model()->index(row, 0).data().toString();
         return numbers;
     }
-    void Choose(int number) { form1.findChild<QAction*>(QStringLiteral("CodePage%1").arg(number))->trigger(); }
+    void Choose(int number) { mainWindow.findChild<QAction*>(QStringLiteral("CodePage%1").arg(number))->trigger(); }
 
     // Polish in windows-1250 (0xEA: "ę"), beside an English reference with one more entry.
     const std::string english = WriteFile(
@@ -125,15 +125,15 @@ TEST_F(WorkbenchWindowTest, TheReferencesNewEntriesAreCountedAndBroughtIn) {
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().text, "1 entry was added.");
     EXPECT_EQ(dialogs.messages.back().caption, "Add missing entries");
-    EXPECT_EQ(form1.document().Table().RowCount(), 7);
-    EXPECT_EQ(form1.document().Table().Cell(1, 5), "5");
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 7);
+    EXPECT_EQ(mainWindow.document().Table().Cell(1, 5), "5");
     EXPECT_EQ(Cell(5), "Credits");
-    EXPECT_EQ(form1.document().Table().Cell(1, 6), "99999999");
+    EXPECT_EQ(mainWindow.document().Table().Cell(1, 6), "99999999");
     EXPECT_EQ(Row(), 5);
     EXPECT_EQ(ui.progressLabel()->text(), "33 % translated, 5 words untranslated, 0 missing");
     EXPECT_FALSE(ui.addMissingAction()->isEnabled());
     ui.undoAction()->trigger();  // one step
-    EXPECT_EQ(form1.document().Table().RowCount(), 6);
+    EXPECT_EQ(mainWindow.document().Table().RowCount(), 6);
     EXPECT_EQ(ui.progressLabel()->text(), "40 % translated, 5 words untranslated, 1 missing");
 }
 
@@ -225,8 +225,8 @@ TEST_F(WorkbenchGermanTest, TheStatusBarShowsTheProgressAndNothingIsCutAtTheSmal
     reference.push_back({5000, "one more"});
     OpenReference(WriteFile("textdb_en.def", TextDbBytes(reference)));
     // The window grew for the reference; the user makes it as small as it goes.
-    form1.resize(form1.minimumSize());
-    QTRY_COMPARE(form1.size(), form1.minimumSize());
+    mainWindow.resize(mainWindow.minimumSize());
+    QTRY_COMPARE(mainWindow.size(), mainWindow.minimumSize());
     EXPECT_EQ(ui.progressLabel()->text(), "87 % übersetzt, 452 Wörter unübersetzt, 1 fehlt");
     EXPECT_EQ(ui.statusCountsLabel()->text(),
               "1.200 Einträge: 150 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
@@ -235,7 +235,7 @@ TEST_F(WorkbenchGermanTest, TheStatusBarShowsTheProgressAndNothingIsCutAtTheSmal
                     "others than Windows' (wider, without an ellipsis)";
 #endif
     QApplication::processEvents();
-    form1.showClock();
+    mainWindow.showClock();
     ui.statusBar()->layout()->activate();
     // The clock and the progress whole; the counts whole or shortened with an ellipsis.
     EXPECT_GE(ui.clockLabel()->width(), ui.clockLabel()->sizeHint().width());
@@ -264,14 +264,14 @@ protected:
     // A window as the program starts it on the next run, with the same settings.
     struct NextRun {
         NextRun(DialogService& dialogs, const platform::CodePage& codePage, QSettings& settings)
-            : form1(dialogs, codePage), form2(form1) {
-            form1.setFindDialog(&form2);
-            form1.setSettings(&settings);
-            form1.show();
+            : mainWindow(dialogs, codePage), findDialog(mainWindow) {
+            mainWindow.setFindDialog(&findDialog);
+            mainWindow.setSettings(&settings);
+            mainWindow.show();
         }
-        MainWindow form1;
-        FindReplaceDialog form2;
-        MainWindowDriver ui{form1};
+        MainWindow mainWindow;
+        FindReplaceDialog findDialog;
+        MainWindowDriver ui{mainWindow};
     };
 
     TempDir settingsDir;
@@ -279,34 +279,34 @@ protected:
 };
 
 TEST_F(RememberedTest, AFilesCodePageAndReferenceComeBackWhenItIsOpenedAgain) {
-    form1.setSettings(&settings);
+    mainWindow.setSettings(&settings);
     Open(polish);
     Choose(1250);
     OpenReference(english);
     EXPECT_EQ(dialogs.openRequests.back().directory.toStdString(), dir.Path());  // the document's folder
-    form1.findChild<QAction*>(QStringLiteral("ReferenceCodePage1252"))->trigger();
+    mainWindow.findChild<QAction*>(QStringLiteral("ReferenceCodePage1252"))->trigger();
     const std::string other = WriteFile("textdb_cs.def", TextDbBytes({{1, "Nov\xE1 hra"}}));
     Open(other);  // a file never seen keeps the code page and the reference of the same kind
-    EXPECT_EQ(form1.document().CodePageNumber(), 1250);
-    ASSERT_NE(form1.document().Reference(), nullptr);
+    EXPECT_EQ(mainWindow.document().CodePageNumber(), 1250);
+    ASSERT_NE(mainWindow.document().Reference(), nullptr);
 
     {
         NextRun next(dialogs, codePage, settings);
-        EXPECT_EQ(next.form1.document().CodePageNumber(), 1252);
-        next.form1.openFile(QString::fromStdString(polish));
-        EXPECT_EQ(next.form1.document().CodePageNumber(), 1250);
-        EXPECT_TRUE(next.form1.findChild<QAction*>(QStringLiteral("CodePage1250"))->isChecked());
-        ASSERT_NE(next.form1.document().Reference(), nullptr);
-        EXPECT_EQ(next.form1.document().Reference()->path, english);
-        EXPECT_EQ(next.form1.document().Reference()->codePageNumber, 1252);
+        EXPECT_EQ(next.mainWindow.document().CodePageNumber(), 1252);
+        next.mainWindow.openFile(QString::fromStdString(polish));
+        EXPECT_EQ(next.mainWindow.document().CodePageNumber(), 1250);
+        EXPECT_TRUE(next.mainWindow.findChild<QAction*>(QStringLiteral("CodePage1250"))->isChecked());
+        ASSERT_NE(next.mainWindow.document().Reference(), nullptr);
+        EXPECT_EQ(next.mainWindow.document().Reference()->path, english);
+        EXPECT_EQ(next.mainWindow.document().Reference()->codePageNumber, 1252);
         EXPECT_EQ(next.ui.progressLabel()->text(), "40 % translated, 5 words untranslated, 1 missing");
         // Closing the reference is remembered too.
         next.ui.closeReferenceAction()->trigger();
     }
     {
         NextRun next(dialogs, codePage, settings);
-        next.form1.openFile(QString::fromStdString(polish));
-        EXPECT_EQ(next.form1.document().Reference(), nullptr);
+        next.mainWindow.openFile(QString::fromStdString(polish));
+        EXPECT_EQ(next.mainWindow.document().Reference(), nullptr);
         dialogs.chosenFiles.push_back(QString::fromStdString(english));
         next.ui.openReferenceAction()->trigger();
     }
@@ -314,31 +314,31 @@ TEST_F(RememberedTest, AFilesCodePageAndReferenceComeBackWhenItIsOpenedAgain) {
     std::filesystem::remove(test::FsPath(english));
     const std::size_t messages = dialogs.messages.size();
     NextRun next(dialogs, codePage, settings);
-    next.form1.openFile(QString::fromStdString(polish));
-    EXPECT_TRUE(next.form1.document().IsLoaded());
-    EXPECT_EQ(next.form1.document().Reference(), nullptr);
-    EXPECT_EQ(next.form1.document().CodePageNumber(), 1250);
+    next.mainWindow.openFile(QString::fromStdString(polish));
+    EXPECT_TRUE(next.mainWindow.document().IsLoaded());
+    EXPECT_EQ(next.mainWindow.document().Reference(), nullptr);
+    EXPECT_EQ(next.mainWindow.document().CodePageNumber(), 1250);
     EXPECT_EQ(dialogs.messages.size(), messages);
 }
 
 TEST_F(RememberedTest, TheWindowsPlaceAndTheDialogsFolderAndNames) {
-    form1.setSettings(&settings);
+    mainWindow.setSettings(&settings);
     dialogs.chosenFiles.push_back(std::nullopt);
     ui.openAction()->trigger();
     EXPECT_EQ(dialogs.openRequests.back().directory, "");  // nothing chosen yet: where the dialog likes
     Open(polish);
-    const QSize larger = form1.size() + QSize(150, 90);
-    form1.resize(larger);
-    QTRY_COMPARE(form1.size(), larger);
-    form1.close();
+    const QSize larger = mainWindow.size() + QSize(150, 90);
+    mainWindow.resize(larger);
+    QTRY_COMPARE(mainWindow.size(), larger);
+    mainWindow.close();
 
     NextRun next(dialogs, codePage, settings);
-    QTRY_COMPARE(next.form1.size(), larger);
+    QTRY_COMPARE(next.mainWindow.size(), larger);
     dialogs.chosenFiles.push_back(std::nullopt);
     next.ui.openAction()->trigger();
     EXPECT_EQ(dialogs.openRequests.back().directory.toStdString(), dir.Path());  // the folder chosen last
 
-    next.form1.openFile(QString::fromStdString(polish));
+    next.mainWindow.openFile(QString::fromStdString(polish));
     next.ui.saveAsAction()->trigger();
     ASSERT_FALSE(dialogs.exchangeRequests.empty());
     EXPECT_EQ(dialogs.exchangeRequests.back().directory.toStdString(), dir.Path());
