@@ -28,8 +28,9 @@
 #include "platform/CodePage.h"
 #include "support/TestFiles.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/WindowMemory.h"
+#include "mainwindow/MemoryPlaces.h"
 #include "memory/TranslationMemory.h"
+#include "spelling/SpellChecker.h"
 
 namespace {
 
