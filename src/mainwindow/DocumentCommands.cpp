@@ -27,8 +27,8 @@
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
-#include "mainwindow/WindowMemory.h"
 
 namespace vorla {
 
@@ -159,10 +159,7 @@ void MainWindow::loadSucceeded() {
     referenceChanged();
     tableBox_->setEnabled(true);
     showFileCaption();
-    // The dictionary follows the file's language; one chosen holds for its file.
-    if (document_.CurrentFileName() != memory_->dictionaryChoiceFile) memory_->dictionaryChoice.clear();
-    buildDictionaryMenu();
-    chooseSpellingChecker();
+    spelling_->fileOpened();
 }
 
 QString MainWindow::leftBackupOf(const QString& path) const {
@@ -253,8 +250,7 @@ void MainWindow::saveAs() {
     showRecentFiles();
     suggestions_->fillAfterSave();
     // Another name may be another language.
-    buildDictionaryMenu();
-    chooseSpellingChecker();
+    spelling_->followFile();
 }
 
 void MainWindow::showFileCaption() {

@@ -49,8 +49,8 @@
 #include "widgets/Placement.h"
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/EntryGrid.h"
+#include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
-#include "mainwindow/WindowMemory.h"
 #include "widgets/VisualStyles.h"
 
 namespace vorla {
@@ -95,8 +95,7 @@ MainWindow::MainWindow(DialogService& dialogs, const platform::CodePage& codePag
       timeSource_([] {
           return QDateTime::currentDateTime();
       }),
-      memory_(std::make_unique<WindowMemory>()) {
-    memory_->places = MemoryPlaces::Default();
+      places_(MemoryPlaces::Default()) {
     setObjectName(QStringLiteral("Form1"));
     setFont(DesignedFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(ApplicationIcon());
@@ -178,7 +177,7 @@ MainWindow::~MainWindow() {
     session_.SetChangeHandler({});
     // The workers stop before the document they were told of goes.
     delete suggestions_;
-    memory_->spellingWorker.reset();
+    delete spelling_;
     delete grid_;
     delete model_;
 }

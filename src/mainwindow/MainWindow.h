@@ -57,10 +57,9 @@ class ProgressIndicator;
 class FindReplaceDialog;
 class PercentGauge;
 class EntryGrid;
+class SpellingController;
 class SuggestionsPanel;
 class VisualStyles;
-
-struct WindowMemory;
 
 namespace memory {
 class MemoryWorker;
@@ -167,13 +166,14 @@ struct ClockFormatSettings {
 //   MMFilterSpelling         filterSpellingAction_
 //   FilterItems              filterActions_
 //   MMTools                  toolsMenu_
-//   MMDictionary             dictionaryMenu_
-//   DictionaryItems          dictionaryActions_
 //   LabelSpelling            spellingLabel_
 //   CodePageItems            codePageActions_
 //   ReferenceCodePageItems   referenceCodePageActions_
 //   MM31                     aboutAction_
 //   WinXP1                   visualStyles_
+//
+// The Dictionary submenu (MMDictionary) is made here and, with LabelSpelling, filled by
+// SpellingController; the memory's lists are SuggestionsPanel's.
 //
 class MainWindow : public QMainWindow, public FindDialogHost {
     Q_OBJECT
@@ -308,8 +308,6 @@ private:
     // The code page items: the document's texts, or the reference's, in another code page.
     void chooseCodePage(int number);
     void chooseReferenceCodePage(int number);
-    // The dictionary: empty for the file's language, "-" for none, else a dictionary's name.
-    void chooseDictionary(const std::string& choice);
     void about();
 
     // --- Start-up, language, layout ---
@@ -441,16 +439,6 @@ private:
     void followCurrentEntry();
     // The tool tip's part of the memory and of spelling for a row.
     QString memoryTip(int row) const;
-    // Spelling: the checker of the dictionary chosen, the underlined words, the rows' marks.
-    void chooseSpellingChecker();
-    void buildDictionaryMenu();
-    void underlineMisspelled();
-    void checkSpellingRows();
-    void spellingRowsChecked(quint64 requestId, const std::vector<int>& misspelledRows);
-    void addToDictionary(const QString& word);
-    void ignoreWord(const QString& word);
-    // Rows marked misspelled are checked again after a word became known.
-    void recheckMisspelledRows();
 
     void createActions();
     void createMenus();
@@ -475,8 +463,9 @@ private:
     bool shown_ = false;
     int widthsRowCount_ = 0;  // the row count the column widths were worked out for
     int chosenRow_ = 0;       // the row the user chose in the grid, for rowChosen
-    std::unique_ptr<WindowMemory> memory_;
+    MemoryPlaces places_;            // where the memory, the dictionaries and the word lists are
     SuggestionsPanel* suggestions_;  // the memory's panes under the editor line
+    SpellingController* spelling_;   // the dictionary, the underlined words, the rows' marks
 
     // --- The controls ---
     QWidget* clientArea_;  // everything between the menu bar and the status bar
@@ -545,9 +534,7 @@ private:
     QAction* filterSpellingAction_;  // rows with a word the dictionary doesn't know
     QActionGroup* filterActions_;
     QMenu* toolsMenu_;
-    QMenu* dictionaryMenu_;
-    QActionGroup* dictionaryActions_;  // the file's language, each dictionary found, none
-    ElidedLabel* spellingLabel_;       // which dictionary is missing
+    ElidedLabel* spellingLabel_;  // which dictionary is missing, filled by spelling_
     QActionGroup* codePageActions_;           // 1250 to 1258, the document's
     QActionGroup* referenceCodePageActions_;  // the same for the reference
     QAction* aboutAction_;  // About, shared with aboutButton_

@@ -1,20 +1,20 @@
 // MainWindow's share of the translation memory and spelling: where they are kept, the Tools
-// menu, the panes under the editor line and the grid's tool tips.
+// menu, the memory's panes and spelling made and told of the window's changes, the grid's
+// tool tips, and what the window tells of spelling.
 #include <QAction>
-#include <QActionGroup>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include "data/TableLayout.h"
 #include "memory/UserData.h"
 #include "platform/CodePage.h"
+#include "spelling/SpellChecker.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
-#include "mainwindow/WindowMemory.h"
 
 namespace vorla {
 
@@ -24,18 +24,15 @@ MemoryPlaces MemoryPlaces::Default() {
 
 void MainWindow::setMemoryPlaces(const MemoryPlaces& places) {
     // The workers of the old places go; the next request makes them anew.
+    places_ = places;
     suggestions_->setMemoryPath(places.memoryPath);
-    memory_->spellingWorker.reset();
-    memory_->spellingRows.clear();
-    memory_->places = places;
-    buildDictionaryMenu();
-    chooseSpellingChecker();
+    spelling_->setPlaces(places);
 }
 
 void MainWindow::buildMemoryControls() {
     suggestions_ = new SuggestionsPanel(tableBox_, document_, session_,
                                         [this](const std::function<void()>& handler) { guarded(handler); }, this);
-    suggestions_->setMemoryPath(memory_->places.memoryPath);
+    suggestions_->setMemoryPath(places_.memoryPath);
     suggestions_->setCodePages(*codePage_, *referenceCodePage_);
     connect(suggestions_, &SuggestionsPanel::statusMessage, statusBar_, &QStatusBar::showMessage);
     connect(suggestions_, &SuggestionsPanel::suggestionInserted, this, [this] {
@@ -51,53 +48,53 @@ void MainWindow::buildMemoryControls() {
     toolsMenu_->setObjectName(QStringLiteral("MMTools"));
     for (QAction* action : suggestions_->suggestionActions()) toolsMenu_->addAction(action);
     toolsMenu_->addSeparator();
-    dictionaryMenu_ = toolsMenu_->addMenu(QString());
-    dictionaryMenu_->setObjectName(QStringLiteral("MMDictionary"));
-    dictionaryActions_ = new QActionGroup(this);
+    QMenu* dictionaryMenu = toolsMenu_->addMenu(QString());
+    dictionaryMenu->setObjectName(QStringLiteral("MMDictionary"));
     menuBar_->insertMenu(helpMenu_->menuAction(), toolsMenu_);
     grid_->Model()->SetExtraTip([this](int row) { return memoryTip(row); });
 
-    // Unknown words are underlined as the line changes; its context menu offers words.
-    connect(editorLine_, &QLineEdit::textChanged, this, [this] { guarded([this] { underlineMisspelled(); }); });
-    editorLine_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(editorLine_, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
-        guarded([this, at] {
-            QMenu* menu = makeEditorMenu(editorLine_->cursorPositionAt(at));
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(editorLine_->mapToGlobal(at));
-        });
-    });
+    spelling_ = new SpellingController({editorLine_, referenceLine_, dictionaryMenu, spellingLabel_}, document_,
+                                       document_.Spelling(), session_, places_,
+                                       [this](const std::function<void()>& handler) { guarded(handler); }, this);
+    spelling_->setCodePages(*codePage_, *referenceCodePage_);
+    connect(spelling_, &SpellingController::marksChanged, this,
+            [this](int firstRow, int lastRow) { grid_->Model()->SpellingChanged(firstRow, lastRow); });
+    connect(spelling_, &SpellingController::countsChanged, this, [this] { showStatusCounts(); });
+    connect(spelling_, &SpellingController::statusMessage, statusBar_, &QStatusBar::showMessage);
 }
 
 void MainWindow::applyMemoryTexts(const LanguageTexts& texts) {
     const MemoryTexts& m = texts.memory;
     toolsMenu_->setTitle(m.menuTools);
-    dictionaryMenu_->setTitle(m.menuDictionary);
     filterSpellingAction_->setText(m.filterSpelling);
-    buildDictionaryMenu();
     suggestions_->applyTexts(texts, languageIndex() == kGerman);
-    chooseSpellingChecker();
+    spelling_->applyTexts(texts);
 }
 
 void MainWindow::followCurrentEntry() {
     suggestions_->followCurrentEntry();
-    checkSpellingRows();
+    spelling_->checkRows();
 }
 
 QString MainWindow::memoryTip(int row) const {
-    const MemoryTexts& texts = languageTextsShown().memory;
     QStringList parts;
     if (const QString hint = suggestions_->hintTip(row); !hint.isEmpty()) parts << hint;
-    if (document_.Spelling().Misspelled(row) && memory_->checker) {
-        QStringList words;
-        const QString text = ShownText(*codePage_, document_.Table().Cell(kTextColumn, row));
-        const QString reference = ShownText(*referenceCodePage_, document_.ReferenceText(row));
-        for (const spelling::WordRange& word : spelling::MisspelledWords(*memory_->checker, text, reference)) {
-            words << text.mid(word.start, word.length);
-        }
-        if (!words.isEmpty()) parts << texts.tipSpelling.arg(words.join(QStringLiteral(", ")));
-    }
+    if (const QString words = spelling_->misspelledTip(row); !words.isEmpty()) parts << words;
     return parts.join(QLatin1Char('\n'));
+}
+
+const std::string& MainWindow::spellingLanguage() const {
+    return spelling_->language();
+}
+
+std::vector<std::pair<int, int>> MainWindow::underlinedWords() const {
+    std::vector<std::pair<int, int>> words;
+    for (const spelling::WordRange& word : spelling_->underlined()) words.emplace_back(word.start, word.length);
+    return words;
+}
+
+QMenu* MainWindow::makeEditorMenu(int position) {
+    return spelling_->editorMenu(position);
 }
 
 }  // namespace vorla

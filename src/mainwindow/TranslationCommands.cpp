@@ -22,6 +22,7 @@
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
 
 namespace vorla {
@@ -212,6 +213,7 @@ void MainWindow::setDocumentCodePage(int number) {
     document_.SetCodePageNumber(number);
     model_->SetCodePages(codePage_, referenceCodePage_);
     suggestions_->setCodePages(*codePage_, *referenceCodePage_);
+    spelling_->setCodePages(*codePage_, *referenceCodePage_);
     rowSearch_.Forget();
     if (searching()) applySearch();
     session_.SetCodec(codec_);
@@ -230,6 +232,7 @@ void MainWindow::setReferenceCodePage(int number) {
     document_.SetReferenceCodePageNumber(number);
     model_->SetCodePages(codePage_, referenceCodePage_);
     suggestions_->setCodePages(*codePage_, *referenceCodePage_);
+    spelling_->setCodePages(*codePage_, *referenceCodePage_);
     rowSearch_.Forget();
     if (searching()) applySearch();
     showRowInfo();

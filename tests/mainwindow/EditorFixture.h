@@ -19,7 +19,7 @@
 #include "platform/SystemLanguage.h"
 #include "support/TestFiles.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/WindowMemory.h"
+#include "mainwindow/MemoryPlaces.h"
 
 namespace vorla::test {
 

@@ -22,14 +22,14 @@
 
 #include "ScriptedDialogs.h"
 #include "WindowDriver.h"
-#include "WindowDriver.h"
 #include "data/TextDb.h"
 #include "findreplace/FindReplaceDialog.h"
 #include "platform/CodePage.h"
 #include "support/TestFiles.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/WindowMemory.h"
+#include "mainwindow/MemoryPlaces.h"
 #include "memory/TranslationMemory.h"
+#include "spelling/SpellChecker.h"
 
 namespace {
 
