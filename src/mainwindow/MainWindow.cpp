@@ -247,6 +247,7 @@ void MainWindow::createActions() {
     }
 
     filterActions_ = new QActionGroup(this);
+    filterActions_->setObjectName(QStringLiteral("FilterItems"));
     auto filterItem = [this](const char* name, RowFilter filter) {
         auto* item = new QAction(filterActions_);
         item->setObjectName(QString::fromLatin1(name));

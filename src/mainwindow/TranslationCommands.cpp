@@ -168,6 +168,8 @@ void MainWindow::buildCodePageMenu() {
     referenceCodePageMenu_->setObjectName(QStringLiteral("MMReferenceCodePage"));
     codePageActions_ = new QActionGroup(this);
     referenceCodePageActions_ = new QActionGroup(this);
+    codePageActions_->setObjectName(QStringLiteral("CodePageItems"));
+    referenceCodePageActions_->setObjectName(QStringLiteral("ReferenceCodePageItems"));
     for (int number = platform::kFirstWindowsCodePage; number <= platform::kLastWindowsCodePage; ++number) {
         const QString name = QStringLiteral("windows-%1").arg(number);
         for (QActionGroup* group : {codePageActions_, referenceCodePageActions_}) {

@@ -107,6 +107,104 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     EXPECT_EQ(ui.progressBar()->maximum(), 100);
 }
 
+// Every control the driver names is there under its name: tests and accessibility find them so.
+TEST_F(MainWindowTest, EveryNamedControlIsFoundByItsName) {
+    EXPECT_NO_THROW({
+        ui.clientArea();
+        ui.toolBar();
+        ui.openButton();
+        ui.saveButton();
+        ui.findButton();
+        ui.aboutButton();
+        ui.exitButton();
+        ui.progressBar();
+        ui.gaugePanel();
+        ui.gauge();
+        ui.languageBox();
+        ui.languageItems();
+        ui.addBox();
+        ui.addLine();
+        ui.addButton();
+        ui.tableBox();
+        ui.grid();
+        ui.searchLine();
+        ui.referenceLine();
+        ui.editorLine();
+        ui.rowInfoLabel();
+        ui.bytesLabel();
+        ui.applyButton();
+        ui.deleteButton();
+        ui.resetButton();
+        ui.statusBar();
+        ui.clockLabel();
+        ui.progressLabel();
+        ui.statusCountsLabel();
+        ui.clockTimer();
+        ui.openDialogTexts();
+        ui.toolBarImages();
+        ui.menuBar();
+        ui.fileMenu();
+        ui.editMenu();
+        ui.helpMenu();
+        ui.codePageMenu();
+        ui.referenceCodePageMenu();
+        ui.openAction();
+        ui.saveAction();
+        ui.saveAsAction();
+        ui.recentMenu();
+        ui.openReferenceAction();
+        ui.closeReferenceAction();
+        ui.exportAction();
+        ui.importAction();
+        ui.exitAction();
+        ui.findReplaceAction();
+        ui.addEntryAction();
+        ui.deleteEntryAction();
+        ui.applyAction();
+        ui.resetAction();
+        ui.undoAction();
+        ui.redoAction();
+        ui.nextUntranslatedAction();
+        ui.copyReferenceAction();
+        ui.addMissingAction();
+        ui.searchBarAction();
+        ui.findNextAction();
+        ui.findPreviousAction();
+        ui.filterAllAction();
+        ui.filterUntranslatedAction();
+        ui.filterWarningsAction();
+        ui.filterSpellingAction();
+        ui.filterActions();
+        ui.toolsMenu();
+        ui.suggestion1Action();
+        ui.suggestion2Action();
+        ui.suggestion3Action();
+        ui.dictionaryMenu();
+        ui.suggestionsList();
+        ui.otherLanguagesList();
+        ui.spellingLabel();
+        ui.codePageActions();
+        ui.referenceCodePageActions();
+        ui.aboutAction();
+        ui.visualStyles();
+        findUi.closeButton();
+        findUi.findBox();
+        findUi.downButton();
+        findUi.upButton();
+        findUi.searchLine();
+        findUi.findButton();
+        findUi.byNumberButton();
+        findUi.byIdButton();
+        findUi.byTextButton();
+        findUi.replaceBox();
+        findUi.replaceLabel();
+        findUi.replacementLabel();
+        findUi.replaceLine();
+        findUi.replacementLine();
+        findUi.replaceAllButton();
+    });
+}
+
 TEST_F(MainWindowTest, AtStartOnlyOpenAboutExitAndTheLanguageAreUsable) {
     for (QAction* usable : {ui.openAction(), ui.aboutAction(), ui.exitAction()}) EXPECT_TRUE(usable->isEnabled()) << usable->objectName().toStdString();
     for (QAction* unusable :

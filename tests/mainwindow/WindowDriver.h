@@ -131,7 +131,6 @@ public:
     QAction* suggestion2Action() const { return find<QAction>("MMSuggestion2"); }
     QAction* suggestion3Action() const { return find<QAction>("MMSuggestion3"); }
     QMenu* dictionaryMenu() const { return find<QMenu>("MMDictionary"); }
-    QActionGroup* dictionaryActions() const { return find<QActionGroup>("DictionaryItems"); }
     QListWidget* suggestionsList() const { return find<QListWidget>("ListSuggestions"); }
     QListWidget* otherLanguagesList() const { return find<QListWidget>("ListOtherLanguages"); }
     ElidedLabel* spellingLabel() const { return find<ElidedLabel>("LabelSpelling"); }
