@@ -481,7 +481,7 @@ TEST_F(MainWindowTest, EscapingErrorsGoToTheTopLevelReportAndTheProgramGoesOn) {
     for (const auto& c : cases) EXPECT_EQ(ErrorReportText(c.message), c.shown) << c.message;
 }
 
-TEST_F(MainWindowTest, WinXPWantsOneInstanceOnAForm) {
+TEST_F(MainWindowTest, VisualStylesWantOneInstanceOnATopLevelWindow) {
     auto message = [](QObject* owner) {
         try {
             VisualStyles component(owner);
