@@ -152,4 +152,55 @@ bool IsUtf8Charset(const std::string& charset) {
            name == "us-ascii";
 }
 
+long long FirstLineWithNul(std::string_view bytes, long long firstLine) {
+    auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    auto hexValue = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    long long line = firstLine;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+        const std::string_view text = bytes.substr(at, end - at);
+        at = end + 1;
+        // A zero byte cuts whatever the library reads it into, a comment's flags too.
+        if (text.find('\0') != std::string_view::npos) return line;
+        // Escapes mean something only inside the strings of keyword and string lines; a
+        // string never goes on past its line.
+        const LineKind kind = KindOf(text);
+        if (kind == LineKind::Msgstr || kind == LineKind::Keyword || kind == LineKind::String) {
+            bool inString = false;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == '"') {
+                    inString = !inString;
+                } else if (inString && text[i] == '\\' && i + 1 < text.size()) {
+                    ++i;
+                    // The library keeps only the low byte of an escape's value (up to three
+                    // octal digits, any number of hex digits), so count modulo 256.
+                    int value = -1;
+                    if (isOctal(text[i])) {
+                        value = 0;
+                        for (int digits = 0; digits < 3 && i < text.size() && isOctal(text[i]); ++digits, ++i) {
+                            value = (value * 8 + (text[i] - '0')) & 0xFF;
+                        }
+                        --i;
+                    } else if (text[i] == 'x' && i + 1 < text.size() && hexValue(text[i + 1]) >= 0) {
+                        value = 0;
+                        for (++i; i < text.size() && hexValue(text[i]) >= 0; ++i) {
+                            value = (value * 16 + hexValue(text[i])) & 0xFF;
+                        }
+                        --i;
+                    }
+                    if (value == 0) return line;
+                }
+            }
+        }
+        ++line;
+    }
+    return 0;
+}
+
 }  // namespace vorla

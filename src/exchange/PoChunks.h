@@ -58,4 +58,11 @@ std::string PoHeaderCharset(std::string_view bytes);
 // Whether the texts of a file with that header are UTF-8 (or ASCII, or not named at all).
 bool IsUtf8Charset(const std::string& charset);
 
+// What the reader says of a file with a NUL in it.
+inline constexpr char kPoNul[] = "a NUL character (a zero byte or an escape such as \\0) would cut the text short";
+// The number of the first line of `bytes` (counted from `firstLine`, ASCII-compatible and
+// split only at line ends, so UTF-8 here) that holds a NUL byte anywhere, or a quoted string
+// with an escape whose value is a NUL byte (\0, \000, \x0, \x100); 0 when none does.
+long long FirstLineWithNul(std::string_view bytes, long long firstLine = 1);
+
 }  // namespace vorla

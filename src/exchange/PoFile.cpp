@@ -253,6 +253,19 @@ void ReadPo(const std::string& path, const UnitVisitor& visit, std::size_t chunk
             const long long bad = FirstLineNotUtf8(chunk.bytes, chunk.firstLine);
             if (bad > 0) throw ExchangeFileError(bad, kNotUtf8);
         }
+        // libgettextpo hands out every string as a C string, so a NUL in a text (a zero
+        // byte, or an escape the library turns into one) silently ends it there, and a
+        // message gives no hint that it was cut. Its raw bytes are the only reliable
+        // witness, so each piece is searched before the library sees it. Another character
+        // set is searched decoded: in some (Shift_JIS, Big5) a backslash byte can be the
+        // second half of a character.
+        {
+            const long long bad =
+                decoder ? FirstLineWithNul(decoder->Decode(QByteArrayView(chunk.bytes)).toUtf8().toStdString(),
+                                           chunk.firstLine)
+                        : FirstLineWithNul(chunk.bytes, chunk.firstLine);
+            if (bad > 0) throw ExchangeFileError(bad, kPoNul);
+        }
         {
             platform::BinaryFile file = platform::BinaryFile::Create(scratch.Path());
             file.WriteAt(0, chunk.prefix.data(), chunk.prefix.size());

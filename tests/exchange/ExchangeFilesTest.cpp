@@ -5,6 +5,7 @@
 #include "document/Document.h"
 #include "exchange/Exchange.h"
 #include "exchange/ExchangeFiles.h"
+#include "exchange/PoChunks.h"
 #include "platform/CodePage.h"
 #include "support/TestFiles.h"
 
@@ -97,6 +98,55 @@ TEST(PoReaderTest, ProblemsNameTheLineOfTheFileAndTheCharacterSetIsTheHeaders) {
             result = "line " + std::to_string(error.Line()) + ": " + error.Message();
         }
         EXPECT_EQ(result.substr(0, c.expected.size()), c.expected) << result;
+    }
+}
+
+TEST(PoReaderTest, ANulInATextIsRefusedWhereTheLibraryWouldCutIt) {
+    // The library returns C strings: each of these would come back cut at the NUL.
+    const std::string header = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=";
+    const std::string utf8 = header + "UTF-8\\n\"\n\n";
+    auto message = [](const std::string& context, const std::string& target) {
+        return "msgctxt \"" + context + "\"\nmsgid \"x\"\nmsgstr \"" + target + "\"\n";
+    };
+    std::string many = utf8;
+    for (int key = 1; key <= 40; ++key) many += message(std::to_string(key), "y") + "\n";
+    const std::string nul(1, '\0');
+    const std::string refused = std::string("line 7: ") + kPoNul;
+    const struct {
+        const char* name;
+        std::string content;
+        std::string expected;  // the error, or the first unit
+    } cases[] = {
+        {"the escape \\0", utf8 + message("1", "Zrzut\\0ekranu"), refused},
+        {"a zero byte", utf8 + message("1", "Zrzut" + nul + "ekranu"), refused},
+        {"\\000", utf8 + message("1", "a\\000"), refused},
+        {"\\x0", utf8 + message("1", "a\\x0"), refused},
+        {"\\x00 in the key", utf8 + message("1\\x00", "a"), std::string("line 5: ") + kPoNul},
+        {"\\x100, whose low byte is zero", utf8 + message("1", "\\x100"), refused},
+        {"\\400, whose low byte is zero", utf8 + message("1", "\\400"), refused},
+        {"in a second string of the text", utf8 + "msgctxt \"1\"\nmsgid \"x\"\nmsgstr \"a\"\n\"b\\0\"\n",
+         std::string("line 8: ") + kPoNul},
+        {"a zero byte in the flags", utf8 + "#, c-format" + nul + ", fuzzy\n" + message("1", "y"),
+         std::string("line 5: ") + kPoNul},
+        {"in a late piece", many + message("41", "\\0"), std::string("line 167: ") + kPoNul},
+        {"windows-1250 declared", header + "windows-1250\\n\"\n\n" + message("1", "\xB3\\0"), refused},
+        // What only looks like one is read as it stands.
+        {"an escaped backslash before a 0", utf8 + message("1", "a\\\\0"), "1|x|a\\0"},
+        {"\\01, a control character", utf8 + message("1", "\\01"), "1|x|\x01"},
+        {"\\0 in a comment", utf8 + "# a \\0 b\n" + message("1", "y"), "1|x|y"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File("in.po");
+        test::WriteBytes(path, c.content);
+        std::string result;
+        try {
+            result = Described(ReadPoFile(path, 100)).at(0);
+        } catch (const ExchangeFileError& error) {
+            result = "line " + std::to_string(error.Line()) + ": " + error.Message();
+        }
+        EXPECT_EQ(result, c.expected);
     }
 }
 

@@ -140,6 +140,10 @@ TEST_F(ExchangeTest, BadInputAndUnencodableTextsWriteNothing) {
         const char* expected;  // in stderr
     } cases[] = {
         {"open.po", "msgctxt \"1\"\nmsgid \"one\"\nmsgstr \"eins\n", kExitInvalidInput, "within string"},
+        {"escape.po", "msgctxt \"1\"\nmsgid \"one\"\nmsgstr \"Zrzut\\0ekranu\"\n", kExitInvalidInput,
+         "escape.po:3: a NUL character"},
+        {"zero.po", "msgctxt \"1\"\nmsgid \"one\"\nmsgstr \"Zrzut" + std::string(1, '\0') + "ekranu\"\n", kExitInvalidInput,
+         "zero.po:3: a NUL character"},
         {"broken.xliff", "<xliff><file><body><trans-unit id=\"1\"><target>x</body></xliff>", kExitInvalidInput,
          "broken.xliff:1:"},
         {"columns.csv", "context,source\n1,one\n", kExitInvalidInput, "columns.csv:1:"},
