@@ -61,7 +61,8 @@ constexpr char kMemoryUsage[] =
     "\n"
     "Exit codes: 0 success, 1 FILE or REF cannot be opened, 2 usage error, 4 the output\n"
     "could not be written, 5 IN is not valid TMX (the message names the line),\n"
-    "7 the memory cannot be used (in use by another program, damaged); nothing was changed,\n"
+    "7 the memory cannot be used (in use by another program, damaged, add and import: may\n"
+    "not be written); nothing was changed,\n"
     "8 spell: there is no dictionary for the language.\n";
 
 std::string MemoryPath(const CommandOptions& options) {
@@ -116,7 +117,7 @@ int Import(const CommandOptions& options, std::ostream& err) {
 }
 
 int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) {
-    memory::TranslationMemory memory(MemoryPath(options));
+    memory::TranslationMemory memory(MemoryPath(options), memory::MemoryAccess::Read);
     const memory::UnitFilter filter{options.sourceLanguage, options.targetLanguage};
     try {
         std::int64_t written = 0;
@@ -137,7 +138,7 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
 }
 
 int Suggest(const CommandOptions& options, std::ostream& out) {
-    memory::TranslationMemory memory(MemoryPath(options));
+    memory::TranslationMemory memory(MemoryPath(options), memory::MemoryAccess::Read);
     memory::SuggestionEngine engine(memory);
     memory::SuggestionQuery query;
     query.sourceLanguage = options.sourceLanguage;

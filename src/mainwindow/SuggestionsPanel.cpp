@@ -275,6 +275,7 @@ void SuggestionsPanel::failed(quint64 requestId, int kind, const QString& messag
             case memory::MemoryError::Kind::Damaged: text = texts.memoryDamaged.arg(path); break;
             case memory::MemoryError::Kind::NewerVersion: text = texts.memoryNewer.arg(path); break;
             case memory::MemoryError::Kind::Unavailable: text = texts.memoryUnavailable.arg(path, message); break;
+            case memory::MemoryError::Kind::ReadOnly: text = texts.memoryReadOnly.arg(path); break;
         }
     }
     emit statusMessage(text, kFailureMessageMilliseconds);

@@ -7,6 +7,8 @@
 namespace vorla::memory {
 
 struct MemoryWorker::State {
+    // Opened for reading only, so that suggestions work from a memory the user may not
+    // write; an add opens a connection of its own for the time it takes.
     std::unique_ptr<TranslationMemory> memory;
     std::unique_ptr<SuggestionEngine> engine;
 };
@@ -37,7 +39,7 @@ template <typename Work>
 void MemoryWorker::Run(std::uint64_t requestId, Work& work) {
     try {
         if (!state_->engine) {
-            state_->memory = std::make_unique<TranslationMemory>(path_, busyTimeoutMilliseconds_);
+            state_->memory = std::make_unique<TranslationMemory>(path_, MemoryAccess::Read, busyTimeoutMilliseconds_);
             state_->engine = std::make_unique<SuggestionEngine>(*state_->memory);
         }
         work(*state_);
@@ -105,8 +107,9 @@ void MemoryWorker::RequestExactHints(std::uint64_t requestId, const std::string&
 }
 
 void MemoryWorker::RequestAdd(std::uint64_t requestId, std::vector<MemoryUnit> units) {
-    Post(requestId, [this, requestId, units = std::move(units)](State& state) {
-        const AddResult result = state.memory->Add(units);
+    Post(requestId, [this, requestId, units = std::move(units)](State&) {
+        TranslationMemory writer(path_, MemoryAccess::Write, busyTimeoutMilliseconds_);
+        const AddResult result = writer.Add(units);
         emit UnitsAdded(requestId, result.added, result.duplicates);
     });
 }

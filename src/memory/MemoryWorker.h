@@ -46,7 +46,8 @@ public:
     void RequestExactHints(std::uint64_t requestId, const std::string& sourceLanguage,
                            const std::string& targetLanguage, const std::string& documentFileName,
                            std::vector<HintRow> rows);
-    // Stores units (UnitsOfDocument after a save, UnitsOfImport): answered by UnitsAdded.
+    // Stores units (UnitsOfDocument after a save, UnitsOfImport): answered by UnitsAdded, or
+    // by Failed (Kind::ReadOnly) when the memory may not be written.
     void RequestAdd(std::uint64_t requestId, std::vector<MemoryUnit> units);
 
 signals:

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
+#include <QString>
+
 #include <limits>
 
 namespace vorla::memory {
@@ -14,8 +17,29 @@ MemoryError::Kind KindOf(int code) {
         case SQLITE_LOCKED: return MemoryError::Kind::Locked;
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return MemoryError::Kind::Damaged;
+        case SQLITE_READONLY: return MemoryError::Kind::ReadOnly;
         default: return MemoryError::Kind::Unavailable;
     }
+}
+
+// The file: URI of a path, for the parameters only a URI can carry. Only '%', '?' and '#'
+// mean something in its path; Windows paths become "file:///C:/...".
+std::string FileUri(const std::string& path) {
+    std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    if (absolute.empty() || absolute.front() != '/') absolute.insert(absolute.begin(), '/');
+    std::string uri = "file://";
+    for (const char c : absolute) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
 }
 
 }  // namespace
@@ -34,15 +58,28 @@ std::string DescribeMemoryError(const MemoryError& error) {
                    ") and was left as it is. Move it away to start a new one, or put back a copy.";
         case MemoryError::Kind::NewerVersion:
             return name + " was made by a newer version of the program and was left as it is.";
+        case MemoryError::Kind::ReadOnly:
+            return name + " cannot be written: " + error.Detail() +
+                   "; nothing was changed in it.";
         case MemoryError::Kind::Unavailable: break;
     }
     return name + " cannot be used: " + error.Detail();
 }
 
-SqliteDatabase::SqliteDatabase(const std::string& path, bool create, int busyTimeoutMilliseconds) : path_(path) {
+SqliteDatabase::SqliteDatabase(const std::string& path, SqliteOpen mode, int busyTimeoutMilliseconds)
+    : path_(path) {
     // One connection per thread: SQLite's own locking between connections is all we need.
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    const int code = sqlite3_open_v2(path.c_str(), &handle_, flags, nullptr);
+    int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = path;
+    switch (mode) {
+        case SqliteOpen::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+        case SqliteOpen::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+        case SqliteOpen::Immutable:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = FileUri(path) + "?immutable=1";
+            break;
+    }
+    const int code = sqlite3_open_v2(name.c_str(), &handle_, flags, nullptr);
     if (code != SQLITE_OK) {
         const std::string detail = handle_ != nullptr ? sqlite3_errmsg(handle_) : sqlite3_errstr(code);
         sqlite3_close(handle_);
@@ -51,6 +88,10 @@ SqliteDatabase::SqliteDatabase(const std::string& path, bool create, int busyTim
     }
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, busyTimeoutMilliseconds);
+}
+
+bool SqliteDatabase::IsReadOnly() const {
+    return sqlite3_db_readonly(handle_, "main") == 1;
 }
 
 SqliteDatabase::~SqliteDatabase() {

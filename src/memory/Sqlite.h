@@ -19,6 +19,7 @@ public:
         Damaged,       // not a database, or a damaged one: left as it is
         NewerVersion,  // made by a newer version of the program: left as it is
         Unavailable,   // cannot be created, opened, read or written (folder, disk, rights)
+        ReadOnly,      // the file or its folder may not be written: only reading is possible
     };
     MemoryError(Kind kind, std::string path, std::string detail);
 
@@ -38,12 +39,20 @@ std::string DescribeMemoryError(const MemoryError& error);
 
 class SqliteStatement;
 
+// How a connection opens its file.
+enum class SqliteOpen {
+    Create,     // read and written; made when missing
+    ReadOnly,   // never written; for a WAL file SQLite still needs a -shm file beside it
+    Immutable,  // never written, and nothing made beside it: the file must not change while
+                // it is open (SQLite then takes no locks and reads no -wal file)
+};
+
 // One connection to a database file; use it from one thread at a time (each thread opens
 // its own). Every failure is thrown as a MemoryError naming the file.
 class SqliteDatabase {
 public:
-    // Opens (creating when `create`) the database at `path`.
-    SqliteDatabase(const std::string& path, bool create, int busyTimeoutMilliseconds);
+    // Opens the database at `path` so.
+    SqliteDatabase(const std::string& path, SqliteOpen mode, int busyTimeoutMilliseconds);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -58,6 +67,8 @@ public:
     std::int64_t QueryInteger(const char* sql);
 
     const std::string& Path() const { return path_; }
+    // Whether SQLite opened the file for reading only (asked for, or the file's own rights).
+    bool IsReadOnly() const;
     sqlite3* Handle() const { return handle_; }
     // Turns a SQLite result code into the error it means (never returns).
     [[noreturn]] void Fail(int code) const;

@@ -198,12 +198,39 @@ struct TranslationMemory::Statements {
     std::map<std::string, std::int64_t> origins;
 };
 
-TranslationMemory::TranslationMemory(const std::string& path, int busyTimeoutMilliseconds) {
-    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+namespace {
+
+bool Writable(const QString& path) {
+    return QFileInfo(path).isWritable();
+}
+
+}  // namespace
+
+TranslationMemory::TranslationMemory(const std::string& path, MemoryAccess access, int busyTimeoutMilliseconds) {
+    const QString file = QString::fromStdString(path);
+    if (access == MemoryAccess::Read && QFileInfo::exists(file) && OpenForReading(path, busyTimeoutMilliseconds)) {
+        readOnly_ = true;
+        statements_ = std::make_unique<Statements>(*database_);
+        return;
+    }
+    const QString folder = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(folder)) {
         throw MemoryError(MemoryError::Kind::Unavailable, path, "its folder cannot be created");
     }
-    database_ = std::make_unique<SqliteDatabase>(path, true, busyTimeoutMilliseconds);
+    // Asked before SQLite is: it opens a file it may not write for reading without a word,
+    // and a write then fails with its own words about the database, not about the rights.
+    if (QFileInfo::exists(file) && !Writable(file)) {
+        throw MemoryError(MemoryError::Kind::ReadOnly, path, "the file may not be written");
+    }
+#ifndef _WIN32
+    // Windows marks folders read-only for its own purposes; that stops no file being made.
+    if (!Writable(folder)) {
+        throw MemoryError(MemoryError::Kind::ReadOnly, path,
+                          "its folder may not be written (the memory keeps its -wal and -shm files there)");
+    }
+#endif
+    database_ = std::make_unique<SqliteDatabase>(path, SqliteOpen::Create, busyTimeoutMilliseconds);
+    if (database_->IsReadOnly()) throw MemoryError(MemoryError::Kind::ReadOnly, path, "the file may not be written");
     OpenSchema(busyTimeoutMilliseconds);
     statements_ = std::make_unique<Statements>(*database_);
 }
@@ -214,7 +241,36 @@ const std::string& TranslationMemory::Path() const {
     return database_->Path();
 }
 
-void TranslationMemory::OpenSchema(int busyTimeoutMilliseconds) {
+bool TranslationMemory::OpenForReading(const std::string& path, int busyTimeoutMilliseconds) {
+    Schema schema;
+    try {
+        database_ = std::make_unique<SqliteDatabase>(path, SqliteOpen::ReadOnly, busyTimeoutMilliseconds);
+        schema = CheckSchema();
+    } catch (const MemoryError& error) {
+        // Reading a WAL file needs its -shm file, which SQLite makes beside it: in a folder
+        // the user may not write (or with a file they may not write) that fails. Then it is
+        // opened immutable, which makes nothing beside it. Immutable promises SQLite that the
+        // file does not change while it is open: it takes no locks and ignores a -wal file.
+        // That holds for a memory nobody may write; only a program that may (the owner,
+        // root) could change it under us, and the worst is a stale or failed read.
+        const QString file = QString::fromStdString(path);
+        const bool writable = Writable(file) && Writable(QFileInfo(file).absolutePath());
+        if (writable ||
+            (error.GetKind() != MemoryError::Kind::ReadOnly && error.GetKind() != MemoryError::Kind::Unavailable)) {
+            throw;
+        }
+        database_ = std::make_unique<SqliteDatabase>(path, SqliteOpen::Immutable, busyTimeoutMilliseconds);
+        schema = CheckSchema();
+    }
+    if (schema.version < kSchemaVersion) {
+        database_.reset();
+        return false;
+    }
+    database_->Execute(kCacheSize);
+    return true;
+}
+
+TranslationMemory::Schema TranslationMemory::CheckSchema() {
     SqliteDatabase& db = *database_;
     // The first read of the file: a file that is no database fails here, untouched. One
     // read transaction, so that a schema another program makes meanwhile is seen whole or
@@ -244,6 +300,12 @@ void TranslationMemory::OpenSchema(int busyTimeoutMilliseconds) {
         throw MemoryError(MemoryError::Kind::Unavailable, db.Path(),
                           "this database belongs to another program and was left as it is");
     }
+    return {version, tables};
+}
+
+void TranslationMemory::OpenSchema(int busyTimeoutMilliseconds) {
+    SqliteDatabase& db = *database_;
+    const auto [version, tables] = CheckSchema();
     // Pages of 8 KiB for a new file (before its first write fixes them): a fill costs a
     // fifth less processor time than with 4 KiB, in fewer writes.
     if (tables == 0) db.Execute("PRAGMA page_size = 8192");
@@ -335,6 +397,9 @@ AddResult TranslationMemory::Add(const std::vector<MemoryUnit>& units) {
 }
 
 AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& next) {
+    if (readOnly_) {
+        throw MemoryError(MemoryError::Kind::ReadOnly, Path(), "it was opened for reading only");
+    }
     AddResult result;
     SqliteTransaction transaction(*database_);
     try {

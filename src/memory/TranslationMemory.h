@@ -40,6 +40,17 @@ struct UnitFilter {
     std::string targetLanguage;
 };
 
+// What a connection to the memory is for.
+enum class MemoryAccess {
+    // Adding units: the memory (and its folder) is made when missing and brought up to the
+    // current schema; a file or folder that may not be written is refused as ReadOnly.
+    Write,
+    // Only reading (suggestions, export): the file is never written, so a memory the user
+    // may only read can be used. One not made yet, or of an older schema, is opened as
+    // for Write, since it must be made or upgraded first.
+    Read,
+};
+
 // The translation memory: one SQLite database file (WAL mode, a schema version in
 // user_version upgraded on open). Each object is one connection, for one thread at a time;
 // other threads and programs open their own, and SQLite keeps them apart. Every failure is
@@ -50,7 +61,7 @@ public:
     static constexpr int kDefaultBusyTimeoutMilliseconds = 3000;
 
     // Opens the database at `path`, creating it and its folder on first use.
-    explicit TranslationMemory(const std::string& path,
+    explicit TranslationMemory(const std::string& path, MemoryAccess access = MemoryAccess::Write,
                                int busyTimeoutMilliseconds = kDefaultBusyTimeoutMilliseconds);
     ~TranslationMemory();
     TranslationMemory(const TranslationMemory&) = delete;
@@ -58,8 +69,11 @@ public:
 
     const std::string& Path() const;
 
+    // Whether it was opened for reading only (MemoryAccess::Read on a memory that exists).
+    bool IsReadOnly() const { return readOnly_; }
+
     // Stores the units that are not there yet, all in one transaction: on any failure
-    // nothing of them is stored.
+    // nothing of them is stored. A memory opened for reading only refuses as ReadOnly.
     AddResult Add(const std::vector<MemoryUnit>& units);
     // The same for units made one at a time: `next` fills in the next unit (the same object
     // each time, so its texts' buffers are reused) and returns false after the last.
@@ -81,6 +95,14 @@ public:
     std::int64_t LastId();
 
 private:
+    // Opens an existing memory for reading; false when its schema is older than ours.
+    bool OpenForReading(const std::string& path, int busyTimeoutMilliseconds);
+    struct Schema {
+        std::int64_t version = 0;
+        std::int64_t tables = 0;
+    };
+    // Checks that the open file is our memory of a version we know, or a new file.
+    Schema CheckSchema();
     void OpenSchema(int busyTimeoutMilliseconds);
     std::int64_t LanguagesId(const std::string& source, const std::string& target);
     std::int64_t OriginId(const std::string& name);
@@ -88,6 +110,7 @@ private:
     struct Statements;
     std::unique_ptr<SqliteDatabase> database_;
     std::unique_ptr<Statements> statements_;
+    bool readOnly_ = false;
 };
 
 // The current time as a unit's time.

@@ -33,6 +33,8 @@ MemoryTexts GermanMemoryTexts() {
                                      "Legen Sie ihn beiseite, um einen neuen zu beginnen.");
     t.memoryNewer = QStringLiteral("Der Übersetzungsspeicher %1 stammt von einer neueren Version und bleibt, wie er ist.");
     t.memoryUnavailable = QStringLiteral("Der Übersetzungsspeicher %1 kann nicht benutzt werden: %2");
+    t.memoryReadOnly = QStringLiteral("Der Übersetzungsspeicher %1 darf nicht beschrieben werden; nichts wurde darin "
+                                      "geändert.");
     t.memoryFilled = QStringLiteral("%1 Übersetzungen im Übersetzungsspeicher abgelegt");
     t.memoryFilledOne = QStringLiteral("1 Übersetzung im Übersetzungsspeicher abgelegt");
     return t;
@@ -68,6 +70,7 @@ MemoryTexts EnglishMemoryTexts() {
                                      "Move it away to start a new one.");
     t.memoryNewer = QStringLiteral("The translation memory %1 was made by a newer version and was left as it is.");
     t.memoryUnavailable = QStringLiteral("The translation memory %1 cannot be used: %2");
+    t.memoryReadOnly = QStringLiteral("The translation memory %1 cannot be written; nothing was changed in it.");
     t.memoryFilled = QStringLiteral("%1 translations stored in the translation memory");
     t.memoryFilledOne = QStringLiteral("1 translation stored in the translation memory");
     return t;

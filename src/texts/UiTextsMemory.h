@@ -27,7 +27,7 @@ struct MemoryTexts {
     QString notInCodePage;  // %1 the code page's name
     QString suggestionTip;  // %1 the source, %2 the origin, %3 the date
     // The memory could not be used: %1 its path; Unavailable also %2 the reason.
-    QString memoryLocked, memoryDamaged, memoryNewer, memoryUnavailable;
+    QString memoryLocked, memoryDamaged, memoryNewer, memoryUnavailable, memoryReadOnly;
     QString memoryFilled;  // %1 translations stored
     QString memoryFilledOne;
 };

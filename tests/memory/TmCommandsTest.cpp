@@ -104,6 +104,44 @@ TEST_F(TmCommandsTest, ALockedMemoryOrABadTmxChangesNothingAndSaysWhy) {
     EXPECT_EQ(ReadBytes(memory), std::string(4096, 'z'));
 }
 
+TEST_F(TmCommandsTest, AMemoryTheUserMayNotWriteIsReadAndAddingToItIsRefused) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute stops nobody making files in it";
+#endif
+    if (vorla::test::RunningAsRoot()) GTEST_SKIP() << "root writes whatever the modes say";
+    ASSERT_EQ(Tm({"add", "--code-page", "1250", "--reference-code-page", "1252", "--reference",
+                  dir.File("textdb_en.def"), dir.File("textdb_pl.def")}).code,
+              kExitSuccess);
+    ASSERT_EQ(Tm({"export", "-o", dir.File("team.tmx")}).code, kExitSuccess);
+    const std::string folder = dir.File("memory");
+    const std::string before = ReadBytes(memory);
+    namespace fs = std::filesystem;
+    constexpr auto kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(vorla::test::FsPath(memory), kWrite, fs::perm_options::remove);
+    fs::permissions(vorla::test::FsPath(folder), kWrite, fs::perm_options::remove);
+
+    CliRun run = Tm({"suggest", "--source-lang", "en", "--target-lang", "pl", "Options"});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out, "100%\tOpcje\ttextdb_pl.def 1\n");
+    run = Tm({"export"});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_NE(run.out.find("<seg>Opcje</seg>"), std::string::npos);
+
+    WriteBytes(dir.File("textdb_de.def"), TextDbBytes({{1, "Optionen"}, {99999999, ""}}));
+    const std::vector<std::string> writing[] = {
+        {"add", "--reference", dir.File("textdb_en.def"), dir.File("textdb_de.def")},
+        {"import", dir.File("team.tmx")},
+    };
+    for (const std::vector<std::string>& command : writing) {
+        run = Tm(command);
+        EXPECT_EQ(run.code, kExitMemoryFailed) << command[0];
+        EXPECT_EQ(run.err.rfind("vorla-strings: The translation memory \"" + memory + "\" cannot be written: ", 0), 0u)
+            << run.err;
+    }
+    fs::permissions(vorla::test::FsPath(folder), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadBytes(memory), before);
+}
+
 TEST_F(TmCommandsTest, UsageErrors) {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {"tm"},

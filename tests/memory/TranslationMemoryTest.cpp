@@ -182,7 +182,7 @@ TEST(TranslationMemoryTest, AFailedAddStoresNothingOfIt) {
 TEST(TranslationMemoryTest, ALockedDatabaseIsReportedAndLeftAsItIs) {
     TempDir dir;
     const std::string path = dir.File("memory.sqlite");
-    TranslationMemory memory(path, 200);
+    TranslationMemory memory(path, MemoryAccess::Write, 200);
     memory.Add({Unit("Yes", "Tak")});
     RawConnection other(path);
     ASSERT_EQ(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
@@ -278,6 +278,94 @@ TEST(TranslationMemoryTest, ADatabaseDamagedInsideFailsWithAnErrorNotACrash) {
         EXPECT_EQ(error.GetKind(), MemoryError::Kind::Damaged) << error.what();
     }
     EXPECT_TRUE(reported);
+}
+
+// Takes away or gives back the owner's right to write `path` (a folder stays searchable).
+void SetWritable(const std::string& path, bool writable) {
+    constexpr auto kWrite =
+        std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write;
+    std::filesystem::permissions(vorla::test::FsPath(path), writable ? std::filesystem::perms::owner_write : kWrite,
+                                 writable ? std::filesystem::perm_options::add : std::filesystem::perm_options::remove);
+}
+
+TEST(TranslationMemoryTest, OpenedForReadingItReadsAndRefusesEveryWrite) {
+    // What a reading command chooses, whoever runs it (root too): the file is never written.
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    TranslationMemory(path).Add({Unit("Options", "Opcje"), Unit("Back", "Wstecz")});
+    const std::string before = ReadBytes(path);
+    {
+        TranslationMemory memory(path, MemoryAccess::Read);
+        EXPECT_TRUE(memory.IsReadOnly());
+        EXPECT_EQ(memory.Count(), 2);
+        EXPECT_EQ(memory.Fetch(1)->unit.target, "Opcje");
+        try {
+            memory.Add({Unit("Lap", "Okr\xC4\x85\xC5\xBC" "enie")});
+            ADD_FAILURE() << "a memory opened for reading stored a unit";
+        } catch (const MemoryError& error) {
+            EXPECT_EQ(error.GetKind(), MemoryError::Kind::ReadOnly);
+            EXPECT_EQ(DescribeMemoryError(error), "The translation memory \"" + path +
+                                                      "\" cannot be written: it was opened for reading only; "
+                                                      "nothing was changed in it.");
+        }
+    }
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(TranslationMemory(path).Count(), 2);
+    // One not made yet is made, as for writing: an empty memory to read.
+    TranslationMemory fresh(dir.File("new/memory.sqlite"), MemoryAccess::Read);
+    EXPECT_FALSE(fresh.IsReadOnly());
+    EXPECT_EQ(fresh.Count(), 0);
+}
+
+TEST(TranslationMemoryTest, AnImmutableConnectionReadsAndMakesNothingBesideTheFile) {
+    // The way a memory the user may not write is read; its URI carries the characters a
+    // URI gives a meaning of its own.
+    TempDir dir;
+    const std::string path = dir.File("a %41 #b/memory.sqlite");
+    TranslationMemory(path).Add({Unit("Options", "Opcje")});
+    ASSERT_FALSE(vorla::test::Exists(path + "-shm"));
+    const std::string before = ReadBytes(path);
+    {
+        SqliteDatabase database(path, SqliteOpen::Immutable, 100);
+        EXPECT_TRUE(database.IsReadOnly());
+        EXPECT_EQ(database.QueryInteger("SELECT count(*) FROM units"), 1);
+        EXPECT_THROW(database.Execute("DELETE FROM units"), MemoryError);
+    }
+    EXPECT_FALSE(vorla::test::Exists(path + "-shm"));
+    EXPECT_FALSE(vorla::test::Exists(path + "-wal"));
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST(TranslationMemoryTest, AMemoryInAFolderTheUserMayNotWriteIsReadButNotWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute stops nobody making files in it";
+#endif
+    if (vorla::test::RunningAsRoot()) GTEST_SKIP() << "root writes whatever the modes say";
+    TempDir dir;
+    const std::string folder = dir.File("shared");
+    const std::string path = folder + "/memory.sqlite";
+    TranslationMemory(path).Add({Unit("Options", "Opcje")});
+    const std::string before = ReadBytes(path);
+    SetWritable(path, false);
+    SetWritable(folder, false);
+    {
+        TranslationMemory memory(path, MemoryAccess::Read);
+        EXPECT_EQ(memory.Count(), 1);
+        std::vector<std::string> targets;
+        memory.ForEach({}, [&](const StoredUnit& stored) { targets.push_back(stored.unit.target); });
+        EXPECT_EQ(targets, std::vector<std::string>{"Opcje"});
+    }
+    try {
+        TranslationMemory memory(path, MemoryAccess::Write);
+        ADD_FAILURE() << "a memory the user may not write was opened for writing";
+    } catch (const MemoryError& error) {
+        EXPECT_EQ(error.GetKind(), MemoryError::Kind::ReadOnly);
+        EXPECT_NE(DescribeMemoryError(error).find("cannot be written: "), std::string::npos);
+    }
+    EXPECT_FALSE(vorla::test::Exists(path + "-shm"));
+    SetWritable(folder, true);
+    SetWritable(path, true);
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 }  // namespace
