@@ -35,7 +35,9 @@ struct TmxReadResult {
 // Reads a TMX 1.4b file (1.1 to 1.4 are read alike): each <tu> gives one unit per
 // language other than its source language (the tu's srclang, else the header's, else its
 // first <tuv>). Inline elements of a <seg> (<bpt>, <ept>, <ph>, <hi>, ...) give their text,
-// so markup the game's texts hold comes back as it was written. Languages become their
+// so markup the game's texts hold comes back as it was written; elements nested more than
+// platform::kMaxInlineDepth deep inside a <seg>, and external entities, make the file invalid.
+// Languages become their
 // primary subtag in lower case ("en-US" -> "en"). Units without an origin property take
 // the TMX file's name. Throws TmxError; nothing is stored here.
 TmxReadResult ReadTmx(const std::string& path, std::int64_t now);

@@ -6,6 +6,7 @@
 
 #include "MemoryTestSupport.h"
 #include "memory/Tmx.h"
+#include "platform/XmlReading.h"
 
 namespace vorla::memory::test {
 namespace {
@@ -130,6 +131,61 @@ TEST(TmxTest, ABadFileIsNamedWithItsLineAndChangesNothing) {
     EXPECT_THROW(ImportTmx(memory, dir.File("x.xml")), TmxError);
     EXPECT_THROW(ImportTmx(memory, dir.File("missing.tmx")), TmxError);
     EXPECT_EQ(memory.Count(), 1);
+}
+
+std::string Nested(int depth, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<hi>";
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += "</hi>";
+    return text;
+}
+
+TEST(TmxTest, DeepNestingAndExternalEntitiesAreRefusedAndChangeNothing) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    memory.Add({Unit("Yes", "Tak")});  // a refused file leaves it alone
+    const std::string limit = std::to_string(platform::kMaxInlineDepth);
+    const std::string external = "<!DOCTYPE tmx [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n";
+    struct Case {
+        const char* name;
+        std::string doctype;  // line 2
+        std::string target;   // line 6
+        std::string read;     // the target as read, or the error
+    };
+    const std::vector<Case> cases = {
+        {"nested to the limit", "", "a" + Nested(platform::kMaxInlineDepth, "b") + "c", "abc"},
+        {"one deeper", "", Nested(platform::kMaxInlineDepth + 1, "b"),
+         "line 6: <seg> holds elements nested more than " + limit + " deep"},
+        {"a hundred thousand deep", "", Nested(100000, "b"),
+         "line 6: <seg> holds elements nested more than " + limit + " deep"},
+        {"external entity declared and used", external, "X&xxe;Y", "line 2: external entity \"xxe\" is not allowed"},
+        {"external entity declared only", external, "XY", "line 2: external entity \"xxe\" is not allowed"},
+        {"an external DTD's entity", "<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n", "X&u;Y",
+         "line 6: external entity \"u\" is not allowed"},
+        {"an external DTD's entity as a language", "<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n",
+         "x</seg></tuv><tuv xml:lang=\"&lang;\"><seg>y", "line 6: external entity \"lang\" is not allowed"},
+        {"an internal entity", "<!DOCTYPE tmx [<!ENTITY car \"Strela\">]>\n", "X&car;Y", "XStrelaY"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string tmx = dir.File("hostile.tmx");
+        WriteBytes(tmx, "<?xml version=\"1.0\"?>\n" + (test.doctype.empty() ? "\n" : test.doctype) +
+                            "<tmx version=\"1.4\"><header srclang=\"en\"/>\n<body><tu>\n"
+                            "<tuv xml:lang=\"en\"><seg>Source</seg></tuv>\n<tuv xml:lang=\"pl\"><seg>" +
+                            test.target + "</seg></tuv>\n</tu></body></tmx>\n");
+        const std::int64_t before = memory.Count();
+        std::string read;
+        try {
+            const TmxImportResult imported = ImportTmx(memory, tmx);
+            read = AllUnits(memory).back().unit.target;
+            EXPECT_EQ(imported.added.added, 1);
+        } catch (const TmxError& error) {
+            read = error.what();
+            EXPECT_EQ(memory.Count(), before);
+        }
+        EXPECT_EQ(read, test.read);
+    }
 }
 
 TEST(TmxTest, TranslateToolkitReadsOurExport) {
