@@ -180,6 +180,12 @@ TmxReadResult ReadTmx(const std::string& path, std::int64_t now) {
             }
             for (std::size_t i = 0; i < variants.size(); ++i) {
                 if (i == *source) continue;
+                // An empty text is no translation (tm add leaves out untranslated entries too):
+                // stored, it would be offered first, at 100 %.
+                if (variants[*source].text.empty() || variants[i].text.empty()) {
+                    ++result.skipped;
+                    continue;
+                }
                 MemoryUnit unit = base;
                 unit.sourceLanguage = variants[*source].language;
                 unit.source = variants[*source].text;

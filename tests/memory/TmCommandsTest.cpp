@@ -104,7 +104,7 @@ TEST_F(TmCommandsTest, ALockedMemoryOrABadTmxChangesNothingAndSaysWhy) {
     EXPECT_EQ(ReadBytes(memory), std::string(4096, 'z'));
 }
 
-TEST_F(TmCommandsTest, AHostileTmxIsRefused) {
+TEST_F(TmCommandsTest, AHostileTmxIsRefusedAndAnEmptyTranslationIsNeverOffered) {
     const std::string head = "<?xml version=\"1.0\"?>\n";
     const std::string body = "<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n<tu><tuv xml:lang=\"en\"><seg>Options</seg>"
                              "</tuv><tuv xml:lang=\"pl\"><seg>";
@@ -130,6 +130,15 @@ TEST_F(TmCommandsTest, AHostileTmxIsRefused) {
         EXPECT_EQ(run.err, tmx + c.error);
     }
     EXPECT_EQ(memory::TranslationMemory(memory).Count(), 0);
+
+    const std::string empty = dir.File("empty.tmx");
+    WriteBytes(empty, head + body + tail + "<tu><tuv xml:lang=\"en\"><seg>Options</seg></tuv><tuv xml:lang=\"pl\">"
+                                           "<seg>Opcje</seg></tuv></tu>\n" + end);
+    CliRun run = Tm({"import", empty});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "1 added, 0 already in the memory, 1 skipped\n");
+    run = Tm({"suggest", "--source-lang", "en", "--target-lang", "pl", "Options"});
+    EXPECT_EQ(run.out, "100%\tOpcje\tempty.tmx\n");
 }
 
 TEST_F(TmCommandsTest, UsageErrors) {

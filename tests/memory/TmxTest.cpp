@@ -188,6 +188,31 @@ TEST(TmxTest, DeepNestingAndExternalEntitiesAreRefusedAndChangeNothing) {
     }
 }
 
+TEST(TmxTest, PairsWithAnEmptyTextAreSkippedAndCounted) {
+    TempDir dir;
+    const std::string tmx = dir.File("empty.tmx");
+    WriteBytes(tmx, R"(<?xml version="1.0"?>
+<tmx version="1.4"><header srclang="en"/><body>
+<tu><tuv xml:lang="en"><seg>Options</seg></tuv><tuv xml:lang="pl"><seg></seg></tuv><tuv xml:lang="de"><seg>Optionen</seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg/></tuv><tuv xml:lang="pl"><seg>Pusty</seg></tuv><tuv xml:lang="de"><seg>Leer</seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg>Back</seg></tuv><tuv xml:lang="pl"><seg><ph></ph></seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg>Options</seg></tuv><tuv xml:lang="pl"><seg>Opcje</seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg> </seg></tuv><tuv xml:lang="pl"><seg> </seg></tuv></tu>
+</body></tmx>
+)");
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    const TmxImportResult imported = ImportTmx(memory, tmx);
+    // en->pl of the first, both pairs of the second, the third (its markup holds no text).
+    EXPECT_EQ(imported.skipped, 4);
+    EXPECT_EQ(imported.added.added, 3);
+    std::vector<std::string> stored;
+    for (const StoredUnit& unit : AllUnits(memory)) {
+        stored.push_back(unit.unit.source + "|" + unit.unit.targetLanguage + "|" + unit.unit.target);
+    }
+    // Only empty texts are skipped: a blank one is stored.
+    EXPECT_EQ(stored, (std::vector<std::string>{"Options|de|Optionen", "Options|pl|Opcje", " |pl| "}));
+}
+
 TEST(TmxTest, TranslateToolkitReadsOurExport) {
 #ifdef _WIN32
     GTEST_SKIP() << "translate-toolkit is a program of the build machine, which Wine does not start from a Windows program";
