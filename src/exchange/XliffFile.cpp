@@ -7,6 +7,7 @@
 
 #include "exchange/ExchangeFiles.h"
 #include "platform/Charset.h"
+#include "platform/XmlReading.h"
 
 namespace vorla {
 
@@ -164,6 +165,7 @@ void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
         device.open(QIODevice::ReadOnly);
         xml.setDevice(&device);
     }
+    platform::ExternalEntityGuard entities(xml);
     int unitDepth = 0;  // the depth of the trans-unit being read; 0 outside one
     int depth = 0;
     bool hasTarget = false;
@@ -171,6 +173,9 @@ void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
     ImportedUnit unit;
     while (!xml.atEnd()) {
         xml.readNext();
+        if (const std::optional<platform::XmlRefusal> refusal = entities.Check()) {
+            throw ExchangeFileError(refusal->line, refusal->message);
+        }
         if (xml.isStartElement()) {
             ++depth;
             const auto name = xml.name();
@@ -192,7 +197,7 @@ void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
                 // elements of other tools (<g>, <mrk>) keep their text.
                 const bool target = name == u"target";
                 if (target) taken = StateTaken(xml.attributes().value(QStringLiteral("state")));
-                QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                QString text = platform::ReadInlineText(xml);
                 if (target) {
                     unit.target = std::move(text);
                     hasTarget = true;

@@ -12,6 +12,7 @@
 
 #include "ProgramInfo.h"
 #include "platform/Charset.h"
+#include "platform/XmlReading.h"
 
 namespace vorla::memory {
 
@@ -92,16 +93,34 @@ TmxReadResult ReadTmx(const std::string& path, std::int64_t now) {
     if (!file.open(QIODevice::ReadOnly)) throw TmxError(0, "cannot be read: " + file.errorString().toStdString());
     const std::string fileName = QFileInfo(file.fileName()).fileName().toStdString();
     QXmlStreamReader xml(&file);
+    platform::ExternalEntityGuard entities(xml);
     TmxReadResult result;
     QString headerSource;
     bool inBody = false;
-    auto fail = [&](const std::string& message) -> TmxError { return TmxError(xml.lineNumber(), message); };
-    if (!xml.readNextStartElement()) {
+    auto fail = [&](const std::string& message) -> TmxError {
+        // What is wrong may be text an external entity left out (xml:lang="&lang;").
+        if (const std::optional<platform::XmlRefusal> refusal = entities.Check()) {
+            return TmxError(refusal->line, refusal->message);
+        }
+        return TmxError(xml.lineNumber(), message);
+    };
+    auto checkEntities = [&] {
+        if (const std::optional<platform::XmlRefusal> refusal = entities.Check()) {
+            throw TmxError(refusal->line, refusal->message);
+        }
+    };
+    // To the root element, past the DTD, whose entities are seen only while the reader is on it.
+    while (xml.readNext() != QXmlStreamReader::Invalid) {
+        checkEntities();
+        if (xml.isStartElement() || xml.isEndDocument()) break;
+    }
+    if (!xml.isStartElement()) {
         throw xml.hasError() ? fail(xml.errorString().toStdString()) : fail("no <tmx> element");
     }
     if (xml.name() != QLatin1String("tmx")) throw fail("the root element is <" + xml.name().toString().toStdString() + ">, not <tmx>");
     while (!xml.atEnd()) {
         xml.readNext();
+        checkEntities();
         if (xml.isEndElement() && xml.name() == QLatin1String("body")) inBody = false;
         if (!xml.isStartElement()) continue;
         const auto name = xml.name();
@@ -133,7 +152,7 @@ TmxReadResult ReadTmx(const std::string& path, std::int64_t now) {
                     std::string text;
                     while (xml.readNextStartElement()) {
                         if (xml.name() == QLatin1String("seg") && !hasSegment) {
-                            text = SegmentText(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+                            text = SegmentText(platform::ReadInlineText(xml));
                             hasSegment = true;
                         } else {
                             xml.skipCurrentElement();
@@ -153,6 +172,7 @@ TmxReadResult ReadTmx(const std::string& path, std::int64_t now) {
                 }
             }
             if (xml.hasError()) break;
+            checkEntities();
             // Without its source language, or without a translation, a <tu> gives nothing.
             if (!source || variants.size() < 2) {
                 ++result.skipped;
@@ -160,6 +180,12 @@ TmxReadResult ReadTmx(const std::string& path, std::int64_t now) {
             }
             for (std::size_t i = 0; i < variants.size(); ++i) {
                 if (i == *source) continue;
+                // An empty text is no translation (tm add leaves out untranslated entries too):
+                // stored, it would be offered first, at 100 %.
+                if (variants[*source].text.empty() || variants[i].text.empty()) {
+                    ++result.skipped;
+                    continue;
+                }
                 MemoryUnit unit = base;
                 unit.sourceLanguage = variants[*source].language;
                 unit.source = variants[*source].text;
@@ -169,6 +195,7 @@ TmxReadResult ReadTmx(const std::string& path, std::int64_t now) {
             }
         }
     }
+    checkEntities();
     if (xml.hasError()) throw fail(xml.errorString().toStdString());
     return result;
 }

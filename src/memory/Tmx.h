@@ -29,15 +29,19 @@ private:
 
 struct TmxReadResult {
     std::vector<MemoryUnit> units;
-    std::int64_t skipped = 0;  // translation units with fewer than two languages
+    // Translation units with fewer than two languages, and pairs of a source and a
+    // translation of which one is empty.
+    std::int64_t skipped = 0;
 };
 
 // Reads a TMX 1.4b file (1.1 to 1.4 are read alike): each <tu> gives one unit per
 // language other than its source language (the tu's srclang, else the header's, else its
 // first <tuv>). Inline elements of a <seg> (<bpt>, <ept>, <ph>, <hi>, ...) give their text,
-// so markup the game's texts hold comes back as it was written. Languages become their
-// primary subtag in lower case ("en-US" -> "en"). Units without an origin property take
-// the TMX file's name. Throws TmxError; nothing is stored here.
+// so markup the game's texts hold comes back as it was written; elements nested more than
+// platform::kMaxInlineDepth deep inside a <seg>, and external entities, make the file invalid.
+// A pair with an empty source or translation is skipped (and counted). Languages become
+// their primary subtag in lower case ("en-US" -> "en"). Units without an origin property
+// take the TMX file's name. Throws TmxError; nothing is stored here.
 TmxReadResult ReadTmx(const std::string& path, std::int64_t now);
 
 // Reads the file whole, then stores its units in one transaction: a file that is not

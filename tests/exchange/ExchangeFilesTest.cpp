@@ -7,6 +7,7 @@
 #include "exchange/ExchangeFiles.h"
 #include "exchange/PoChunks.h"
 #include "platform/CodePage.h"
+#include "platform/XmlReading.h"
 #include "support/TestFiles.h"
 
 namespace vorla {
@@ -187,6 +188,44 @@ TEST(XliffReaderTest, OnlyXliff12IsReadAndUnfinishedStatesAreSkipped) {
     EXPECT_EQ(ReadOrError(ReadXliff, "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n" + file(xliff12, "").mid(22)
                                          .replace("<body>", "<body><trans-unit id=\"1\"><target>\xB3</target></trans-unit>")),
               std::vector<std::string>{"1||\xC5\x82"});
+}
+
+std::string Nested(int depth, const std::string& tag, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<" + tag + ">";
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += "</" + tag + ">";
+    return text;
+}
+
+TEST(XliffReaderTest, DeepNestingAndExternalEntitiesAreRefused) {
+    // The DTD on line 2, the unit's source on line 4 and its target on line 5.
+    auto file = [](const std::string& doctype, const std::string& source, const std::string& target) {
+        return QByteArray::fromStdString(
+            "<?xml version=\"1.0\"?>\n" + doctype + "\n<xliff version=\"1.2\"><file><body>\n<trans-unit id=\"1\"><source>" +
+            source + "</source>\n<target>" + target + "</target></trans-unit>\n</body></file></xliff>\n");
+    };
+    const std::string limit = std::to_string(platform::kMaxInlineDepth);
+    const std::string external = "<!DOCTYPE xliff [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::string read;
+    } cases[] = {
+        {"nested to the limit", file("", "s", "a" + Nested(platform::kMaxInlineDepth, "g", "b") + "c"), "1|s|abc"},
+        {"one deeper", file("", "s", Nested(platform::kMaxInlineDepth + 1, "g", "b")),
+         "line 5: <target> holds elements nested more than " + limit + " deep"},
+        {"a hundred thousand deep", file("", Nested(100000, "mrk", "s"), "t"),
+         "line 4: <source> holds elements nested more than " + limit + " deep"},
+        {"external entity declared and used", file(external, "s", "X&xxe;Y"),
+         "line 2: external entity \"xxe\" is not allowed"},
+        {"external entity declared only", file(external, "s", "XY"), "line 2: external entity \"xxe\" is not allowed"},
+        {"an external DTD's entity", file("<!DOCTYPE xliff SYSTEM \"xliff.dtd\">", "s", "X&u;Y"),
+         "line 5: external entity \"u\" is not allowed"},
+        {"an internal entity", file("<!DOCTYPE xliff [<!ENTITY car \"Strela\">]>", "&car;", "X&car;Y"),
+         "1|Strela|XStrelaY"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadOrError(ReadXliff, c.bytes), std::vector<std::string>{c.read}) << c.name;
 }
 
 TEST(CsvReaderTest, TheDelimiterComesFromTheHeader) {

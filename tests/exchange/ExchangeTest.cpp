@@ -133,6 +133,9 @@ TEST_F(ExchangeTest, FilesAsOtherToolsWriteThemAreRead) {
 TEST_F(ExchangeTest, BadInputAndUnencodableTextsWriteNothing) {
     const std::string base = TextDbBytes({{1, "one"}, {2, "two"}, {EndMarkerId, "END"}});
     const std::string target = Write("textdb_de.def", base);
+    std::string deep;  // inline elements a hundred thousand deep
+    for (int i = 0; i < 100000; ++i) deep += "<g>";
+    for (int i = 0; i < 100000; ++i) deep += "</g>";
     const struct {
         const char* name;
         std::string content;
@@ -146,6 +149,15 @@ TEST_F(ExchangeTest, BadInputAndUnencodableTextsWriteNothing) {
          "zero.po:3: a NUL character"},
         {"broken.xliff", "<xliff><file><body><trans-unit id=\"1\"><target>x</body></xliff>", kExitInvalidInput,
          "broken.xliff:1:"},
+        {"entity.xliff",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE xliff [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n"
+         "<xliff version=\"1.2\"><file><body><trans-unit id=\"1\"><target>X&xxe;Y</target></trans-unit>"
+         "</body></file></xliff>\n",
+         kExitInvalidInput, "entity.xliff:2: external entity \"xxe\" is not allowed"},
+        {"deep.xliff",
+         "<xliff version=\"1.2\"><file><body><trans-unit id=\"1\"><target>\n" + deep +
+             "</target></trans-unit></body></file></xliff>\n",
+         kExitInvalidInput, "deep.xliff:2: <target> holds elements nested more than 1000 deep"},
         {"columns.csv", "context,source\n1,one\n", kExitInvalidInput, "columns.csv:1:"},
         {"quote.csv", "context,source,target\n1,one,\"eins\n", kExitInvalidInput, "quote.csv:2:"},
         {"polish.csv", "context,source,target\n1,one,łódź\n2,two,zwei\n", kExitUnencodable,

@@ -142,6 +142,43 @@ TEST_F(TmCommandsTest, AMemoryTheUserMayNotWriteIsReadAndAddingToItIsRefused) {
     EXPECT_EQ(ReadBytes(memory), before);
 }
 
+TEST_F(TmCommandsTest, AHostileTmxIsRefusedAndAnEmptyTranslationIsNeverOffered) {
+    const std::string head = "<?xml version=\"1.0\"?>\n";
+    const std::string body = "<tmx version=\"1.4\"><header srclang=\"en\"/><body>\n<tu><tuv xml:lang=\"en\"><seg>Options</seg>"
+                             "</tuv><tuv xml:lang=\"pl\"><seg>";
+    const std::string tail = "</seg></tuv></tu>\n";
+    const std::string end = "</body></tmx>\n";
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<bpt>";
+    for (int i = 0; i < 100000; ++i) deep += "</bpt>";
+    const struct {
+        const char* name;
+        std::string content;
+        std::string error;
+    } refused[] = {
+        {"entity.tmx", head + "<!DOCTYPE tmx [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n" + body + "X&xxe;Y" + tail + end,
+         ":2: external entity \"xxe\" is not allowed\nNothing was added.\n"},
+        {"deep.tmx", head + body + deep + tail + end, ":3: <seg> holds elements nested more than 1000 deep\nNothing was added.\n"},
+    };
+    for (const auto& c : refused) {
+        const std::string tmx = dir.File(c.name);
+        WriteBytes(tmx, c.content);
+        const CliRun run = Tm({"import", tmx});
+        EXPECT_EQ(run.code, kExitInvalidInput) << c.name;
+        EXPECT_EQ(run.err, tmx + c.error);
+    }
+    EXPECT_EQ(memory::TranslationMemory(memory).Count(), 0);
+
+    const std::string empty = dir.File("empty.tmx");
+    WriteBytes(empty, head + body + tail + "<tu><tuv xml:lang=\"en\"><seg>Options</seg></tuv><tuv xml:lang=\"pl\">"
+                                           "<seg>Opcje</seg></tuv></tu>\n" + end);
+    CliRun run = Tm({"import", empty});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "1 added, 0 already in the memory, 1 skipped\n");
+    run = Tm({"suggest", "--source-lang", "en", "--target-lang", "pl", "Options"});
+    EXPECT_EQ(run.out, "100%\tOpcje\tempty.tmx\n");
+}
+
 TEST_F(TmCommandsTest, UsageErrors) {
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {"tm"},

@@ -6,6 +6,7 @@
 
 #include "MemoryTestSupport.h"
 #include "memory/Tmx.h"
+#include "platform/XmlReading.h"
 
 namespace vorla::memory::test {
 namespace {
@@ -130,6 +131,86 @@ TEST(TmxTest, ABadFileIsNamedWithItsLineAndChangesNothing) {
     EXPECT_THROW(ImportTmx(memory, dir.File("x.xml")), TmxError);
     EXPECT_THROW(ImportTmx(memory, dir.File("missing.tmx")), TmxError);
     EXPECT_EQ(memory.Count(), 1);
+}
+
+std::string Nested(int depth, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<hi>";
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += "</hi>";
+    return text;
+}
+
+TEST(TmxTest, DeepNestingAndExternalEntitiesAreRefusedAndChangeNothing) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    memory.Add({Unit("Yes", "Tak")});  // a refused file leaves it alone
+    const std::string limit = std::to_string(platform::kMaxInlineDepth);
+    const std::string external = "<!DOCTYPE tmx [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n";
+    struct Case {
+        const char* name;
+        std::string doctype;  // line 2
+        std::string target;   // line 6
+        std::string read;     // the target as read, or the error
+    };
+    const std::vector<Case> cases = {
+        {"nested to the limit", "", "a" + Nested(platform::kMaxInlineDepth, "b") + "c", "abc"},
+        {"one deeper", "", Nested(platform::kMaxInlineDepth + 1, "b"),
+         "line 6: <seg> holds elements nested more than " + limit + " deep"},
+        {"a hundred thousand deep", "", Nested(100000, "b"),
+         "line 6: <seg> holds elements nested more than " + limit + " deep"},
+        {"external entity declared and used", external, "X&xxe;Y", "line 2: external entity \"xxe\" is not allowed"},
+        {"external entity declared only", external, "XY", "line 2: external entity \"xxe\" is not allowed"},
+        {"an external DTD's entity", "<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n", "X&u;Y",
+         "line 6: external entity \"u\" is not allowed"},
+        {"an external DTD's entity as a language", "<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n",
+         "x</seg></tuv><tuv xml:lang=\"&lang;\"><seg>y", "line 6: external entity \"lang\" is not allowed"},
+        {"an internal entity", "<!DOCTYPE tmx [<!ENTITY car \"Strela\">]>\n", "X&car;Y", "XStrelaY"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string tmx = dir.File("hostile.tmx");
+        WriteBytes(tmx, "<?xml version=\"1.0\"?>\n" + (test.doctype.empty() ? "\n" : test.doctype) +
+                            "<tmx version=\"1.4\"><header srclang=\"en\"/>\n<body><tu>\n"
+                            "<tuv xml:lang=\"en\"><seg>Source</seg></tuv>\n<tuv xml:lang=\"pl\"><seg>" +
+                            test.target + "</seg></tuv>\n</tu></body></tmx>\n");
+        const std::int64_t before = memory.Count();
+        std::string read;
+        try {
+            const TmxImportResult imported = ImportTmx(memory, tmx);
+            read = AllUnits(memory).back().unit.target;
+            EXPECT_EQ(imported.added.added, 1);
+        } catch (const TmxError& error) {
+            read = error.what();
+            EXPECT_EQ(memory.Count(), before);
+        }
+        EXPECT_EQ(read, test.read);
+    }
+}
+
+TEST(TmxTest, PairsWithAnEmptyTextAreSkippedAndCounted) {
+    TempDir dir;
+    const std::string tmx = dir.File("empty.tmx");
+    WriteBytes(tmx, R"(<?xml version="1.0"?>
+<tmx version="1.4"><header srclang="en"/><body>
+<tu><tuv xml:lang="en"><seg>Options</seg></tuv><tuv xml:lang="pl"><seg></seg></tuv><tuv xml:lang="de"><seg>Optionen</seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg/></tuv><tuv xml:lang="pl"><seg>Pusty</seg></tuv><tuv xml:lang="de"><seg>Leer</seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg>Back</seg></tuv><tuv xml:lang="pl"><seg><ph></ph></seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg>Options</seg></tuv><tuv xml:lang="pl"><seg>Opcje</seg></tuv></tu>
+<tu><tuv xml:lang="en"><seg> </seg></tuv><tuv xml:lang="pl"><seg> </seg></tuv></tu>
+</body></tmx>
+)");
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    const TmxImportResult imported = ImportTmx(memory, tmx);
+    // en->pl of the first, both pairs of the second, the third (its markup holds no text).
+    EXPECT_EQ(imported.skipped, 4);
+    EXPECT_EQ(imported.added.added, 3);
+    std::vector<std::string> stored;
+    for (const StoredUnit& unit : AllUnits(memory)) {
+        stored.push_back(unit.unit.source + "|" + unit.unit.targetLanguage + "|" + unit.unit.target);
+    }
+    // Only empty texts are skipped: a blank one is stored.
+    EXPECT_EQ(stored, (std::vector<std::string>{"Options|de|Optionen", "Options|pl|Opcje", " |pl| "}));
 }
 
 TEST(TmxTest, TranslateToolkitReadsOurExport) {
