@@ -105,8 +105,8 @@ TEST_F(TmCommandsTest, ALockedMemoryOrABadTmxChangesNothingAndSaysWhy) {
     EXPECT_EQ(ReadBytes(memory), std::string(4096, 'z'));
 }
 
-// What stands at a path itself, a link not followed.
-std::filesystem::file_type EntryType(const std::string& path) {
+// What stands at a path itself, a link not followed (POSIX cases only).
+[[maybe_unused]] std::filesystem::file_type EntryType(const std::string& path) {
     return std::filesystem::symlink_status(vorla::test::FsPath(path)).type();
 }
 
