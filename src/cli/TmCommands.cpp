@@ -2,7 +2,6 @@
 // vorla-strings spell.
 #include "cli/TmCommands.h"
 
-#include <QIODevice>
 #include <QString>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "memory/Tmx.h"
 #include "memory/UserData.h"
 #include "platform/FileFunctions.h"
+#include "platform/OutputFile.h"
 
 namespace vorla::cli {
 
@@ -72,22 +72,6 @@ std::string MemoryPath(const CommandOptions& options) {
     return memory::DefaultMemoryPath();
 }
 
-// Writes what a QIODevice is given to a standard stream (TMX to the standard output).
-class StreamDevice : public QIODevice {
-public:
-    explicit StreamDevice(std::ostream& out) : out_(out) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        out_.write(data, static_cast<std::streamsize>(size));
-        return out_ ? size : -1;
-    }
-
-private:
-    std::ostream& out_;
-};
-
 int Add(const CommandOptions& options, std::ostream& err) {
     Document document;
     if (!LoadWithReference(options.positional[2], options, document, err)) return kExitInvalidFile;
@@ -117,18 +101,13 @@ int Import(const CommandOptions& options, std::ostream& err) {
 }
 
 int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) {
-    memory::TranslationMemory memory(MemoryPath(options), memory::MemoryAccess::Read);
+    const std::string memoryPath = MemoryPath(options);
+    const std::string output = options.output.empty() ? std::string(platform::kStandardOutputName) : options.output;
+    if (OutputIsInput(output, memoryPath, "memory", err)) return kExitUsage;
+    memory::TranslationMemory memory(memoryPath, memory::MemoryAccess::Read);
     const memory::UnitFilter filter{options.sourceLanguage, options.targetLanguage};
     try {
-        std::int64_t written = 0;
-        if (options.output.empty()) {
-            StreamDevice device(out);
-            written = memory::WriteTmx(memory, filter, device);
-            out.flush();
-            if (!out) throw memory::TmxError(0, "the standard output could not be written");
-        } else {
-            written = memory::ExportTmx(memory, filter, options.output);
-        }
+        const std::int64_t written = memory::ExportTmx(memory, filter, output, &out);
         err << written << " units written\n";
         return kExitSuccess;
     } catch (const memory::TmxError& error) {

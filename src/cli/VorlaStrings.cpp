@@ -20,6 +20,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
+#include "platform/OutputFile.h"
 
 namespace vorla::cli {
 
@@ -179,6 +180,13 @@ std::string EscapeBytes(std::string_view bytes) {
     return escaped;
 }
 
+bool OutputIsInput(const std::string& output, const std::string& input, const char* role, std::ostream& err) {
+    if (output == platform::kStandardOutputName || input.empty() || !platform::SameFile(output, input)) return false;
+    err << "vorla-strings: the output \"" << output << "\" is the same file as the " << role << " \"" << input
+        << "\"\n";
+    return true;
+}
+
 namespace {
 
 // Whether `options` holds only what `command` takes.
@@ -206,6 +214,10 @@ bool OptionsFit(const std::string& command, const CommandOptions& options, std::
 
 int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) {
     const std::string& path = options.positional[1];
+    const std::string output = options.output.empty() ? std::string(platform::kStandardOutputName) : options.output;
+    if (OutputIsInput(output, path, "input", err) || OutputIsInput(output, options.reference, "reference", err)) {
+        return kExitUsage;
+    }
     Document document;
     document.SetCodePageNumber(options.codePage);
     if (!Load(path, document, err)) return kExitInvalidFile;
@@ -228,18 +240,8 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
     const platform::CodePage codePage(options.codePage);
     const ExportOptions exportOptions{options.markWarnings};
     try {
-        if (!options.output.empty()) {
-            ExportDocument(document, codePage, codePage, format, exportOptions, options.output);
-            return kExitSuccess;
-        }
-        // Through a file of our own, since gettext writes PO files by name.
-        const std::string temporary = platform::CreateTemporaryFile("vorla-strings-");
-        ExportDocument(document, codePage, codePage, format, exportOptions, temporary);
-        const QByteArray bytes = ReadBytesFile(temporary);
-        platform::DeleteFileA(temporary);
-        out.write(bytes.constData(), bytes.size());
-        out.flush();
-        return out ? kExitSuccess : kExitOutputFailed;
+        ExportDocument(document, codePage, codePage, format, exportOptions, output, &out);
+        return kExitSuccess;
     } catch (const std::exception& error) {
         err << "vorla-strings: the export could not be written: " << error.what() << '\n';
         return kExitOutputFailed;

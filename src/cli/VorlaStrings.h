@@ -22,6 +22,11 @@ enum ExitCode : int {
 // The command line companion: `dump`, `resave`, `export`, `import`, `--help`. Returns the exit code.
 int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
+// Whether `output` (an -o) is the file `input` names, through links and hard links alike,
+// so that writing it would destroy what it is made from; told on `err`, naming `input` as
+// `role` ("input", "reference", "memory"). The standard output ("-") never is.
+bool OutputIsInput(const std::string& output, const std::string& input, const char* role, std::ostream& err);
+
 // A cell's bytes as one line of printable ASCII: 0x20..0x7E as themselves except the
 // backslash, which is doubled, and every other byte as \xHH.
 std::string EscapeBytes(std::string_view bytes);

@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileFunctions.h"
 #include "platform/IoError.h"
+#include "platform/OutputFile.h"
 
 namespace vorla {
 
@@ -97,37 +98,33 @@ ExchangeHeader MakeHeader(const Document& document, const platform::CodePage& co
 namespace {
 
 // Writes a file of the format from the units `next` hands out (false when none are left),
-// under a temporary name renamed into place.
+// as every output is written (platform::WriteOutputFile).
 template <typename NextUnits>
-void WriteUnits(ExchangeFormat format, const ExchangeHeader& header, const std::string& path, NextUnits next) {
-    const std::string temporary = platform::CreateTemporaryFileBeside(path);
-    try {
-        std::unique_ptr<UnitWriter> writer;
-        switch (format) {
-            case ExchangeFormat::Po:
-            case ExchangeFormat::Pot: writer = MakePoWriter(header, format == ExchangeFormat::Pot, temporary); break;
-            case ExchangeFormat::Xliff: writer = MakeXliffWriter(header, temporary); break;
-            case ExchangeFormat::Csv: writer = MakeCsvWriter(temporary); break;
-        }
-        std::vector<ExchangeUnit> chunk;
-        while (next(chunk)) writer->Write(chunk);
-        writer->Finish();
-        writer.reset();
-        platform::FileFailure failure;
-        if (!platform::MoveFileExA(temporary, path, platform::MOVEFILE_REPLACE_EXISTING, &failure)) {
-            throw platform::IoError("Cannot replace", path, failure.systemReason);
-        }
-    } catch (...) {
-        platform::DeleteFileA(temporary);
-        throw;
-    }
+void WriteUnits(ExchangeFormat format, const ExchangeHeader& header, const std::string& path, NextUnits next,
+                std::ostream* standardOutput) {
+    platform::WriteOutputFile(
+        path,
+        [&](const std::string& file) {
+            std::unique_ptr<UnitWriter> writer;
+            switch (format) {
+                case ExchangeFormat::Po:
+                case ExchangeFormat::Pot: writer = MakePoWriter(header, format == ExchangeFormat::Pot, file); break;
+                case ExchangeFormat::Xliff: writer = MakeXliffWriter(header, file); break;
+                case ExchangeFormat::Csv: writer = MakeCsvWriter(file); break;
+            }
+            std::vector<ExchangeUnit> chunk;
+            while (next(chunk)) writer->Write(chunk);
+            writer->Finish();
+        },
+        standardOutput);
 }
 
 }  // namespace
 
 void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, ExportUnits& units,
-                       const std::string& path) {
-    WriteUnits(format, header, path, [&](std::vector<ExchangeUnit>& chunk) { return units.Next(chunk); });
+                       const std::string& path, std::ostream* standardOutput) {
+    WriteUnits(
+        format, header, path, [&](std::vector<ExchangeUnit>& chunk) { return units.Next(chunk); }, standardOutput);
 }
 
 void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, const std::vector<ExchangeUnit>& units,
@@ -138,14 +135,14 @@ void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, cons
         chunk = units;
         given = true;
         return true;
-    });
+    }, nullptr);
 }
 
 void ExportDocument(const Document& document, const platform::CodePage& codePage,
                     const platform::CodePage& referenceCodePage, ExchangeFormat format, const ExportOptions& options,
-                    const std::string& path) {
+                    const std::string& path, std::ostream* standardOutput) {
     ExportUnits units(document, codePage, referenceCodePage, options);
-    WriteExchangeFile(format, MakeHeader(document, codePage), units, path);
+    WriteExchangeFile(format, MakeHeader(document, codePage), units, path, standardOutput);
 }
 
 void ReadExchangeFile(ExchangeFormat format, const std::string& path, const UnitVisitor& visit) {

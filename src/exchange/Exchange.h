@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -136,17 +137,19 @@ std::vector<ExchangeUnit> MakeUnits(const Document& document, const platform::Co
                                     const platform::CodePage& referenceCodePage, const ExportOptions& options = {});
 ExchangeHeader MakeHeader(const Document& document, const platform::CodePage& codePage);
 
-// Writes the units in a format to `path`, replaced whole (a temporary file renamed into
-// place). POT leaves every target empty. Throws platform::IoError when it can't be written.
+// Writes the units in a format to `path` as every output is written
+// (platform::WriteOutputFile): a regular file or a link replaced whole, a FIFO or device
+// written as a stream, "-" the `standardOutput` when one is given. POT leaves every target
+// empty. Throws platform::IoError when it can't be written.
 void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, ExportUnits& units,
-                       const std::string& path);
+                       const std::string& path, std::ostream* standardOutput = nullptr);
 void WriteExchangeFile(ExchangeFormat format, const ExchangeHeader& header, const std::vector<ExchangeUnit>& units,
                        const std::string& path);
 // The export both programs make: the open document (with its reference, when one is open)
-// to `path` in `format`.
+// to `path` in `format`, written as WriteExchangeFile writes.
 void ExportDocument(const Document& document, const platform::CodePage& codePage,
                     const platform::CodePage& referenceCodePage, ExchangeFormat format, const ExportOptions& options,
-                    const std::string& path);
+                    const std::string& path, std::ostream* standardOutput = nullptr);
 
 // Reads the units of an exchange file in the file's order, handing each to `visit` (which
 // may take its texts). Throws ExchangeFileError for a file that is not valid in its format,

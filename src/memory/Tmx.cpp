@@ -5,13 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "ProgramInfo.h"
 #include "platform/Charset.h"
+#include "platform/IoError.h"
+#include "platform/OutputFile.h"
 #include "platform/XmlReading.h"
 
 namespace vorla::memory {
@@ -263,11 +264,27 @@ std::int64_t WriteTmx(TranslationMemory& memory, const UnitFilter& filter, QIODe
     return written;
 }
 
-std::int64_t ExportTmx(TranslationMemory& memory, const UnitFilter& filter, const std::string& path) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) throw TmxError(0, "cannot be written: " + file.errorString().toStdString());
-    const std::int64_t written = WriteTmx(memory, filter, file);
-    if (!file.commit()) throw TmxError(0, "cannot be written: " + file.errorString().toStdString());
+std::int64_t ExportTmx(TranslationMemory& memory, const UnitFilter& filter, const std::string& path,
+                       std::ostream* standardOutput) {
+    std::int64_t written = 0;
+    try {
+        platform::WriteOutputFile(
+            path,
+            [&](const std::string& name) {
+                QFile file(QString::fromStdString(name));
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    throw TmxError(0, "cannot be written: " + file.errorString().toStdString());
+                }
+                written = WriteTmx(memory, filter, file);
+                if (!file.flush() || file.error() != QFileDevice::NoError) {
+                    throw TmxError(0, "cannot be written: " + file.errorString().toStdString());
+                }
+                file.close();
+            },
+            standardOutput);
+    } catch (const platform::IoError& error) {
+        throw TmxError(0, error.what());
+    }
     return written;
 }
 

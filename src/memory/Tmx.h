@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,9 +60,11 @@ TmxImportResult ImportTmx(TranslationMemory& memory, const std::string& path);
 // number of units written; throws TmxError when the device fails.
 std::int64_t WriteTmx(TranslationMemory& memory, const UnitFilter& filter, QIODevice& device);
 
-// The same to `path`, replaced whole (written
-// beside it under another name and renamed). Returns the number of units written. Throws
-// TmxError when the file cannot be written.
-std::int64_t ExportTmx(TranslationMemory& memory, const UnitFilter& filter, const std::string& path);
+// The same to `path`, written as every output is (platform::WriteOutputFile): a regular
+// file or a link replaced whole, a FIFO or device written as a stream, "-" the
+// `standardOutput` when one is given. Returns the number of units written. Throws TmxError
+// when the file cannot be written.
+std::int64_t ExportTmx(TranslationMemory& memory, const UnitFilter& filter, const std::string& path,
+                       std::ostream* standardOutput = nullptr);
 
 }  // namespace vorla::memory

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
 #include "platform/BinaryFile.h"
@@ -110,6 +111,93 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino),
                         static_cast<long long>(status.st_size),
                         static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000LL + status.st_mtim.tv_nsec};
+}
+
+bool SameFile(const std::string& first, const std::string& second) {
+    const std::optional<FileIdentity> one = IdentityOf(first);
+    const std::optional<FileIdentity> other = IdentityOf(second);
+    return one && other && one->device == other->device && one->inode == other->inode;
+}
+
+namespace {
+
+// The descriptor that a name of the process's own descriptors stands for, or -1.
+int OwnDescriptorNamed(const std::string& path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    for (const std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) continue;
+        const std::string digits = path.substr(folder.size());
+        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+        return std::stoi(digits);
+    }
+    return -1;
+}
+
+bool IsStreamMode(mode_t mode) {
+    return S_ISFIFO(mode) || S_ISCHR(mode);
+}
+
+}  // namespace
+
+std::optional<StreamFile> StreamFile::OpenIfStream(const std::string& path) {
+    constexpr char kAction[] = "Cannot open";
+    if (const int own = OwnDescriptorNamed(path); own >= 0) {
+        const int descriptor = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+        if (descriptor < 0) throw IoError(kAction, path, SystemReason(errno), errno);
+        return StreamFile(path, descriptor);
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !IsStreamMode(status.st_mode)) return std::nullopt;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) throw IoError(kAction, path, SystemReason(errno), errno);
+    // Looked at again once open: a name swapped for a regular file meanwhile is replaced
+    // like any other, never written into.
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || !IsStreamMode(opened.st_mode)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    return StreamFile(path, descriptor);
+}
+
+StreamFile::StreamFile(std::string path, int descriptor) : path_(std::move(path)), descriptor_(descriptor) {}
+
+StreamFile::StreamFile(StreamFile&& other) noexcept
+    : path_(std::move(other.path_)), descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+StreamFile& StreamFile::operator=(StreamFile&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        path_ = std::move(other.path_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+StreamFile::~StreamFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void StreamFile::Write(const void* data, std::size_t count) {
+    const char* next = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t written = ::write(descriptor_, next, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            throw IoError("Cannot write", path_, SystemReason(error), error);
+        }
+        next += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+void StreamFile::Close() {
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR) {
+        throw IoError("Cannot close", path_, SystemReason(errno), errno);
+    }
 }
 
 FileLock::~FileLock() {

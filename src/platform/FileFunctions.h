@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,45 @@ struct FileIdentity {
 };
 // The identity of the file at `path` (through links); nothing when it can't be read.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// Whether two paths name one file, through symbolic and hard links alike: the same device
+// and inode (on Windows the same volume serial number and file index). False when either
+// can't be looked at.
+bool SameFile(const std::string& first, const std::string& second);
+
+// An existing FIFO, character device or terminal opened for writing as a stream: nothing is
+// created beside it and nothing replaced.
+class StreamFile {
+public:
+    // Opens `path` when it names (through links) a FIFO, a character device or a terminal
+    // (on Windows a device such as NUL or CON, or a pipe); on POSIX also when it names a
+    // descriptor the program was started with (/dev/stdout, /dev/stderr, /dev/fd/N,
+    // /proc/self/fd/N), which is then written as the shell set it up, wherever it leads.
+    // Nothing for anything else (a regular file, a folder, a name not there). Throws IoError
+    // when it is a stream that cannot be opened. Opening a FIFO waits for its reader.
+    static std::optional<StreamFile> OpenIfStream(const std::string& path);
+
+    StreamFile(StreamFile&& other) noexcept;
+    StreamFile& operator=(StreamFile&& other) noexcept;
+    StreamFile(const StreamFile&) = delete;
+    StreamFile& operator=(const StreamFile&) = delete;
+    ~StreamFile();
+
+    // Writes all `count` bytes; throws IoError.
+    void Write(const void* data, std::size_t count);
+    // Closes the stream and reports a failed close.
+    void Close();
+
+private:
+    std::string path_;
+#ifdef _WIN32
+    StreamFile(std::string path, void* handle);
+    void* handle_ = nullptr;  // a Win32 HANDLE
+#else
+    StreamFile(std::string path, int descriptor);
+    int descriptor_ = -1;
+#endif
+};
 
 // An exclusive advisory lock (flock) on a file, held while the object lives: two saves of
 // one file, in one program or two, take turns.

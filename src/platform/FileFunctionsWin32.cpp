@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "platform/BinaryFile.h"
 #include "platform/FaultInjection.h"
@@ -227,6 +228,70 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
         // FILETIME counts 100 ns steps.
         static_cast<long long>(wide64(information.ftLastWriteTime.dwHighDateTime,
                                       information.ftLastWriteTime.dwLowDateTime)) * 100};
+}
+
+// Through IdentityOf: the volume serial number and file index GetFileInformationByHandle
+// gives, so hard links and links of any kind count as the file they lead to.
+bool SameFile(const std::string& first, const std::string& second) {
+    const std::optional<FileIdentity> one = IdentityOf(first);
+    const std::optional<FileIdentity> other = IdentityOf(second);
+    return one && other && one->device == other->device && one->inode == other->inode;
+}
+
+std::optional<StreamFile> StreamFile::OpenIfStream(const std::string& path) {
+    std::wstring wide;
+    try {
+        wide = windows::Wide(path, "Cannot open");
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+    // Opening an existing file for writing without truncating changes nothing; what it is
+    // then shows in its type. A name that can't be opened is left to the replacing write.
+    HANDLE handle =
+        ::CreateFileW(wide.c_str(), GENERIC_WRITE, windows::kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    const DWORD type = ::GetFileType(handle);
+    if (type != FILE_TYPE_CHAR && type != FILE_TYPE_PIPE) {
+        ::CloseHandle(handle);
+        return std::nullopt;
+    }
+    return StreamFile(path, handle);
+}
+
+StreamFile::StreamFile(std::string path, void* handle) : path_(std::move(path)), handle_(handle) {}
+
+StreamFile::StreamFile(StreamFile&& other) noexcept
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, nullptr)) {}
+
+StreamFile& StreamFile::operator=(StreamFile&& other) noexcept {
+    if (this != &other) {
+        if (handle_ != nullptr) ::CloseHandle(handle_);
+        path_ = std::move(other.path_);
+        handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+}
+
+StreamFile::~StreamFile() {
+    if (handle_ != nullptr) ::CloseHandle(handle_);
+}
+
+void StreamFile::Write(const void* data, std::size_t count) {
+    const char* next = static_cast<const char*>(data);
+    while (count > 0) {
+        constexpr std::size_t kMostAtOnce = 1U << 30;
+        const DWORD piece = static_cast<DWORD>(std::min(count, kMostAtOnce));
+        DWORD written = 0;
+        if (!::WriteFile(handle_, next, piece, &written, nullptr)) windows::RaiseLastError("Cannot write", path_);
+        if (written == 0) windows::RaiseError("Cannot write", path_, ERROR_WRITE_FAULT);
+        next += written;
+        count -= written;
+    }
+}
+
+void StreamFile::Close() {
+    HANDLE handle = std::exchange(handle_, nullptr);
+    if (handle != nullptr && !::CloseHandle(handle)) windows::RaiseLastError("Cannot close", path_);
 }
 
 FileLock::~FileLock() {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -164,6 +166,104 @@ TEST(VorlaStringsTest, ImportRefusesACarNameLongerThanItsField) {
     EXPECT_EQ(run.code, kExitUnencodable);
     EXPECT_NE(run.err.find("Car name 1 is 60 bytes long; a car name holds at most 32."), std::string::npos) << run.err;
     EXPECT_EQ(test::ReadBytes(cars), original);
+}
+
+
+// What stands at a path itself, a link not followed.
+std::filesystem::file_type EntryType(const std::string& path) {
+    return std::filesystem::symlink_status(test::FsPath(path)).type();
+}
+
+TEST(VorlaStringsTest, ExportWritesAStreamAsAStreamAndDashAsTheStandardOutput) {
+    TempDir dir;
+    const std::string path = dir.File("textdb_pl.def");
+    test::WriteBytes(path, test::TextDbBytes({{1, "jeden"}, {2, "dwa"}}));
+    const CliRun plain = RunCli({"export", path});
+    ASSERT_EQ(plain.code, kExitSuccess) << plain.err;
+    ASSERT_NE(plain.out.find("msgstr \"dwa\""), std::string::npos);
+    const CliRun dash = RunCli({"export", "-o", "-", path});
+    EXPECT_EQ(dash.code, kExitSuccess) << dash.err;
+    EXPECT_EQ(dash.out, plain.out);
+    EXPECT_EQ(dash.err, "");
+    EXPECT_FALSE(test::Exists("-"));
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and /dev/null are POSIX's";
+#else
+    const std::string fifo = dir.File("export.fifo");
+    CliRun toFifo{};
+    const std::string received = test::ReadFifoWhile(fifo, [&] { toFifo = RunCli({"export", "-o", fifo, path}); });
+    EXPECT_EQ(toFifo.code, kExitSuccess) << toFifo.err;
+    EXPECT_EQ(received, plain.out);
+    EXPECT_EQ(EntryType(fifo), std::filesystem::file_type::fifo);
+
+    // The character device behind a link of our own: were it replaced, only the link would go.
+    const std::string null = dir.File("null.po");
+    std::filesystem::create_symlink("/dev/null", test::FsPath(null));
+    const CliRun toNull = RunCli({"export", "-o", null, path});
+    EXPECT_EQ(toNull.code, kExitSuccess) << toNull.err;
+    EXPECT_EQ(EntryType(null), std::filesystem::file_type::symlink);
+    EXPECT_EQ(EntryType("/dev/null"), std::filesystem::file_type::character);
+    // Nothing was made beside either of them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(test::FsPath(dir.Path())),
+                            std::filesystem::directory_iterator()), 3);
+#endif
+}
+
+TEST(VorlaStringsTest, ExportRefusesAnOutputThatIsItsInputOrReference) {
+    TempDir dir;
+    const std::string path = dir.File("textdb_pl.def");
+    const std::string reference = dir.File("textdb_en.def");
+    const std::string bytes = test::TextDbBytes({{1, "jeden"}});
+    const std::string referenceBytes = test::TextDbBytes({{1, "one"}});
+    test::WriteBytes(path, bytes);
+    test::WriteBytes(reference, referenceBytes);
+    const std::string symbolic = dir.File("symbolic.po");
+    const std::string hard = dir.File("hard.po");
+    std::filesystem::create_hard_link(test::FsPath(path), test::FsPath(hard));
+    bool symbolicLinks = true;
+    try {
+        std::filesystem::create_symlink(test::FsPath(reference), test::FsPath(symbolic));
+    } catch (const std::filesystem::filesystem_error&) {
+        symbolicLinks = false;  // Windows without the privilege to make them
+    }
+    struct Case {
+        std::string output;
+        std::string named;  // the file the message names
+        const char* role;
+    };
+    for (const Case& c : {Case{path, path, "input"}, Case{hard, path, "input"}, Case{reference, reference, "reference"},
+                          Case{symbolic, reference, "reference"}}) {
+        if (c.output == symbolic && !symbolicLinks) continue;
+        const CliRun run = RunCli({"export", "--reference", reference, "-o", c.output, path});
+        EXPECT_EQ(run.code, kExitUsage) << c.output;
+        EXPECT_EQ(run.err, "vorla-strings: the output \"" + c.output + "\" is the same file as the " + c.role + " \"" +
+                               c.named + "\"\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(test::ReadBytes(path), bytes);
+        EXPECT_EQ(test::ReadBytes(reference), referenceBytes);
+    }
+    if (symbolicLinks) {
+        EXPECT_EQ(EntryType(symbolic), std::filesystem::file_type::symlink);
+    }
+}
+
+TEST(VorlaStringsTest, ExportReplacesASymbolicLinkNeverItsTarget) {
+    TempDir dir;
+    const std::string path = dir.File("textdb_pl.def");
+    test::WriteBytes(path, test::TextDbBytes({{1, "jeden"}}));
+    const std::string target = dir.File("someone-elses.txt");
+    test::WriteBytes(target, "keep");
+    const std::string link = dir.File("out.po");
+    try {
+        std::filesystem::create_symlink(test::FsPath(target), test::FsPath(link));
+    } catch (const std::filesystem::filesystem_error&) {
+        GTEST_SKIP() << "symbolic links cannot be made here";
+    }
+    const CliRun run = RunCli({"export", "-o", link, path});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(EntryType(link), std::filesystem::file_type::regular);
+    EXPECT_NE(test::ReadBytes(link).find("msgstr \"jeden\""), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(target), "keep");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+
 #include "MemoryTestSupport.h"
 #include "cli/CliRun.h"
 #include "cli/VorlaStrings.h"
@@ -177,6 +178,77 @@ TEST_F(TmCommandsTest, AHostileTmxIsRefusedAndAnEmptyTranslationIsNeverOffered) 
     EXPECT_EQ(run.err, "1 added, 0 already in the memory, 1 skipped\n");
     run = Tm({"suggest", "--source-lang", "en", "--target-lang", "pl", "Options"});
     EXPECT_EQ(run.out, "100%\tOpcje\tempty.tmx\n");
+}
+
+// What stands at a path itself, a link not followed (POSIX cases only).
+[[maybe_unused]] std::filesystem::file_type EntryType(const std::string& path) {
+    return std::filesystem::symlink_status(vorla::test::FsPath(path)).type();
+}
+
+// A TMX text without the time of its export (the header's creationdate), so that two exports
+// compare equal.
+std::string WithoutExportTime(std::string tmx) {
+    const std::string attribute = "creationdate=\"";
+    const std::size_t start = tmx.find(attribute);
+    if (start == std::string::npos) return tmx;
+    const std::size_t end = tmx.find('"', start + attribute.size());
+    return tmx.erase(start, end - start);
+}
+
+TEST_F(TmCommandsTest, ExportWritesStreamsAndDashAndReplacesALinkNeverItsTarget) {
+    ASSERT_EQ(Tm({"add", "--reference", dir.File("textdb_en.def"), dir.File("textdb_pl.def")}).code, kExitSuccess);
+    const CliRun plain = Tm({"export"});
+    ASSERT_EQ(plain.code, kExitSuccess) << plain.err;
+    ASSERT_NE(plain.out.find("<tuv xml:lang=\"pl\">"), std::string::npos);
+    const CliRun dash = Tm({"export", "-o", "-"});
+    EXPECT_EQ(dash.code, kExitSuccess) << dash.err;
+    EXPECT_EQ(dash.err, "2 units written\n");
+    EXPECT_EQ(WithoutExportTime(dash.out), WithoutExportTime(plain.out));
+#ifdef _WIN32
+    GTEST_SKIP() << "FIFOs and symbolic links are POSIX's";
+#else
+    const std::string fifo = dir.File("memory.fifo");
+    CliRun toFifo{};
+    const std::string received = vorla::test::ReadFifoWhile(fifo, [&] { toFifo = Tm({"export", "-o", fifo}); });
+    EXPECT_EQ(toFifo.code, kExitSuccess) << toFifo.err;
+    EXPECT_EQ(WithoutExportTime(received), WithoutExportTime(plain.out));
+    EXPECT_EQ(EntryType(fifo), std::filesystem::file_type::fifo);
+
+    const std::string target = dir.File("someone-elses.txt");
+    WriteBytes(target, "keep");
+    const std::string link = dir.File("team.tmx");
+    std::filesystem::create_symlink(target, link);
+    const CliRun toLink = Tm({"export", "-o", link});
+    EXPECT_EQ(toLink.code, kExitSuccess) << toLink.err;
+    EXPECT_EQ(EntryType(link), std::filesystem::file_type::regular);
+    EXPECT_NE(ReadBytes(link).find("<seg>Opcje</seg>"), std::string::npos);
+    EXPECT_EQ(ReadBytes(target), "keep");
+#endif
+}
+
+TEST_F(TmCommandsTest, ExportRefusesToWriteOverTheMemory) {
+    ASSERT_EQ(Tm({"add", "--reference", dir.File("textdb_en.def"), dir.File("textdb_pl.def")}).code, kExitSuccess);
+    const std::string before = ReadBytes(memory);
+    const std::string hard = dir.File("hard.tmx");
+    const std::string symbolic = dir.File("symbolic.tmx");
+    std::filesystem::create_hard_link(vorla::test::FsPath(memory), vorla::test::FsPath(hard));
+    bool symbolicLinks = true;
+    try {
+        std::filesystem::create_symlink(vorla::test::FsPath(memory), vorla::test::FsPath(symbolic));
+    } catch (const std::filesystem::filesystem_error&) {
+        symbolicLinks = false;  // Windows without the privilege to make them
+    }
+    for (const std::string& output : {memory, hard, symbolic}) {
+        if (output == symbolic && !symbolicLinks) continue;
+        const CliRun run = Tm({"export", "-o", output});
+        EXPECT_EQ(run.code, kExitUsage) << output;
+        EXPECT_EQ(run.err, "vorla-strings: the output \"" + output + "\" is the same file as the memory \"" + memory +
+                               "\"\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadBytes(memory), before);
+    }
+    memory::TranslationMemory check(memory);
+    EXPECT_EQ(check.Count(), 2);
 }
 
 TEST_F(TmCommandsTest, UsageErrors) {

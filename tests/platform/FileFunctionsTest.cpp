@@ -1,6 +1,8 @@
 #include "platform/FileFunctions.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #ifdef _WIN32
 #include "platform/WindowsSupport.h"
 #else
@@ -78,6 +80,34 @@ TEST(FileFunctionsTest, DeleteReportsItsResult) {
     EXPECT_FALSE(DeleteFileA(path, &failure));
     EXPECT_FALSE(failure.text.empty());
     EXPECT_FALSE(failure.systemReason.empty());
+}
+
+TEST(FileFunctionsTest, SameFileSeesThroughLinksButNotCopies) {
+    TempDir dir;
+    const std::string file = dir.File("file.def");
+    test::WriteBytes(file, "content");
+    const std::string copy = dir.File("copy.def");
+    test::WriteBytes(copy, "content");
+    const std::string hard = dir.File("hard.def");
+    std::filesystem::create_hard_link(test::FsPath(file), test::FsPath(hard));
+    const std::string symbolic = dir.File("symbolic.def");
+    bool symbolicLinks = true;
+    try {
+        std::filesystem::create_symlink(test::FsPath(file), test::FsPath(symbolic));
+    } catch (const std::filesystem::filesystem_error&) {
+        symbolicLinks = false;  // Windows without the privilege to make them
+    }
+    struct Case {
+        std::string other;
+        bool same;
+    };
+    for (const Case& c : {Case{file, true}, Case{dir.Path() + "/./file.def", true}, Case{hard, true},
+                          Case{symbolic, true}, Case{copy, false}, Case{dir.File("missing.def"), false},
+                          Case{dir.Path(), false}}) {
+        if (c.other == symbolic && !symbolicLinks) continue;
+        EXPECT_EQ(SameFile(file, c.other), c.same) << c.other;
+        EXPECT_EQ(SameFile(c.other, file), c.same) << c.other;
+    }
 }
 
 TEST(FileFunctionsTest, FileNamePartFollowsTheLastSlash) {

@@ -9,8 +9,13 @@
 
 #include <random>
 #else
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 #include <cstdlib>
@@ -195,5 +200,40 @@ std::string CarFileBytes(int recordSize, int records, const std::vector<std::str
     }
     return bytes;
 }
+
+#ifndef _WIN32
+std::string ReadFifoWhile(const std::string& path, const std::function<void()>& write) {
+    if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make the FIFO " + path);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) throw std::runtime_error("cannot open the FIFO " + path);
+    std::string received;
+    std::thread reader([&] {
+        constexpr int kPatienceMilliseconds = 10000;
+        char buffer[4096];
+        for (;;) {
+            // Linux leaves a FIFO no writer has opened yet out of poll's answer; once the
+            // writer is gone, the read gives 0.
+            pollfd wanted{descriptor, POLLIN, 0};
+            if (::poll(&wanted, 1, kPatienceMilliseconds) <= 0) return;
+            const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+            if (count > 0) {
+                received.append(buffer, static_cast<std::size_t>(count));
+            } else if (count == 0 || (errno != EAGAIN && errno != EINTR)) {
+                return;
+            }
+        }
+    });
+    try {
+        write();
+    } catch (...) {
+        reader.join();
+        ::close(descriptor);
+        throw;
+    }
+    reader.join();
+    ::close(descriptor);
+    return received;
+}
+#endif
 
 }  // namespace vorla::test

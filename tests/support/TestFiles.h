@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,14 @@ bool RunningAsRoot();
 #ifdef _WIN32
 // Runs a command line (UTF-8) through cmd.exe and gives its exit code.
 int RunShellCommand(const std::string& command);
+#endif
+
+#ifndef _WIN32
+// Makes a FIFO at `path` and reads it on a thread of its own while `write` runs; gives what
+// came through. The reading end is opened at once, without waiting for a writer, and given
+// up after ten seconds without one, so that a `write` that never opens the FIFO fails the
+// test instead of hanging it.
+std::string ReadFifoWhile(const std::string& path, const std::function<void()>& write);
 #endif
 
 // Takes every write permission away (on Windows: the read-only attribute).
