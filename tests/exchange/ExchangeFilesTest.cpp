@@ -41,6 +41,17 @@ std::vector<std::string> ReadOrError(Reader read, const QByteArray& bytes) {
     return Described(units);
 }
 
+// The first unit of a PO file read in pieces of 100 bytes, or "line N: " and the error.
+std::string FirstUnitOrError(const test::TempDir& dir, const std::string& content) {
+    const std::string path = dir.File("in.po");
+    test::WriteBytes(path, content);
+    try {
+        return Described(ReadPoFile(path, 100)).at(0);
+    } catch (const ExchangeFileError& error) {
+        return "line " + std::to_string(error.Line()) + ": " + error.Message();
+    }
+}
+
 TEST(PoReaderTest, PiecesOfAnySizeReadAsTheWholeFile) {
     // Blank lines where the grammar allows them: between a message's comments and its
     // keywords, inside a msgctxt, before a msgstr; CRLF lines; an obsolete entry.
@@ -90,14 +101,7 @@ TEST(PoReaderTest, ProblemsNameTheLineOfTheFileAndTheCharacterSetIsTheHeaders) {
     test::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.File("in.po");
-        test::WriteBytes(path, c.content);
-        std::string result;
-        try {
-            result = Described(ReadPoFile(path, 100)).at(0);
-        } catch (const ExchangeFileError& error) {
-            result = "line " + std::to_string(error.Line()) + ": " + error.Message();
-        }
+        const std::string result = FirstUnitOrError(dir, c.content);
         EXPECT_EQ(result.substr(0, c.expected.size()), c.expected) << result;
     }
 }
@@ -139,14 +143,7 @@ TEST(PoReaderTest, ANulInATextIsRefusedWhereTheLibraryWouldCutIt) {
     test::TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.File("in.po");
-        test::WriteBytes(path, c.content);
-        std::string result;
-        try {
-            result = Described(ReadPoFile(path, 100)).at(0);
-        } catch (const ExchangeFileError& error) {
-            result = "line " + std::to_string(error.Line()) + ": " + error.Message();
-        }
+        const std::string result = FirstUnitOrError(dir, c.content);
         EXPECT_EQ(result, c.expected);
     }
 }
@@ -190,13 +187,6 @@ TEST(XliffReaderTest, OnlyXliff12IsReadAndUnfinishedStatesAreSkipped) {
               std::vector<std::string>{"1||\xC5\x82"});
 }
 
-std::string Nested(int depth, const std::string& tag, const std::string& inner) {
-    std::string text;
-    for (int i = 0; i < depth; ++i) text += "<" + tag + ">";
-    text += inner;
-    for (int i = 0; i < depth; ++i) text += "</" + tag + ">";
-    return text;
-}
 
 TEST(XliffReaderTest, DeepNestingAndExternalEntitiesAreRefused) {
     // The DTD on line 2, the unit's source on line 4 and its target on line 5.
@@ -212,10 +202,10 @@ TEST(XliffReaderTest, DeepNestingAndExternalEntitiesAreRefused) {
         QByteArray bytes;
         std::string read;
     } cases[] = {
-        {"nested to the limit", file("", "s", "a" + Nested(platform::kMaxInlineDepth, "g", "b") + "c"), "1|s|abc"},
-        {"one deeper", file("", "s", Nested(platform::kMaxInlineDepth + 1, "g", "b")),
+        {"nested to the limit", file("", "s", "a" + test::NestedElements(platform::kMaxInlineDepth, "g", "b") + "c"), "1|s|abc"},
+        {"one deeper", file("", "s", test::NestedElements(platform::kMaxInlineDepth + 1, "g", "b")),
          "line 5: <target> holds elements nested more than " + limit + " deep"},
-        {"a hundred thousand deep", file("", Nested(100000, "mrk", "s"), "t"),
+        {"a hundred thousand deep", file("", test::NestedElements(100000, "mrk", "s"), "t"),
          "line 4: <source> holds elements nested more than " + limit + " deep"},
         {"external entity declared and used", file(external, "s", "X&xxe;Y"),
          "line 2: external entity \"xxe\" is not allowed"},

@@ -133,14 +133,6 @@ TEST(TmxTest, ABadFileIsNamedWithItsLineAndChangesNothing) {
     EXPECT_EQ(memory.Count(), 1);
 }
 
-std::string Nested(int depth, const std::string& inner) {
-    std::string text;
-    for (int i = 0; i < depth; ++i) text += "<hi>";
-    text += inner;
-    for (int i = 0; i < depth; ++i) text += "</hi>";
-    return text;
-}
-
 TEST(TmxTest, DeepNestingAndExternalEntitiesAreRefusedAndChangeNothing) {
     TempDir dir;
     TranslationMemory memory(dir.File("memory.sqlite"));
@@ -154,10 +146,10 @@ TEST(TmxTest, DeepNestingAndExternalEntitiesAreRefusedAndChangeNothing) {
         std::string read;     // the target as read, or the error
     };
     const std::vector<Case> cases = {
-        {"nested to the limit", "", "a" + Nested(platform::kMaxInlineDepth, "b") + "c", "abc"},
-        {"one deeper", "", Nested(platform::kMaxInlineDepth + 1, "b"),
+        {"nested to the limit", "", "a" + vorla::test::NestedElements(platform::kMaxInlineDepth, "hi", "b") + "c", "abc"},
+        {"one deeper", "", vorla::test::NestedElements(platform::kMaxInlineDepth + 1, "hi", "b"),
          "line 6: <seg> holds elements nested more than " + limit + " deep"},
-        {"a hundred thousand deep", "", Nested(100000, "b"),
+        {"a hundred thousand deep", "", vorla::test::NestedElements(100000, "hi", "b"),
          "line 6: <seg> holds elements nested more than " + limit + " deep"},
         {"external entity declared and used", external, "X&xxe;Y", "line 2: external entity \"xxe\" is not allowed"},
         {"external entity declared only", external, "XY", "line 2: external entity \"xxe\" is not allowed"},

@@ -4,17 +4,11 @@
 #include <QXmlStreamReader>
 
 #include "platform/XmlReading.h"
+#include "support/TestFiles.h"
 
 namespace vorla::platform {
 namespace {
 
-std::string Nested(int depth, const std::string& tag, const std::string& inner) {
-    std::string text;
-    for (int i = 0; i < depth; ++i) text += "<" + tag + ">";
-    text += inner;
-    for (int i = 0; i < depth; ++i) text += "</" + tag + ">";
-    return text;
-}
 
 // The reader on the first <t> of `document`.
 void ToText(QXmlStreamReader& xml) {
@@ -30,7 +24,7 @@ TEST(XmlReadingTest, InlineTextIsWhatQtsRecursiveReadingGives) {
         "&lt;B&gt; &amp; &#13;&#x1F3C1; <![CDATA[<raw> & ]]>",
         "\n  blanks  \n<ph/><ph></ph>",
         "X&inner;Y<g>&inner;</g>",
-        Nested(50, "g", "deep") + "tail",
+        vorla::test::NestedElements(50, "g", "deep") + "tail",
     };
     for (const std::string& content : cases) {
         const QByteArray document = QByteArray::fromStdString(
@@ -63,7 +57,7 @@ TEST(XmlReadingTest, NestingPastTheLimitIsAnErrorAtItsLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.depth);
         const QByteArray document =
-            QByteArray::fromStdString("<r>\n<t>a\n" + Nested(c.depth, "g", "x") + "b</t></r>");
+            QByteArray::fromStdString("<r>\n<t>a\n" + vorla::test::NestedElements(c.depth, "g", "x") + "b</t></r>");
         QXmlStreamReader xml(document);
         ToText(xml);
         const QString text = ReadInlineText(xml, c.limit);

@@ -236,4 +236,12 @@ std::string ReadFifoWhile(const std::string& path, const std::function<void()>& 
 }
 #endif
 
+std::string NestedElements(int depth, const std::string& tag, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<" + tag + ">";
+    text += inner;
+    for (int i = 0; i < depth; ++i) text += "</" + tag + ">";
+    return text;
+}
+
 }  // namespace vorla::test

@@ -27,6 +27,8 @@ private:
 
 // A UTF-8 path for std::filesystem, and back (with '/' as on POSIX systems).
 std::filesystem::path FsPath(const std::string& path);
+// `inner` inside `depth` nested elements named `tag`: "<b><b>x</b></b>".
+std::string NestedElements(int depth, const std::string& tag, const std::string& inner);
 std::string Utf8Path(const std::filesystem::path& path);
 
 std::string ReadBytes(const std::string& path);
