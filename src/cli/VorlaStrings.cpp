@@ -83,8 +83,11 @@ constexpr char kUsage[] =
 // Names a backup that a save which did not finish left beside the file: it may hold the
 // only complete copy of its content.
 void WarnOfLeftBackup(const std::string& path, std::ostream& err) {
-    if (const std::optional<std::string> backup = LeftBackupBeside(path)) {
-        err << "vorla-strings: warning: a backup copy from a save that did not finish was found: " << *backup << '\n';
+    if (const std::optional<LeftBackup> backup = LeftBackupBeside(path)) {
+        err << "vorla-strings: warning: a backup copy from a save that did not finish was found: " << backup->path
+            << (backup->fileIsNewer ? " (the file was changed after it was made: the file is newer)"
+                                    : " (the file has not been changed since it was made: the backup is newer)")
+            << '\n';
     }
 }
 

@@ -1,5 +1,6 @@
 #include "data/SaveWithBackup.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/BinaryFile.h"
@@ -24,14 +25,17 @@ std::string BackupPathFor(const std::string& path) {
     return path.substr(0, path.size() - kReplacedCharacters) + kBackupEnding;
 }
 
-std::optional<std::string> LeftBackupBeside(const std::string& path) {
-    std::string backup = BackupPathFor(path);
-    if (!platform::IsRegularFile(backup)) return std::nullopt;
-    return backup;
+std::optional<LeftBackup> LeftBackupBeside(const std::string& path) {
+    LeftBackup left{BackupPathFor(path)};
+    if (!platform::IsRegularFile(left.path)) return std::nullopt;
+    const std::optional<platform::FileIdentity> file = platform::IdentityOf(path);
+    const std::optional<platform::FileIdentity> backup = platform::IdentityOf(left.path);
+    left.fileIsNewer = file && backup && file->modifiedNanoseconds > backup->modifiedNanoseconds;
+    return left;
 }
 
 std::string PartialBackupPrefixFor(const std::string& backupPath) {
-    return backupPath + ".part-";
+    return platform::TemporaryPrefixBeside(backupPath);
 }
 
 SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(const std::string&)>& writer,
@@ -57,6 +61,14 @@ SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(con
         platform::SetFileAttributesA(path, platform::FILE_ATTRIBUTE_NORMAL);
     }
 
+    // Whatever of these cannot be deleted stays until the next save.
+    for (const std::string& left : platform::LeftTemporaryFiles(PartialBackupPrefixFor(outcome.backupPath), 0)) {
+        platform::DeleteFileA(left);
+    }
+    for (const std::string& left : platform::LeftTemporaryFiles(platform::TemporaryPrefixBeside(path), kPartInProgressSeconds)) {
+        platform::DeleteFileA(left);
+    }
+
     platform::FileFailure failure;
     // A new file of our own, so that nothing planted under a known name (a link to another
     // file) is ever written through; rename then replaces whatever holds the backup's name.
@@ -67,7 +79,13 @@ SaveOutcome SaveWithBackup(const std::string& path, const std::function<void(con
         // Without a complete backup on disk the file is not touched at all.
         if (!partial.empty()) platform::DeleteFileA(partial);
         outcome.result = SaveOutcome::Result::NotSaved;
-        outcome.reason = "The backup copy could not be made: " + failure.text;
+        // The temporary name is ours; the user knows the backup's.
+        std::string text = failure.text;
+        const std::string prefix = PartialBackupPrefixFor(outcome.backupPath);
+        if (const std::size_t at = text.find(prefix); at != std::string::npos) {
+            text.replace(at, std::min(prefix.size() + platform::kTemporaryNameCharacters, text.size() - at), outcome.backupPath);
+        }
+        outcome.reason = "The backup copy could not be made: " + text;
         outcome.systemReason = failure.systemReason;
         return outcome;
     }

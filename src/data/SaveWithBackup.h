@@ -36,13 +36,24 @@ struct SaveOutcome {
 // lands outside its folder.
 std::string BackupPathFor(const std::string& path);
 
-// The backup beside `path` that a save which did not finish left (a plain file, not a
-// link), or nothing.
-std::optional<std::string> LeftBackupBeside(const std::string& path);
+// A backup that a save which did not finish left beside its file (a plain file, not a link).
+struct LeftBackup {
+    std::string path;
+    // The file was written after the backup was made: the save stopped while or after
+    // writing it, so the file may hold newer work than the backup. Otherwise the file is
+    // as the backup found it.
+    bool fileIsNewer = false;
+};
+std::optional<LeftBackup> LeftBackupBeside(const std::string& path);
 
 // The start of the temporary names the backup is copied to before it takes the backup's
 // name (six random characters follow).
 std::string PartialBackupPrefixFor(const std::string& backupPath);
+
+// How long a temporary file beside the file itself (of a Save As or an export into it,
+// which take no lock) is left alone before a save takes it for the remains of one that was
+// stopped.
+inline constexpr int kPartInProgressSeconds = 60;
 
 // How long a save waits for another program's save of the same file.
 inline constexpr int kSaveLockTimeoutMilliseconds = 5000;
@@ -59,6 +70,9 @@ inline constexpr int kSaveLockTimeoutMilliseconds = 5000;
 // The file is locked (flock) from the copy to the backup's deletion, so two saves of one
 // file take turns; a save that finds the lock held longer than the timeout gives up without
 // touching anything. `lockHeld` says the caller holds that lock already.
+//
+// What earlier saves stopped halfway left is deleted first: every partial backup (made only
+// under the lock), and the file's own temporary files once they are a minute old.
 //
 // A write-protected file is saved only with `removeProtection` (it then gets the owner's
 // write permission back); without it nothing is done. When the writer fails before it has

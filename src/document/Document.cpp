@@ -71,7 +71,78 @@ void Document::ClearHistory() {
 
 void Document::MarkSaved() {
     savedPosition_ = position_;
+    if (onTableChanged_) onTableChanged_(nullptr);
     NotifyState();
+}
+
+void Document::SetChangeListener(ChangeListener listener) {
+    onTableChanged_ = std::move(listener);
+    pendingChanges_.clear();
+}
+
+TableChanges* Document::Recording() {
+    return onTableChanged_ ? &pendingChanges_ : nullptr;
+}
+
+void Document::TellChanges() {
+    if (!onTableChanged_) return;
+    if (!pendingChanges_.empty()) onTableChanged_(&pendingChanges_);
+    pendingChanges_.clear();
+}
+
+void Document::ReplayChanges(const TableChanges& changes) {
+    auto replay = std::make_unique<CompositeStep>();
+    try {
+        for (const TableChange& change : changes) {
+            std::unique_ptr<EditStep> step;
+            switch (change.kind) {
+                case TableChange::Kind::Text: {
+                    CheckEntryRow(change.row, "Recover");
+                    if (change.cells.size() != 1) throw std::runtime_error("Recover: a text change without its text");
+                    auto text = std::make_unique<TextStep>();
+                    text->Add(change.row, CellText(change.cells[0]));
+                    step = std::move(text);
+                    break;
+                }
+                case TableChange::Kind::Insert: {
+                    if (change.row < 1 || change.row > table_.RowCount()) CheckEntryRow(change.row, "Recover");
+                    std::vector<CellText> cells;
+                    for (const std::string& cell : change.cells) cells.emplace_back(cell);
+                    step = RowStep::Insertion(change.row, std::move(cells));
+                    break;
+                }
+                case TableChange::Kind::Remove:
+                    CheckEntryRow(change.row, "Recover");
+                    step = RowStep::Removal(change.row);
+                    break;
+                case TableChange::Kind::WholeTable: {
+                    if (change.columns != table_.ColCount() || change.row < 1 ||
+                        change.cells.size() != static_cast<std::size_t>(change.row) * static_cast<std::size_t>(change.columns)) {
+                        throw std::runtime_error("Recover: a table of another shape");
+                    }
+                    EntryTable other;
+                    other.SetColCount(change.columns);
+                    other.SetRowCount(change.row);
+                    other.SetFixedCols(std::min(table_.FixedCols(), change.columns - 1));
+                    other.SetFixedRows(std::min(table_.FixedRows(), change.row - 1));
+                    std::size_t cell = 0;
+                    for (int row = 0; row < change.row; ++row) {
+                        for (int column = 0; column < change.columns; ++column) other.SetCell(column, row, change.cells[cell++]);
+                    }
+                    step = std::make_unique<TableStep>(other);
+                    break;
+                }
+            }
+            step->Toggle(table_, Recording());
+            replay->Add(std::move(step));
+        }
+    } catch (...) {
+        // What was done of it is taken back: the table stays as it was.
+        replay->Toggle(table_);
+        pendingChanges_.clear();
+        throw;
+    }
+    if (!replay->Empty()) Record(std::move(replay));
 }
 
 void Document::Record(std::unique_ptr<EditStep> step) {
@@ -81,6 +152,7 @@ void Document::Record(std::unique_ptr<EditStep> step) {
     if (savedPosition_ && *savedPosition_ > position_) savedPosition_.reset();
     steps_.push_back(std::move(step));
     ++position_;
+    TellChanges();
     NotifyState();
 }
 
@@ -188,6 +260,7 @@ void Document::Close() {
     identity_.reset();
     translation_.Clear();
     spelling_.Reset(0);
+    if (onTableChanged_) onTableChanged_(nullptr);
     NotifyState();
 }
 
@@ -237,6 +310,7 @@ LoadOutcome Document::Reset(ProgressSink& progress) {
         return {false, reason};
     }
     auto step = std::make_unique<TableStep>(reloaded);
+    // The file as it is now: nothing for the journal to keep.
     step->Toggle(table_);
     Record(std::move(step));
     identity_ = platform::IdentityOf(currentFileName_);
@@ -316,8 +390,12 @@ SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
         if (!temporary.empty()) platform::DeleteFileA(temporary);
         outcome.result = SaveOutcome::Result::NotSaved;
         outcome.reason = error.what();
-        const auto* ioError = dynamic_cast<const platform::IoError*>(&error);
-        outcome.systemReason = ioError != nullptr ? ioError->Reason() : error.what();
+        outcome.systemReason = error.what();
+        if (const auto* ioError = dynamic_cast<const platform::IoError*>(&error)) {
+            // The temporary file is ours; the user asked for `path`.
+            outcome.reason = platform::OfNamedFile(*ioError, temporary.empty() ? ioError->Path() : temporary, path).what();
+            outcome.systemReason = ioError->Reason();
+        }
         outcome.writerRan = true;
         return outcome;
     }
@@ -334,7 +412,7 @@ void Document::ApplyText(int row, std::string_view text) {
     if (std::optional<TextRefusal> refusal = CheckStoredText(currentKind_, row, text)) throw TextRefused(*refusal);
     auto step = std::make_unique<TextStep>();
     step->Add(row, CellText(text));
-    step->Toggle(table_);
+    step->Toggle(table_, Recording());
     Record(std::move(step));
 }
 
@@ -360,7 +438,7 @@ int Document::AddEntry(std::string_view text) {
     cells.emplace_back(id);
     cells.emplace_back(text);
     auto step = RowStep::Insertion(row, std::move(cells));
-    const int added = step->Toggle(table_);
+    const int added = step->Toggle(table_, Recording());
     Record(std::move(step));
     return added;
 }
@@ -368,7 +446,7 @@ int Document::AddEntry(std::string_view text) {
 int Document::DeleteEntry(int row) {
     CheckEntryRow(row, "Delete string");
     auto step = RowStep::Removal(row);
-    const int next = step->Toggle(table_);
+    const int next = step->Toggle(table_, Recording());
     Record(std::move(step));
     return next;
 }
@@ -409,7 +487,7 @@ int Document::ReplaceAll(std::string_view find, std::string_view replacement, co
     }
     const int changed = step->Changed();
     if (changed == 0) return 0;
-    step->Toggle(table_);
+    step->Toggle(table_, Recording());
     Record(std::move(step));
     return changed;
 }
@@ -435,7 +513,7 @@ int Document::ApplyBatch(const std::vector<TextChange>& changes) {
     std::unique_ptr<TextStep> step = TextStepFor(changes);
     if (!step) return 0;
     const auto changed = static_cast<int>(step->Size());
-    step->Toggle(table_);
+    step->Toggle(table_, Recording());
     Record(std::move(step));
     return changed;
 }
@@ -468,7 +546,7 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
     // The texts first: the rows they name are those before any entry is added.
     if (std::unique_ptr<TextStep> texts = TextStepFor(changes)) {
         count += static_cast<int>(texts->Size());
-        texts->Toggle(table_);
+        texts->Toggle(table_, Recording());
         import->Add(std::move(texts));
     }
     // In the order of the rows they follow, so that each goes in below those before it.
@@ -491,7 +569,7 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
         cells.emplace_back(std::to_string(entry.id));
         cells.emplace_back(entry.text);
         auto step = RowStep::Insertion(row, std::move(cells));
-        step->Toggle(table_);
+        step->Toggle(table_, Recording());
         import->Add(std::move(step));
         ++count;
     }
@@ -504,17 +582,19 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
 int Document::Undo() {
     if (!CanUndo()) return 0;
     --position_;
-    const int row = steps_[position_]->Toggle(table_);
+    const int row = steps_[position_]->Toggle(table_, Recording());
     RefreshTranslation(steps_[position_].get());
+    TellChanges();
     NotifyState();
     return row;
 }
 
 int Document::Redo() {
     if (!CanRedo()) return 0;
-    const int row = steps_[position_]->Toggle(table_);
+    const int row = steps_[position_]->Toggle(table_, Recording());
     RefreshTranslation(steps_[position_].get());
     ++position_;
+    TellChanges();
     NotifyState();
     return row;
 }

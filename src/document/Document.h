@@ -14,6 +14,7 @@
 #include "data/SaveWithBackup.h"
 #include "platform/FileFunctions.h"
 #include "document/SpellingMarks.h"
+#include "document/TableChanges.h"
 #include "document/TextSearch.h"
 #include "document/Translation.h"
 
@@ -113,6 +114,8 @@ public:
     SaveOutcome Save(ProgressSink& progress, bool lockHeld = false, bool removeProtection = false);
     // Whether the open file is write-protected now (Save would have to remove that).
     bool WriteProtected() const;
+    // How the file stood when it was last loaded or saved; nothing when it couldn't be looked at.
+    const std::optional<platform::FileIdentity>& LoadedIdentity() const { return identity_; }
     // Whether another program replaced or changed the file since it was loaded or saved.
     bool ChangedOnDisk() const;
     // Loads the content of `backup` (left by a save that did not finish) as the document of
@@ -181,6 +184,16 @@ public:
     // from them before holds as long as it stays the same.
     std::uint64_t Version() const { return version_; }
 
+    // --- What the recovery journal keeps ---
+    // Told after every step done, taken back or done again, with what it changed (never
+    // empty); told with nothing when the table is the file's content again (loaded, saved,
+    // reset, closed). One listener at a time.
+    using ChangeListener = std::function<void(const TableChanges* changes)>;
+    void SetChangeListener(ChangeListener listener);
+    // Does a journal's changes again as one step. A change that does not fit the table
+    // (rows it lacks, another shape) throws, and the table stays as it was.
+    void ReplayChanges(const TableChanges& changes);
+
     // Takes back the last step, or does the next one again. Each returns the row the step
     // changed, to be made current; nothing happens (and 0 is returned) when there is no step.
     int Undo();
@@ -192,6 +205,9 @@ private:
     bool TooLargeToSave(SaveOutcome& outcome) const;
     // Enters a step that has been carried out already.
     void Record(std::unique_ptr<EditStep> step);
+    // Where a step's changes are collected for the listener; nothing without one.
+    TableChanges* Recording();
+    void TellChanges();
     void ClearHistory();
     void MarkSaved();
     void NotifyState();
@@ -222,6 +238,8 @@ private:
     std::size_t position_ = 0;  // steps before it are done, those from it on undone
     std::optional<std::size_t> savedPosition_{0};  // none when the saved state is gone
     StateHandler onStateChanged_;
+    ChangeListener onTableChanged_;
+    TableChanges pendingChanges_;
     std::uint64_t version_ = 0;
 };
 

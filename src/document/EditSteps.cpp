@@ -21,6 +21,13 @@ void RenumberFrom(EntryTable& table, int first) {
     }
 }
 
+// Every cell of `row`, as an insertion records it.
+std::vector<std::string> RowCells(const EntryTable& table, int row) {
+    std::vector<std::string> cells;
+    for (int column = 0; column < table.ColCount(); ++column) cells.emplace_back(table.Cell(column, row));
+    return cells;
+}
+
 }  // namespace
 
 CellText TextArena::Add(std::string_view text) {
@@ -38,15 +45,29 @@ CellText TextArena::Add(std::string_view text) {
     return cell;
 }
 
-int TextStep::Toggle(EntryTable& table) {
-    EntryTable::CellBatch changes(table);
-    for (auto& [row, text] : texts_) table.SwapCell(kTextColumn, row, text);
+int TextStep::Toggle(EntryTable& table, TableChanges* changes) {
+    EntryTable::CellBatch batch(table);
+    for (auto& [row, text] : texts_) {
+        table.SwapCell(kTextColumn, row, text);
+        if (changes != nullptr) changes->push_back({TableChange::Kind::Text, row, 0, {std::string(table.Cell(kTextColumn, row))}});
+    }
     return texts_.empty() ? 0 : texts_.front().first;
 }
 
-int BlockStep::Toggle(EntryTable& table) {
-    EntryTable::CellBatch changes(table);
-    for (auto& [block, cells] : blocks_) table.ExchangeBlock(kTextColumn, block, cells);
+int BlockStep::Toggle(EntryTable& table, TableChanges* changes) {
+    EntryTable::CellBatch batch(table);
+    for (auto& [block, cells] : blocks_) {
+        table.ExchangeBlock(kTextColumn, block, cells);
+        if (changes == nullptr) continue;
+        // The block handed back holds the texts before; one never written stood for the file's.
+        const int first = std::max(static_cast<int>(block) * EntryTable::kBlockRows, 1);
+        const int end = std::min(static_cast<int>(block + 1) * EntryTable::kBlockRows, table.RowCount());
+        for (int row = first; row < end; ++row) {
+            const std::string_view now = table.Cell(kTextColumn, row);
+            if (cells && cells[static_cast<std::size_t>(row) & (EntryTable::kBlockRows - 1)].View() == now) continue;
+            changes->push_back({TableChange::Kind::Text, row, 0, {std::string(now)}});
+        }
+    }
     return changed_ == 0 ? 0 : firstRow_;
 }
 
@@ -61,11 +82,12 @@ std::unique_ptr<RowStep> RowStep::Removal(int row) {
 RowStep::RowStep(int row, std::vector<CellText> cells, bool inTable)
     : row_(row), cells_(std::move(cells)), inTable_(inTable) {}
 
-int RowStep::Toggle(EntryTable& table) {
+int RowStep::Toggle(EntryTable& table, TableChanges* changes) {
     if (inTable_) {
         cells_ = table.TakeRow(row_);
         inTable_ = false;
         RenumberFrom(table, row_);
+        if (changes != nullptr) changes->push_back({TableChange::Kind::Remove, row_, 0, {}});
         // The entry that followed takes the removed row's place; after the last row, the
         // row above it.
         return row_ < table.RowCount() ? row_ : table.RowCount() - 1;
@@ -74,26 +96,35 @@ int RowStep::Toggle(EntryTable& table) {
     cells_.clear();
     inTable_ = true;
     RenumberFrom(table, row_ + 1);
+    if (changes != nullptr) changes->push_back({TableChange::Kind::Insert, row_, 0, RowCells(table, row_)});
     return row_;
 }
 
-int CompositeStep::Toggle(EntryTable& table) {
+int CompositeStep::Toggle(EntryTable& table, TableChanges* changes) {
     // Many steps (an import's new rows) tell the view once.
     std::optional<EntryTable::UpdateScope> manySteps;
     if (steps_.size() > 2) manySteps.emplace(table);
     // Taken back last first, done again first first.
     int row = 0;
     if (done_) {
-        for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) row = (*step)->Toggle(table);
+        for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) row = (*step)->Toggle(table, changes);
     } else {
-        for (auto& step : steps_) row = step->Toggle(table);
+        for (auto& step : steps_) row = step->Toggle(table, changes);
     }
     done_ = !done_;
     return row;
 }
 
-int TableStep::Toggle(EntryTable& table) {
+int TableStep::Toggle(EntryTable& table, TableChanges* changes) {
     table.SwapEntries(other_);
+    if (changes != nullptr) {
+        TableChange whole{TableChange::Kind::WholeTable, table.RowCount(), table.ColCount(), {}};
+        whole.cells.reserve(static_cast<std::size_t>(table.RowCount()) * static_cast<std::size_t>(table.ColCount()));
+        for (int row = 0; row < table.RowCount(); ++row) {
+            for (int column = 0; column < table.ColCount(); ++column) whole.cells.emplace_back(table.Cell(column, row));
+        }
+        changes->push_back(std::move(whole));
+    }
     return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/CellText.h"
 #include "data/EntryTable.h"
+#include "document/TableChanges.h"
 
 namespace vorla {
 
@@ -17,7 +18,8 @@ class EditStep {
 public:
     virtual ~EditStep() = default;
     // Exchanges the step's version with the table's; returns the row to make current.
-    virtual int Toggle(EntryTable& table) = 0;
+    // `changes`, when given, receives what the exchange did, in its order.
+    virtual int Toggle(EntryTable& table, TableChanges* changes = nullptr) = 0;
 };
 
 // New texts of a change over many rows, packed into large blocks that the table keeps
@@ -44,7 +46,7 @@ public:
         for (const auto& text : texts_) visit(text.first);
     }
     std::size_t Size() const { return texts_.size(); }
-    int Toggle(EntryTable& table) override;
+    int Toggle(EntryTable& table, TableChanges* changes = nullptr) override;
 
 private:
     std::vector<std::pair<int, CellText>> texts_;
@@ -70,7 +72,7 @@ public:
             for (int row = first; row < end; ++row) visit(row);
         }
     }
-    int Toggle(EntryTable& table) override;
+    int Toggle(EntryTable& table, TableChanges* changes = nullptr) override;
 
 private:
     std::vector<std::pair<std::size_t, EntryTable::CellBlock>> blocks_;
@@ -86,7 +88,7 @@ public:
     static std::unique_ptr<RowStep> Insertion(int row, std::vector<CellText> cells);
     // The row `row`, to be removed.
     static std::unique_ptr<RowStep> Removal(int row);
-    int Toggle(EntryTable& table) override;
+    int Toggle(EntryTable& table, TableChanges* changes = nullptr) override;
 
 private:
     RowStep(int row, std::vector<CellText> cells, bool inTable);
@@ -102,7 +104,7 @@ public:
     // A step that has been carried out already.
     void Add(std::unique_ptr<EditStep> step) { steps_.push_back(std::move(step)); }
     bool Empty() const { return steps_.empty(); }
-    int Toggle(EntryTable& table) override;
+    int Toggle(EntryTable& table, TableChanges* changes = nullptr) override;
 
 private:
     std::vector<std::unique_ptr<EditStep>> steps_;
@@ -113,7 +115,7 @@ private:
 class TableStep final : public EditStep {
 public:
     explicit TableStep(EntryTable& otherVersion) { other_.SwapEntries(otherVersion); }
-    int Toggle(EntryTable& table) override;
+    int Toggle(EntryTable& table, TableChanges* changes = nullptr) override;
 
 private:
     EntryTable other_;

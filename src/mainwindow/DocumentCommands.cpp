@@ -163,8 +163,8 @@ void MainWindow::loadSucceeded() {
 }
 
 QString MainWindow::leftBackupOf(const QString& path) const {
-    const std::optional<std::string> backup = LeftBackupBeside(LocalPath(path));
-    return backup ? platform::PathText(*backup) : QString();
+    const std::optional<LeftBackup> backup = LeftBackupBeside(LocalPath(path));
+    return backup ? platform::PathText(backup->path) : QString();
 }
 
 void MainWindow::loadFailed(const QString& fileNamePart, const QString& backup) {
@@ -192,12 +192,16 @@ void MainWindow::openFile(const QString& path) {
     if (saveQuestionNeeded() && askSaveQuestion() == SaveQuestionAnswer::Cancelled) return;
     // A backup beside the file is what a save that did not finish left: it may hold the only
     // complete copy.
-    const QString backup = leftBackupOf(path);
+    const std::optional<LeftBackup> left = LeftBackupBeside(LocalPath(path));
+    const QString backup = left ? platform::PathText(left->path) : QString();
     bool fromBackup = false;
-    if (!backup.isEmpty()) {
-        const MessageAnswer answer =
-            dialogs_.ShowMessage(this, languageTextsShown().backupFoundText.arg(FileNamePartOf(backup)),
-                                 texts_.SavePromptCaption, MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (left) {
+        // Which one is newer, so that a backup is not restored over work saved after it.
+        const LanguageTexts& texts = languageTextsShown();
+        const QString question = texts.backupFoundText.arg(
+            FileNamePartOf(backup), left->fileIsNewer ? texts.backupFileNewerText : texts.backupNewerText);
+        const MessageAnswer answer = dialogs_.ShowMessage(this, question, texts_.SavePromptCaption,
+                                                          MessageIcon::Question, MessageButtons::YesNoCancel);
         if (answer == MessageAnswer::Cancel) return;
         fromBackup = answer == MessageAnswer::Yes;
     }
@@ -223,6 +227,8 @@ void MainWindow::openFile(const QString& path) {
         loadFailed(FileNamePartOf(path), backup);
         return;
     }
+    // A backup's content is no step on the file: nothing of it can be journaled.
+    journalUsable_ = !fromBackup;
     loadSucceeded();
     if (remembered) restoreRemembered(*remembered);
     rememberDocument();

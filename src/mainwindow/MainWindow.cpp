@@ -175,6 +175,9 @@ MainWindow::~MainWindow() {
     // base class deletes the child widgets.
     clockTimer_->stop();
     session_.SetChangeHandler({});
+    // The journal goes before the document; what it holds stays for the next start.
+    document_.SetChangeListener({});
+    journal_.reset();
     // The workers stop before the document they were told of goes.
     delete suggestions_;
     delete spelling_;
@@ -400,7 +403,12 @@ void MainWindow::createControls() {
     // menu or the middle button, a drop, the line's own undo), is typed text; the line
     // filled by the session tells it nothing new.
     connect(editorLine_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { guarded([this, &text] { session_.Type(text.toStdString()); }); });
+            [this](const QString& text) {
+                guarded([this, &text] {
+                    session_.Type(text.toStdString());
+                    journalTyped();
+                });
+            });
 
     follow(applyButton_, applyAction_);
     follow(resetButton_, resetAction_);
@@ -579,6 +587,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     guarded([&] { mayClose(close); });
     if (close) {
         saveWindowGeometry();
+        // A clean end: nothing is left to bring back.
+        if (journal_) {
+            journal_->Discard();
+            journal_->Flush();
+        }
         event->accept();
     } else {
         event->ignore();

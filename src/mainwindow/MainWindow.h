@@ -16,6 +16,7 @@
 
 #include "document/Document.h"
 #include "document/EditingSession.h"
+#include "document/RecoveryJournal.h"
 #include "document/RowSearch.h"
 #include "findreplace/FindDialogHost.h"
 #include "mainwindow/EntryTableModel.h"
@@ -204,6 +205,15 @@ public:
     // Where the translation memory, the dictionaries and the word lists are kept; before
     // the first file is opened.
     void setMemoryPlaces(const MemoryPlaces& places);
+    // Keeps a recovery journal of the unsaved changes in `folder` (the data folder's
+    // "recovery"), so that a crash loses nothing; without it none is kept.
+    void keepRecoveryJournalIn(const QString& folder);
+    // Offers the unsaved changes of editors that ended without saving or closing (their
+    // journals in that folder), one file at a time: brought back onto the file as undoable
+    // steps, or discarded.
+    void offerRecovery();
+    // Returns when the journal has written what it was given (tests).
+    void flushRecoveryJournal();
     // The clock's time source; tests replace it.
     void setTimeSource(std::function<QDateTime()> source) { timeSource_ = std::move(source); }
     // The clock's formats; they come from the system language when the window first shows.
@@ -437,6 +447,11 @@ private:
     void applyMemoryTexts(const LanguageTexts& texts);
     // After every change of the session: suggestions, other languages, spelling, hints.
     void followCurrentEntry();
+    // The journal's side of every change of the table and of typed text.
+    void journalChanges(const TableChanges* changes);
+    void journalTyped();
+    // Brings one left journal back, or discards it; false when the user wants to decide later.
+    bool recoverJournal(const RecoveredJournal& journal);
     // The tool tip's part of the memory and of spelling for a row.
     QString memoryTip(int row) const;
 
@@ -464,6 +479,10 @@ private:
     int widthsRowCount_ = 0;  // the row count the column widths were worked out for
     int chosenRow_ = 0;       // the row the user chose in the grid, for rowChosen
     MemoryPlaces places_;            // where the memory, the dictionaries and the word lists are
+    QString recoveryFolder_;                  // where journals are kept; empty: none
+    std::unique_ptr<RecoveryJournal> journal_;  // the open document's unsaved changes
+    bool journalUsable_ = true;  // the document is the file plus its steps (not a backup's content)
+    bool typedNoted_ = false;    // typed text went to the journal since the last step
     SuggestionsPanel* suggestions_;  // the memory's panes under the editor line
     SpellingController* spelling_;   // the dictionary, the underlined words, the rows' marks
 

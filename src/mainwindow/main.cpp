@@ -87,18 +87,19 @@ int RunEditor(int& argc, char** argv) {
         QSettings settings(QSettings::defaultFormat(), QSettings::UserScope, QStringLiteral("vorla-text-editor"),
                            QStringLiteral("vorla-text-editor"));
         window.setSettings(&settings);
+        window.keepRecoveryJournalIn(vorla::platform::PathText(vorla::memory::UserDataFolder() + "/recovery"));
         window.show();
         // The arguments as Qt decodes them: on Windows from the UTF-16 command line.
         QStringList arguments = QApplication::arguments();
         arguments.removeAll(QStringLiteral("--portable"));
-        if (arguments.size() == 2) {
-            // Opened as Open opens a file after its dialog, once the window is up.
-            const QString file = arguments[1];
-            QTimer::singleShot(0, &window, [&window, file] {
-                ShowOnScreen(window);
-                window.guarded([&window, file] { window.openFile(file); });
-            });
-        }
+        const QString file = arguments.size() == 2 ? arguments[1] : QString();
+        // Once the window is up: the unsaved work of an editor that crashed, then the file
+        // named at start, opened as Open opens a file after its dialog.
+        QTimer::singleShot(0, &window, [&window, file] {
+            ShowOnScreen(window);
+            window.guarded([&window] { window.offerRecovery(); });
+            if (!file.isEmpty()) window.guarded([&window, file] { window.openFile(file); });
+        });
         return QApplication::exec();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "vorla-text-editor: %s\n", error.what());

@@ -7,6 +7,8 @@
 
 #include <limits>
 
+#include "platform/IoError.h"
+
 namespace vorla::memory {
 
 namespace {
@@ -40,6 +42,18 @@ std::string FileUri(const std::string& path) {
         }
     }
     return uri;
+}
+
+// SQLite's words for a failure, and the system's where the system refused (a full disk, a
+// missing folder, no permission) and SQLite would only say "disk I/O error".
+std::string FailureDetail(sqlite3* handle, int code) {
+    std::string detail = handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+    const int primary = code & 0xFF;
+    const int systemError = handle != nullptr ? sqlite3_system_errno(handle) : 0;
+    if (systemError != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL)) {
+        detail = platform::NativeSystemReason(systemError) + " (" + detail + ")";
+    }
+    return detail;
 }
 
 }  // namespace
@@ -81,7 +95,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path, SqliteOpen mode, int bus
     }
     const int code = sqlite3_open_v2(name.c_str(), &handle_, flags, nullptr);
     if (code != SQLITE_OK) {
-        const std::string detail = handle_ != nullptr ? sqlite3_errmsg(handle_) : sqlite3_errstr(code);
+        const std::string detail = FailureDetail(handle_, code);
         sqlite3_close(handle_);
         handle_ = nullptr;
         throw MemoryError(KindOf(code), path_, detail);
@@ -99,7 +113,7 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 void SqliteDatabase::Fail(int code) const {
-    throw MemoryError(KindOf(code), path_, handle_ != nullptr ? sqlite3_errmsg(handle_) : sqlite3_errstr(code));
+    throw MemoryError(KindOf(code), path_, FailureDetail(handle_, code));
 }
 
 void SqliteDatabase::Execute(const char* sql) {

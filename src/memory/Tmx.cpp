@@ -271,13 +271,18 @@ std::int64_t ExportTmx(TranslationMemory& memory, const UnitFilter& filter, cons
         platform::WriteOutputFile(
             path,
             [&](const std::string& name) {
+                // Failures name the file, so that the output's own name replaces a temporary one.
                 QFile file(QString::fromStdString(name));
                 if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                    throw TmxError(0, "cannot be written: " + file.errorString().toStdString());
+                    throw platform::IoError("Cannot create", name, file.errorString().toStdString());
                 }
-                written = WriteTmx(memory, filter, file);
+                try {
+                    written = WriteTmx(memory, filter, file);
+                } catch (const TmxError&) {
+                    if (file.error() == QFileDevice::NoError) throw;
+                }
                 if (!file.flush() || file.error() != QFileDevice::NoError) {
-                    throw TmxError(0, "cannot be written: " + file.errorString().toStdString());
+                    throw platform::IoError("Cannot write", name, file.errorString().toStdString());
                 }
                 file.close();
             },

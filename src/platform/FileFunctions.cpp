@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -229,7 +232,7 @@ void FileLock::Release() {
 }
 
 std::string CreateTemporaryFileBeside(const std::string& path) {
-    std::string name = path + ".part-XXXXXX";
+    std::string name = TemporaryPrefixBeside(path) + "XXXXXX";
     const int descriptor = ::mkstemp(name.data());
     if (descriptor < 0) throw IoError("Cannot create", name, SystemReason(errno), errno);
     struct stat existing {};
@@ -244,6 +247,31 @@ std::string CreateTemporaryFileBeside(const std::string& path) {
     ::fchmod(descriptor, mode);
     ::close(descriptor);
     return name;
+}
+
+std::vector<std::string> LeftTemporaryFiles(const std::string& prefix, int minimumAgeSeconds) {
+    const std::size_t slash = prefix.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash == 0 ? 1 : slash);
+    const std::string namePrefix = FileNamePart(prefix);
+    std::vector<std::string> found;
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) return found;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() != namePrefix.size() + kTemporaryNameCharacters || name.substr(0, namePrefix.size()) != namePrefix) {
+            continue;
+        }
+        bool random = true;
+        for (const char c : name.substr(namePrefix.size())) random = random && std::isalnum(static_cast<unsigned char>(c));
+        struct stat status {};
+        if (!random || ::fstatat(::dirfd(directory), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) continue;
+        if (minimumAgeSeconds > 0 && now - status.st_mtim.tv_sec < minimumAgeSeconds) continue;
+        found.push_back((slash == std::string::npos ? std::string() : prefix.substr(0, slash + 1)) + std::string(name));
+    }
+    ::closedir(directory);
+    return found;
 }
 
 std::string FileNamePart(const std::string& path) {

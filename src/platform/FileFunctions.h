@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorla::platform {
 
@@ -137,10 +138,25 @@ bool MoveFileExA(const std::string& existing, const std::string& newName, std::u
 // Flushes the folder holding `path`, so that a file just created there survives a crash.
 bool SyncParentDirectory(const std::string& path, FileFailure* failure = nullptr);
 
+// How many random letters and digits follow the prefix of a temporary file's name.
+inline constexpr std::size_t kTemporaryNameCharacters = 6;
+
+// The start of the names of the temporary files made beside `path` (six random characters
+// follow).
+inline std::string TemporaryPrefixBeside(const std::string& path) {
+    return path + ".part-";
+}
+
 // A new, empty file of our own beside `path` (its name unused before), for a whole file to
 // be written and then renamed into place. It has the permissions of the file at `path`, or
 // those of a new file. Throws IoError.
 std::string CreateTemporaryFileBeside(const std::string& path);
+
+// The files that a write of ours stopped halfway left behind: regular files (not links) of
+// this user whose names are `prefix` and six letters or digits, as CreateTemporaryFileBeside
+// (with TemporaryPrefixBeside) and CopyToNewFile name them, last changed at least `minimumAgeSeconds` ago. None when the
+// folder can't be read.
+std::vector<std::string> LeftTemporaryFiles(const std::string& prefix, int minimumAgeSeconds);
 
 // The text after the last '/' of a path (on Windows also '\\' and ':'), or the whole path
 // when it has none.

@@ -3,6 +3,7 @@
 #include "platform/WindowsSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <exception>
 #include <optional>
@@ -335,8 +336,45 @@ void FileLock::Release() {
 std::string CreateTemporaryFileBeside(const std::string& path) {
     // The file takes no attributes from the one it will replace: it must stay writable.
     std::string name;
-    ::CloseHandle(windows::CreateUniqueFile(path + ".part-", name));
+    ::CloseHandle(windows::CreateUniqueFile(TemporaryPrefixBeside(path), name));
     return name;
+}
+
+std::vector<std::string> LeftTemporaryFiles(const std::string& prefix, int minimumAgeSeconds) {
+    std::vector<std::string> found;
+    std::wstring pattern;
+    try {
+        pattern = windows::Wide(prefix + "??????", "Cannot open");
+    } catch (const IoError&) {
+        return found;
+    }
+    const std::string namePrefix = FileNamePart(prefix);
+    const std::string folder = prefix.substr(0, prefix.size() - namePrefix.size());
+    WIN32_FIND_DATAW data{};
+    HANDLE search = ::FindFirstFileW(pattern.c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    FILETIME nowTime{};
+    ::GetSystemTimeAsFileTime(&nowTime);
+    const auto ticks = [](const FILETIME& time) {
+        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    // FILETIME counts 100 ns steps.
+    const unsigned long long minimumAge = static_cast<unsigned long long>(minimumAgeSeconds) * 10'000'000ULL;
+    do {
+        const std::string name = windows::Utf8(data.cFileName);
+        if (name.size() != namePrefix.size() + kTemporaryNameCharacters) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(namePrefix.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+            continue;
+        }
+        if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+        const unsigned long long now = ticks(nowTime);
+        const unsigned long long written = ticks(data.ftLastWriteTime);
+        if (minimumAge > 0 && (written > now || now - written < minimumAge)) continue;
+        found.push_back(folder + name);
+    } while (::FindNextFileW(search, &data));
+    ::FindClose(search);
+    return found;
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -4,6 +4,9 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/FileActions.h"
+#ifdef _WIN32
+#include "platform/WindowsSupport.h"
+#endif
 
 namespace vorla::platform {
 
@@ -20,6 +23,11 @@ IoError::IoError(std::string action, std::string path, std::string reason, int e
       reason_(std::move(reason)),
       errorNumber_(errorNumber) {}
 
+IoError OfNamedFile(const IoError& error, const std::string& temporary, const std::string& path) {
+    if (error.Path() != temporary) return error;
+    return IoError(error.Action(), path, error.Reason(), error.ErrorNumber());
+}
+
 std::string SystemReason(int errorNumber) {
     char buffer[256];
 #ifdef _WIN32
@@ -31,6 +39,14 @@ std::string SystemReason(int errorNumber) {
     std::string reason = text != nullptr ? text : "";
     if (reason.empty()) reason = "system error " + std::to_string(errorNumber);
     return reason;
+}
+
+std::string NativeSystemReason(int code) {
+#ifdef _WIN32
+    return windows::ReasonFor(static_cast<DWORD>(code));
+#else
+    return SystemReason(code);
+#endif
 }
 
 bool FailedToOpen(const IoError& error) {

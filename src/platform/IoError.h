@@ -23,7 +23,15 @@ private:
     int errorNumber_;
 };
 
+// The same failure told of `path`, the file the user named, when it happened on a temporary
+// file standing in for it: `error` itself when it names another file.
+IoError OfNamedFile(const IoError& error, const std::string& temporary, const std::string& path);
+
 // The system's description of an errno value, never the bare number alone.
 std::string SystemReason(int errorNumber);
+
+// The same for the error code a library reports from the system itself (SQLite's
+// sqlite3_system_errno): errno on POSIX systems, a Win32 error code on Windows.
+std::string NativeSystemReason(int code);
 
 }  // namespace vorla::platform

@@ -85,7 +85,20 @@ LanguageTexts MakeGerman() {
                                          "Trotzdem speichern und diese Änderungen ersetzen?");
     t.beingSavedText = QStringLiteral("%1 wird gerade von einem anderen Programm gespeichert.");
     t.backupFoundText = QStringLiteral("Eine Sicherungskopie von einem nicht beendeten Speichern wurde gefunden: %1. "
-                                       "Stattdessen den Inhalt der Sicherungskopie öffnen?");
+                                       "%2 Stattdessen den Inhalt der Sicherungskopie öffnen?");
+    t.backupFileNewerText =
+        QStringLiteral("Die Datei wurde nach dem Anlegen der Sicherungskopie geändert: die Datei ist neuer.");
+    t.backupNewerText =
+        QStringLiteral("Die Datei wurde seit dem Anlegen der Sicherungskopie nicht geändert: die Sicherungskopie ist neuer.");
+    t.recoveryFoundText = QStringLiteral(
+        "Nicht gespeicherte Änderungen an %1 (%2 Schritte) aus einer Sitzung des Editors, die nicht ordnungsgemäß "
+        "beendet wurde, wurden gefunden. Wiederherstellen? \"Nein\" verwirft sie, \"Abbrechen\" fragt beim nächsten "
+        "Start wieder.");
+    t.recoveryRefusedText = QStringLiteral(
+        "%1 wurde seitdem geändert: die nicht gespeicherten Änderungen können nicht darauf angewendet werden. "
+        "Sie bleiben in %2 erhalten.");
+    t.recoveryFailedText =
+        QStringLiteral("Die nicht gespeicherten Änderungen konnten nicht alle wiederhergestellt werden: %1");
     t.loadErrorBackupText =
         QStringLiteral("Die Sicherungskopie %1 enthält den Inhalt von vor einem nicht beendeten Speichern.");
     t.menuExport = QStringLiteral("&Exportieren...");
@@ -225,7 +238,16 @@ LanguageTexts MakeEnglish() {
                                          "Save anyway and replace those changes?");
     t.beingSavedText = QStringLiteral("%1 is being saved by another program.");
     t.backupFoundText = QStringLiteral("A backup copy from a save that did not finish was found: %1. "
-                                       "Open the backup's content instead?");
+                                       "%2 Open the backup's content instead?");
+    t.backupFileNewerText = QStringLiteral("The file was changed after the backup was made: the file is newer.");
+    t.backupNewerText =
+        QStringLiteral("The file has not been changed since the backup was made: the backup is newer.");
+    t.recoveryFoundText = QStringLiteral(
+        "Unsaved changes of %1 (%2 steps) were found, from a session of the editor that did not end properly. "
+        "Bring them back? \"No\" discards them, \"Cancel\" asks again at the next start.");
+    t.recoveryRefusedText = QStringLiteral(
+        "%1 was changed since: the unsaved changes cannot be brought back onto it. They are kept in %2.");
+    t.recoveryFailedText = QStringLiteral("The unsaved changes could not all be brought back: %1");
     t.loadErrorBackupText = QStringLiteral("The backup copy %1 holds the content from before a save that did not finish.");
     t.menuExport = QStringLiteral("Ex&port...");
     t.menuImport = QStringLiteral("&Import...");

@@ -96,6 +96,11 @@ struct LanguageTexts {
 
     // Saving among other programs: %1 a file name.
     QString changedOnDiskText, beingSavedText, backupFoundText, loadErrorBackupText;
+    // Which of a left backup and its file is newer, for backupFoundText's %2.
+    QString backupFileNewerText, backupNewerText;
+    // The unsaved changes a journal kept: found (%1 the file, %2 the steps), refused because
+    // the file changed (%1 the file, %2 where they stay), not all brought back (%1 why).
+    QString recoveryFoundText, recoveryRefusedText, recoveryFailedText;
 
     // Exchange with translation tools
     QString menuExport, menuImport;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "data/EntryTable.h"
@@ -152,6 +155,45 @@ TEST_F(SaveWithBackupTest, AFileNamedLikeABackupIsNotItsOwnBackup) {
     EXPECT_EQ(outcome.backupPath, qbkPath + ".qbk");
     EXPECT_EQ(test::ReadBytes(qbkPath), newBytes);
     EXPECT_FALSE(test::Exists(outcome.backupPath));
+}
+
+TEST_F(SaveWithBackupTest, RemovesWhatStoppedSavesLeftButNothingElse) {
+    const auto aged = [](const std::string& file, std::chrono::seconds age) {
+        std::filesystem::last_write_time(test::FsPath(file), std::filesystem::file_time_type::clock::now() - age);
+    };
+    const std::string partialBackup = dir.File("textdb_de.qbk.part-Ab12Cd");  // a save killed now
+    const std::string oldPart = dir.File("textdb_de.def.part-Xy34Zw");        // a Save As killed long ago
+    const std::string recentPart = dir.File("textdb_de.def.part-Qr56St");     // perhaps being written
+    const std::string notOurs[] = {dir.File("textdb_de.qbk.part-short"), dir.File("textdb_de.qbk.part-Ab12Cd7"),
+                                   dir.File("textdb_en.def.part-Xy34Zw"), dir.File("textdb_de.qbk.part-a_b-cd")};
+    for (const std::string& file : {partialBackup, oldPart, recentPart}) test::WriteBytes(file, "partial");
+    for (const std::string& file : notOurs) test::WriteBytes(file, "someone else's");
+    aged(oldPart, std::chrono::seconds(2 * kPartInProgressSeconds));
+    aged(notOurs[2], std::chrono::seconds(2 * kPartInProgressSeconds));
+    std::filesystem::create_directory(test::FsPath(dir.File("textdb_de.qbk.part-folder")));
+
+    ASSERT_TRUE(Save().Saved());
+    EXPECT_FALSE(test::Exists(partialBackup));
+    EXPECT_FALSE(test::Exists(oldPart));
+    EXPECT_TRUE(test::Exists(recentPart));
+    for (const std::string& file : notOurs) EXPECT_TRUE(test::Exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::is_directory(test::FsPath(dir.File("textdb_de.qbk.part-folder"))));
+}
+
+TEST_F(SaveWithBackupTest, ALeftBackupSaysWhetherTheFileWasWrittenAfterIt) {
+    EXPECT_FALSE(LeftBackupBeside(path));
+    test::WriteBytes(backup, oldBytes);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(test::FsPath(path), now - std::chrono::seconds(10));
+    std::optional<LeftBackup> left = LeftBackupBeside(path);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->path, backup);
+    EXPECT_FALSE(left->fileIsNewer);  // stopped before the file was written
+
+    std::filesystem::last_write_time(test::FsPath(backup), now - std::chrono::seconds(20));
+    left = LeftBackupBeside(path);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->fileIsNewer);  // stopped after the file was written, before the backup went
 }
 
 }  // namespace

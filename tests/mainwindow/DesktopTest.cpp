@@ -270,7 +270,8 @@ TEST_F(SavingAmongOthersTest, ABackupLeftBesideTheFileIsOffered) {
     Open(path);  // No: the file as it is, whose load error names the backup
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, "A backup copy from a save that did not finish was found: textdb_de.qbk. "
-                                        "Open the backup's content instead?");
+                                        "The file has not been changed since the backup was made: the backup is "
+                                        "newer. Open the backup's content instead?");
     EXPECT_EQ(dialogs.messages[1].text, "textdb_de.def is not a valid Vorla text file!\nThe backup copy "
                                         "textdb_de.qbk holds the content from before a save that did not finish.");
     dialogs.answers = {MessageAnswer::Yes};
