@@ -13,7 +13,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -45,8 +44,8 @@ struct Language {
     QString letters;  // its alphabet, for made-up words
 };
 
-// Debian's Polish dictionary (ISO-8859-2, which holds words of up to 99 bytes) or its
-// American English one (UTF-8: longer words reach Hunspell).
+// Debian's Polish dictionary (ISO-8859-2: Hunspell itself refuses words of 100 bytes and
+// more) or its American English one (UTF-8: Hunspell would take and check longer words).
 std::optional<Language> RealDictionary(const std::string& name) {
     const std::optional<spelling::DictionaryFiles> found = spelling::FindDictionary(name, kSystemFolders);
     if (!found || found->name != name) return std::nullopt;
