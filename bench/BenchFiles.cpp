@@ -21,16 +21,21 @@ long long WriteGeneratedTextDb(const std::string& path, int entries) {
         text.resize(static_cast<std::size_t>(length(random)));
         for (char& c : text) c = static_cast<char>(letter(random));
     }
-    std::string bytes(static_cast<std::size_t>(8 + 8 * static_cast<long long>(entries)), '\0');
+    return WriteTextDb(path, texts, random);
+}
+
+long long WriteTextDb(const std::string& path, const std::vector<std::string>& texts, std::mt19937& random) {
+    const auto entries = static_cast<long long>(texts.size());
+    std::string bytes(static_cast<std::size_t>(8 + 8 * entries), '\0');
     auto put = [&](std::size_t at, std::int32_t value) {
         WriteInt32LE(value, reinterpret_cast<unsigned char*>(bytes.data() + at));
     };
-    put(0, entries);
+    put(0, static_cast<std::int32_t>(entries));
     auto offset = static_cast<std::int32_t>(bytes.size());
-    for (int i = 0; i < entries; ++i) {
-        put(8 + 8 * static_cast<std::size_t>(i), static_cast<std::int32_t>(random()));
-        put(12 + 8 * static_cast<std::size_t>(i), offset);
-        offset += static_cast<std::int32_t>(texts[static_cast<std::size_t>(i)].size() + 1);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        put(8 + 8 * i, static_cast<std::int32_t>(random()));
+        put(12 + 8 * i, offset);
+        offset += static_cast<std::int32_t>(texts[i].size() + 1);
     }
     for (const auto& text : texts) {
         bytes += text;

@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <ctime>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace vorla::bench {
 
 // Writes a text database of `entries` entries with texts of 0 to 60 bytes (a fixed
 // pseudo-random sequence, so every run measures the same file) and returns its size.
 long long WriteGeneratedTextDb(const std::string& path, int entries);
+// Writes a text database of `texts` (IDs drawn from `random`) and returns its size.
+long long WriteTextDb(const std::string& path, const std::vector<std::string>& texts, std::mt19937& random);
 
 std::string TempPath(const std::string& name);
 

@@ -46,7 +46,8 @@ constexpr char kMemoryUsage[] =
     "                  the best three units for a source text: percent, target, origin\n"
     "  spell [--language L] [--reference REF] FILE\n"
     "                  the words of FILE's texts that the dictionary of its language does\n"
-    "                  not know, one entry a line: number, ID, words (suggestions)\n"
+    "                  not know, one entry a line: number, ID, words (suggestions; for\n"
+    "                  the first 100 different words only)\n"
     "\n"
     "Options:\n"
     "  --memory DB             the memory's database (default: $VORLA_MEMORY, else\n"
@@ -63,7 +64,7 @@ constexpr char kMemoryUsage[] =
     "could not be written, 5 IN is not valid TMX (the message names the line),\n"
     "7 the memory cannot be used (in use by another program, damaged, add and import: may\n"
     "not be written); nothing was changed,\n"
-    "8 spell: there is no dictionary for the language.\n";
+    "8 spell: there is no dictionary for the language that can be read.\n";
 
 std::string MemoryPath(const CommandOptions& options) {
     if (!options.memory.empty()) return options.memory;

@@ -73,6 +73,8 @@ SpellingController::~SpellingController() {
 void SpellingController::setPlaces(const MemoryPlaces& places) {
     worker_.reset();
     requestRows_.clear();
+    // The dictionaries are loaded anew: one put right meanwhile is read.
+    loadKey_.clear();
     places_ = places;
     buildDictionaryMenu();
     chooseChecker();
@@ -140,39 +142,43 @@ void SpellingController::chooseChecker() {
         : !choice.empty()       ? choice
         : document_.IsLoaded()  ? memory::LanguageOfFile(document_.CurrentFileName(), document_.CurrentKind())
                                 : std::string();
-    QString missing;
-    std::optional<spelling::DictionaryFiles> dictionary;
-    if (!language.empty()) {
-        dictionary = spelling::FindDictionary(language, places_.dictionaryFolders);
-        if (!dictionary) {
-            const QString lang = QString::fromStdString(language);
-            missing = spelling::kDictionariesFromPackages
-                          ? texts.dictionaryMissing.arg(lang, QString::fromStdString(spelling::DictionaryPackage(language)))
-                          : texts.dictionaryMissingFiles.arg(
-                                lang, QString::fromStdString(spelling::MissingDictionaryName(language)),
-                                platform::PathText(spelling::OwnDictionaryFolder(places_.personalFolder)));
-        }
-    } else if (document_.IsLoaded() && choice != kNoDictionary) {
-        missing = texts.spellingNoLanguage;
+    // Loading a dictionary takes a moment: only again when another would be loaded.
+    const std::string personalWordList = spelling::PersonalWordListPath(places_.personalFolder, language);
+    std::vector<std::string> loadKey = {language, personalWordList};
+    for (const spelling::DictionaryFiles& found : spelling::FindDictionaries(language, places_.dictionaryFolders)) {
+        loadKey.push_back(found.affix);
+        loadKey.push_back(found.words);
     }
-    missingLabel_->setText(missing);
-    missingLabel_->setVisible(!missing.isEmpty());
-
-    const std::string checked = dictionary ? language : std::string();
-    const bool same = checked == language_ && (checker_ != nullptr) == dictionary.has_value() &&
-                      (!checker_ || checker_->Dictionary().affix == dictionary->affix);
-    if (!same) {
-        language_ = checked;
-        checker_.reset();
-        if (dictionary) {
-            checker_ = std::make_unique<spelling::SpellChecker>(
-                *dictionary, spelling::PersonalWordListPath(places_.personalFolder, language));
-        }
+    if (loadKey != loadKey_) {
+        loadKey_ = loadKey;
+        spelling::LoadedSpellChecker loaded =
+            spelling::LoadSpellChecker(language, places_.dictionaryFolders, personalWordList);
+        checker_ = std::move(loaded.checker);
+        unreadable_ = std::move(loaded.unreadable);
+        language_ = checker_ ? language : std::string();
         // Every row is checked anew with the other dictionary, or none is.
         marks_.Reset(document_.IsLoaded() ? document_.Table().RowCount() : 0);
         requestRows_.clear();
         emit marksChanged(1, document_.Table().RowCount() - 1);
     }
+
+    QStringList missing;
+    for (const spelling::DictionaryFiles& unreadable : unreadable_) {
+        missing << texts.dictionaryUnreadable.arg(QString::fromStdString(unreadable.name),
+                                                  platform::PathText(spelling::DictionaryFolderOf(unreadable)));
+    }
+    if (language.empty()) {
+        if (document_.IsLoaded() && choice != kNoDictionary) missing << texts.spellingNoLanguage;
+    } else if (!checker_ && unreadable_.empty()) {
+        const QString lang = QString::fromStdString(language);
+        missing << (spelling::kDictionariesFromPackages
+                        ? texts.dictionaryMissing.arg(lang, QString::fromStdString(spelling::DictionaryPackage(language)))
+                        : texts.dictionaryMissingFiles.arg(
+                              lang, QString::fromStdString(spelling::MissingDictionaryName(language)),
+                              platform::PathText(spelling::OwnDictionaryFolder(places_.personalFolder))));
+    }
+    missingLabel_->setText(missing.join(QLatin1Char(' ')));
+    missingLabel_->setVisible(!missing.isEmpty());
     for (QAction* item : dictionaryActions_->actions()) {
         const std::string name = item->objectName() == QStringLiteral("DictionaryOfFile") ? std::string()
                                  : item->objectName() == QStringLiteral("DictionaryNone")

@@ -29,6 +29,7 @@ class CodePage;
 }
 
 namespace spelling {
+struct DictionaryFiles;
 class SpellChecker;
 class SpellingWorker;
 }  // namespace spelling
@@ -36,7 +37,8 @@ class SpellingWorker;
 // Spelling in the window: the dictionary of the file's language (or another chosen in the
 // Dictionary menu, or none), unknown words underlined in the editor line with a context
 // menu that mends them, and the "Spelling" mark of every row, checked off the GUI thread a
-// chunk at a time. A language without a dictionary is named in a label of the status bar.
+// chunk at a time. A language without a dictionary, and a dictionary that cannot be read, are
+// named in a label of the status bar.
 class SpellingController final : public QObject {
     Q_OBJECT
 public:
@@ -48,7 +50,7 @@ public:
         QLineEdit* editorLine = nullptr;           // underlined; its context menu gets the spelling items
         const QLineEdit* referenceLine = nullptr;  // the words it shows are not checked
         QMenu* dictionaryMenu = nullptr;           // filled with the dictionaries to choose from
-        QLabel* missingLabel = nullptr;            // which dictionary is missing; hidden while none is
+        QLabel* missingLabel = nullptr;            // which dictionary is missing or unreadable; hidden while none is
     };
 
     // The document is only read. The rows' marks are the one thing of it that changes here,
@@ -93,7 +95,8 @@ private:
     void buildDictionaryMenu();
     // The dictionary: empty for the file's language, "-" for none, else a dictionary's name.
     void chooseDictionary(const std::string& choice);
-    // The checker of the dictionary chosen; every mark goes when it is another.
+    // The checker of the dictionary chosen; every mark goes when it is another. Dictionaries
+    // that cannot be read are named, and the next one of the language is used.
     void chooseChecker();
     void underlineMisspelled();
     void addToDictionary(const QString& word);
@@ -120,6 +123,10 @@ private:
     std::string dictionaryChoiceFile_;  // the file it was made for: another file follows its language
     std::string language_;              // the language being checked; empty: none
     std::unique_ptr<spelling::SpellChecker> checker_;  // the editor line's, on the GUI thread
+    // What checker_ was loaded from (the language, the personal word list, the dictionaries'
+    // files found) and the dictionaries of it that could not be read.
+    std::vector<std::string> loadKey_;
+    std::vector<spelling::DictionaryFiles> unreadable_;
     std::unique_ptr<spelling::SpellingWorker> worker_;  // made on the first chunk of rows
     // The last request to the worker (an answer with another id is stale), the document's
     // version it was made for, and its rows; empty: none on its way.

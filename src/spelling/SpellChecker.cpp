@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -15,6 +16,8 @@
 #include "platform/PathNames.h"
 
 namespace vorla::spelling {
+
+static_assert(kLongestWordBytes == MAXWORDLEN - 1);
 
 namespace {
 
@@ -71,8 +74,9 @@ std::vector<std::string> DictionaryFolders(const std::string& first) {
     return folders;
 }
 
-std::optional<DictionaryFiles> FindDictionary(const std::string& language, const std::vector<std::string>& folders) {
-    if (language.empty()) return std::nullopt;
+std::vector<DictionaryFiles> FindDictionaries(const std::string& language, const std::vector<std::string>& folders) {
+    std::vector<DictionaryFiles> found;
+    if (language.empty()) return found;
     for (const std::string& path : folders) {
         const QDir folder(QString::fromStdString(path));
         if (!folder.exists()) continue;
@@ -80,11 +84,18 @@ std::optional<DictionaryFiles> FindDictionary(const std::string& language, const
             const QString affix = folder.filePath(name + QStringLiteral(".aff"));
             const QString words = folder.filePath(name + QStringLiteral(".dic"));
             if (QFileInfo::exists(affix) && QFileInfo::exists(words)) {
-                return DictionaryFiles{language, name.toStdString(), affix.toStdString(), words.toStdString()};
+                found.push_back({language, name.toStdString(), affix.toStdString(), words.toStdString()});
+                break;
             }
         }
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<DictionaryFiles> FindDictionary(const std::string& language, const std::vector<std::string>& folders) {
+    std::vector<DictionaryFiles> found = FindDictionaries(language, folders);
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
 }
 
 std::vector<std::string> AvailableDictionaries(const std::vector<std::string>& folders) {
@@ -131,6 +142,17 @@ std::string DescribeMissingDictionary(const std::string& language) {
     return start + "put " + name + ".aff and " + name + ".dic into " + OwnDictionaryFolder() + ".";
 }
 
+std::string DictionaryFolderOf(const DictionaryFiles& dictionary) {
+    return platform::LocalPath(QDir::toNativeSeparators(QFileInfo(QString::fromStdString(dictionary.affix)).path()));
+}
+
+std::string DescribeUnreadableDictionary(const DictionaryFiles& dictionary) {
+    return "The dictionary " + dictionary.name + " in " + DictionaryFolderOf(dictionary) + " could not be read.";
+}
+
+UnreadableDictionary::UnreadableDictionary(const DictionaryFiles& dictionary)
+    : std::runtime_error(DescribeUnreadableDictionary(dictionary)), dictionary_(dictionary) {}
+
 std::string PersonalWordListPath(const std::string& folder, const std::string& language) {
     return folder + "/words_" + language + ".txt";
 }
@@ -142,11 +164,81 @@ std::unique_ptr<Hunspell> OpenHunspell(const DictionaryFiles& dictionary) {
                                       platform::PathForCLibrary(dictionary.words).c_str());
 }
 
-platform::Charset CharsetOf(Hunspell& hunspell) {
+// The dictionary's encoding (its SET line; Hunspell's default without one); none when no
+// converter here knows it, since its words could then not be given to Hunspell.
+std::optional<platform::Charset> CharsetOf(Hunspell& hunspell) {
     platform::Charset charset(HunspellEncodingName(hunspell.get_dic_encoding()));
-    // A set no converter here knows: its ASCII words are still read right as UTF-8.
-    if (!charset.IsValid()) return platform::Charset(QStringLiteral("UTF-8"));
+    if (!charset.IsValid()) return std::nullopt;
     return charset;
+}
+
+QByteArray ReadStart(const std::string& path, qint64 most) {
+    QFile file(QString::fromStdString(path));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return {};
+    return file.read(most);
+}
+
+// An affix file is lines of rules, each opened by one of Hunspell's keywords; an empty file,
+// other bytes or another text has none of them, and Hunspell would take it as a dictionary
+// without rules.
+bool IsAffixFile(const std::string& path) {
+    static const QSet<QByteArray> kKeywords = {
+        "SET",        "FLAG",           "TRY",          "KEY",           "PFX",           "SFX",
+        "REP",        "MAP",            "PHONE",        "AF",            "AM",            "WORDCHARS",
+        "IGNORE",     "LANG",           "NOSUGGEST",    "FORBIDDENWORD", "NEEDAFFIX",     "KEEPCASE",
+        "BREAK",      "ICONV",          "OCONV",        "COMPOUNDFLAG",  "COMPOUNDRULE",  "COMPOUNDMIN",
+        "ONLYINCOMPOUND", "COMPLEXPREFIXES", "CIRCUMFIX", "FULLSTRIP",   "WARN",          "SUBSTANDARD",
+    };
+    QFile file(QString::fromStdString(path));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return false;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine(64 * 1024);
+        if (line.contains('\0')) return false;
+        if (line.startsWith("\xEF\xBB\xBF")) line = line.mid(3);
+        if (kKeywords.contains(line.simplified().split(' ').value(0))) return true;
+    }
+    return false;
+}
+
+// The first words of a word list (after its count line, which must be a number), as the
+// file has them: without their flags and fields. None when the list has no count.
+std::vector<std::string> FirstWords(const std::string& path, std::size_t most) {
+    std::vector<std::string> words;
+    constexpr qint64 kRead = 64 * 1024;
+    const QByteArray start = ReadStart(path, kRead);
+    QList<QByteArray> lines = start.split('\n');
+    // The last line of a part read may be cut off.
+    if (start.size() == kRead) lines.removeLast();
+    QByteArray count = lines.value(0).trimmed();
+    if (count.startsWith("\xEF\xBB\xBF")) count = count.mid(3);
+    if (count.isEmpty() || !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return words;
+    }
+    for (qsizetype i = 1; i < lines.size() && words.size() < most; ++i) {
+        const QByteArray& line = lines[i];
+        qsizetype end = 0;
+        while (end < line.size() && line[end] != '\t' && line[end] != ' ' && line[end] != '\r' &&
+               !(line[end] == '/' && (end == 0 || line[end - 1] != '\\'))) {
+            ++end;
+        }
+        if (end > 0) words.push_back(line.left(end).toStdString());
+    }
+    return words;
+}
+
+// Whether Hunspell made a dictionary of the files: they are an affix file and a word list,
+// and it knows one of the list's first words. (Some words of a list are known only with an
+// affix or inside a compound; a hundred of them always hold a plain one.)
+bool Loaded(Hunspell& hunspell, const DictionaryFiles& dictionary) {
+    if (!IsAffixFile(dictionary.affix)) return false;
+    const std::vector<std::string> words = FirstWords(dictionary.words, 100);
+    return std::any_of(words.begin(), words.end(), [&](const std::string& word) { return hunspell.spell(word); });
+}
+
+platform::Charset CheckedCharset(Hunspell& hunspell, const DictionaryFiles& dictionary) {
+    std::optional<platform::Charset> charset = CharsetOf(hunspell);
+    if (!charset || !Loaded(hunspell, dictionary)) throw UnreadableDictionary(dictionary);
+    return std::move(*charset);
 }
 }  // namespace
 
@@ -154,7 +246,7 @@ SpellChecker::SpellChecker(const DictionaryFiles& dictionary, std::string person
     : dictionary_(dictionary),
       personalWordList_(std::move(personalWordList)),
       hunspell_(OpenHunspell(dictionary)),
-      charset_(CharsetOf(*hunspell_)) {
+      charset_(CheckedCharset(*hunspell_, dictionary)) {
     if (personalWordList_.empty()) return;
     QFile file(QString::fromStdString(personalWordList_));
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -181,7 +273,10 @@ bool SpellChecker::IsCorrect(const QString& word) {
     const std::optional<std::string> encoded = Encode(word);
     // A word the dictionary's encoding cannot even hold is no word of its language: not ours
     // to judge.
-    const bool correct = !encoded || hunspell_->spell(*encoded);
+    if (!encoded) return true;
+    // Not remembered: deciding it costs nothing, and a file of such words would fill memory.
+    if (encoded->size() > static_cast<std::size_t>(kLongestWordBytes)) return false;
+    const bool correct = hunspell_->spell(*encoded);
     known_.insert(word, correct);
     return correct;
 }
@@ -189,7 +284,7 @@ bool SpellChecker::IsCorrect(const QString& word) {
 QStringList SpellChecker::Suggestions(const QString& word, int most) {
     QStringList suggestions;
     const std::optional<std::string> encoded = Encode(word);
-    if (!encoded) return suggestions;
+    if (!encoded || encoded->size() > static_cast<std::size_t>(kLongestWordBytes)) return suggestions;
     for (const std::string& suggestion : hunspell_->suggest(*encoded)) {
         if (suggestions.size() >= most) break;
         suggestions.append(charset_.Decode(QByteArrayView(suggestion.data(), static_cast<qsizetype>(suggestion.size()))));
@@ -211,6 +306,20 @@ bool SpellChecker::AddToDictionary(const QString& word) {
 
 void SpellChecker::Ignore(const QString& word) {
     known_.insert(word, true);
+}
+
+LoadedSpellChecker LoadSpellChecker(const std::string& language, const std::vector<std::string>& folders,
+                                    const std::string& personalWordList) {
+    LoadedSpellChecker loaded;
+    for (const DictionaryFiles& dictionary : FindDictionaries(language, folders)) {
+        try {
+            loaded.checker = std::make_unique<SpellChecker>(dictionary, personalWordList);
+            break;
+        } catch (const UnreadableDictionary&) {
+            loaded.unreadable.push_back(dictionary);
+        }
+    }
+    return loaded;
 }
 
 }  // namespace vorla::spelling

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ std::vector<std::string> DictionaryFolders(const std::string& first = {});
 // LANG_* by name, else LANG itself; the first folder holding one wins. None when no folder
 // has one.
 std::optional<DictionaryFiles> FindDictionary(const std::string& language, const std::vector<std::string>& folders);
+// The same of every folder that holds one, in the folders' order: where to turn when the
+// first cannot be read.
+std::vector<DictionaryFiles> FindDictionaries(const std::string& language, const std::vector<std::string>& folders);
 
 // The names of the dictionaries the folders hold (de_DE, en_US, ...: a .dic with its .aff),
 // each once, sorted: what a menu offers besides the file's own language.
@@ -60,6 +64,28 @@ std::string OwnDictionaryFolder(const std::string& dataFolder = memory::UserData
 // hunspell-pl. On Windows: ... put pl_PL.aff and pl_PL.dic into C:\...\dictionaries.
 std::string DescribeMissingDictionary(const std::string& language);
 
+// The status line of a dictionary that is there but cannot be used (English; the window says
+// the same in its language): The dictionary pl_PL in /usr/share/hunspell could not be read.
+std::string DescribeUnreadableDictionary(const DictionaryFiles& dictionary);
+// The folder of a dictionary's files, with the system's separators.
+std::string DictionaryFolderOf(const DictionaryFiles& dictionary);
+
+// Hunspell holds words of fewer bytes than this in the dictionary's encoding; a longer word
+// is no word of its dictionary.
+inline constexpr int kLongestWordBytes = 99;
+
+// A dictionary whose files are there but hold no usable dictionary: a folder or an empty file
+// in place of one, other bytes, a word list without its count, an encoding nothing here
+// converts. Hunspell itself takes such files without a word and then knows no word at all.
+class UnreadableDictionary : public std::runtime_error {
+public:
+    explicit UnreadableDictionary(const DictionaryFiles& dictionary);
+    const DictionaryFiles& Dictionary() const { return dictionary_; }
+
+private:
+    DictionaryFiles dictionary_;
+};
+
 // The personal word list of a language: words_LANG.txt in `folder` (the user's data
 // folder), UTF-8, one word a line.
 std::string PersonalWordListPath(const std::string& folder, const std::string& language);
@@ -70,7 +96,7 @@ std::string PersonalWordListPath(const std::string& folder, const std::string& l
 class SpellChecker {
 public:
     // `personalWordList`: the file of the user's own words (read when it exists; made by
-    // the first AddToDictionary); empty for none.
+    // the first AddToDictionary); empty for none. Throws UnreadableDictionary.
     SpellChecker(const DictionaryFiles& dictionary, std::string personalWordList);
     ~SpellChecker();
     SpellChecker(const SpellChecker&) = delete;
@@ -78,8 +104,12 @@ public:
 
     const DictionaryFiles& Dictionary() const { return dictionary_; }
 
+    // Whether the dictionary knows the word, without looking for corrections: cheap enough
+    // for every word of a file. A word longer than kLongestWordBytes is unknown.
     bool IsCorrect(const QString& word);
-    // Up to `most` suggestions, the dictionary's best first.
+    // Up to `most` suggestions, the dictionary's best first. Costly (a tenth of a second or
+    // more a word): for a word asked about, not for every word of a file. None for a word
+    // too long to be in the dictionary.
     QStringList Suggestions(const QString& word, int most = 5);
     // "Add to dictionary": known from now on, and in the personal word list for later
     // sessions. False when the list cannot be written (the word is still known now).
@@ -98,5 +128,15 @@ private:
     platform::Charset charset_;
     QHash<QString, bool> known_;
 };
+
+// The spelling check of a language from the first of its dictionaries (FindDictionaries)
+// that can be read; `unreadable` names those before it that could not. No checker when no
+// folder has a dictionary of the language or none can be read.
+struct LoadedSpellChecker {
+    std::unique_ptr<SpellChecker> checker;
+    std::vector<DictionaryFiles> unreadable;
+};
+LoadedSpellChecker LoadSpellChecker(const std::string& language, const std::vector<std::string>& folders,
+                                    const std::string& personalWordList);
 
 }  // namespace vorla::spelling

@@ -10,17 +10,25 @@
 namespace vorla::spelling {
 
 struct SpellingWorker::State {
-    std::map<std::string, std::unique_ptr<SpellChecker>> checkers;  // null: no dictionary
+    struct Checker {
+        std::unique_ptr<SpellChecker> checker;  // null: no dictionary could be used
+        std::string missing;                    // then why: the status line
+    };
+    std::map<std::string, Checker> checkers;
 
-    SpellChecker* CheckerOf(const std::string& language, const std::vector<std::string>& folders,
-                            const std::string& personalFolder) {
+    const Checker& CheckerOf(const std::string& language, const std::vector<std::string>& folders,
+                             const std::string& personalFolder) {
         const auto known = checkers.find(language);
-        if (known != checkers.end()) return known->second.get();
-        std::unique_ptr<SpellChecker> checker;
-        if (const std::optional<DictionaryFiles> dictionary = FindDictionary(language, folders)) {
-            checker = std::make_unique<SpellChecker>(*dictionary, PersonalWordListPath(personalFolder, language));
+        if (known != checkers.end()) return known->second;
+        LoadedSpellChecker loaded = LoadSpellChecker(language, folders, PersonalWordListPath(personalFolder, language));
+        Checker checker{std::move(loaded.checker), {}};
+        if (!checker.checker) {
+            for (const DictionaryFiles& unreadable : loaded.unreadable) {
+                checker.missing += (checker.missing.empty() ? "" : " ") + DescribeUnreadableDictionary(unreadable);
+            }
+            if (loaded.unreadable.empty()) checker.missing = DescribeMissingDictionary(language);
         }
-        return checkers.emplace(language, std::move(checker)).first->second.get();
+        return checkers.emplace(language, std::move(checker)).first->second;
     }
 };
 
@@ -49,13 +57,12 @@ void SpellingWorker::RequestRows(std::uint64_t requestId, const std::string& lan
     QMetaObject::invokeMethod(
         context_,
         [this, requestId, language, codePage, referenceCodePage, rows = std::move(rows)] {
-            SpellChecker* checker = state_->CheckerOf(language, dictionaryFolders_, personalFolder_);
-            if (checker == nullptr) {
-                emit DictionaryMissing(requestId, QString::fromStdString(language),
-                                       QString::fromStdString(DescribeMissingDictionary(language)));
+            const State::Checker& checker = state_->CheckerOf(language, dictionaryFolders_, personalFolder_);
+            if (!checker.checker) {
+                emit DictionaryMissing(requestId, QString::fromStdString(language), QString::fromStdString(checker.missing));
                 return;
             }
-            emit RowsChecked(requestId, RowsWithMisspellings(*checker, rows, codePage, referenceCodePage));
+            emit RowsChecked(requestId, RowsWithMisspellings(*checker.checker, rows, codePage, referenceCodePage));
         },
         Qt::QueuedConnection);
 }
@@ -65,7 +72,7 @@ void SpellingWorker::NoteKnown(const std::string& language, const QString& word)
         context_,
         [this, language, word] {
             const auto known = state_->checkers.find(language);
-            if (known != state_->checkers.end() && known->second) known->second->Ignore(word);
+            if (known != state_->checkers.end() && known->second.checker) known->second.checker->Ignore(word);
         },
         Qt::QueuedConnection);
 }

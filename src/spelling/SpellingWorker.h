@@ -31,7 +31,7 @@ public:
     ~SpellingWorker() override;
 
     // Checks `rows` in `language` ("pl"): answered by RowsChecked, or by DictionaryMissing
-    // when the language has no dictionary.
+    // when the language has no dictionary that can be read.
     void RequestRows(std::uint64_t requestId, const std::string& language, int codePage, int referenceCodePage,
                      std::vector<SpellingRow> rows);
     // A word added to the dictionary or ignored by the editor line: known from now on.
@@ -40,7 +40,8 @@ public:
 signals:
     // The rows of the request with a misspelled word, rising.
     void RowsChecked(quint64 requestId, const std::vector<int>& misspelledRows);
-    // `message`: DescribeMissingDictionary's text.
+    // `message`: DescribeMissingDictionary's text, or DescribeUnreadableDictionary's of each
+    // dictionary of the language that could not be read.
     void DictionaryMissing(quint64 requestId, const QString& language, const QString& message);
 
 private:

@@ -16,6 +16,7 @@ MemoryTexts GermanMemoryTexts() {
     t.dictionaryMissing = QStringLiteral("Kein Wörterbuch für „%1“: %2 installieren.");
     t.dictionaryMissingFiles = QStringLiteral("Kein Wörterbuch für „%1“: %2.aff und %2.dic in %3 legen.");
     t.spellingNoLanguage = QStringLiteral("Keine Rechtschreibprüfung: Der Dateiname nennt keine Sprache.");
+    t.dictionaryUnreadable = QStringLiteral("Das Wörterbuch %1 in %2 konnte nicht gelesen werden.");
     t.personalListUnwritable = QStringLiteral("Die Wortliste %1 kann nicht geschrieben werden.");
     t.filterSpelling = QStringLiteral("Rechtschreibun&g");
     t.spellingCount = QStringLiteral("%1 mit Rechtschreibfehlern");
@@ -54,6 +55,7 @@ MemoryTexts EnglishMemoryTexts() {
     t.dictionaryMissing = QStringLiteral("No spelling dictionary for \"%1\": install %2.");
     t.dictionaryMissingFiles = QStringLiteral("No spelling dictionary for \"%1\": put %2.aff and %2.dic into %3.");
     t.spellingNoLanguage = QStringLiteral("No spelling check: the file's name tells no language.");
+    t.dictionaryUnreadable = QStringLiteral("The dictionary %1 in %2 could not be read.");
     t.personalListUnwritable = QStringLiteral("The word list %1 cannot be written.");
     t.filterSpelling = QStringLiteral("Spe&lling");
     t.spellingCount = QStringLiteral("%1 with spelling errors");

@@ -16,6 +16,8 @@ struct MemoryTexts {
     // A language without a dictionary: %1 the language, %2 the Debian package; a file whose
     // name tells no language.
     QString dictionaryMissing, dictionaryMissingFiles, spellingNoLanguage;
+    // A dictionary there but damaged: %1 its name (pl_PL), %2 its folder.
+    QString dictionaryUnreadable;
     QString personalListUnwritable;  // %1 the word list's path
     QString filterSpelling;
     QString spellingCount;  // %1 entries with an unknown word, after the other counts

@@ -1,6 +1,6 @@
 // Spelling on its own, without the window: a document, an editor line and a dictionary of
-// the test's own; unknown words underlined and marked, a word made known, a missing
-// dictionary named.
+// the test's own; unknown words underlined and marked, a word made known, a missing or
+// damaged dictionary named.
 #include <QAction>
 #include <QDir>
 #include <QLabel>
@@ -43,11 +43,15 @@ struct SpellingBench {
         WriteBytes(dir.File("textdb_pl.def"), TextDbBytes({{1, "Nowa gra"}, {2, "Nowa grra"}, {3, "Opcje"}}));
         document.SetCodePageNumber(1250);
     }
-    void WriteDictionary() const {
-        WriteBytes(dir.File("dictionaries/pl_PL.aff"), "SET UTF-8\nTRY aeioyzcnwrstgjkl\n");
-        WriteBytes(dir.File("dictionaries/pl_PL.dic"), "3\nnowa\ngra\nopcje\n");
+    void WriteDictionary(const std::string& folder = "dictionaries") const {
+        std::filesystem::create_directories(FsPath(dir.File(folder)));
+        WriteBytes(dir.File(folder + "/pl_PL.aff"), "SET UTF-8\nTRY aeioyzcnwrstgjkl\n");
+        WriteBytes(dir.File(folder + "/pl_PL.dic"), "3\nnowa\ngra\nopcje\n");
     }
-    MemoryPlaces Places() const { return {dir.File("memory.sqlite"), {dir.File("dictionaries")}, dir.Path()}; }
+    // Dictionaries are looked for in "dictionaries", then in "more".
+    MemoryPlaces Places() const {
+        return {dir.File("memory.sqlite"), {dir.File("dictionaries"), dir.File("more")}, dir.Path()};
+    }
     // The file opened and the controller told, as the window does.
     SpellingController& Open() {
         NullProgress progress;
@@ -167,6 +171,36 @@ TEST(SpellingControllerTest, AMissingDictionaryIsNamedUntilItIsThere) {
     EXPECT_EQ(spelling.language(), "pl");
     EXPECT_TRUE(bench.missingLabel.isHidden());
     EXPECT_TRUE(bench.document.Spelling().Misspelled(2));
+}
+
+TEST(SpellingControllerTest, ADamagedDictionaryIsNamedAndTheNextPlacesOneUsed) {
+    struct Case {
+        const char* name;
+        bool another;  // an intact dictionary in the next place
+    };
+    for (const Case& test : {Case{"alone", false}, Case{"with another", true}}) {
+        SpellingBench bench;
+        bench.WriteDictionary();
+        // A word list without its count: Hunspell would take it and know no word.
+        WriteBytes(bench.dir.File("dictionaries/pl_PL.dic"), "nowa\ngra\nopcje\n");
+        if (test.another) bench.WriteDictionary("more");
+        SpellingController& spelling = bench.Open();
+        EXPECT_EQ(spelling.language(), test.another ? "pl" : "") << test.name;
+        const QString folder = QDir::toNativeSeparators(QString::fromStdString(bench.dir.File("dictionaries")));
+        EXPECT_FALSE(bench.missingLabel.isHidden()) << test.name;
+        EXPECT_EQ(bench.missingLabel.text(), QStringLiteral("The dictionary pl_PL in %1 could not be read.").arg(folder))
+            << test.name;
+        bench.editorLine.setText(QStringLiteral("Nowa grra"));
+        const std::vector<std::pair<int, int>> underlined =
+            test.another ? std::vector<std::pair<int, int>>{{5, 4}} : std::vector<std::pair<int, int>>();
+        EXPECT_EQ(Pairs(spelling.underlined()), underlined) << test.name;
+        EXPECT_EQ(bench.document.Spelling().Misspelled(2), test.another) << test.name;
+        EXPECT_FALSE(bench.document.Spelling().Misspelled(1)) << test.name;
+        spelling.applyTexts(TextsOf(kGerman));
+        EXPECT_EQ(bench.missingLabel.text(),
+                  QStringLiteral("Das Wörterbuch pl_PL in %1 konnte nicht gelesen werden.").arg(folder))
+            << test.name;
+    }
 }
 
 }  // namespace

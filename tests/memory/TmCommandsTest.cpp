@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <filesystem>
@@ -292,6 +294,64 @@ TEST_F(TmCommandsTest, SpellListsUnknownWordsWithSuggestions) {
     EXPECT_EQ(run.code, kExitNoDictionary);
     EXPECT_EQ(run.err, spelling::DescribeMissingDictionary("xx") + "\n");
     EXPECT_EQ(run.err.rfind("No spelling dictionary for \"xx\" (xx_XX.dic): ", 0), 0u) << run.err;
+}
+
+// A dictionary whose word list has no count: named, and the next place's dictionary of the
+// language used (the system's Polish one, where it is installed); with none, exit code 8.
+TEST_F(TmCommandsTest, SpellNamesADictionaryThatCannotBeRead) {
+    const std::string folder = dir.File("dictionaries");
+    std::filesystem::create_directory(vorla::test::FsPath(folder));
+    for (const std::string name : {"xx_XX", "pl_PL"}) {
+        WriteBytes(folder + "/" + name + ".aff", "SET UTF-8\nTRY aeiou\n");
+        WriteBytes(folder + "/" + name + ".dic", "opcje\nz\n");
+    }
+    auto message = [&](const std::string& name) {
+        return "The dictionary " + name + " in " +
+               QDir::toNativeSeparators(QString::fromStdString(folder)).toStdString() + " could not be read.\n";
+    };
+    CliRun run = RunCli({"spell", "--language", "xx", "--dictionaries", folder, dir.File("textdb_pl.def")});
+    EXPECT_EQ(run.code, kExitNoDictionary);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, message("xx_XX"));
+
+    if (!spelling::FindDictionary("pl", {VORLA_SYSTEM_DICTIONARIES})) GTEST_SKIP() << "hunspell-pl is not installed";
+    WriteBytes(dir.File("textdb_pl.def"), TextDbBytes({{1, "Opcje"}, {2, "Okr\xB9zenie"}, {99999999, ""}}));
+    run = RunCli({"spell", "--code-page", "1250", "--dictionaries", folder, dir.File("textdb_pl.def")});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out.rfind("2\t2\tOkrązenie (", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("Okrążenie"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, message("pl_PL") + "1 entries with unknown words (pl_PL)\n");
+}
+
+// Suggestions take long: they are looked for once a word, for the first hundred different
+// unknown words; later words are listed without them, and the last line says so.
+TEST_F(TmCommandsTest, SpellSuggestsForTheFirstHundredUnknownWordsOnly) {
+    const std::string folder = dir.File("dictionaries");
+    std::filesystem::create_directory(vorla::test::FsPath(folder));
+    WriteBytes(folder + "/xx_XX.aff", "SET UTF-8\nTRY abcdefghijklmnopqrstuvwxyz\n");
+    WriteBytes(folder + "/xx_XX.dic", "1\nrace\n");
+    std::vector<vorla::test::TextEntry> entries;
+    std::vector<std::string> words;
+    for (char first = 'a'; first <= 'z' && words.size() < 105; ++first) {
+        for (char second = 'a'; second <= 'z' && words.size() < 105; ++second) {
+            words.push_back(std::string("rac") + first + second);
+        }
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) entries.push_back({static_cast<std::int32_t>(i + 1), words[i]});
+    entries.push_back({999, words.front() + " race"});
+    WriteBytes(dir.File("textdb_xx.def"), TextDbBytes(entries));
+    const CliRun run = RunCli({"spell", "--dictionaries", folder, dir.File("textdb_xx.def")});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    const QStringList lines = QString::fromStdString(run.out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 106);
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::size_t word = i < 105 ? static_cast<std::size_t>(i) : 0;
+        const QString start = QStringLiteral("%1\t%2\t%3").arg(i + 1).arg(i < 105 ? i + 1 : 999).arg(QString::fromStdString(words[word]));
+        // The word again at the end: its suggestions were looked for already.
+        const bool suggested = i < 100 || i == 105;
+        EXPECT_EQ(lines[i], suggested ? start + QStringLiteral(" (race)") : start) << i;
+    }
+    EXPECT_EQ(run.err, "106 entries with unknown words (xx_XX)\nsuggestions only for the first 100 different unknown words\n");
 }
 
 }  // namespace

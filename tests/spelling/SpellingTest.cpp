@@ -5,8 +5,12 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <QDir>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <random>
 
 #include "memory/MemoryTestSupport.h"
 #include "spelling/SpellChecker.h"
@@ -136,6 +140,110 @@ TEST(SpellingTest, FindsTheDictionaryOfALanguageAndNamesAMissingOne) {
     EXPECT_NE(DescribeMissingDictionary("").find("no language"), std::string::npos);
 }
 
+// The words of the racing dictionary in an affix file and a word list damaged one way each.
+// Hunspell takes all of them without a complaint and then knows no word (or, without its
+// rules, none but the bare stems); such a dictionary is named and the next folder's is used.
+TEST(SpellingTest, ADamagedDictionaryIsNamedAndTheNextFoldersIsUsed) {
+    std::mt19937 random(7);
+    std::string randomBytes(3000, '\0');
+    for (char& byte : randomBytes) byte = static_cast<char>(random());
+    struct Case {
+        const char* name;
+        std::optional<std::string> affix;  // what the affix file holds instead; none: as written
+        std::optional<std::string> words;  // what the word list holds instead
+        bool affixFolder = false;          // a folder in the affix file's place
+        bool wordsFolder = false;          // a folder in the word list's place
+        bool readable = false;
+    };
+    const std::string words = "race\ncar\nfast\nengine\nstop\n";
+    const Case cases[] = {
+        {"intact", {}, {}, false, false, true},
+        {"a byte order mark before the count", {}, "\xEF\xBB\xBF" "5\n" + words, false, false, true},
+        {"a folder as the word list", {}, {}, false, true},
+        {"a folder as the affix file", {}, {}, true, false},
+        {"an empty word list", {}, ""},
+        {"an empty affix file", "", {}},
+        {"random bytes as the word list", {}, randomBytes},
+        {"random bytes as the affix file", randomBytes, {}},
+        {"a word list without its count", {}, words},
+        {"a word for the count", {}, "words\n" + words},
+        {"an affix file of comments only", "# SET UTF-8\n# TRY abc\n", {}},
+        {"an encoding no converter knows", "SET X-NO-SUCH-SET\nTRY abc\n", {}},
+    };
+    for (const Case& test : cases) {
+        TempDir first;
+        TempDir second;
+        const DictionaryFiles damaged = WriteDictionary(first.Path(), "pl_PL");
+        const DictionaryFiles intact = WriteDictionary(second.Path(), "pl_PL");
+        auto replace = [](const std::string& path, const std::optional<std::string>& bytes, bool folder) {
+            if (folder) {
+                std::filesystem::remove(vorla::test::FsPath(path));
+                std::filesystem::create_directory(vorla::test::FsPath(path));
+            } else if (bytes) {
+                WriteBytes(path, *bytes);
+            }
+        };
+        replace(damaged.affix, test.affix, test.affixFolder);
+        replace(damaged.words, test.words, test.wordsFolder);
+        // The user's own words do not make a damaged dictionary whole.
+        const std::string personal = first.File("words_pl.txt");
+        WriteBytes(personal, "race\ncar\n");
+        const std::string message = "The dictionary pl_PL in " +
+                                    QDir::toNativeSeparators(QString::fromStdString(first.Path())).toStdString() +
+                                    " could not be read.";
+
+        const LoadedSpellChecker both = LoadSpellChecker("pl", {first.Path(), second.Path()}, personal);
+        ASSERT_NE(both.checker, nullptr) << test.name;
+        EXPECT_EQ(both.checker->Dictionary().affix, test.readable ? damaged.affix : intact.affix) << test.name;
+        EXPECT_TRUE(both.checker->IsCorrect(QStringLiteral("engine"))) << test.name;
+        EXPECT_FALSE(both.checker->IsCorrect(QStringLiteral("engien"))) << test.name;
+
+        const LoadedSpellChecker alone = LoadSpellChecker("pl", {first.Path()}, personal);
+        EXPECT_EQ(alone.checker != nullptr, test.readable) << test.name;
+        for (const LoadedSpellChecker* loaded : {&both, &alone}) {
+            if (test.readable) {
+                EXPECT_TRUE(loaded->unreadable.empty()) << test.name;
+                continue;
+            }
+            ASSERT_EQ(loaded->unreadable.size(), 1u) << test.name;
+            EXPECT_EQ(loaded->unreadable[0].words, damaged.words) << test.name;
+            EXPECT_EQ(DescribeUnreadableDictionary(loaded->unreadable[0]), message) << test.name;
+        }
+        if (!test.readable) {
+            try {
+                SpellChecker checker(damaged, personal);
+                ADD_FAILURE() << test.name << " was taken";
+            } catch (const UnreadableDictionary& error) {
+                EXPECT_EQ(error.what(), message) << test.name;
+            }
+        }
+    }
+    EXPECT_EQ(LoadSpellChecker("pl", {}, "").checker, nullptr);
+}
+
+// Hunspell keeps words of up to 99 bytes in the dictionary's encoding in its 8-bit
+// dictionaries and longer ones in UTF-8; a longer word is unknown either way, with no
+// suggestions, however the dictionary came to hold it.
+TEST(SpellingTest, AWordLongerThanADictionaryWordIsUnknown) {
+    TempDir dir;
+    const std::string longest(99, 'a');
+    const std::string longer(100, 'a');
+    std::string wide;  // 60 characters, 120 bytes in UTF-8
+    for (int i = 0; i < 60; ++i) wide += "\xC5\xBC";
+    WriteBytes(dir.File("xx_XX.aff"), "SET UTF-8\nTRY ab\n");
+    WriteBytes(dir.File("xx_XX.dic"), "3\n" + longest + "\n" + longer + "\n" + wide + "\n");
+    SpellChecker checker({"xx", "xx_XX", dir.File("xx_XX.aff"), dir.File("xx_XX.dic")}, "");
+    struct Case {
+        std::string word;
+        bool correct;
+    };
+    for (const Case& test : {Case{longest, true}, Case{longer, false}, Case{wide, false}}) {
+        EXPECT_EQ(checker.IsCorrect(QString::fromStdString(test.word)), test.correct) << test.word.size();
+    }
+    EXPECT_TRUE(checker.Suggestions(QString::fromStdString(longest.substr(1) + "b")).contains(QString::fromStdString(longest)));
+    EXPECT_TRUE(checker.Suggestions(QString::fromStdString(longer.substr(1) + "b")).isEmpty());
+}
+
 // Portable: the data folder, and with it the memory and the user's dictionaries, beside the
 // program (a file named "portable" there does the same as --portable; the Windows package
 // check tries that one).
@@ -226,6 +334,9 @@ TEST(SpellingTest, TheRealGermanDictionaryThroughWindows1252) {
 TEST(SpellingWorkerTest, ChecksRowsOffTheGuiThreadOrSaysWhichDictionaryIsMissing) {
     TempDir dir;
     WriteDictionary(dir.File(""), "en_US");
+    // A dictionary there but damaged: named.
+    WriteBytes(dir.File("de_DE.aff"), "");
+    WriteBytes(dir.File("de_DE.dic"), "1\nAuto\n");
     SpellingWorker worker({dir.Path()}, dir.Path());
     QSignalSpy checked(&worker, &SpellingWorker::RowsChecked);
     QSignalSpy missing(&worker, &SpellingWorker::DictionaryMissing);
@@ -233,7 +344,8 @@ TEST(SpellingWorkerTest, ChecksRowsOffTheGuiThreadOrSaysWhichDictionaryIsMissing
     worker.NoteKnown("en", QStringLiteral("Vroom"));
     worker.RequestRows(4, "en", 1252, 1252, {{7, "Vroom", ""}});
     worker.RequestRows(5, "xx", 1252, 1252, {{1, "anything", ""}});
-    ASSERT_TRUE(WaitForSignals(missing, 1));
+    worker.RequestRows(6, "de", 1252, 1252, {{1, "Auto", ""}});
+    ASSERT_TRUE(WaitForSignals(missing, 2));
     ASSERT_EQ(checked.count(), 2);
     EXPECT_EQ(checked[0][0].toULongLong(), 3u);
     EXPECT_EQ(checked[0][1].value<std::vector<int>>(), (std::vector<int>{2, 7}));
@@ -242,6 +354,10 @@ TEST(SpellingWorkerTest, ChecksRowsOffTheGuiThreadOrSaysWhichDictionaryIsMissing
     EXPECT_EQ(missing[0][0].toULongLong(), 5u);
     EXPECT_EQ(missing[0][1].toString(), QStringLiteral("xx"));
     EXPECT_EQ(missing[0][2].toString().toStdString(), DescribeMissingDictionary("xx"));
+    EXPECT_EQ(missing[1][0].toULongLong(), 6u);
+    EXPECT_EQ(missing[1][2].toString().toStdString(),
+              "The dictionary de_DE in " + QDir::toNativeSeparators(QString::fromStdString(dir.Path())).toStdString() +
+                  " could not be read.");
 }
 
 }  // namespace
