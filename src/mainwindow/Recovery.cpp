@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/FileFunctions.h"
 #include "platform/PathNames.h"
+#include "widgets/ApplicationTitle.h"
 #include "widgets/DialogService.h"
 
 namespace vorla {
@@ -59,7 +60,7 @@ bool MainWindow::recoverJournal(const RecoveredJournal& journal) {
     const QString file = platform::PathText(journal.header.file);
     const int steps = static_cast<int>(journal.steps.size()) + (journal.typed ? 1 : 0);
     const MessageAnswer answer =
-        dialogs_.ShowMessage(this, texts.recoveryFoundText.arg(file).arg(steps), texts_.SavePromptCaption,
+        dialogs_.ShowMessage(this, texts.recoveryFoundText.arg(file).arg(steps), ApplicationTitle(),
                              MessageIcon::Question, MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel) return false;
     if (answer == MessageAnswer::No) {
@@ -71,7 +72,7 @@ bool MainWindow::recoverJournal(const RecoveredJournal& journal) {
         const std::string kept = journal.path + ".kept";
         platform::MoveFileExA(journal.path, kept, platform::MOVEFILE_REPLACE_EXISTING);
         dialogs_.ShowMessage(this, texts.recoveryRefusedText.arg(file, platform::PathText(kept)),
-                             texts_.SavePromptCaption, MessageIcon::Error, MessageButtons::Ok);
+                             ApplicationTitle(), MessageIcon::Error, MessageButtons::Ok);
         return true;
     }
     openFile(file);
@@ -81,7 +82,7 @@ bool MainWindow::recoverJournal(const RecoveredJournal& journal) {
     } catch (const std::exception& error) {
         session_.DocumentChanged();
         dialogs_.ShowMessage(this, texts.recoveryFailedText.arg(platform::SystemText(error.what())),
-                             texts_.SavePromptCaption, MessageIcon::Error, MessageButtons::Ok);
+                             ApplicationTitle(), MessageIcon::Error, MessageButtons::Ok);
         return true;
     }
     session_.DocumentChanged();
