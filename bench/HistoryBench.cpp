@@ -2,6 +2,7 @@
 // heap that the changed texts and the undo step hold. Every entry changes, the worst case
 // for the history, which keeps the replaced texts (not a copy of the table).
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "data/HexConversion.h"
 #include "data/ProgressSink.h"
 #include "document/Document.h"
+#include "document/RecoveryJournal.h"
 #include "document/TextSearch.h"
 #include "platform/BinaryFile.h"
 #include "BenchFiles.h"
@@ -101,6 +103,28 @@ int main() {
             return 1;
         }
     }
+
+    // The same with the editor's recovery journal kept: what Replace all and its undo cost
+    // the window's thread more, and how long the journal's thread takes to write them.
+    const std::string journalFolder = vorla::bench::TempPath("vorla-bench-journal-" + std::to_string(::getpid()));
+    ::mkdir(journalFolder.c_str(), 0700);
+    double journaled[4] = {1e9, 1e9, 1e9, 1e9};  // replace all, its writing, undo, its writing
+    for (int round = 0; round < kRounds; ++round) {
+        vorla::Document document;
+        vorla::NullProgress progress;
+        if (!document.Open(path, progress).loaded) return 1;
+        vorla::RecoveryJournal journal(journalFolder);
+        document.SetChangeListener([&](vorla::TableChanges* changes) { journal.DocumentChanged(document, changes); });
+        // A step before it, so that its undo leaves changes to keep.
+        document.ApplyText(1, "applied before");
+        journaled[0] = std::min(journaled[0], vorla::bench::Milliseconds([&] { document.ReplaceAll("FOX", "cat", upper); }));
+        journaled[1] = std::min(journaled[1], vorla::bench::Milliseconds([&] { journal.Flush(); }));
+        journaled[2] = std::min(journaled[2], vorla::bench::Milliseconds([&] { document.Undo(); }));
+        journaled[3] = std::min(journaled[3], vorla::bench::Milliseconds([&] { journal.Flush(); }));
+        document.Close();
+        journal.Flush();
+    }
+    ::rmdir(journalFolder.c_str());
     unlink(path.c_str());
 
     std::printf("entries                      %d (file %.1f MiB)\n", kEntries, fileMiB);
@@ -113,6 +137,9 @@ int main() {
     std::printf("heap after loading           %8.1f MiB\n", loadedHeap);
     std::printf("heap after Replace all       %8.1f MiB (+%.1f MiB: the new texts and the undo step)\n",
                 replacedHeap, replacedHeap - loadedHeap);
+    std::printf("with the recovery journal kept:\n");
+    std::printf("  Replace all                %8.1f ms, written by its thread %.1f ms later\n", journaled[0], journaled[1]);
+    std::printf("  its undo                   %8.1f ms, written %.1f ms later\n", journaled[2], journaled[3]);
     std::printf("best of %d rounds\n", kRounds);
     return 0;
 }

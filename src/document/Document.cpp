@@ -97,11 +97,13 @@ void Document::ReplayChanges(const TableChanges& changes) {
             std::unique_ptr<EditStep> step;
             switch (change.kind) {
                 case TableChange::Kind::Text: {
-                    CheckEntryRow(change.row, "Recover");
-                    if (change.cells.size() != 1) throw std::runtime_error("Recover: a text change without its text");
-                    auto text = std::make_unique<TextStep>();
-                    text->Add(change.row, CellText(change.cells[0]));
-                    step = std::move(text);
+                    if (change.ends.size() != change.rows.size()) throw std::runtime_error("Recover: texts without their rows");
+                    auto texts = std::make_unique<TextStep>();
+                    for (std::size_t i = 0; i < change.rows.size(); ++i) {
+                        CheckEntryRow(change.rows[i], "Recover");
+                        texts->Add(change.rows[i], CellText(change.TextAt(i)));
+                    }
+                    step = std::move(texts);
                     break;
                 }
                 case TableChange::Kind::Insert: {

@@ -186,9 +186,9 @@ public:
 
     // --- What the recovery journal keeps ---
     // Told after every step done, taken back or done again, with what it changed (never
-    // empty); told with nothing when the table is the file's content again (loaded, saved,
+    // empty; the listener may take it); told with nothing when the table is the file's content again (loaded, saved,
     // reset, closed). One listener at a time.
-    using ChangeListener = std::function<void(const TableChanges* changes)>;
+    using ChangeListener = std::function<void(TableChanges* changes)>;
     void SetChangeListener(ChangeListener listener);
     // Does a journal's changes again as one step. A change that does not fit the table
     // (rows it lacks, another shape) throws, and the table stays as it was.

@@ -47,15 +47,19 @@ CellText TextArena::Add(std::string_view text) {
 
 int TextStep::Toggle(EntryTable& table, TableChanges* changes) {
     EntryTable::CellBatch batch(table);
-    for (auto& [row, text] : texts_) {
-        table.SwapCell(kTextColumn, row, text);
-        if (changes != nullptr) changes->push_back({TableChange::Kind::Text, row, 0, {std::string(table.Cell(kTextColumn, row))}});
+    for (auto& [row, text] : texts_) table.SwapCell(kTextColumn, row, text);
+    if (changes != nullptr) {
+        std::vector<std::pair<int, std::string_view>> now;
+        now.reserve(texts_.size());
+        for (const auto& text : texts_) now.emplace_back(text.first, table.Cell(kTextColumn, text.first));
+        changes->push_back(TableChange::Texts(now));
     }
     return texts_.empty() ? 0 : texts_.front().first;
 }
 
 int BlockStep::Toggle(EntryTable& table, TableChanges* changes) {
     EntryTable::CellBatch batch(table);
+    std::vector<std::pair<int, std::string_view>> now;
     for (auto& [block, cells] : blocks_) {
         table.ExchangeBlock(kTextColumn, block, cells);
         if (changes == nullptr) continue;
@@ -63,11 +67,12 @@ int BlockStep::Toggle(EntryTable& table, TableChanges* changes) {
         const int first = std::max(static_cast<int>(block) * EntryTable::kBlockRows, 1);
         const int end = std::min(static_cast<int>(block + 1) * EntryTable::kBlockRows, table.RowCount());
         for (int row = first; row < end; ++row) {
-            const std::string_view now = table.Cell(kTextColumn, row);
-            if (cells && cells[static_cast<std::size_t>(row) & (EntryTable::kBlockRows - 1)].View() == now) continue;
-            changes->push_back({TableChange::Kind::Text, row, 0, {std::string(now)}});
+            const std::string_view text = table.Cell(kTextColumn, row);
+            if (cells && cells[static_cast<std::size_t>(row) & (EntryTable::kBlockRows - 1)].View() == text) continue;
+            now.emplace_back(row, text);
         }
     }
+    if (changes != nullptr) changes->push_back(TableChange::Texts(now));
     return changed_ == 0 ? 0 : firstRow_;
 }
 
@@ -87,7 +92,7 @@ int RowStep::Toggle(EntryTable& table, TableChanges* changes) {
         cells_ = table.TakeRow(row_);
         inTable_ = false;
         RenumberFrom(table, row_);
-        if (changes != nullptr) changes->push_back({TableChange::Kind::Remove, row_, 0, {}});
+        if (changes != nullptr) changes->push_back(TableChange::Removal(row_));
         // The entry that followed takes the removed row's place; after the last row, the
         // row above it.
         return row_ < table.RowCount() ? row_ : table.RowCount() - 1;
@@ -96,7 +101,7 @@ int RowStep::Toggle(EntryTable& table, TableChanges* changes) {
     cells_.clear();
     inTable_ = true;
     RenumberFrom(table, row_ + 1);
-    if (changes != nullptr) changes->push_back({TableChange::Kind::Insert, row_, 0, RowCells(table, row_)});
+    if (changes != nullptr) changes->push_back(TableChange::Insertion(row_, RowCells(table, row_)));
     return row_;
 }
 
@@ -118,7 +123,7 @@ int CompositeStep::Toggle(EntryTable& table, TableChanges* changes) {
 int TableStep::Toggle(EntryTable& table, TableChanges* changes) {
     table.SwapEntries(other_);
     if (changes != nullptr) {
-        TableChange whole{TableChange::Kind::WholeTable, table.RowCount(), table.ColCount(), {}};
+        TableChange whole = TableChange::WholeTable(table.RowCount(), table.ColCount());
         whole.cells.reserve(static_cast<std::size_t>(table.RowCount()) * static_cast<std::size_t>(table.ColCount()));
         for (int row = 0; row < table.RowCount(); ++row) {
             for (int column = 0; column < table.ColCount(); ++column) whole.cells.emplace_back(table.Cell(column, row));

@@ -54,14 +54,17 @@ private:
     std::size_t at_ = 0;
 };
 
-std::string HeaderPayload(const JournalHeader& header) {
-    std::string out;
+// A record's type and room for its length, to which its payload is added.
+std::string StartRecord(char type) {
+    return std::string(1, type) + std::string(4, '\0');
+}
+
+void PutHeader(std::string& out, const JournalHeader& header) {
     PutText(out, header.file);
     PutNumber(out, header.identity.device, 8);
     PutNumber(out, header.identity.inode, 8);
     PutNumber(out, static_cast<std::uint64_t>(header.identity.size), 8);
     PutNumber(out, static_cast<std::uint64_t>(header.identity.modifiedNanoseconds), 8);
-    return out;
 }
 
 bool ReadHeader(std::string_view payload, JournalHeader& header) {
@@ -81,8 +84,10 @@ bool ReadHeader(std::string_view payload, JournalHeader& header) {
     return true;
 }
 
-std::string StepPayload(const TableChanges& changes) {
-    std::string out;
+void PutStep(std::string& out, const TableChanges& changes) {
+    std::size_t bytes = 0;
+    for (const TableChange& change : changes) bytes += change.texts.size() + 12 * change.rows.size() + 64;
+    out.reserve(out.size() + bytes);
     PutNumber(out, changes.size(), 4);
     for (const TableChange& change : changes) {
         out += static_cast<char>(change.kind);
@@ -90,8 +95,13 @@ std::string StepPayload(const TableChanges& changes) {
         PutNumber(out, static_cast<std::uint32_t>(change.columns), 4);
         PutNumber(out, change.cells.size(), 4);
         for (const std::string& cell : change.cells) PutText(out, cell);
+        PutNumber(out, change.rows.size(), 4);
+        for (std::size_t i = 0; i < change.rows.size(); ++i) {
+            PutNumber(out, static_cast<std::uint32_t>(change.rows[i]), 4);
+            PutNumber(out, change.ends[i], 8);
+        }
+        PutText(out, change.texts);
     }
-    return out;
 }
 
 bool ReadStep(std::string_view payload, TableChanges& changes) {
@@ -115,16 +125,26 @@ bool ReadStep(std::string_view payload, TableChanges& changes) {
         for (std::uint64_t cell = 0; cell < cells; ++cell) {
             if (!in.Text(change.cells.emplace_back())) return false;
         }
+        std::uint64_t texts = 0;
+        if (!in.Number(texts, 4)) return false;
+        for (std::uint64_t text = 0; text < texts; ++text) {
+            std::uint64_t textRow = 0;
+            std::uint64_t end = 0;
+            if (!in.Number(textRow, 4) || !in.Number(end, 8)) return false;
+            // Ends only grow: each text lies inside the packed ones.
+            if (!change.ends.empty() && end < change.ends.back()) return false;
+            change.rows.push_back(static_cast<std::int32_t>(textRow));
+            change.ends.push_back(static_cast<std::size_t>(end));
+        }
+        if (!in.Text(change.texts) || (!change.ends.empty() && change.ends.back() > change.texts.size())) return false;
         changes.push_back(std::move(change));
     }
     return in.AtEnd();
 }
 
-std::string TypedPayload(int row, std::string_view text) {
-    std::string out;
+void PutTyped(std::string& out, int row, std::string_view text) {
     PutNumber(out, static_cast<std::uint32_t>(row), 4);
     PutText(out, text);
-    return out;
 }
 
 }  // namespace
@@ -202,11 +222,11 @@ RecoveryJournal::~RecoveryJournal() {
     thread_.join();
 }
 
-void RecoveryJournal::DocumentChanged(const Document& document, const TableChanges* changes) {
+void RecoveryJournal::DocumentChanged(const Document& document, TableChanges* changes) {
     if (changes == nullptr || !document.Modified()) {
         Discard();
     } else if (document.IsLoaded()) {
-        Record(HeaderOf(document), *changes);
+        Record(HeaderOf(document), std::move(*changes));
     }
 }
 
@@ -318,13 +338,21 @@ void RecoveryJournal::Write(const Request& request) {
         case Request::Kind::Step:
             if (failed_) return;
             if (!open_ || open_->header != request.header) StartJournal(request.header);
-            Append(kStepRecord, StepPayload(request.changes));
+            {
+                std::string record = StartRecord(kStepRecord);
+                PutStep(record, request.changes);
+                Append(record);
+            }
             ++open_->steps;
             return;
         case Request::Kind::Typed:
             if (failed_) return;
             if (!open_ || open_->header != request.header) StartJournal(request.header);
-            Append(kTypedRecord, TypedPayload(request.row, request.text));
+            {
+                std::string record = StartRecord(kTypedRecord);
+                PutTyped(record, request.row, request.text);
+                Append(record);
+            }
             return;
     }
 }
@@ -337,13 +365,14 @@ void RecoveryJournal::StartJournal(const JournalHeader& header) {
     open_ = std::move(open);
     open_->file.WriteAt(0, kMagic, kMagicSize);
     open_->end = static_cast<std::int64_t>(kMagicSize);
-    Append(kHeaderRecord, HeaderPayload(header));
+    std::string record = StartRecord(kHeaderRecord);
+    PutHeader(record, header);
+    Append(record);
 }
 
-void RecoveryJournal::Append(char type, const std::string& payload) {
-    std::string record(1, type);
-    PutNumber(record, payload.size(), 4);
-    record += payload;
+void RecoveryJournal::Append(std::string& record) {
+    const std::size_t payload = record.size() - 5;
+    for (int i = 0; i < 4; ++i) record[1 + static_cast<std::size_t>(i)] = static_cast<char>((payload >> (8 * i)) & 0xFF);
     // One write a record: a kill leaves a whole record or a short one, which reading skips.
     open_->file.WriteAt(open_->end, record.data(), record.size());
     open_->end += static_cast<std::int64_t>(record.size());

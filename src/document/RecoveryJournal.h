@@ -57,7 +57,7 @@ public:
 
     // The document's change listener: each step recorded, the journal gone when nothing is
     // unsaved (told nothing, or back at the saved state).
-    void DocumentChanged(const Document& document, const TableChanges* changes);
+    void DocumentChanged(const Document& document, TableChanges* changes);
     // The open file of `document` and how it stood when it was loaded or saved.
     static JournalHeader HeaderOf(const Document& document);
 
@@ -93,7 +93,8 @@ private:
     // On the writing thread.
     void Write(const Request& request);
     void StartJournal(const JournalHeader& header);
-    void Append(char type, const std::string& payload);
+    // Writes a record StartRecord began, its length filled in.
+    void Append(std::string& record);
     void RemoveJournal();
 
     std::string folder_;

@@ -448,7 +448,7 @@ private:
     // After every change of the session: suggestions, other languages, spelling, hints.
     void followCurrentEntry();
     // The journal's side of every change of the table and of typed text.
-    void journalChanges(const TableChanges* changes);
+    void journalChanges(TableChanges* changes);
     void journalTyped();
     // Brings one left journal back, or discards it; false when the user wants to decide later.
     bool recoverJournal(const RecoveredJournal& journal);

@@ -16,14 +16,14 @@ void MainWindow::keepRecoveryJournalIn(const QString& folder) {
     QDir().mkpath(folder);
     recoveryFolder_ = folder;
     journal_ = std::make_unique<RecoveryJournal>(platform::LocalPath(folder));
-    document_.SetChangeListener([this](const TableChanges* changes) { journalChanges(changes); });
+    document_.SetChangeListener([this](TableChanges* changes) { journalChanges(changes); });
 }
 
 void MainWindow::flushRecoveryJournal() {
     if (journal_) journal_->Flush();
 }
 
-void MainWindow::journalChanges(const TableChanges* changes) {
+void MainWindow::journalChanges(TableChanges* changes) {
     typedNoted_ = false;
     // The file's own content again (loaded, saved, reset); a backup's content opened in its
     // place is no such thing, and openFile sets it apart.

@@ -57,7 +57,7 @@ protected:
     }
     void StartJournal() {
         journal = std::make_unique<RecoveryJournal>(folder);
-        document.SetChangeListener([this](const TableChanges* changes) { journal->DocumentChanged(document, changes); });
+        document.SetChangeListener([this](TableChanges* changes) { journal->DocumentChanged(document, changes); });
     }
     // The editor ends without a word: what is queued is written, the journal stays.
     void Crash() {
@@ -222,11 +222,18 @@ TEST_F(RecoveryJournalTest, TypedTextIsKeptUntilAStepFollows) {
 
 TEST_F(RecoveryJournalTest, ChangesThatDoNotFitTheFileChangeNothing) {
     const std::vector<std::string> before = Cells(document);
+    const auto texts = [](std::vector<std::pair<int, std::string>> rowsAndTexts) {
+        TableChange change;
+        for (const auto& [row, text] : rowsAndTexts) change.AddText(row, text);
+        return change;
+    };
+    TableChange withoutEnds = texts({{1, "a"}});
+    withoutEnds.ends.clear();
     const std::vector<TableChanges> misfits = {
-        {{TableChange::Kind::Text, 1, 0, {"fits"}}, {TableChange::Kind::Text, 99, 0, {"no such row"}}},
-        {{TableChange::Kind::Remove, 1, 0, {}}, {TableChange::Kind::Remove, 0, 0, {}}},
-        {{TableChange::Kind::Insert, 2, 0, {"2", "7", "x"}}, {TableChange::Kind::WholeTable, 1, 7, {"a"}}},
-        {{TableChange::Kind::Text, 1, 0, {}}},
+        {texts({{1, "fits"}}), texts({{2, "fits"}, {99, "no such row"}})},
+        {TableChange::Removal(1), TableChange::Removal(0)},
+        {TableChange::Insertion(2, {"2", "7", "x"}), TableChange::WholeTable(1, 7)},
+        {withoutEnds},
     };
     for (const TableChanges& changes : misfits) {
         EXPECT_ANY_THROW(document.ReplayChanges(changes));
