@@ -63,10 +63,13 @@ for target in readers roundtrip po xliff csv tmx; do
     mkdir -p "$scratch" "$artifacts"
     echo "-- $target, $seconds seconds"
     # The fast unwinder records each allocation's stack: the slow one costs more than most
-    # inputs' own work. libgettextpo leaks on every read, and a leak makes libFuzzer scan the
-    # whole heap after that input, so the PO target fuzzes without leak detection; its
-    # corpus is replayed with it below.
-    fuzz_options=fast_unwind_on_malloc=1
+    # inputs' own work. A freed block stays poisoned for the next 64 MiB freed rather than
+    # 256: still far more than one input allocates, but the heap stays small enough not to
+    # cost a page fault per allocation (a fifth of the page faults, a third less time).
+    # libgettextpo leaks on every read, and a leak makes libFuzzer scan the whole heap after
+    # that input, so the PO target fuzzes without leak detection; its corpus is replayed
+    # with it below.
+    fuzz_options=fast_unwind_on_malloc=1:quarantine_size_mb=64
     [ "$target" = po ] && fuzz_options+=:detect_leaks=0
     # New inputs go to the scratch folder; the committed corpus and regressions are read only.
     if ! ASAN_OPTIONS="$fuzz_options" \
