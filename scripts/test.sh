@@ -3,7 +3,8 @@
 #   1. the suite in the normal build (RelWithDebInfo, warnings as errors), then the Debian
 #      package built from it and its contents checked;
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. each fuzz target under libFuzzer for a bounded time (VORLA_FUZZ_SECONDS, 60);
+#   3. each fuzz target under libFuzzer for a bounded time (VORLA_FUZZ_SECONDS, 60), the PO
+#      target's corpus then replayed with leak detection;
 #   4. the programs for Windows (scripts/windows.sh: the libraries once into a cache, the
 #      programs, the zip), their suites under Wine.
 # With --quick only the first step runs.
@@ -52,7 +53,7 @@ part_done "The sanitizer suite"
 echo "== Fuzzing"
 CXX=clang++ vorla_build build-fuzz -DVORLA_FUZZ=ON
 seconds="${VORLA_FUZZ_SECONDS:-60}"
-for target in readers roundtrip po xliff csv; do
+for target in readers roundtrip po xliff csv tmx; do
     case "$target" in
         readers | roundtrip) corpus=tests/fuzz/corpus ;;
         *) corpus="tests/fuzz/corpus-$target" ;;
@@ -61,9 +62,17 @@ for target in readers roundtrip po xliff csv; do
     artifacts="build-fuzz/crashes-$target"
     mkdir -p "$scratch" "$artifacts"
     echo "-- $target, $seconds seconds"
+    # The fast unwinder records each allocation's stack: the slow one costs more than most
+    # inputs' own work. A freed block stays poisoned for the next 64 MiB freed rather than
+    # 256: still far more than one input allocates, but the heap stays small enough not to
+    # cost a page fault per allocation (a fifth of the page faults, a third less time).
+    # libgettextpo leaks on every read, and a leak makes libFuzzer scan the whole heap after
+    # that input, so the PO target fuzzes without leak detection; its corpus is replayed
+    # with it below.
+    fuzz_options=fast_unwind_on_malloc=1:quarantine_size_mb=64
+    [ "$target" = po ] && fuzz_options+=:detect_leaks=0
     # New inputs go to the scratch folder; the committed corpus and regressions are read only.
-    # libgettextpo's own known leaks are suppressed as in the sanitizer run.
-    if ! ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS="$leak_options" \
+    if ! ASAN_OPTIONS="$fuzz_options" \
         "build-fuzz/tests/fuzz/vorla_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=512 \
         -malloc_limit_mb=64 -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$scratch" "$corpus" tests/fuzz/regressions 2>"build-fuzz/fuzz-$target.log"; then
@@ -72,6 +81,20 @@ for target in readers roundtrip po xliff csv; do
         exit 1
     fi
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "build-fuzz/fuzz-$target.log"
+    if [ "$target" = po ]; then
+        # Every input once, each checked for leaks as it runs, under the slow unwinder that
+        # sees through libgettextpo (built without frame pointers) to the functions whose own
+        # leaks the suppressions name, as in the sanitizer run.
+        echo "-- $target, its corpus replayed with leak detection"
+        if ! ASAN_OPTIONS=fast_unwind_on_malloc=0 LSAN_OPTIONS="$leak_options" \
+            "build-fuzz/tests/fuzz/vorla_fuzz_$target" -runs=0 -rss_limit_mb=512 -malloc_limit_mb=64 -timeout=5 \
+            -artifact_prefix="$artifacts/" "$scratch" "$corpus" tests/fuzz/regressions \
+            2>"build-fuzz/replay-$target.log"; then
+            tail -n 60 "build-fuzz/replay-$target.log" >&2
+            echo "The fuzz target $target fails or leaks on an input of its corpus (see build-fuzz/replay-$target.log)." >&2
+            exit 1
+        fi
+    fi
 done
 part_done "Fuzzing"
 

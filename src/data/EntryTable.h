@@ -96,8 +96,11 @@ public:
     void SetImage(std::unique_ptr<const EntryImage> image, int entries);
 
     // A column's cells are kept in blocks of kBlockRows rows (row r in block r >> kBlockShift);
-    // a change of many rows exchanges whole blocks with the table.
-    static constexpr int kBlockShift = 12;
+    // a change of many rows exchanges whole blocks with the table. 256 rows make a block of
+    // 4 KiB: a car file of a few hundred names, or a text database whose first rows are
+    // looked at, makes no 64 KiB blocks it barely uses, and a million rows are still only
+    // 3,907 blocks a column.
+    static constexpr int kBlockShift = 8;
     static constexpr int kBlockRows = 1 << kBlockShift;
     using CellBlock = std::unique_ptr<CellText[]>;
     // Exchanges a block of `column` with `other`. A null block stands for cells never

@@ -83,23 +83,6 @@ struct IteratorDeleter {
 };
 using PoIterator = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorDeleter>;
 
-// A file of our own in the temporary folder that the library reads or writes by name;
-// deleted with this object.
-class ScratchFile {
-public:
-    ScratchFile() : path_(platform::CreateTemporaryFile("vorla-po-")), libraryName_(platform::PathForCLibrary(path_)) {}
-    ~ScratchFile() { platform::DeleteFileA(path_); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& Path() const { return path_; }
-    // The name gettext opens it by: on Windows one the C library understands.
-    const char* LibraryName() const { return libraryName_.c_str(); }
-
-private:
-    std::string path_;
-    std::string libraryName_;
-};
-
 std::string HeaderText(const ExchangeHeader& header) {
     return "Project-Id-Version: " + header.fileName +
            "\n"
@@ -160,7 +143,7 @@ public:
         }
         {
             ProblemScope scope;
-            po_file_write(file.get(), scratch_.LibraryName(), &kHandler);
+            po_file_write(file.get(), scratch_.LibraryName().c_str(), &kHandler);
             if (scope.Problem().found) throw platform::IoError("Cannot write", path_, scope.Problem().message);
         }
         file.reset();
@@ -187,17 +170,18 @@ private:
     bool templateOnly_;
     std::string path_;
     AppendingFile out_;
-    ScratchFile scratch_;
+    platform::ScratchFile scratch_{"vorla-po-"};
     bool first_ = true;
 };
 
 // Reads one chunk (a PO file of its own in the scratch file) and hands out its units. The
 // library's line numbers are those of the chunk: `lineOffset` makes them the file's.
-void ReadChunk(const ScratchFile& scratch, long long lineOffset, platform::Charset* decoder, const UnitVisitor& visit) {
+void ReadChunk(const platform::ScratchFile& scratch, long long lineOffset, platform::Charset* decoder,
+               const UnitVisitor& visit) {
     PoFile file;
     {
         ProblemScope scope;
-        file.reset(po_file_read(scratch.LibraryName(), &kHandler));
+        file.reset(po_file_read(scratch.LibraryName().c_str(), &kHandler));
         if (scope.Problem().found) {
             const long long line = scope.Problem().line > 0 ? scope.Problem().line + lineOffset : 0;
             throw ExchangeFileError(line, scope.Problem().message);
@@ -232,7 +216,7 @@ std::unique_ptr<UnitWriter> MakePoWriter(const ExchangeHeader& header, bool temp
 void ReadPo(const std::string& path, const UnitVisitor& visit, std::size_t chunkBytes) {
     platform::BinaryFile in = platform::BinaryFile::OpenReadOnly(path);
     PoChunks chunks(in, chunkBytes);
-    ScratchFile scratch;
+    platform::ScratchFile scratch("vorla-po-");
     std::optional<platform::Charset> decoder;
     PoChunk chunk;
     bool first = true;

@@ -92,8 +92,11 @@ struct Variant {
 TmxReadResult ReadTmx(const std::string& path, std::int64_t now) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) throw TmxError(0, "cannot be read: " + file.errorString().toStdString());
-    const std::string fileName = QFileInfo(file.fileName()).fileName().toStdString();
-    QXmlStreamReader xml(&file);
+    return ReadTmx(file, QFileInfo(file.fileName()).fileName().toStdString(), now);
+}
+
+TmxReadResult ReadTmx(QIODevice& device, const std::string& fileName, std::int64_t now) {
+    QXmlStreamReader xml(&device);
     platform::ExternalEntityGuard entities(xml);
     TmxReadResult result;
     QString headerSource;

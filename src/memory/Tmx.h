@@ -44,6 +44,8 @@ struct TmxReadResult {
 // their primary subtag in lower case ("en-US" -> "en"). Units without an origin property
 // take the TMX file's name. Throws TmxError; nothing is stored here.
 TmxReadResult ReadTmx(const std::string& path, std::int64_t now);
+// The same from `device`, open for reading; `fileName` is the origin of units without one.
+TmxReadResult ReadTmx(QIODevice& device, const std::string& fileName, std::int64_t now);
 
 // Reads the file whole, then stores its units in one transaction: a file that is not
 // valid changes nothing.

@@ -8,6 +8,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -286,6 +289,33 @@ std::string CreateTemporaryFile(const std::string& namePrefix) {
     if (descriptor < 0) throw IoError("Cannot create", name, SystemReason(errno), errno);
     ::close(descriptor);
     return name;
+}
+
+ScratchFile::ScratchFile(const std::string& namePrefix) {
+#ifdef __linux__
+    memoryFile_ = ::memfd_create(namePrefix.c_str(), MFD_CLOEXEC);
+    if (memoryFile_ >= 0) {
+        path_ = "/proc/self/fd/" + std::to_string(memoryFile_);
+        // Opened by that name it is the same file; without /proc it can't be, and a file in
+        // the temporary folder serves instead.
+        if (::access(path_.c_str(), R_OK | W_OK) == 0) {
+            libraryName_ = path_;
+            return;
+        }
+        ::close(memoryFile_);
+        memoryFile_ = -1;
+    }
+#endif
+    path_ = CreateTemporaryFile(namePrefix);
+    libraryName_ = PathForCLibrary(path_);
+}
+
+ScratchFile::~ScratchFile() {
+    if (memoryFile_ >= 0) {
+        ::close(memoryFile_);
+    } else {
+        DeleteFileA(path_);
+    }
 }
 
 bool IsRegularFile(const std::string& path) {

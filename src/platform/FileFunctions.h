@@ -166,6 +166,28 @@ std::string FileNamePart(const std::string& path);
 // GetTempPathW), named `namePrefix` and six random characters. Throws IoError.
 std::string CreateTemporaryFile(const std::string& namePrefix);
 
+// A scratch file of our own for a library that reads and writes files only by name: on
+// Linux a file in memory (memfd_create) named through /proc/self/fd, so that nothing goes to
+// a disk and nothing is left behind; elsewhere, or where that is not available, a new file
+// in the temporary folder (CreateTemporaryFile). Gone with this object. Throws IoError.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& namePrefix);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    // The name to open it by with BinaryFile; opening it with O_TRUNC empties it.
+    const std::string& Path() const { return path_; }
+    // The name a C library's fopen() finds it by (PathForCLibrary).
+    const std::string& LibraryName() const { return libraryName_; }
+
+private:
+    std::string path_;
+    std::string libraryName_;
+    int memoryFile_ = -1;  // the descriptor that keeps a file in memory alive
+};
+
 // Whether `path` names a regular file itself (a link to one does not count).
 bool IsRegularFile(const std::string& path);
 

@@ -391,6 +391,11 @@ std::string CreateTemporaryFile(const std::string& namePrefix) {
     return name;
 }
 
+ScratchFile::ScratchFile(const std::string& namePrefix)
+    : path_(CreateTemporaryFile(namePrefix)), libraryName_(PathForCLibrary(path_)) {}
+
+ScratchFile::~ScratchFile() { DeleteFileA(path_); }
+
 bool IsRegularFile(const std::string& path) {
     try {
         const DWORD attributes = ::GetFileAttributesW(windows::Wide(path, "Cannot open").c_str());

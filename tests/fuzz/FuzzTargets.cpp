@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,13 +32,21 @@ void RemoveScratch() {
     ::unlink(ScratchPath().c_str());
 }
 
+// Opened once and written over for every input, then cut to its size: no open, status
+// checks and close per input. The saves of RoundTrip write the same file in place (no
+// rename), so the descriptor keeps naming it.
 void WriteScratch(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = ScratchPath();
-    // Registered once the path exists, so it runs before the path is destroyed.
-    [[maybe_unused]] static const int removal = std::atexit(RemoveScratch);
-    platform::BinaryFile file = platform::BinaryFile::Create(path);
-    file.WriteAt(0, data, size);
-    file.Close();
+    static const int descriptor = [] {
+        const int opened = ::open(ScratchPath().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        // Registered once the path exists, so it runs before the path is destroyed.
+        std::atexit(RemoveScratch);
+        return opened;
+    }();
+    if (descriptor < 0 || (size != 0 && ::pwrite(descriptor, data, size, 0) != static_cast<ssize_t>(size)) ||
+        ::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
+        std::perror(ScratchPath().c_str());
+        std::abort();
+    }
 }
 
 std::string ReadScratch() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #ifdef _WIN32
 #include "platform/WindowsSupport.h"
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "platform/BinaryFile.h"
 #include "support/TestFiles.h"
 
 namespace vorla::platform {
@@ -120,6 +122,28 @@ TEST(FileFunctionsTest, FileNamePartFollowsTheLastSlash) {
     EXPECT_EQ(FileNamePart("C:\\games\\x.def"), "C:\\games\\x.def");
 #endif
     EXPECT_EQ(FileNamePart("/dir/"), "");
+}
+
+TEST(FileFunctionsTest, AScratchFileIsRewrittenByNameReadByTheCLibraryAndGoneWithItsObject) {
+    std::string path;
+    {
+        ScratchFile scratch("vorla-test-");
+        path = scratch.Path();
+        // Created again for every piece a library reads, as PO chunks are: it then holds
+        // only the shorter second text.
+        for (const std::string text : {"msgid \"a longer first text\"\n", "msgid \"b\"\n"}) {
+            BinaryFile file = BinaryFile::Create(scratch.Path());
+            file.WriteAt(0, text.data(), text.size());
+            file.Close();
+            std::FILE* in = std::fopen(scratch.LibraryName().c_str(), "rb");
+            ASSERT_NE(in, nullptr) << scratch.LibraryName();
+            std::string read(64, '\0');
+            read.resize(std::fread(read.data(), 1, read.size(), in));
+            std::fclose(in);
+            EXPECT_EQ(read, text);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << path;
 }
 
 }  // namespace
