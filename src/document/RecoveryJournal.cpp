@@ -206,7 +206,6 @@ struct RecoveryJournal::Open {
     platform::BinaryFile file;
     platform::FileLock lock;
     std::int64_t end = 0;
-    std::uint64_t steps = 0;
 };
 
 RecoveryJournal::RecoveryJournal(std::string folder) : folder_(std::move(folder)) {
@@ -269,16 +268,6 @@ void RecoveryJournal::Flush() {
     flushing_ = false;
 }
 
-void RecoveryJournal::SetWrittenHandler(std::function<void(std::uint64_t)> handler) {
-    std::lock_guard lock(mutex_);
-    onWritten_ = std::move(handler);
-}
-
-std::string RecoveryJournal::LastError() const {
-    std::lock_guard lock(mutex_);
-    return lastError_;
-}
-
 void RecoveryJournal::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -305,13 +294,10 @@ void RecoveryJournal::Run() {
         }
         writing_ = true;
         lock.unlock();
-        std::string error;
         try {
             Write(request);
-        } catch (const std::exception& failure) {
-            // A journal that misses a step would do the wrong thing again: it is given up
-            // whole until nothing is unsaved. The work in the window is not touched by it.
-            error = failure.what();
+        } catch (const std::exception&) {
+            // Given up whole; the work in the window is not touched by it.
             try {
                 RemoveJournal();
             } catch (const std::exception&) {
@@ -320,8 +306,6 @@ void RecoveryJournal::Run() {
         }
         lock.lock();
         writing_ = false;
-        if (!error.empty()) lastError_ = error;
-        if (request.kind == Request::Kind::Step && open_ && onWritten_) onWritten_(open_->steps);
     }
 }
 
@@ -330,10 +314,6 @@ void RecoveryJournal::Write(const Request& request) {
         case Request::Kind::Discard:
             RemoveJournal();
             failed_ = false;
-            {
-                std::lock_guard lock(mutex_);
-                lastError_.clear();
-            }
             return;
         case Request::Kind::Step:
             if (failed_) return;
@@ -343,7 +323,6 @@ void RecoveryJournal::Write(const Request& request) {
                 PutStep(record, request.changes);
                 Append(record);
             }
-            ++open_->steps;
             return;
         case Request::Kind::Typed:
             if (failed_) return;

@@ -69,12 +69,6 @@ public:
     void Discard();
     // Returns when everything handed over so far is written (tests, a clean close).
     void Flush();
-    // Called on the writing thread after every step written, with their count in this
-    // journal (tests follow it).
-    void SetWrittenHandler(std::function<void(std::uint64_t steps)> handler);
-    // What went wrong last while writing (the journal is then given up until it is
-    // discarded); empty while all is well.
-    std::string LastError() const;
 
     // How long typed text waits before it is written.
     static constexpr int kTypedDelayMilliseconds = 2000;
@@ -107,11 +101,11 @@ private:
     bool writing_ = false;
     bool flushing_ = false;
     bool stopping_ = false;
-    std::string lastError_;
-    std::function<void(std::uint64_t)> onWritten_;
 
     std::unique_ptr<Open> open_;  // the writing thread's journal file
-    bool failed_ = false;         // the writing thread's: a write failed, nothing more is kept
+    // The writing thread's: a write failed (a full disk), and nothing more is kept until the
+    // journal is discarded, since one missing a step would do the wrong thing again.
+    bool failed_ = false;
     std::thread thread_;
 };
 

@@ -67,9 +67,9 @@ bool MainWindow::recoverJournal(const RecoveredJournal& journal) {
         platform::DeleteFileA(journal.path);
         return true;
     }
+    // A journal that cannot be done again is kept under a name no start offers again.
+    const std::string kept = journal.path + ".kept";
     if (platform::IdentityOf(journal.header.file) != journal.header.identity) {
-        // Kept under a name no start offers again.
-        const std::string kept = journal.path + ".kept";
         platform::MoveFileExA(journal.path, kept, platform::MOVEFILE_REPLACE_EXISTING);
         dialogs_.ShowMessage(this, texts.recoveryRefusedText.arg(file, platform::PathText(kept)),
                              ApplicationTitle(), MessageIcon::Error, MessageButtons::Ok);
@@ -81,6 +81,7 @@ bool MainWindow::recoverJournal(const RecoveredJournal& journal) {
         for (const TableChanges& step : journal.steps) document_.ReplayChanges(step);
     } catch (const std::exception& error) {
         session_.DocumentChanged();
+        platform::MoveFileExA(journal.path, kept, platform::MOVEFILE_REPLACE_EXISTING);
         dialogs_.ShowMessage(this, texts.recoveryFailedText.arg(platform::SystemText(error.what())),
                              ApplicationTitle(), MessageIcon::Error, MessageButtons::Ok);
         return true;

@@ -16,16 +16,6 @@ namespace {
 
 using test::TextDbBytes;
 
-// The ASCII upper case, enough for these texts.
-ByteCaseMap AsciiUpperCase() {
-    ByteCaseMap map{};
-    for (int byte = 0; byte < 256; ++byte) {
-        map[static_cast<std::size_t>(byte)] =
-            static_cast<unsigned char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
-    }
-    return map;
-}
-
 class DocumentTest : public ::testing::Test {
 protected:
     void Open(const std::vector<test::TextEntry>& entries) {
@@ -47,7 +37,7 @@ protected:
     std::string path = dir.File("textdb_en.def");
     NullProgress progress;
     Document document;
-    const ByteCaseMap upper = AsciiUpperCase();
+    const ByteCaseMap upper = test::AsciiUpperCase();
 };
 
 TEST_F(DocumentTest, EveryOperationIsUndoneAndRedoneExactly) {

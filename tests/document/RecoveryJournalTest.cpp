@@ -18,15 +18,6 @@ namespace {
 
 using test::TextDbBytes;
 
-ByteCaseMap AsciiUpperCase() {
-    ByteCaseMap map{};
-    for (int byte = 0; byte < 256; ++byte) {
-        map[static_cast<std::size_t>(byte)] =
-            static_cast<unsigned char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
-    }
-    return map;
-}
-
 // Every cell of every row, the header row included.
 std::vector<std::string> Cells(const Document& document) {
     std::vector<std::string> cells;
@@ -100,7 +91,7 @@ protected:
 };
 
 TEST_F(RecoveryJournalTest, EveryKindOfStepComesBackExactly) {
-    const ByteCaseMap upper = AsciiUpperCase();
+    const ByteCaseMap upper = test::AsciiUpperCase();
     const struct {
         const char* name;
         std::function<void(Document&)> steps;

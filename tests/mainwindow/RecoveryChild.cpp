@@ -13,11 +13,7 @@
 #include <random>
 #include <string>
 
-#include "ScriptedDialogs.h"
-#include "WindowDriver.h"
-#include "findreplace/FindReplaceDialog.h"
-#include "mainwindow/MainWindow.h"
-#include "platform/CodePage.h"
+#include "StandaloneEditor.h"
 #include "support/TestFiles.h"
 
 int main(int argc, char** argv) {
@@ -27,12 +23,8 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    vorla::test::ScriptedDialogs dialogs;
-    const vorla::platform::CodePage westernEurope(1252);
-    vorla::MainWindow mainWindow(dialogs, westernEurope);
-    vorla::FindReplaceDialog findDialog(mainWindow);
-    const vorla::test::MainWindowDriver ui(mainWindow);
-    mainWindow.setFindDialog(&findDialog);
+    vorla::test::StandaloneEditor editor;
+    auto& [dialogs, westernEurope, mainWindow, findDialog, ui] = editor;
     const vorla::test::TempDir dir;
     mainWindow.setMemoryPlaces({dir.File("memory.sqlite"), {}, dir.Path()});
     mainWindow.keepRecoveryJournalIn(QString::fromLocal8Bit(argv[2]));

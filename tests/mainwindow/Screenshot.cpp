@@ -20,8 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ScriptedDialogs.h"
-#include "WindowDriver.h"
+#include "StandaloneEditor.h"
 #include "data/TextDb.h"
 #include "findreplace/FindReplaceDialog.h"
 #include "platform/CodePage.h"
@@ -36,12 +35,8 @@ namespace {
 int Example(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    vorla::test::ScriptedDialogs dialogs;
-    const vorla::platform::CodePage westernEurope(1252);
-    vorla::MainWindow mainWindow(dialogs, westernEurope);
-    vorla::FindReplaceDialog findDialog(mainWindow);
-    const vorla::test::MainWindowDriver ui(mainWindow);
-    mainWindow.setFindDialog(&findDialog);
+    vorla::test::StandaloneEditor editor;
+    auto& [dialogs, westernEurope, mainWindow, findDialog, ui] = editor;
     // Nothing of the user's own memory or words.
     const vorla::test::TempDir dir;
     mainWindow.setMemoryPlaces({dir.File("memory.sqlite"), {}, dir.Path()});
@@ -96,12 +91,8 @@ int Workbench(int argc, char** argv) {
                                                  {6, "Twoje auto ma <B>%d</B> punkt\xF3w"},
                                                  {8, "Naci\x9Cnij dowolny klawisz\r\naby kontynuowa\xE6"},
                                                  {EndMarkerId, "END"}}));
-    vorla::test::ScriptedDialogs dialogs;
-    const vorla::platform::CodePage westernEurope(1252);
-    vorla::MainWindow mainWindow(dialogs, westernEurope);
-    vorla::FindReplaceDialog findDialog(mainWindow);
-    const vorla::test::MainWindowDriver ui(mainWindow);
-    mainWindow.setFindDialog(&findDialog);
+    vorla::test::StandaloneEditor editor;
+    auto& [dialogs, westernEurope, mainWindow, findDialog, ui] = editor;
     mainWindow.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
     mainWindow.show();
     mainWindow.openFile(QString::fromStdString(polish));
@@ -156,12 +147,8 @@ int Suggestions(int argc, char** argv) {
                      "\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB8\xD1\x82\xD0\xB5\xD0\xBB\xD0\xB5\xD0\xB9",
                      "textdb_ru.def", "5", time}});
     }
-    vorla::test::ScriptedDialogs dialogs;
-    const vorla::platform::CodePage westernEurope(1252);
-    vorla::MainWindow mainWindow(dialogs, westernEurope);
-    vorla::FindReplaceDialog findDialog(mainWindow);
-    const vorla::test::MainWindowDriver ui(mainWindow);
-    mainWindow.setFindDialog(&findDialog);
+    vorla::test::StandaloneEditor editor;
+    auto& [dialogs, westernEurope, mainWindow, findDialog, ui] = editor;
     mainWindow.setMemoryPlaces({dir.File("memory.sqlite"), vorla::spelling::DictionaryFolders(), dir.Path()});
     mainWindow.show();
     mainWindow.resize(760, 540);

@@ -244,4 +244,13 @@ std::string NestedElements(int depth, const std::string& tag, const std::string&
     return text;
 }
 
+std::array<unsigned char, 256> AsciiUpperCase() {
+    std::array<unsigned char, 256> map{};
+    for (int byte = 0; byte < 256; ++byte) {
+        map[static_cast<std::size_t>(byte)] =
+            static_cast<unsigned char>(byte >= 'a' && byte <= 'z' ? byte - 'a' + 'A' : byte);
+    }
+    return map;
+}
+
 }  // namespace vorla::test

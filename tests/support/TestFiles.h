@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -55,6 +57,9 @@ std::string ReadFifoWhile(const std::string& path, const std::function<void()>& 
 void MakeReadOnly(const std::string& path);
 
 std::string Int32LE(std::int32_t value);
+
+// The ASCII upper case of every byte, the case map ReplaceAll takes, enough for test texts.
+std::array<unsigned char, 256> AsciiUpperCase();
 
 struct TextEntry {
     std::int32_t id;
