@@ -3,7 +3,7 @@
 // opens FILE in the editor (Qt's offscreen platform) with its journal in RECOVERY-FOLDER,
 // says "ready", then applies texts to random entries and takes steps back and forth, as a
 // user would with the keyboard and the menu, without end. Each command is printed before it
-// is carried out: "apply ROW TEXT", "undo" or "redo".
+// is carried out ("apply ROW TEXT", "undo" or "redo"), and "ok" once the journal has it.
 #include <QAction>
 #include <QApplication>
 
@@ -53,5 +53,8 @@ int main(int argc, char** argv) {
             ui.choose(undo ? ui.undoAction() : ui.redoAction());
         }
         QApplication::processEvents();
+        mainWindow.flushRecoveryJournal();
+        std::puts("ok");
+        std::fflush(stdout);
     }
 }

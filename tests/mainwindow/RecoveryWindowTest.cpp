@@ -80,25 +80,27 @@ TEST_F(RecoveryWindowTest, WorkKilledAtRandomMomentsComesBackAtTheNextStart) {
         QStringList commands = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_FALSE(commands.isEmpty());
         ASSERT_EQ(commands.takeFirst(), QStringLiteral("ready"));
+        // The commands the journal had taken when the editor died.
+        const auto journaled = static_cast<std::size_t>(commands.removeAll(QStringLiteral("ok")));
         const std::vector<std::vector<std::string>> states = StatesAfter(fileTexts, commands);
+        ASSERT_GE(states.size(), journaled + 1);
+        // All of them come back; the one under way may have made it too.
+        std::vector<std::vector<std::string>> possible{states[journaled]};
+        if (journaled + 1 < states.size()) possible.push_back(states[journaled + 1]);
         EXPECT_EQ(ReadBytes(path), bytes);  // the file itself is never touched
 
         dialogs.answers = {MessageAnswer::Yes};
         dialogs.messages.clear();
         mainWindow.offerRecovery();
-        const std::vector<std::string> recovered = mainWindow.document().IsLoaded() ? Texts() : fileTexts;
-        if (recovered == fileTexts) {
-            // Killed before anything unsaved was written, or with every step taken back.
-            EXPECT_TRUE(std::find(states.end() - std::min<std::ptrdiff_t>(3, std::ssize(states)), states.end(),
-                                  fileTexts) != states.end());
+        const std::vector<std::string> recovered = dialogs.messages.empty() ? fileTexts : Texts();
+        EXPECT_NE(std::find(possible.begin(), possible.end(), recovered), possible.end())
+            << journaled << " of " << commands.size() << " commands journaled, recovered "
+            << ::testing::PrintToString(recovered);
+        // Nothing to bring back is offered only when nothing unsaved was left.
+        if (dialogs.messages.empty()) {
+            EXPECT_NE(std::find(possible.begin(), possible.end(), fileTexts), possible.end());
         } else {
-            ASSERT_EQ(dialogs.messages.size(), 1u);
-            // At most the command under way when the editor died, and the one before it, can
-            // be missing: every applied step goes to the journal at once.
-            const auto last = std::find(states.rbegin(), states.rbegin() + std::min<std::ptrdiff_t>(3, std::ssize(states)),
-                                        recovered);
-            EXPECT_NE(last, states.rbegin() + std::min<std::ptrdiff_t>(3, std::ssize(states)))
-                << commands.size() << " commands, recovered: " << ::testing::PrintToString(recovered);
+            EXPECT_EQ(dialogs.messages.size(), 1u);
             EXPECT_TRUE(ui.saveAction()->isEnabled());
         }
         // Taken back step by step, the work gives the file.
