@@ -32,6 +32,17 @@ void RemoveScratch() {
     ::unlink(ScratchPath().c_str());
 }
 
+#ifdef _WIN32
+// The replay under Wine: a new file for every input is fast enough there.
+void WriteScratch(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = ScratchPath();
+    // Registered once the path exists, so it runs before the path is destroyed.
+    [[maybe_unused]] static const int removal = std::atexit(RemoveScratch);
+    platform::BinaryFile file = platform::BinaryFile::Create(path);
+    file.WriteAt(0, data, size);
+    file.Close();
+}
+#else
 // Opened once and written over for every input, then cut to its size: no open, status
 // checks and close per input. The saves of RoundTrip write the same file in place (no
 // rename), so the descriptor keeps naming it.
@@ -48,6 +59,7 @@ void WriteScratch(const std::uint8_t* data, std::size_t size) {
         std::abort();
     }
 }
+#endif
 
 std::string ReadScratch() {
     platform::BinaryFile file = platform::BinaryFile::OpenReadOnly(ScratchPath());
