@@ -314,7 +314,8 @@ TEST_F(TmCommandsTest, SpellNamesADictionaryThatCannotBeRead) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, message("xx_XX"));
 
-    if (!spelling::FindDictionary("pl", {VORLA_SYSTEM_DICTIONARIES})) GTEST_SKIP() << "hunspell-pl is not installed";
+    // The places vorla-strings looks in after --dictionaries (on Windows, the program's own).
+    if (!spelling::FindDictionary("pl", spelling::DictionaryFolders())) GTEST_SKIP() << "no pl_PL where spell looks";
     WriteBytes(dir.File("textdb_pl.def"), TextDbBytes({{1, "Opcje"}, {2, "Okr\xB9zenie"}, {99999999, ""}}));
     run = RunCli({"spell", "--code-page", "1250", "--dictionaries", folder, dir.File("textdb_pl.def")});
     EXPECT_EQ(run.code, kExitSuccess) << run.err;
