@@ -37,7 +37,7 @@ struct OptionRule {
 
 constexpr OptionRule kOptionRules[] = {
     {"--code-page", Option::CodePage, true, true, true},
-    {"--reference-code-page", Option::ReferenceCodePage, true, false, true},
+    {"--reference-code-page", Option::ReferenceCodePage, true, true, true},
     {"--reference", Option::Reference, true, true, true},
     {"-o", Option::Output, true, true, true},
     {"--format", Option::Format, true, true, false},
@@ -78,6 +78,7 @@ bool Store(const OptionRule& rule, const std::string& value, CommandOptions& opt
                 err << "vorla-strings: " << rule.name << " takes a number from 1250 to 1258, not \"" << value << "\"\n";
                 return false;
             }
+            options.referenceCodePageGiven = options.referenceCodePageGiven || rule.option == Option::ReferenceCodePage;
             return true;
         case Option::Format:
             options.format = FormatFromName(value);

@@ -21,6 +21,7 @@ enum class CommandGroup {
 struct CommandOptions {
     int codePage = 0;           // the system's unless given
     int referenceCodePage = 0;  // as codePage unless given
+    bool referenceCodePageGiven = false;
     std::string reference;
     std::string output;                    // -o
     std::optional<ExchangeFormat> format;  // --format

@@ -37,7 +37,8 @@ constexpr char kUsage[] =
     "                  separated by tabs; bytes outside printable ASCII as \\xHH\n"
     "  resave FILE     load the file and save it unchanged, through a backup copy,\n"
     "                  exactly as opening and saving in the editor does\n"
-    "  export [--format po|pot|xliff|csv] [--reference REF] [--mark-warnings] [-o OUT] FILE\n"
+    "  export [--format po|pot|xliff|csv] [--reference REF] [--reference-code-page N]\n"
+    "         [--mark-warnings] [-o OUT] FILE\n"
     "                  write FILE for translation tools: one unit per entry, keyed by\n"
     "                  its ID (ID#2, ID#3, ... where an ID repeats; the entry number in a\n"
     "                  car file), REF's texts as sources; to OUT (replaced whole) or\n"
@@ -67,6 +68,8 @@ constexpr char kUsage[] =
     "Options:\n"
     "  --code-page N   the Windows code page of the texts, 1250 to 1258 (default: the\n"
     "                  system's, as the editor takes it); dump prints bytes either way\n"
+    "  --reference-code-page N\n"
+    "                  export: REF's code page (default: FILE's)\n"
     "  --force         resave and import: save a write-protected FILE too, removing\n"
     "                  its protection (without it, such a file is left alone)\n"
     "\n"
@@ -198,6 +201,7 @@ bool OptionsFit(const std::string& command, const CommandOptions& options, std::
     const bool importing = command == "import";
     const char* misplaced = nullptr;
     if (!exporting && !options.reference.empty()) misplaced = "--reference";
+    if (!exporting && options.referenceCodePageGiven) misplaced = "--reference-code-page";
     if (!exporting && !options.output.empty()) misplaced = "-o";
     if (!importing && options.addMissing) misplaced = "--add-missing";
     if (!importing && options.dryRun) misplaced = "--dry-run";
@@ -223,6 +227,7 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
     }
     Document document;
     document.SetCodePageNumber(options.codePage);
+    document.SetReferenceCodePageNumber(options.referenceCodePage);
     if (!Load(path, document, err)) return kExitInvalidFile;
     if (!options.reference.empty()) {
         NullProgress progress;
@@ -241,9 +246,10 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
     }
     const ExchangeFormat format = ChooseExchangeFormat(options.output, options.format, ExchangeFormat::Po);
     const platform::CodePage codePage(options.codePage);
+    const platform::CodePage referenceCodePage(options.referenceCodePage);
     const ExportOptions exportOptions{options.markWarnings};
     try {
-        ExportDocument(document, codePage, codePage, format, exportOptions, output, &out);
+        ExportDocument(document, codePage, referenceCodePage, format, exportOptions, output, &out);
         return kExitSuccess;
     } catch (const std::exception& error) {
         err << "vorla-strings: the export could not be written: " << error.what() << '\n';

@@ -1,4 +1,4 @@
-// XLIFF 1.2 through Qt's XML stream reader and writer.
+// XLIFF through Qt's XML stream reader and writer: 1.2 written, 1.0 to 1.2 read.
 #include <QBuffer>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -180,8 +180,11 @@ void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
             ++depth;
             const auto name = xml.name();
             if (depth == 1) {
-                if (name != u"xliff" || xml.attributes().value(QStringLiteral("version")) != u"1.2") {
-                    throw ExchangeFileError(xml.lineNumber(), "not an XLIFF 1.2 file: root " + RootName(xml));
+                // 1.0 and 1.1 (translate-toolkit writes 1.1) have the elements and states read
+                // here as 1.2 has them.
+                const auto version = xml.attributes().value(QStringLiteral("version"));
+                if (name != u"xliff" || (version != u"1.2" && version != u"1.1" && version != u"1.0")) {
+                    throw ExchangeFileError(xml.lineNumber(), "not an XLIFF 1.0, 1.1 or 1.2 file: root " + RootName(xml));
                 }
             } else if (name == u"trans-unit" && unitDepth == 0) {
                 if (!xml.attributes().hasAttribute(QStringLiteral("id"))) {

@@ -116,8 +116,8 @@ TEST(CommandOptionsTest, UsageErrorsNameTheOptionAndTheFault) {
         {CommandGroup::Files, {"--help", "x"}, "vorla-strings: unknown option \"--help\"\n"},
         // An option of the other group is unknown, even where it would need a value.
         {CommandGroup::Files, {"dump", "x", "--memory", "m"}, "vorla-strings: unknown option \"--memory\"\n"},
-        {CommandGroup::Files, {"dump", "x", "--reference-code-page"},
-         "vorla-strings: unknown option \"--reference-code-page\"\n"},
+        {CommandGroup::Files, {"dump", "x", "--dictionaries"},
+         "vorla-strings: unknown option \"--dictionaries\"\n"},
         {CommandGroup::Memory, {"tm", "export", "--format"}, "vorla-strings: unknown option \"--format\"\n"},
         {CommandGroup::Memory, {"spell", "--force", "f"}, "vorla-strings: unknown option \"--force\"\n"},
         // The first fault is the one told.

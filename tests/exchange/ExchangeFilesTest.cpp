@@ -148,7 +148,7 @@ TEST(PoReaderTest, ANulInATextIsRefusedWhereTheLibraryWouldCutIt) {
     }
 }
 
-TEST(XliffReaderTest, OnlyXliff12IsReadAndUnfinishedStatesAreSkipped) {
+TEST(XliffReaderTest, Xliff10To12AreReadAndUnfinishedStatesAreSkipped) {
     auto file = [](const std::string& root, const std::string& units) {
         return QByteArray::fromStdString("<?xml version=\"1.0\"?>\n" + root + "\n<file><body>\n" + units +
                                          "</body></file></xliff>\n");
@@ -169,14 +169,23 @@ TEST(XliffReaderTest, OnlyXliff12IsReadAndUnfinishedStatesAreSkipped) {
                                         "needs-translation|s|t (skipped)", "needs-adaptation|s|t (skipped)",
                                         "new|s|t (skipped)", "x-custom|s|t"}));
 
+    // translate-toolkit writes 1.1 (its namespace too); 1.0 has no namespace.
+    for (const char* older : {"<xliff version=\"1.1\" xmlns=\"urn:oasis:names:tc:xliff:document:1.1\">",
+                              "<xliff version=\"1.0\">"}) {
+        EXPECT_EQ(ReadOrError(ReadXliff, file(older, unit("translated") + unit("needs-translation"))),
+                  (std::vector<std::string>{"translated|s|t", "needs-translation|s|t (skipped)"}))
+            << older;
+    }
+
     const struct {
         QByteArray bytes;
         std::string error;
     } refused[] = {
-        {"<html/>", "line 1: not an XLIFF 1.2 file: root <html>"},
+        {"<html/>", "line 1: not an XLIFF 1.0, 1.1 or 1.2 file: root <html>"},
+        {file("<xliff version=\"1.3\">", unit("")), "line 2: not an XLIFF 1.0, 1.1 or 1.2 file: root <xliff version=\"1.3\">"},
         {file("<xliff version=\"2.0\" xmlns=\"urn:oasis:names:tc:xliff:document:2.0\">", unit("")),
-         "line 2: not an XLIFF 1.2 file: root <xliff version=\"2.0\">"},
-        {file("<xliff>", unit("")), "line 2: not an XLIFF 1.2 file: root <xliff>"},
+         "line 2: not an XLIFF 1.0, 1.1 or 1.2 file: root <xliff version=\"2.0\">"},
+        {file("<xliff>", unit("")), "line 2: not an XLIFF 1.0, 1.1 or 1.2 file: root <xliff>"},
         {"", "line 1: Premature end of document."},
         {file(xliff12, "<trans-unit id=\"1\"><target>\xB3</target></trans-unit>"), std::string("line 4: ") + kNotUtf8},
     };

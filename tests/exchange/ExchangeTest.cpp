@@ -90,6 +90,20 @@ TEST_F(ExchangeTest, ExportedPoSatisfiesMsgfmt) {
     EXPECT_EQ(std::system(("msgfmt --check -o /dev/null " + pot + " 2>/dev/null").c_str()), 0);
 }
 
+// A Polish file (windows-1250) against a French reference (windows-1252): each read in its
+// own (0x9C is "ś" in the one, "œ" in the other).
+TEST_F(ExchangeTest, TheReferenceHasACodePageOfItsOwn) {
+    const std::string french = Write("textdb_fr.def", TextDbBytes({{1, "C\x9Cur"}, {EndMarkerId, "FIN"}}));
+    const std::string polish = Write("textdb_pl.def", TextDbBytes({{1, "Rozmiar \xB9\x9C"}, {EndMarkerId, "END"}}));
+    const CliRun run = RunCli({"export", "--format", "csv", "--code-page", "1250", "--reference-code-page", "1252",
+                               "--reference", french, polish});
+    ASSERT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_NE(run.out.find("C\xC5\x93ur"), std::string::npos) << run.out;  // Cœur
+    EXPECT_NE(run.out.find("Rozmiar \xC4\x85\xC5\x9B"), std::string::npos) << run.out;  // ąś
+    // Only export takes it.
+    EXPECT_EQ(RunCli({"dump", "--reference-code-page", "1252", polish}).code, kExitUsage);
+}
+
 TEST_F(ExchangeTest, FilesAsOtherToolsWriteThemAreRead) {
     const std::string base = TextDbBytes({{1, "one"}, {2, "two"}, {3, "three"}, {4, "four"}, {EndMarkerId, "END"}});
     const struct {

@@ -185,9 +185,9 @@ TEST_F(TranslatorRoundTripTest, FilesThatAreNotWhatTheyClaimChangeNothing) {
         std::string content;
         const char* error;
     } cases[] = {
-        {"page.xlf", "<html/>", "page.xlf:1: not an XLIFF 1.2 file: root <html>\n"},
+        {"page.xlf", "<html/>", "page.xlf:1: not an XLIFF 1.0, 1.1 or 1.2 file: root <html>\n"},
         {"two.xliff", "<?xml version=\"1.0\"?>\n<xliff version=\"2.0\"><file id=\"f\"/></xliff>\n",
-         "two.xliff:2: not an XLIFF 1.2 file: root <xliff version=\"2.0\">\n"},
+         "two.xliff:2: not an XLIFF 1.0, 1.1 or 1.2 file: root <xliff version=\"2.0\">\n"},
         {"excel.csv", "context;source;target\r\n3;Quit;Wyj\x9C" "cie\r\n",
          "excel.csv:2: the file is not UTF-8 (save it as UTF-8)\n"},
     };
