@@ -188,7 +188,10 @@ void MainWindow::open() {
     openFile(*chosen);
 }
 
-void MainWindow::openFile(const QString& path) {
+void MainWindow::openFile(const QString& given) {
+    // Whole, so that what is kept of the file (recent files, code pages, the recovery
+    // journal) finds it again from any folder (a name given at start may be relative).
+    const QString path = QFileInfo(given).isRelative() ? QFileInfo(given).absoluteFilePath() : given;
     if (saveQuestionNeeded() && askSaveQuestion() == SaveQuestionAnswer::Cancelled) return;
     // A backup beside the file is what a save that did not finish left: it may hold the only
     // complete copy.

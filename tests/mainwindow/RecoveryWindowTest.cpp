@@ -1,5 +1,7 @@
 // Unsaved work through a crash: the editor killed at random moments while it applies texts
 // and takes steps back, then the next start bringing the work back.
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
@@ -170,6 +172,20 @@ TEST_F(RecoveryWindowTest, TheUserMayDiscardOrPostponeAndAChangedFileIsRefused) 
                                                     " was changed since: the unsaved changes cannot be brought back"));
     EXPECT_TRUE(FindLeftJournals(folder).empty());  // kept aside, under a name not offered again
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "changed by another program"}, {2, "two"}}));
+}
+
+// A name given at start may be relative: the journal (and all else kept of the file) holds
+// the whole name, so that the next start finds the file from any folder.
+TEST_F(RecoveryWindowTest, AFileNamedRelativelyIsKeptUnderItsWholeName) {
+    const std::string path = WriteFile("textdb_en.def", TextDbBytes({{1, "one"}}));
+    mainWindow.keepRecoveryJournalIn(QString::fromStdString(folder));
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.Path()));
+    mainWindow.openFile(QStringLiteral("textdb_en.def"));
+    QDir::setCurrent(started);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(mainWindow.document().CurrentFileName())).canonicalFilePath(),
+              QFileInfo(QString::fromStdString(path)).canonicalFilePath());
+    EXPECT_FALSE(QFileInfo(QString::fromStdString(mainWindow.document().CurrentFileName())).isRelative());
 }
 
 }  // namespace
