@@ -107,7 +107,10 @@ void Document::ReplayChanges(const TableChanges& changes) {
                     break;
                 }
                 case TableChange::Kind::Insert: {
-                    if (change.row < 1 || change.row > table_.RowCount()) CheckEntryRow(change.row, "Recover");
+                    // Before an entry row, or after the last one.
+                    if (change.row < 1 || change.row > table_.RowCount()) {
+                        throw GridIndexError("Recover: no row can be inserted before row " + std::to_string(change.row));
+                    }
                     std::vector<CellText> cells;
                     for (const std::string& cell : change.cells) cells.emplace_back(cell);
                     step = RowStep::Insertion(change.row, std::move(cells));

@@ -224,6 +224,7 @@ TEST_F(RecoveryJournalTest, ChangesThatDoNotFitTheFileChangeNothing) {
         {texts({{1, "fits"}}), texts({{2, "fits"}, {99, "no such row"}})},
         {TableChange::Removal(1), TableChange::Removal(0)},
         {TableChange::Insertion(2, {"2", "7", "x"}), TableChange::WholeTable(1, 7)},
+        {TableChange::Insertion(1, {"1", "7", "x"}), TableChange::Insertion(99, {"99", "8", "y"})},
         {withoutEnds},
     };
     for (const TableChanges& changes : misfits) {
