@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "BenchFiles.h"
 #include "data/HexConversion.h"
 #include "data/ProgressSink.h"
@@ -187,7 +188,7 @@ int main() {
     document.SetCodePageNumber(1250);
     document.Open(base + "/textdb_pl.def", progress);
     document.OpenReference(base + "/textdb_en.def", progress);
-    document.SetReferenceCodePageNumber(1252);
+    document.SetReferenceCodePage(1252, vorla::platform::CodePage(1252).Characters());
     const vorla::memory::UnitLanguages languages = vorla::memory::LanguagesOf(document);
 
     // --- Filling ---

@@ -94,7 +94,7 @@ int main() {
                 const std::size_t before = mallinfo2().uordblks;
                 double& best = shuffled ? recomputeShuffled : recompute;
                 best = std::min(best, vorla::bench::Milliseconds([&] {
-                    state.Recompute(document.Table(), document.Reference()->table, document.CurrentKind());
+                    state.Recompute(document.Table(), *document.Reference(), document.CurrentKind(), document.Decisions());
                 }));
                 stateBytes = mallinfo2().uordblks - before;
             }

@@ -1,5 +1,6 @@
 // The translation memory from the command line: vorla-strings tm ..., and the dispatch of
 // vorla-strings spell.
+#include "platform/CodePage.h"
 #include "cli/TmCommands.h"
 
 #include <QString>
@@ -200,7 +201,7 @@ bool LoadWithReference(const std::string& path, const CommandOptions& options, D
         err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n' << outcome.reason << '\n';
         return false;
     }
-    document.SetReferenceCodePageNumber(options.referenceCodePage);
+    document.SetReferenceCodePage(options.referenceCodePage, platform::CodePage(options.referenceCodePage).Characters());
     return true;
 }
 

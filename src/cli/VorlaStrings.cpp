@@ -227,7 +227,6 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
     }
     Document document;
     document.SetCodePageNumber(options.codePage);
-    document.SetReferenceCodePageNumber(options.referenceCodePage);
     if (!Load(path, document, err)) return kExitInvalidFile;
     if (!options.reference.empty()) {
         NullProgress progress;
@@ -243,6 +242,7 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
                 << outcome.reason << '\n';
             return kExitInvalidFile;
         }
+        document.SetReferenceCodePage(options.referenceCodePage, platform::CodePage(options.referenceCodePage).Characters());
     }
     const ExchangeFormat format = ChooseExchangeFormat(options.output, options.format, ExchangeFormat::Po);
     const platform::CodePage codePage(options.codePage);

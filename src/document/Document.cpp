@@ -11,6 +11,7 @@
 #include "data/ProgressSink.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
+#include "document/DecisionFile.h"
 #include "document/EditSteps.h"
 #include "document/EditingRules.h"
 #include "platform/BinaryFile.h"
@@ -163,7 +164,10 @@ void Document::Record(std::unique_ptr<EditStep> step) {
 
 void Document::RefreshSpelling(const EditStep* step) {
     const auto forget = [this](int row) { spelling_.Forget(row); };
-    if (const auto* texts = dynamic_cast<const TextStep*>(step)) {
+    if (const auto* decided = dynamic_cast<const DecisionStep*>(step)) {
+        // Decisions change no text.
+        if (decided->TablePart() != nullptr) RefreshSpelling(decided->TablePart());
+    } else if (const auto* texts = dynamic_cast<const TextStep*>(step)) {
         texts->ForEachRow(forget);
     } else if (const auto* blocks = dynamic_cast<const BlockStep*>(step)) {
         blocks->ForEachRow(table_, forget);
@@ -178,16 +182,115 @@ void Document::RefreshTranslation(const EditStep* step) {
         translation_.Clear();
         return;
     }
-    const auto updateRow = [this](int row) { translation_.UpdateRow(table_, reference_->table, row); };
+    if (!UpdateChangedRows(step)) translation_.Recompute(table_, *reference_, currentKind_, decisions_);
+}
+
+bool Document::UpdateChangedRows(const EditStep* step) {
+    const auto updateRow = [this](int row) { translation_.UpdateRow(table_, *reference_, decisions_, row); };
+    if (const auto* decided = dynamic_cast<const DecisionStep*>(step)) {
+        if (decided->WholeSet()) return false;
+        if (decided->TablePart() != nullptr && !UpdateChangedRows(decided->TablePart())) return false;
+        decided->ForEachRow(updateRow);
+        return true;
+    }
     if (const auto* texts = dynamic_cast<const TextStep*>(step)) {
         texts->ForEachRow(updateRow);
-        return;
+        return true;
     }
     if (const auto* blocks = dynamic_cast<const BlockStep*>(step)) {
         blocks->ForEachRow(table_, updateRow);
+        return true;
+    }
+    return false;
+}
+
+const EntryDecision* Document::DecisionOf(int row) const {
+    if (!reference_ || !loaded_ || row < 1 || row >= table_.RowCount()) return nullptr;
+    return decisions_.Find(translation_.KeyOf(table_, currentKind_, row));
+}
+
+std::optional<EntryDecision> Document::DecisionFor(int row, Decision decision, Provenance provenance,
+                                                   unsigned char score) const {
+    if (translation_.Partner(row) == 0 || translation_.Status(row) == EntryStatus::EndMarker) return std::nullopt;
+    EntryDecision decided;
+    if (const EntryDecision* before = DecisionOf(row)) decided.dismissed = before->dismissed;
+    decided.decision = decision;
+    decided.provenance = decision == Decision::None ? Provenance::Unknown : provenance;
+    decided.score = decision == Decision::None ? 0 : score;
+    decided.hasSource = decision != Decision::None;
+    if (decided.hasSource) decided.source = DecodeToUtf8(ReferenceText(row), reference_->characters);
+    return decided;
+}
+
+bool Document::Decide(int row, Decision decision, Provenance provenance, unsigned char score) {
+    CheckEntryRow(row, "Decide");
+    std::optional<EntryDecision> decided = DecisionFor(row, decision, provenance, score);
+    if (!decided) return false;
+    auto step = std::make_unique<DecisionStep>(decisions_, nullptr);
+    step->Decide(row, translation_.KeyOf(table_, currentKind_, row), std::move(*decided));
+    Record(std::move(step));
+    return true;
+}
+
+bool Document::DismissWarnings(int row, unsigned warnings) {
+    CheckEntryRow(row, "Dismiss warnings");
+    if (translation_.Partner(row) == 0 || translation_.Status(row) == EntryStatus::EndMarker) return false;
+    EntryDecision decided;
+    if (const EntryDecision* before = DecisionOf(row)) decided = *before;
+    decided.dismissed = warnings;
+    auto step = std::make_unique<DecisionStep>(decisions_, nullptr);
+    step->Decide(row, translation_.KeyOf(table_, currentKind_, row), std::move(decided));
+    Record(std::move(step));
+    return true;
+}
+
+void Document::ReadDecisions(EntryDecisions& decisions, StateFileNote& note) {
+    decisions.Clear();
+    decisionFileExists_ = false;
+    decisionFileKept_ = false;
+    const std::string path = DecisionFilePath(currentFileName_);
+    std::optional<std::string> content;
+    try {
+        content = ReadDecisionFileContent(path);
+    } catch (const std::exception& error) {
+        note.unreadable = true;
+        note.reason = error.what();
+        decisionFileKept_ = true;
         return;
     }
-    translation_.Recompute(table_, reference_->table, currentKind_);
+    if (!content) return;
+    try {
+        decisions = ParseDecisionFile(*content);
+    } catch (const DecisionFileError& error) {
+        decisions.Clear();
+        note.damaged = true;
+        note.line = error.Line();
+        note.reason = error.what();
+        const std::string aside = DamagedDecisionFilePath(currentFileName_);
+        if (platform::MoveFileExA(path, aside, platform::MOVEFILE_REPLACE_EXISTING)) {
+            note.setAside = aside;
+        } else {
+            decisionFileKept_ = true;
+        }
+        return;
+    }
+    decisionFileExists_ = true;
+    if (decisions.Empty()) return;
+    std::size_t known = 0;
+    const std::vector<EntryKey> keys = RowKeys(table_, currentKind_);
+    for (std::size_t row = 1; row < keys.size(); ++row) {
+        if (decisions.Find(keys[row]) != nullptr) ++known;
+    }
+    note.unknownKeys = static_cast<int>(decisions.Size() - std::min(known, decisions.Size()));
+}
+
+bool Document::DecisionsToWrite() const {
+    return !decisionFileKept_ && (decisionFileExists_ || !decisions_.Empty());
+}
+
+std::string Document::WriteDecisionsBeside(const std::string& path) const {
+    if (!DecisionsToWrite()) return {};
+    return WriteDecisionFileBeside(DecisionFilePath(path), FormatDecisionFile(decisions_));
 }
 
 ReferenceOutcome Document::OpenReference(const std::string& path, ProgressSink& progress) {
@@ -218,11 +321,13 @@ void Document::CloseReference() {
     NotifyState();
 }
 
-void Document::SetReferenceCodePageNumber(int number) {
-    if (!reference_ || reference_->codePageNumber == number) return;
+void Document::SetReferenceCodePage(int number, const ByteCharacters& characters) {
+    if (!reference_ || (reference_->codePageNumber == number && reference_->characters == characters)) return;
     reference_->codePageNumber = number;
-    // Its words, left out of the check, read otherwise now.
+    reference_->characters = characters;
+    // Its words, left out of the check, read otherwise now; so do the texts decisions recorded.
     spelling_.Reset(loaded_ ? table_.RowCount() : 0);
+    if (!decisions_.Empty()) RefreshTranslation();
     ++version_;
 }
 
@@ -244,7 +349,7 @@ int Document::NextUntranslated(int fromRow) const {
     for (int step = 1; step < rows; ++step) {
         // Rows after fromRow first, then from row 1 on.
         const int row = (fromRow - 1 + step) % (rows - 1) + 1;
-        if (translation_.Status(row) == EntryStatus::Untranslated) return row;
+        if (NeedsWork(translation_.Status(row))) return row;
     }
     return 0;
 }
@@ -264,6 +369,9 @@ void Document::Close() {
     readOnly_ = false;
     identity_.reset();
     translation_.Clear();
+    decisions_.Clear();
+    decisionFileExists_ = false;
+    decisionFileKept_ = false;
     spelling_.Reset(0);
     if (onTableChanged_) onTableChanged_(nullptr);
     NotifyState();
@@ -290,15 +398,17 @@ LoadOutcome Document::Open(const std::string& path, ProgressSink& progress) {
     } catch (...) {
         const std::string reason = ReasonOf(std::current_exception());
         Close();
-        return {false, reason};
+        return {false, reason, {}};
     }
     loaded_ = true;
     identity_ = platform::IdentityOf(currentFileName_);
+    LoadOutcome outcome;
+    ReadDecisions(decisions_, outcome.state);
     // A reference of another kind pairs with nothing here.
     if (reference_ && reference_->kind != currentKind_) reference_.reset();
     RefreshTranslation();
     NotifyState();
-    return {};
+    return outcome;
 }
 
 LoadOutcome Document::Reset(ProgressSink& progress) {
@@ -312,15 +422,20 @@ LoadOutcome Document::Reset(ProgressSink& progress) {
     } catch (...) {
         const std::string reason = ReasonOf(std::current_exception());
         Close();
-        return {false, reason};
+        return {false, reason, {}};
     }
-    auto step = std::make_unique<TableStep>(reloaded);
+    auto table = std::make_unique<TableStep>(reloaded);
     // The file as it is now: nothing for the journal to keep.
-    step->Toggle(table_);
+    table->Toggle(table_);
+    LoadOutcome outcome;
+    EntryDecisions decisions;
+    ReadDecisions(decisions, outcome.state);
+    auto step = std::make_unique<DecisionStep>(decisions_, std::move(table));
+    step->DecideAll(std::move(decisions));
     Record(std::move(step));
     identity_ = platform::IdentityOf(currentFileName_);
     MarkSaved();
-    return {};
+    return outcome;
 }
 
 bool Document::TooLargeToSave(SaveOutcome& outcome) const {
@@ -339,11 +454,31 @@ bool Document::TooLargeToSave(SaveOutcome& outcome) const {
 SaveOutcome Document::Save(ProgressSink& progress, bool lockHeld, bool removeProtection) {
     SaveOutcome refused;
     if (TooLargeToSave(refused)) return refused;
+    // The translation state is written first beside its file and renamed into place as the
+    // writer's last act: a failure of either puts the file back and leaves the old state.
+    std::string decisionsWritten;
+    try {
+        decisionsWritten = WriteDecisionsBeside(currentFileName_);
+    } catch (const platform::IoError& error) {
+        refused.result = SaveOutcome::Result::NotSaved;
+        refused.reason = error.what();
+        refused.systemReason = error.Reason();
+        refused.fileUntouched = true;
+        return refused;
+    }
     const SaveOutcome outcome = SaveWithBackup(
         currentFileName_,
-        [&](const std::string& path) { SaveFileOfKind(currentKind_, path, table_, recordSizes_, progress); },
+        [&](const std::string& path) {
+            SaveFileOfKind(currentKind_, path, table_, recordSizes_, progress);
+            if (!decisionsWritten.empty()) {
+                PutDecisionFileInPlace(decisionsWritten, DecisionFilePath(path));
+                decisionsWritten.clear();
+            }
+        },
         lockHeld, kSaveLockTimeoutMilliseconds, removeProtection);
+    if (!decisionsWritten.empty()) platform::DeleteFileA(decisionsWritten);
     if (outcome.Saved()) {
+        decisionFileExists_ = decisionFileExists_ || !decisions_.Empty();
         readOnly_ = false;
         identity_ = platform::IdentityOf(currentFileName_);
         MarkSaved();
@@ -368,6 +503,9 @@ LoadOutcome Document::OpenFromBackup(const std::string& path, const std::string&
     currentFileName_ = path;
     identity_ = platform::IdentityOf(path);
     readOnly_ = false;
+    outcome.state = {};
+    ReadDecisions(decisions_, outcome.state);
+    RefreshTranslation();
     // Not what the file holds: unsaved until saved into it.
     savedPosition_.reset();
     NotifyState();
@@ -379,7 +517,10 @@ SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
     SaveOutcome outcome;
     if (TooLargeToSave(outcome)) return outcome;
     std::string temporary;
+    std::string decisionsWritten;
     try {
+        // The translation state goes along, when there is one.
+        if (!decisions_.Empty()) decisionsWritten = WriteDecisionFileBeside(DecisionFilePath(path), FormatDecisionFile(decisions_));
         temporary = platform::CreateTemporaryFileBeside(path);
         // A car file's writer rewrites the name fields of records that must be there.
         platform::FileFailure failure;
@@ -391,8 +532,11 @@ SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
             !platform::SyncParentDirectory(path, &failure)) {
             throw platform::IoError("Cannot replace", path, failure.systemReason);
         }
+        temporary.clear();
+        if (!decisionsWritten.empty()) PutDecisionFileInPlace(decisionsWritten, DecisionFilePath(path));
     } catch (const std::exception& error) {
         if (!temporary.empty()) platform::DeleteFileA(temporary);
+        if (!decisionsWritten.empty()) platform::DeleteFileA(decisionsWritten);
         outcome.result = SaveOutcome::Result::NotSaved;
         outcome.reason = error.what();
         outcome.systemReason = error.what();
@@ -405,6 +549,8 @@ SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
         return outcome;
     }
     currentFileName_ = path;
+    decisionFileExists_ = !decisions_.Empty();
+    decisionFileKept_ = false;
     currentFileSize_ = platform::BinaryFile::OpenReadOnly(path).Size();
     readOnly_ = false;
     identity_ = platform::IdentityOf(path);
@@ -412,12 +558,19 @@ SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
     return outcome;
 }
 
-void Document::ApplyText(int row, std::string_view text) {
+void Document::ApplyText(int row, std::string_view text, Provenance provenance, unsigned char score) {
     CheckEntryRow(row, "Apply");
     if (std::optional<TextRefusal> refusal = CheckStoredText(currentKind_, row, text)) throw TextRefused(*refusal);
-    auto step = std::make_unique<TextStep>();
-    step->Add(row, CellText(text));
-    step->Toggle(table_, Recording());
+    auto texts = std::make_unique<TextStep>();
+    texts->Add(row, CellText(text));
+    std::optional<EntryDecision> decided = DecisionFor(row, Decision::Translated, provenance, score);
+    texts->Toggle(table_, Recording());
+    if (!decided) {
+        Record(std::move(texts));
+        return;
+    }
+    auto step = std::make_unique<DecisionStep>(decisions_, std::move(texts));
+    step->Decide(row, translation_.KeyOf(table_, currentKind_, row), std::move(*decided));
     Record(std::move(step));
 }
 

@@ -13,6 +13,7 @@
 #include "data/FileKind.h"
 #include "data/SaveWithBackup.h"
 #include "platform/FileFunctions.h"
+#include "document/Decisions.h"
 #include "document/SpellingMarks.h"
 #include "document/TableChanges.h"
 #include "document/TextSearch.h"
@@ -39,10 +40,25 @@ struct NewEntry {
     int afterRow = -1;
 };
 
+// What reading a file found of the translation state beside it (DecisionFile.h).
+struct StateFileNote {
+    // A line could not be read: the file was put aside as `setAside` (empty when that
+    // failed too, and it is then not written over).
+    bool damaged = false;
+    // The file could not be read at all: it is left as it is, and not written over.
+    bool unreadable = false;
+    long long line = 0;
+    std::string reason;
+    std::string setAside;
+    int unknownKeys = 0;  // decisions of entries the file lacks: kept
+    bool Any() const { return damaged || unreadable || unknownKeys > 0; }
+};
+
 // The result of reading a file into the document.
 struct LoadOutcome {
     bool loaded = true;
     std::string reason;  // why the reader failed
+    StateFileNote state;
 };
 
 // The result of opening a reference file.
@@ -131,7 +147,9 @@ public:
     // longer than its field) throws TextRefused and changes nothing.
     //
     // Writes `text` into the text cell of an entry row. Also an unchanged text is a step.
-    void ApplyText(int row, std::string_view text);
+    // With a reference open, the entry is decided translated (DecisionFor) in the same step.
+    void ApplyText(int row, std::string_view text, Provenance provenance = Provenance::Typed,
+                   unsigned char score = 0);
     // Adds an entry with `text` after the last one, or before an end marker standing last,
     // numbered and with the ID after that of the entry before it (32-bit, wrapping).
     // Returns the new entry's row.
@@ -156,7 +174,8 @@ public:
     ReferenceOutcome OpenReference(const std::string& path, ProgressSink& progress);
     void CloseReference();
     const ReferenceFile* Reference() const { return reference_.get(); }
-    void SetReferenceCodePageNumber(int number);
+    // The reference's code page: its number and the characters its bytes stand for.
+    void SetReferenceCodePage(int number, const ByteCharacters& characters);
     // Each entry row's partner in the reference and its status; empty without a reference.
     const TranslationState& Translation() const { return translation_; }
     // Which rows have a word the spelling dictionary doesn't know, as far as checked: a
@@ -179,6 +198,21 @@ public:
     AddedEntries AddMissingEntries();
     // Whether AddMissingEntries would add anything.
     bool CanAddMissingEntries() const;
+
+    // --- The translator's decisions, kept in the translation state beside the file ---
+    const EntryDecisions& Decisions() const { return decisions_; }
+    // An entry row's decision; none without a reference.
+    const EntryDecision* DecisionOf(int row) const;
+    // `decision` for an entry row, recording the reference's text now and keeping the
+    // warnings dismissed; nothing without a reference or for an entry it lacks.
+    std::optional<EntryDecision> DecisionFor(int row, Decision decision, Provenance provenance,
+                                             unsigned char score = 0) const;
+    // Marks an entry row translated or to review (Decision::None takes the decision back),
+    // as one step. False (and no step) where DecisionFor gives none.
+    bool Decide(int row, Decision decision, Provenance provenance = Provenance::Unknown, unsigned char score = 0);
+    // Leaves `warnings` out of the entry row's status from now on (0 brings all back), as one
+    // step; false without a reference or for an entry it lacks.
+    bool DismissWarnings(int row, unsigned warnings);
 
     // Counts every change of the table, the reference or the file: what was worked out
     // from them before holds as long as it stays the same.
@@ -217,6 +251,15 @@ private:
     std::unique_ptr<TextStep> TextStepFor(const std::vector<TextChange>& changes) const;
     // Brings the statuses up to date after `step`, or after any change without one.
     void RefreshTranslation(const EditStep* step = nullptr);
+    // Updates the statuses of the rows `step` changed; false when all need working out.
+    bool UpdateChangedRows(const EditStep* step);
+    // Reads the translation state beside the open file into `decisions`.
+    void ReadDecisions(EntryDecisions& decisions, StateFileNote& note);
+    // Whether a save writes the translation state.
+    bool DecisionsToWrite() const;
+    // Writes the translation state for `path` beside it; the name written, which the save
+    // renames into place; empty when there is nothing to write.
+    std::string WriteDecisionsBeside(const std::string& path) const;
     // The same for the spelling marks: the changed rows are unchecked again.
     void RefreshSpelling(const EditStep* step);
 
@@ -231,6 +274,9 @@ private:
     EntryTable table_;
 
     std::unique_ptr<ReferenceFile> reference_;
+    EntryDecisions decisions_;
+    bool decisionFileExists_ = false;   // a state file was read or written for the open file
+    bool decisionFileKept_ = false;     // one that could not be read stays as it is
     TranslationState translation_;
     SpellingMarks spelling_;
 

@@ -133,4 +133,32 @@ int TableStep::Toggle(EntryTable& table, TableChanges* changes) {
     return 1;
 }
 
+void DecisionStep::Decide(int row, EntryKey key, EntryDecision decision) {
+    changed_.push_back({row, key, decisions_.Exchange(key, std::move(decision))});
+}
+
+void DecisionStep::DecideAll(EntryDecisions decisions) {
+    std::swap(decisions_, decisions);
+    whole_ = std::move(decisions);
+}
+
+int DecisionStep::Toggle(EntryTable& table, TableChanges* changes) {
+    // Taken back in the reverse order of doing: the decisions, then the table.
+    int row = 0;
+    if (done_) {
+        if (whole_) std::swap(decisions_, *whole_);
+        for (auto change = changed_.rbegin(); change != changed_.rend(); ++change) {
+            change->other = decisions_.Exchange(change->key, std::move(change->other));
+        }
+        if (tableStep_) row = tableStep_->Toggle(table, changes);
+    } else {
+        if (tableStep_) row = tableStep_->Toggle(table, changes);
+        for (Changed& change : changed_) change.other = decisions_.Exchange(change.key, std::move(change.other));
+        if (whole_) std::swap(decisions_, *whole_);
+    }
+    done_ = !done_;
+    if (row == 0 && !changed_.empty()) row = changed_.front().row;
+    return row;
+}
+
 }  // namespace vorla

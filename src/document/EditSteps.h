@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "data/CellText.h"
 #include "data/EntryTable.h"
+#include "document/Decisions.h"
 #include "document/TableChanges.h"
 
 namespace vorla {
@@ -119,6 +121,40 @@ public:
 
 private:
     EntryTable other_;
+};
+
+// A change of the translator's decisions, with the change of the table it goes with (an
+// Apply, an import), if any: both taken back and done again together. The decisions are
+// the document's, which outlive its history.
+class DecisionStep final : public EditStep {
+public:
+    // `tableStep` has been carried out already; none for a change of decisions alone.
+    DecisionStep(EntryDecisions& decisions, std::unique_ptr<EditStep> tableStep)
+        : decisions_(decisions), tableStep_(std::move(tableStep)) {}
+    // Sets the decision of `key` (the entry at `row`) and keeps the one it replaces.
+    void Decide(int row, EntryKey key, EntryDecision decision);
+    // Sets every decision at once (the file's own, read again), keeping those before.
+    void DecideAll(EntryDecisions decisions);
+    bool WholeSet() const { return whole_.has_value(); }
+    bool Empty() const { return !tableStep_ && changed_.empty() && !whole_; }
+    const EditStep* TablePart() const { return tableStep_.get(); }
+    template <typename Visit>
+    void ForEachRow(Visit visit) const {
+        for (const Changed& changed : changed_) visit(changed.row);
+    }
+    int Toggle(EntryTable& table, TableChanges* changes = nullptr) override;
+
+private:
+    struct Changed {
+        int row;
+        EntryKey key;
+        EntryDecision other;
+    };
+    EntryDecisions& decisions_;
+    std::unique_ptr<EditStep> tableStep_;
+    std::vector<Changed> changed_;
+    std::optional<EntryDecisions> whole_;
+    bool done_ = true;
 };
 
 }  // namespace vorla

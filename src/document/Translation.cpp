@@ -12,27 +12,11 @@ namespace vorla {
 
 namespace {
 
-constexpr int kStatusBits = 2;
-constexpr unsigned char kStatusMask = (1u << kStatusBits) - 1;
+constexpr int kStatusBits = 3;
+constexpr std::uint16_t kStatusMask = (1u << kStatusBits) - 1;
 
-std::int32_t IdOf(const EntryTable& table, int row) {
-    std::int32_t id = 0;
-    // Every ID cell holds a number written by a reader or an operation; anything else
-    // pairs as ID 0 rather than failing.
-    if (!ParseEntryId(table.Cell(kIdColumn, row), id)) id = 0;
-    return id;
-}
-
-// Rows are read a chunk at a time.
 // Rows are walked a table block at a time: the unit in which cells are kept.
 constexpr int kChunkRows = EntryTable::kBlockRows;
-
-// The IDs of `count` rows from `first` on; those still in the file are read as numbers,
-// without making their digits.
-void IdsOf(const EntryTable& table, int first, int count, std::int64_t* ids) {
-    if (table.ImageNumbers(kIdColumn, first, count, ids)) return;
-    for (int at = 0; at < count; ++at) ids[at] = IdOf(table, first + at);
-}
 
 // Calls visit(row, id) for every entry row of `table`.
 template <typename Visit>
@@ -40,7 +24,7 @@ void ForEachId(const EntryTable& table, Visit visit) {
     std::vector<std::int64_t> ids(kChunkRows);
     for (int first = 1; first < table.RowCount(); first += kChunkRows) {
         const int count = std::min(kChunkRows, table.RowCount() - first);
-        IdsOf(table, first, count, ids.data());
+        EntryIds(table, first, count, ids.data());
         for (int at = 0; at < count; ++at) visit(first + at, static_cast<std::int32_t>(ids[static_cast<std::size_t>(at)]));
     }
 }
@@ -76,8 +60,8 @@ std::vector<int> PairEntries(const EntryTable& document, const EntryTable& refer
         std::vector<std::int64_t> referenceIds(kChunkRows);
         for (int first = 1; first < common && sameOrder; first += kChunkRows) {
             const int count = std::min(kChunkRows, common - first);
-            IdsOf(document, first, count, ids.data());
-            IdsOf(reference, first, count, referenceIds.data());
+            EntryIds(document, first, count, ids.data());
+            EntryIds(reference, first, count, referenceIds.data());
             sameOrder = std::equal(ids.begin(), ids.begin() + count, referenceIds.begin());
         }
     }
@@ -105,6 +89,12 @@ std::vector<int> PairEntries(const EntryTable& document, const EntryTable& refer
     return partner;
 }
 
+bool IsEndMarkerRow(const EntryTable& table, FileKind kind, int row) {
+    std::int32_t id = 0;
+    return kind == FileKind::Text && row >= 1 && row < table.RowCount() &&
+           ParseEntryId(table.Cell(kIdColumn, row), id) && id == EndMarkerId;
+}
+
 int WordCount(std::string_view text) {
     int words = 0;
     bool inWord = false;
@@ -119,7 +109,7 @@ int WordCount(std::string_view text) {
 int StatusCounts::TranslatedPercent() const {
     const long long judged = entries - notInReference;
     if (judged <= 0) return 0;
-    const long long translated = judged - untranslated;
+    const long long translated = judged - untranslated - needsReview - sourceChanged;
     return static_cast<int>(translated * 100 / judged);
 }
 
@@ -130,34 +120,71 @@ EntryStatus StatusOf(std::string_view reference, std::string_view text, unsigned
     return warnings != kNoWarning ? EntryStatus::Warning : EntryStatus::Translated;
 }
 
+EntryStatus StatusOf(std::string_view reference, std::string_view text, const EntryDecision* decision,
+                     const ByteCharacters& characters, unsigned& warnings) {
+    if (decision == nullptr || decision->Empty()) return StatusOf(reference, text, warnings);
+    warnings = kNoWarning;
+    if (decision->hasSource && !SameText(decision->source, reference, characters)) return EntryStatus::SourceChanged;
+    if (decision->decision == Decision::NeedsReview) return EntryStatus::NeedsReview;
+    if (decision->decision == Decision::Translated) {
+        warnings = CheckTranslation(reference, text) & ~decision->dismissed;
+        return warnings != kNoWarning ? EntryStatus::Warning : EntryStatus::Translated;
+    }
+    const EntryStatus status = StatusOf(reference, text, warnings);
+    warnings &= ~decision->dismissed;
+    return status == EntryStatus::Warning && warnings == kNoWarning ? EntryStatus::Translated : status;
+}
+
 void TranslationState::Clear() {
     partner_.clear();
     partner_.shrink_to_fit();
     state_.clear();
     state_.shrink_to_fit();
+    keys_.clear();
+    keys_.shrink_to_fit();
     counts_ = {};
 }
 
-void TranslationState::Recompute(const EntryTable& document, const EntryTable& reference, FileKind kind) {
-    partner_ = PairEntries(document, reference, kind);
+void TranslationState::Recompute(const EntryTable& document, const ReferenceFile& reference, FileKind kind,
+                                 const EntryDecisions& decisions) {
+    kind_ = kind;
+    partner_ = PairEntries(document, reference.table, kind);
     state_.assign(partner_.size(), 0);
+    keys_.clear();
+    if (!decisions.Empty()) keys_ = RowKeys(document, kind);
     counts_ = {};
     std::vector<std::string_view> texts(kChunkRows);
+    std::vector<std::int64_t> ids(kChunkRows);
     for (int first = 1; first < document.RowCount(); first += kChunkRows) {
         const int count = std::min(kChunkRows, document.RowCount() - first);
         document.CellViews(kTextColumn, first, count, texts.data());
+        if (kind == FileKind::Text) EntryIds(document, first, count, ids.data());
         for (int row = first; row < first + count; ++row) {
-            unsigned char& state = state_[static_cast<std::size_t>(row)];
+            std::uint16_t& state = state_[static_cast<std::size_t>(row)];
+            if (kind == FileKind::Text && ids[static_cast<std::size_t>(row - first)] == EndMarkerId) {
+                state = static_cast<std::uint16_t>(EntryStatus::EndMarker);
+                continue;
+            }
             const int partner = partner_[static_cast<std::size_t>(row)];
-            state = StateOf(reference, partner, texts[static_cast<std::size_t>(row - first)]);
-            Count(state, ReferenceTextOf(reference, partner, state), +1);
+            state = StateOf(reference, partner, texts[static_cast<std::size_t>(row - first)], DecisionOf(decisions, row));
+            Count(state, ReferenceTextOf(reference.table, partner, state), +1);
         }
     }
     // Pairing changes only here: the missing entries are counted once for each pairing.
-    for (const int row : UnpairedReferenceRows(reference.RowCount())) {
+    for (const int row : UnpairedReferenceRows(reference.table.RowCount())) {
         ++counts_.missing;
-        counts_.wordsUntranslated += WordCount(reference.Cell(kTextColumn, row));
+        counts_.wordsUntranslated += WordCount(reference.table.Cell(kTextColumn, row));
     }
+}
+
+EntryKey TranslationState::KeyOf(const EntryTable& document, FileKind kind, int row) const {
+    if (keys_.size() != static_cast<std::size_t>(std::max(document.RowCount(), 1))) keys_ = RowKeys(document, kind);
+    return row >= 1 && row < document.RowCount() ? keys_[static_cast<std::size_t>(row)] : 0;
+}
+
+const EntryDecision* TranslationState::DecisionOf(const EntryDecisions& decisions, int row) const {
+    if (decisions.Empty() || keys_.empty()) return nullptr;
+    return decisions.Find(keys_[static_cast<std::size_t>(row)]);
 }
 
 std::vector<int> TranslationState::UnpairedReferenceRows(int referenceRows) const {
@@ -172,30 +199,32 @@ std::vector<int> TranslationState::UnpairedReferenceRows(int referenceRows) cons
     return unpaired;
 }
 
-void TranslationState::UpdateRow(const EntryTable& document, const EntryTable& reference, int row) {
+void TranslationState::UpdateRow(const EntryTable& document, const ReferenceFile& reference,
+                                 const EntryDecisions& decisions, int row) {
     if (!Valid(row)) return;
-    unsigned char& state = state_[static_cast<std::size_t>(row)];
+    std::uint16_t& state = state_[static_cast<std::size_t>(row)];
+    // IDs never change by a text or a decision.
+    if (static_cast<EntryStatus>(state & kStatusMask) == EntryStatus::EndMarker) return;
+    if (!decisions.Empty()) KeyOf(document, kind_, row);
     const int partner = partner_[static_cast<std::size_t>(row)];
-    Count(state, ReferenceTextOf(reference, partner, state), -1);
-    state = Work(document, reference, row);
-    Count(state, ReferenceTextOf(reference, partner, state), +1);
+    Count(state, ReferenceTextOf(reference.table, partner, state), -1);
+    state = StateOf(reference, partner, document.Cell(kTextColumn, row), DecisionOf(decisions, row));
+    Count(state, ReferenceTextOf(reference.table, partner, state), +1);
 }
 
-std::string_view TranslationState::ReferenceTextOf(const EntryTable& reference, int partner, unsigned char state) {
+std::string_view TranslationState::ReferenceTextOf(const EntryTable& reference, int partner, std::uint16_t state) {
     // Only an untranslated row's words are counted: the others need no text.
     const bool untranslated = static_cast<EntryStatus>(state & kStatusMask) == EntryStatus::Untranslated;
     return untranslated && partner > 0 ? reference.Cell(kTextColumn, partner) : std::string_view();
 }
 
-unsigned char TranslationState::Work(const EntryTable& document, const EntryTable& reference, int row) const {
-    return StateOf(reference, partner_[static_cast<std::size_t>(row)], document.Cell(kTextColumn, row));
-}
-
-unsigned char TranslationState::StateOf(const EntryTable& reference, int partner, std::string_view text) {
+std::uint16_t TranslationState::StateOf(const ReferenceFile& reference, int partner, std::string_view text,
+                                        const EntryDecision* decision) {
     unsigned warnings = kNoWarning;
     const EntryStatus status =
-        partner == 0 ? EntryStatus::NotInReference : StatusOf(reference.Cell(kTextColumn, partner), text, warnings);
-    return static_cast<unsigned char>(warnings << kStatusBits | static_cast<unsigned>(status));
+        partner == 0 ? EntryStatus::NotInReference
+                     : StatusOf(reference.table.Cell(kTextColumn, partner), text, decision, reference.characters, warnings);
+    return static_cast<std::uint16_t>(warnings << kStatusBits | static_cast<unsigned>(status));
 }
 
 EntryStatus TranslationState::Status(int row) const {
@@ -207,7 +236,7 @@ unsigned TranslationState::Warnings(int row) const {
     return Valid(row) ? static_cast<unsigned>(state_[static_cast<std::size_t>(row)] >> kStatusBits) : 0u;
 }
 
-void TranslationState::Count(unsigned char state, std::string_view referenceText, int delta) {
+void TranslationState::Count(std::uint16_t state, std::string_view referenceText, int delta) {
     counts_.entries += delta;
     switch (static_cast<EntryStatus>(state & kStatusMask)) {
         case EntryStatus::Untranslated:
@@ -216,7 +245,10 @@ void TranslationState::Count(unsigned char state, std::string_view referenceText
             break;
         case EntryStatus::Warning: counts_.warnings += delta; break;
         case EntryStatus::NotInReference: counts_.notInReference += delta; break;
-        case EntryStatus::Translated: break;
+        case EntryStatus::NeedsReview: counts_.needsReview += delta; break;
+        case EntryStatus::SourceChanged: counts_.sourceChanged += delta; break;
+        case EntryStatus::Translated:
+        case EntryStatus::EndMarker: break;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/EntryTable.h"
 #include "data/FileKind.h"
+#include "document/Decisions.h"
 
 namespace vorla {
 
@@ -16,6 +17,8 @@ struct ReferenceFile {
     std::string path;
     FileKind kind = FileKind::None;
     int codePageNumber = 1252;
+    // What its bytes stand for, to compare them with the texts a translation state recorded.
+    ByteCharacters characters = Latin1Characters();
     EntryTable table;
 };
 
@@ -29,21 +32,36 @@ enum class EntryStatus : unsigned char {
     Untranslated,    // the same text as the reference, or empty (or one blank) where it is not
     Warning,         // a check against the reference text fails
     NotInReference,  // no entry of the reference pairs with it
+    NeedsReview,     // the translator marked it to be looked at again
+    SourceChanged,   // the reference's text is no longer the one it was translated from
+    EndMarker,       // the text database's end marker: nothing to translate, never counted
 };
+
+// The statuses still to work on: Next untranslated stops on them.
+inline bool NeedsWork(EntryStatus status) {
+    return status == EntryStatus::Untranslated || status == EntryStatus::NeedsReview ||
+           status == EntryStatus::SourceChanged;
+}
 
 struct StatusCounts {
     int entries = 0;
     int untranslated = 0;
     int warnings = 0;
     int notInReference = 0;
+    int needsReview = 0;
+    int sourceChanged = 0;
     int missing = 0;  // reference entries that no entry of the document pairs with
     // The words of the reference texts still to translate: those of the untranslated
     // entries and of the missing ones.
     long long wordsUntranslated = 0;
     // The entries the reference has a text for, and how many of them are translated (with
-    // or without a warning), in percent rounded down: 100 only when all are.
+    // or without a warning; not those to review or whose source changed), in percent rounded
+    // down: 100 only when all are.
     int TranslatedPercent() const;
 };
+
+// Whether an entry row is a text database's end marker (ID 99999999).
+bool IsEndMarkerRow(const EntryTable& table, FileKind kind, int row);
 
 // The words of a text: runs of bytes between blanks, tabs and line breaks.
 int WordCount(std::string_view text);
@@ -51,16 +69,26 @@ int WordCount(std::string_view text);
 // The status of `text` against `reference` (Translated, Untranslated or Warning) and the
 // warnings behind it.
 EntryStatus StatusOf(std::string_view reference, std::string_view text, unsigned& warnings);
+// The same with the translator's decision, when there is one: a recorded reference text
+// other than `reference` (read through `characters`) is a changed source; a decision to
+// review stays one; a translated one is translated also when the text is the reference's;
+// dismissed warnings are left out.
+EntryStatus StatusOf(std::string_view reference, std::string_view text, const EntryDecision* decision,
+                     const ByteCharacters& characters, unsigned& warnings);
 
 // Every entry row's partner in the reference and its status, kept up to date by the
 // document after each change: one byte per row.
 class TranslationState {
 public:
     void Clear();
-    // Pairs all rows anew and works out every status.
-    void Recompute(const EntryTable& document, const EntryTable& reference, FileKind kind);
-    // After a change of one row's text.
-    void UpdateRow(const EntryTable& document, const EntryTable& reference, int row);
+    // Pairs all rows anew and works out every status with the translator's decisions.
+    void Recompute(const EntryTable& document, const ReferenceFile& reference, FileKind kind,
+                   const EntryDecisions& decisions);
+    // After a change of one row's text or decision.
+    void UpdateRow(const EntryTable& document, const ReferenceFile& reference, const EntryDecisions& decisions,
+                   int row);
+    // The key of an entry row, as the decisions are kept by (worked out on first need).
+    EntryKey KeyOf(const EntryTable& document, FileKind kind, int row) const;
     // The reference rows (ascending) that no entry row pairs with.
     std::vector<int> UnpairedReferenceRows(int referenceRows) const;
 
@@ -72,18 +100,20 @@ public:
 
 private:
     bool Valid(int row) const { return row >= 1 && static_cast<std::size_t>(row) < partner_.size(); }
-    // The status and warnings of one row, as kept in state_.
-    unsigned char Work(const EntryTable& document, const EntryTable& reference, int row) const;
-    // The state byte of a row with `text` whose reference row is `partner` (0: none).
-    static unsigned char StateOf(const EntryTable& reference, int partner, std::string_view text);
+    // The state of a row with `text` whose reference row is `partner` (0: none).
+    static std::uint16_t StateOf(const ReferenceFile& reference, int partner, std::string_view text,
+                                 const EntryDecision* decision);
+    const EntryDecision* DecisionOf(const EntryDecisions& decisions, int row) const;
     // The reference text whose words a row of `state` counts: empty unless it is untranslated.
-    static std::string_view ReferenceTextOf(const EntryTable& reference, int partner, unsigned char state);
+    static std::string_view ReferenceTextOf(const EntryTable& reference, int partner, std::uint16_t state);
     // Counts a row's state in or out; `referenceText` is its reference's text (words of an
     // untranslated row).
-    void Count(unsigned char state, std::string_view referenceText, int delta);
+    void Count(std::uint16_t state, std::string_view referenceText, int delta);
 
     std::vector<int> partner_;            // by table row; row 0 unused
-    std::vector<unsigned char> state_;    // status in the low two bits, warnings above
+    std::vector<std::uint16_t> state_;    // status in the low three bits, warnings above
+    mutable std::vector<EntryKey> keys_;  // by table row, once decisions are asked for
+    FileKind kind_ = FileKind::None;
     StatusCounts counts_;
 };
 

@@ -72,7 +72,8 @@ bool ExportUnits::Next(std::vector<ExchangeUnit>& chunk) {
         if (extra_ < groupEnd) {
             chunk.push_back(ReferenceUnit(unpaired_[extra_++]));
         } else if (row_ + 1 < rows) {
-            chunk.push_back(DocumentUnit(++row_));
+            // The end marker is no text to translate: it stays out of every exchange file.
+            if (!IsEndMarkerRow(document_.Table(), document_.CurrentKind(), ++row_)) chunk.push_back(DocumentUnit(row_));
         } else {
             break;
         }
@@ -102,8 +103,11 @@ ExchangeUnit ExportUnits::DocumentUnit(int row) const {
         case EntryStatus::Warning:
             unit.state = options_.markWarnings ? UnitState::NeedsReview : UnitState::Translated;
             break;
+        case EntryStatus::NeedsReview:
+        case EntryStatus::SourceChanged: unit.state = UnitState::NeedsReview; break;
         case EntryStatus::Translated:
-        case EntryStatus::NotInReference: unit.state = UnitState::Translated; break;
+        case EntryStatus::NotInReference:
+        case EntryStatus::EndMarker: unit.state = UnitState::Translated; break;
     }
     return unit;
 }

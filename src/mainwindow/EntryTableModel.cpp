@@ -15,10 +15,12 @@ namespace vorla {
 
 namespace {
 // Soft colours that keep black text readable: a row still to translate, one with a
-// warning, one the reference lacks.
+// warning, one the reference lacks, one marked for review, one whose source changed.
 const QColor kUntranslatedColour(0xFF, 0xF1, 0xC2);
 const QColor kWarningColour(0xF9, 0xD0, 0xCC);
 const QColor kNotInReferenceColour(0xDD, 0xE3, 0xEA);
+const QColor kNeedsReviewColour(0xD4, 0xE6, 0xFA);
+const QColor kSourceChangedColour(0xE9, 0xDA, 0xF7);
 }  // namespace
 
 QString ShownText(const platform::CodePage& codePage, std::string_view bytes) {
@@ -83,16 +85,22 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
             case EntryStatus::Untranslated: return kUntranslatedColour;
             case EntryStatus::Warning: return kWarningColour;
             case EntryStatus::NotInReference: return kNotInReferenceColour;
+            case EntryStatus::NeedsReview: return kNeedsReviewColour;
+            case EntryStatus::SourceChanged: return kSourceChangedColour;
             case EntryStatus::Translated: return misspelled ? QVariant(kWarningColour) : QVariant();
+            case EntryStatus::EndMarker: return {};
         }
     }
-    if (role == Qt::ToolTipRole && statusTexts_.size() == 3) {
+    if (role == Qt::ToolTipRole && statusTexts_.size() == 5) {
         QString tip;
         switch (status) {
             case EntryStatus::Untranslated: tip = statusTexts_[0]; break;
             case EntryStatus::Warning: tip = statusTexts_[1] + WarningText(row); break;
             case EntryStatus::NotInReference: tip = statusTexts_[2]; break;
-            case EntryStatus::Translated: break;
+            case EntryStatus::NeedsReview: tip = statusTexts_[3]; break;
+            case EntryStatus::SourceChanged: tip = statusTexts_[4]; break;
+            case EntryStatus::Translated:
+            case EntryStatus::EndMarker: break;
         }
         const QString extra = extraTip_ ? extraTip_(row) : QString();
         if (!extra.isEmpty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + extra;
@@ -210,7 +218,6 @@ void EntryTableModel::RefreshFilterAfterRowChanges() {
 void EntryTableModel::BuildShownRows() {
     shownRows_.clear();
     if (!Filtered()) return;
-    const EntryStatus wanted = filter_ == RowFilter::Untranslated ? EntryStatus::Untranslated : EntryStatus::Warning;
     const TranslationState& translation = document_.Translation();
     const SpellingMarks& spelling = document_.Spelling();
     auto shown = [&](int row) {
@@ -218,10 +225,10 @@ void EntryTableModel::BuildShownRows() {
         switch (filter_) {
             case RowFilter::All: return true;
             case RowFilter::Spelling: return spelling.Misspelled(row);
-            case RowFilter::Untranslated:
+            case RowFilter::Untranslated: return NeedsWork(translation.Status(row));
             case RowFilter::WithWarnings: break;
         }
-        return translation.Status(row) == wanted;
+        return translation.Status(row) == EntryStatus::Warning;
     };
     if (searchRows_) {
         if (filter_ == RowFilter::All && (searchRows_->empty() || searchRows_->back() < table_.RowCount())) {

@@ -117,7 +117,7 @@ void MainWindow::applyLanguage() {
     // Translating against a reference: the grid's status tips, the reference column, the
     // counts and the current row's warnings.
     grid_->Model()->SetStatusTexts(
-        {texts.tipUntranslated, texts.tipWarning, texts.tipNotInReference},
+        {texts.tipUntranslated, texts.tipWarning, texts.tipNotInReference, texts.tipNeedsReview, texts.tipSourceChanged},
         {texts.warningPlaceholders, texts.warningTags, texts.warningBlanks, texts.warningLineBreaks});
     grid_->Model()->SetHeaderText(EntryTableModel::kReferenceColumn, texts.referenceHeader);
     applyMemoryTexts(texts);

@@ -47,7 +47,7 @@ bool MainWindow::openReferenceFile(const QString& path, bool quiet) {
     switch (outcome.result) {
         case ReferenceOutcome::Result::Opened:
             // Shown in the reference's code page chosen in the window.
-            document_.SetReferenceCodePageNumber(referenceCodePage_->Number());
+            document_.SetReferenceCodePage(referenceCodePage_->Number(), referenceCodePage_->Characters());
             referenceChanged();
             return true;
         case ReferenceOutcome::Result::OtherKind:
@@ -231,7 +231,7 @@ void MainWindow::setReferenceCodePage(int number) {
     if (number == referenceCodePage_->Number()) return;
     referenceCodePage_ = &codePageOf(number);
     referenceCodec_.SetCodePage(*referenceCodePage_);
-    document_.SetReferenceCodePageNumber(number);
+    document_.SetReferenceCodePage(number, referenceCodePage_->Characters());
     model_->SetCodePages(codePage_, referenceCodePage_);
     suggestions_->setCodePages(*codePage_, *referenceCodePage_);
     spelling_->setCodePages(*codePage_, *referenceCodePage_);
@@ -272,6 +272,16 @@ void MainWindow::showStatusCounts() {
             .join(QStringLiteral(", ")));
     QString shown = texts.statusCounts.arg(numbers.toString(counts.entries), numbers.toString(counts.untranslated),
                                            numbers.toString(counts.warnings), numbers.toString(counts.notInReference));
+    // The decisions' statuses, once there are any.
+    if (counts.needsReview > 0) {
+        shown += QStringLiteral(", ") + (counts.needsReview == 1 ? texts.countNeedsReviewOne
+                                                                 : texts.countNeedsReviewMany.arg(numbers.toString(counts.needsReview)));
+    }
+    if (counts.sourceChanged > 0) {
+        shown += QStringLiteral(", ") + (counts.sourceChanged == 1
+                                             ? texts.countSourceChangedOne
+                                             : texts.countSourceChangedMany.arg(numbers.toString(counts.sourceChanged)));
+    }
     // Spelling counts while a dictionary checks the rows.
     if (!spellingLanguage().empty()) {
         shown += QStringLiteral(", ") + texts.memory.spellingCount.arg(numbers.toString(document_.Spelling().MisspelledCount()));

@@ -35,6 +35,8 @@ public:
     QStringList UnencodableCharacters(const QString& text) const;
 
     QChar ToUnicode(unsigned char byte) const { return QChar(toUnicode_[byte]); }
+    // The character of every byte.
+    const std::array<char16_t, 256>& Characters() const { return toUnicode_; }
     // The single-byte upper-case mapping: the byte of the character's simple upper case
     // where the code page holds it (e4 -> c4 in 1252), else the byte itself (df stays).
     char UpperCase(char byte) const { return static_cast<char>(upperCase_[static_cast<unsigned char>(byte)]); }

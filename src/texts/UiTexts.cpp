@@ -52,6 +52,21 @@ LanguageTexts MakeGerman() {
     t.tipUntranslated = QStringLiteral("Unübersetzt: derselbe Text wie in der Referenz, oder leer");
     t.tipWarning = QStringLiteral("Warnung: ");
     t.tipNotInReference = QStringLiteral("Nicht in der Referenz");
+    t.tipNeedsReview = QStringLiteral("Zu prüfen: zum erneuten Durchsehen markiert");
+    t.tipSourceChanged = QStringLiteral("Quelle geändert: Der Text der Referenz hat sich seit der Übersetzung geändert");
+    t.countNeedsReviewOne = QStringLiteral("1 zu prüfen");
+    t.countNeedsReviewMany = QStringLiteral("%1 zu prüfen");
+    t.countSourceChangedOne = QStringLiteral("1 Quelle geändert");
+    t.countSourceChangedMany = QStringLiteral("%1 Quellen geändert");
+    t.menuMarkDecision = QStringLiteral("Als übersetzt / zu prüfen mar&kieren");
+    t.sourceChangedText = QStringLiteral("Quelle geändert: %1");
+    t.stateDamagedText = QStringLiteral(
+        "Der Übersetzungsstand %1 konnte nicht gelesen werden (Zeile %2: %3). Er wurde als %4 beiseitegelegt; "
+        "der Status jedes Eintrags wird aus den Texten ermittelt.");
+    t.stateUnreadableText = QStringLiteral(
+        "Der Übersetzungsstand %1 konnte nicht gelesen werden: %2. Er bleibt, wie er ist, und wird beim Speichern "
+        "nicht überschrieben.");
+    t.stateUnknownKeysText = QStringLiteral("Der Übersetzungsstand nennt %1 Einträge, die der Datei fehlen; sie bleiben erhalten.");
     t.warningPlaceholders = QStringLiteral("die Platzhalter (%d, %s, ...) weichen von der Referenz ab");
     t.warningTags = QStringLiteral("die Formatierungen (<B>, <I>, ...) weichen ab");
     t.warningBlanks = QStringLiteral("die Leerzeichen am Anfang oder Ende weichen ab");
@@ -206,6 +221,20 @@ LanguageTexts MakeEnglish() {
     t.tipUntranslated = QStringLiteral("Untranslated: the same text as the reference, or empty");
     t.tipWarning = QStringLiteral("Warning: ");
     t.tipNotInReference = QStringLiteral("Not in the reference");
+    t.tipNeedsReview = QStringLiteral("Needs review: marked to be looked at again");
+    t.tipSourceChanged = QStringLiteral("Source changed: the reference's text changed since it was translated");
+    t.countNeedsReviewOne = QStringLiteral("1 needs review");
+    t.countNeedsReviewMany = QStringLiteral("%1 need review");
+    t.countSourceChangedOne = QStringLiteral("1 source changed");
+    t.countSourceChangedMany = QStringLiteral("%1 sources changed");
+    t.menuMarkDecision = QStringLiteral("Mar&k as translated / needs review");
+    t.sourceChangedText = QStringLiteral("Source changed: %1");
+    t.stateDamagedText = QStringLiteral(
+        "The translation state %1 could not be read (line %2: %3). It was put aside as %4; each entry's status is "
+        "worked out from the texts.");
+    t.stateUnreadableText = QStringLiteral(
+        "The translation state %1 could not be read: %2. It is left as it is and not written over by a save.");
+    t.stateUnknownKeysText = QStringLiteral("The translation state names %1 entries the file lacks; they are kept.");
     t.warningPlaceholders = QStringLiteral("the placeholders (%d, %s, ...) differ from the reference");
     t.warningTags = QStringLiteral("the markup tags (<B>, <I>, ...) differ");
     t.warningBlanks = QStringLiteral("leading or trailing blanks differ");

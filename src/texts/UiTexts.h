@@ -72,6 +72,17 @@ struct LanguageTexts {
     // %1 entries, %2 untranslated, %3 with warnings, %4 not in the reference.
     QString statusCounts;
     QString tipUntranslated, tipWarning, tipNotInReference;  // tipWarning is followed by the warnings
+    QString tipNeedsReview, tipSourceChanged;
+    // Added to the counts when there are any: one, or %1 of them.
+    QString countNeedsReviewOne, countNeedsReviewMany, countSourceChangedOne, countSourceChangedMany;
+    // The translator's decisions: the command that marks an entry translated or to review;
+    // the line under the editor line of an entry whose source changed (%1 the reference's text
+    // then and now, differences marked).
+    QString menuMarkDecision, sourceChangedText;
+    // The translation state beside the file: %1 its name; a damaged one (%2 the line, %3 why,
+    // %4 where it was put aside), one that could not be read (%2 why), and entries it names
+    // that the file lacks (%1 how many).
+    QString stateDamagedText, stateUnreadableText, stateUnknownKeysText;
     QString warningPlaceholders, warningTags, warningBlanks, warningLineBreaks;
     // %1 the file name, %2 its kind, %3 the open file's kind.
     QString otherKindText;

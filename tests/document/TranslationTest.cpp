@@ -126,13 +126,13 @@ TEST_F(ReferenceTest, StatusesAndCountsFollowEveryChange) {
     ASSERT_EQ(document.OpenReference(english, progress).result, ReferenceOutcome::Result::Opened);
     using S = EntryStatus;
     EXPECT_EQ(Statuses(), (std::vector<S>{S::Untranslated, S::Warning, S::Translated, S::NotInReference,
-                                          S::Untranslated, S::Untranslated}));
+                                          S::Untranslated, S::EndMarker}));
     EXPECT_EQ(document.Translation().Warnings(2), kPlaceholdersDiffer);
     EXPECT_EQ(document.ReferenceText(2), "%d cars");
     EXPECT_EQ(document.ReferenceText(4), "");
     const StatusCounts counts = document.Translation().Counts();
-    EXPECT_EQ(counts.entries, 6);
-    EXPECT_EQ(counts.untranslated, 3);
+    EXPECT_EQ(counts.entries, 5);  // the end marker is no entry to translate
+    EXPECT_EQ(counts.untranslated, 2);
     EXPECT_EQ(counts.warnings, 1);
     EXPECT_EQ(counts.notInReference, 1);
 
@@ -141,7 +141,7 @@ TEST_F(ReferenceTest, StatusesAndCountsFollowEveryChange) {
     EXPECT_EQ(document.Translation().Counts().warnings, 0);
     document.DeleteEntry(4);  // the rows below pair anew
     EXPECT_EQ(Statuses(), (std::vector<S>{S::Untranslated, S::Translated, S::Translated, S::Untranslated,
-                                          S::Untranslated}));
+                                          S::EndMarker}));
     document.Undo();
     document.Undo();
     EXPECT_EQ(document.Translation().Status(2), S::Warning);
@@ -149,7 +149,7 @@ TEST_F(ReferenceTest, StatusesAndCountsFollowEveryChange) {
 
     // Next untranslated goes on after the current row and wraps at the end.
     EXPECT_EQ(document.NextUntranslated(1), 5);
-    EXPECT_EQ(document.NextUntranslated(5), 6);
+    EXPECT_EQ(document.NextUntranslated(5), 1);  // never the end marker
     EXPECT_EQ(document.NextUntranslated(6), 1);
 
     // The reference stays across Save and Reset, and is never written.
@@ -157,7 +157,7 @@ TEST_F(ReferenceTest, StatusesAndCountsFollowEveryChange) {
     ASSERT_TRUE(document.Save(progress).Saved());
     ASSERT_TRUE(document.Reset(progress).loaded);
     ASSERT_NE(document.Reference(), nullptr);
-    EXPECT_EQ(document.Translation().Counts().entries, 6);
+    EXPECT_EQ(document.Translation().Counts().entries, 5);
     EXPECT_EQ(test::ReadBytes(english), referenceBytes);
 
     document.CloseReference();

@@ -225,8 +225,9 @@ TEST_F(TranslatorSessionTest, TheReferencesMissingEntriesComeInBeforeTheEndMarke
          {{1, "Start"}, {2, "New game"}, {3, "Exit"}, {7, "Load the saved game"}, {EndMarkerId, "END"}});
     StatusCounts counts = document.Translation().Counts();
     EXPECT_EQ(counts.missing, 2);
-    // "Start" and "END" untranslated (1 word each) and the two missing ones (2 + 4 words).
-    EXPECT_EQ(counts.wordsUntranslated, 8);
+    // "Start" untranslated (1 word; the end marker is no entry to translate) and the two
+    // missing ones (2 + 4 words).
+    EXPECT_EQ(counts.wordsUntranslated, 7);
     EXPECT_TRUE(session.Availability().addMissing);
 
     session.Type("Start!");  // typed text is its own step before the new entries
@@ -248,7 +249,7 @@ TEST_F(TranslatorSessionTest, TheReferencesMissingEntriesComeInBeforeTheEndMarke
     EXPECT_EQ(document.Translation().Status(4), S::Untranslated);
     counts = document.Translation().Counts();
     EXPECT_EQ(counts.missing, 0);
-    EXPECT_EQ(counts.wordsUntranslated, 7);  // "Start!" is translated now; the rest stays to do
+    EXPECT_EQ(counts.wordsUntranslated, 6);  // "Start!" is translated now; the rest stays to do
     EXPECT_FALSE(session.Availability().addMissing);
 
     session.Undo();  // the new entries go in one step; the typed text stays applied

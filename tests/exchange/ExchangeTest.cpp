@@ -42,9 +42,10 @@ TEST_F(ExchangeTest, EveryByteValueComesBackThroughEveryFormat) {
     entries.push_back({EndMarkerId, "END"});
     const std::string original = TextDbBytes(entries);
     // The same entries with other texts: an import must make them the original again (an
-    // empty target leaves a text alone, so the empty one stays empty).
+    // empty target leaves a text alone, so the empty one stays empty; the end marker is no
+    // unit of an exchange file).
     std::vector<test::TextEntry> blank = entries;
-    for (auto& entry : blank) entry.text = entry.text.empty() ? "" : "x";
+    for (auto& entry : blank) entry.text = entry.text.empty() || entry.id == EndMarkerId ? entry.text : "x";
 
     for (const char* codePage : {"1252", "1250", "1251"}) {
         for (const char* extension : {"po", "xliff", "csv"}) {
@@ -58,7 +59,7 @@ TEST_F(ExchangeTest, EveryByteValueComesBackThroughEveryFormat) {
             EXPECT_TRUE(test::ReadBytes(target) == original) << "the imported file differs from the exported one";
             // Again into the original file: nothing changes and nothing is written.
             const CliRun again = RunCli({"import", "--code-page", codePage, source, exported});
-            EXPECT_EQ(LastLine(again.err), "0 changed, " + std::to_string(entries.size() - 1) +
+            EXPECT_EQ(LastLine(again.err), "0 changed, " + std::to_string(entries.size() - 2) +
                                                 " unchanged, 1 skipped, 0 not in file");
             EXPECT_TRUE(test::ReadBytes(source) == original);
         }

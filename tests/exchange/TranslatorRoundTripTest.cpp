@@ -93,7 +93,7 @@ TEST_F(TranslatorRoundTripTest, GettextCountsTheUntranslatedAndCatchesTheBrokenP
     const std::string po = dir.File("pl.po");
     ASSERT_EQ(RunCli({"export", "--code-page", "1250", "--reference", english, "-o", po, polish}).code, kExitSuccess);
     EXPECT_EQ(Shell("msgfmt --statistics -o /dev/null '" + po + "'"),
-              std::make_pair(std::string("4 translated messages, 3 untranslated messages.\n"), 0));
+              std::make_pair(std::string("3 translated messages, 3 untranslated messages.\n"), 0));
     const auto [checked, status] = Shell("msgfmt -c -o /dev/null '" + po + "'");
     EXPECT_NE(status, 0);
     EXPECT_TRUE(Contains(checked, "number of format specifications in 'msgid' and 'msgstr' does not match")) << checked;
@@ -101,7 +101,7 @@ TEST_F(TranslatorRoundTripTest, GettextCountsTheUntranslatedAndCatchesTheBrokenP
     ASSERT_EQ(RunCli({"export", "--mark-warnings", "--code-page", "1250", "--reference", english, "-o", po, polish}).code,
               kExitSuccess);
     EXPECT_EQ(Shell("msgfmt --statistics -o /dev/null '" + po + "'"),
-              std::make_pair(std::string("3 translated messages, 1 fuzzy translation, 3 untranslated messages.\n"), 0));
+              std::make_pair(std::string("2 translated messages, 1 fuzzy translation, 3 untranslated messages.\n"), 0));
     EXPECT_EQ(Shell("msgfmt -c -o /dev/null '" + po + "'").second, 0);  // fuzzy ones are not checked
 }
 
@@ -149,7 +149,7 @@ TEST_F(TranslatorRoundTripTest, ANewGameVersionAddsEveryMissingEntryInTheReferen
     test::WriteBytes(po, text);
     const CliRun run = RunCli({"import", "--code-page", "1250", "--add-missing", polish, po});
     EXPECT_EQ(run.code, kExitSuccess) << run.err;
-    EXPECT_EQ(run.err, "0 changed, 4 unchanged, 2 skipped, 0 not in file, 4 added\n");
+    EXPECT_EQ(run.err, "0 changed, 3 unchanged, 2 skipped, 0 not in file, 4 added\n");
     EXPECT_EQ(test::ReadBytes(polish),
               TextDbBytes({{7, "First"}, {1, "Start"}, {2, "Okr\xB9\xBF" "enie %s z"}, {20, "Dwadzie\x9C" "cia"},
                            {21, "Twenty-one"}, {3, "Wyj\x9C" "cie"}, {4, ""}, {9, "Tylko po polsku"}, {30, "Late"},

@@ -439,7 +439,7 @@ TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     }
     ui.editorLine()->setText(QStringLiteral("Neues grra"));
     EXPECT_TRUE(mainWindow.underlinedWords().empty());
-    EXPECT_EQ(ui.statusCountsLabel()->text(), "6 Einträge: 4 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "5 Einträge: 3 unübersetzt, 0 mit Warnungen, 0 nicht in der Referenz");
 
     // The menu offers the file's language, the dictionaries there are, and none.
     QStringList items;

@@ -57,7 +57,7 @@ TEST_F(TranslationWindowTest, TheReferenceBesideEveryEntry) {
     EXPECT_EQ(Model()->flags(Model()->index(1, 3)), Qt::ItemIsEnabled);  // shown, never current
     EXPECT_TRUE(ui.referenceLine()->isVisible());
     EXPECT_EQ(ui.referenceLine()->text(), "Start");
-    EXPECT_EQ(ui.statusCountsLabel()->text(), "6 entries: 3 untranslated, 1 with warnings, 1 not in the reference");
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "5 entries: 2 untranslated, 1 with warnings, 1 not in the reference");
     EXPECT_TRUE(Model()->index(1, 2).data(Qt::ToolTipRole).toString().startsWith("Warning: the placeholders"));
     EXPECT_EQ(Model()->index(0, 2).data(Qt::ToolTipRole).toString(),
               "Untranslated: the same text as the reference, or empty");
@@ -70,7 +70,7 @@ TEST_F(TranslationWindowTest, TheReferenceBesideEveryEntry) {
     EXPECT_EQ(ui.rowInfoLabel()->text(), "the placeholders (%d, %s, ...) differ from the reference");
     ui.languageItems()->button(kGerman)->click();
     EXPECT_EQ(ui.rowInfoLabel()->text(), "die Platzhalter (%d, %s, ...) weichen von der Referenz ab");
-    EXPECT_EQ(ui.statusCountsLabel()->text(), "6 Einträge: 3 unübersetzt, 1 mit Warnungen, 1 nicht in der Referenz");
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "5 Einträge: 2 unübersetzt, 1 mit Warnungen, 1 nicht in der Referenz");
     EXPECT_EQ(Model()->headerData(3, Qt::Horizontal).toString(), "Referenz");
     ui.languageItems()->button(kEnglish)->click();
 
@@ -78,7 +78,7 @@ TEST_F(TranslationWindowTest, TheReferenceBesideEveryEntry) {
     ui.editorLine()->selectAll();
     QTest::keyClicks(ui.editorLine(), "%d aut");
     ui.applyAction()->trigger();
-    EXPECT_EQ(ui.statusCountsLabel()->text(), "6 entries: 3 untranslated, 0 with warnings, 1 not in the reference");
+    EXPECT_EQ(ui.statusCountsLabel()->text(), "5 entries: 2 untranslated, 0 with warnings, 1 not in the reference");
     EXPECT_EQ(ui.rowInfoLabel()->text(), "");
     const std::string referenceBytes = ReadBytes(english);
     ui.saveAction()->trigger();
@@ -106,16 +106,16 @@ TEST_F(TranslationWindowTest, AReferenceOfAnotherKindIsRefusedWithAMessage) {
 TEST_F(TranslationWindowTest, NextUntranslatedWrapsAndTheFilterKeepsTheRealRows) {
     Open(polish);
     OpenReference(english);
-    // Ctrl+J goes on after the current row and wraps at the end.
+    // Ctrl+J goes on after the current row and wraps at the end, passing the end marker.
     QStringList visited;
-    for (int press = 0; press < 4; ++press) {
+    for (int press = 0; press < 3; ++press) {
         QTest::keyClick(ui.editorLine(), Qt::Key_J, Qt::ControlModifier);
         visited << QString::number(Row());
     }
-    EXPECT_EQ(visited, (QStringList{"5", "6", "1", "5"}));
+    EXPECT_EQ(visited, (QStringList{"5", "1", "5"}));
 
     ui.filterUntranslatedAction()->trigger();
-    EXPECT_EQ(ShownNumbers(), (QStringList{"1", "5", "6"}));  // numbering stays
+    EXPECT_EQ(ShownNumbers(), (QStringList{"1", "5"}));  // numbering stays
     EXPECT_EQ(Row(), 5);
     QTest::keyClick(ui.editorLine(), Qt::Key_Up);  // moves among the shown rows
     EXPECT_EQ(Row(), 1);
@@ -124,11 +124,12 @@ TEST_F(TranslationWindowTest, NextUntranslatedWrapsAndTheFilterKeepsTheRealRows)
     QTest::keyClick(ui.editorLine(), Qt::Key_Return);  // applies to the real row, moves on to the next shown
     EXPECT_EQ(mainWindow.document().Table().Cell(2, 1), "Start!");
     EXPECT_EQ(Row(), 5);
-    EXPECT_EQ(ShownNumbers(), (QStringList{"1", "5", "6"}));  // an edited row stays in view
+    EXPECT_EQ(ShownNumbers(), (QStringList{"1", "5"}));  // an edited row stays in view
 
     ui.deleteEntryAction()->trigger();  // Delete string works on the real rows and the filter is applied anew
     EXPECT_EQ(mainWindow.document().Table().RowCount(), 6);
-    EXPECT_EQ(ShownNumbers(), (QStringList{"5"}));
+    // Nothing is left to translate: every row shows again rather than none.
+    EXPECT_EQ(ShownNumbers(), (QStringList{"1", "2", "3", "4", "5"}));
     ui.filterWarningsAction()->trigger();
     EXPECT_EQ(ShownNumbers(), (QStringList{"2"}));
     EXPECT_EQ(Row(), 2);

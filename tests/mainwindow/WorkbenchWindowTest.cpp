@@ -117,9 +117,9 @@ TEST_F(WorkbenchWindowTest, TheReferencesNewEntriesAreCountedAndBroughtIn) {
     Open(polish);
     EXPECT_FALSE(ui.addMissingAction()->isEnabled());
     OpenReference(english);
-    // 2 of the 5 entries the reference has are translated; "Load game", "Quit", "END" and
-    // the missing "Credits" are still to translate.
-    EXPECT_EQ(ui.progressLabel()->text(), "40 % translated, 5 words untranslated, 1 missing");
+    // 2 of the 4 entries the reference has are translated; "Load game", "Quit" and the
+    // missing "Credits" are still to translate (the end marker is none).
+    EXPECT_EQ(ui.progressLabel()->text(), "50 % translated, 4 words untranslated, 1 missing");
     ASSERT_TRUE(ui.addMissingAction()->isEnabled());
     ui.addMissingAction()->trigger();
     ASSERT_FALSE(dialogs.messages.empty());
@@ -130,11 +130,11 @@ TEST_F(WorkbenchWindowTest, TheReferencesNewEntriesAreCountedAndBroughtIn) {
     EXPECT_EQ(Cell(5), "Credits");
     EXPECT_EQ(mainWindow.document().Table().Cell(1, 6), "99999999");
     EXPECT_EQ(Row(), 5);
-    EXPECT_EQ(ui.progressLabel()->text(), "33 % translated, 5 words untranslated, 0 missing");
+    EXPECT_EQ(ui.progressLabel()->text(), "40 % translated, 4 words untranslated, 0 missing");
     EXPECT_FALSE(ui.addMissingAction()->isEnabled());
     ui.undoAction()->trigger();  // one step
     EXPECT_EQ(mainWindow.document().Table().RowCount(), 6);
-    EXPECT_EQ(ui.progressLabel()->text(), "40 % translated, 5 words untranslated, 1 missing");
+    EXPECT_EQ(ui.progressLabel()->text(), "50 % translated, 4 words untranslated, 1 missing");
 }
 
 TEST_F(WorkbenchWindowTest, TheSearchBarFiltersWithoutADialogAndWalksItsRows) {
@@ -203,8 +203,8 @@ TEST_F(WorkbenchWindowTest, SearchingKeepsUpWithRowsAddedAndCommandsThatGoElsewh
     OpenReference(english);
     ui.searchLine()->setText("Quit");
     ui.clickRow(3);
-    ui.nextUntranslatedAction()->trigger();
-    EXPECT_EQ(Row(), 6);
+    ui.nextUntranslatedAction()->trigger();  // wraps round to "Load game"
+    EXPECT_EQ(Row(), 2);
     EXPECT_EQ(ui.searchLine()->text(), "");
     EXPECT_EQ(Model()->rowCount(), 6);
 }
@@ -299,7 +299,7 @@ TEST_F(RememberedTest, AFilesCodePageAndReferenceComeBackWhenItIsOpenedAgain) {
         ASSERT_NE(next.mainWindow.document().Reference(), nullptr);
         EXPECT_EQ(next.mainWindow.document().Reference()->path, english);
         EXPECT_EQ(next.mainWindow.document().Reference()->codePageNumber, 1252);
-        EXPECT_EQ(next.ui.progressLabel()->text(), "40 % translated, 5 words untranslated, 1 missing");
+        EXPECT_EQ(next.ui.progressLabel()->text(), "50 % translated, 4 words untranslated, 1 missing");
         // Closing the reference is remembered too.
         next.ui.closeReferenceAction()->trigger();
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "data/ProgressSink.h"
 #include "document/Document.h"
 #include "memory/TranslationMemory.h"
@@ -63,11 +64,11 @@ inline std::unique_ptr<Document> OpenPair(const TempDir& dir, const std::string&
     document->SetCodePageNumber(codePage);
     NullProgress progress;
     if (!document->Open(dir.File(name), progress).loaded) throw std::runtime_error("cannot load " + name);
-    document->SetReferenceCodePageNumber(referenceCodePage);
+    document->SetReferenceCodePage(referenceCodePage, platform::CodePage(referenceCodePage).Characters());
     if (document->OpenReference(dir.File(referenceName), progress).result != ReferenceOutcome::Result::Opened) {
         throw std::runtime_error("cannot load " + referenceName);
     }
-    document->SetReferenceCodePageNumber(referenceCodePage);
+    document->SetReferenceCodePage(referenceCodePage, platform::CodePage(referenceCodePage).Characters());
     return document;
 }
 

@@ -1,0 +1,283 @@
+#include "document/DecisionFile.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <utility>
+#include <vector>
+
+#include "document/Checks.h"
+#include "platform/BinaryFile.h"
+#include "platform/FileFunctions.h"
+#include "platform/IoError.h"
+
+namespace vorla {
+
+namespace {
+
+constexpr std::string_view kFirstLine = "# Vorla translation state 1";
+
+constexpr std::array<std::pair<unsigned, std::string_view>, 4> kWarningNames{{
+    {kPlaceholdersDiffer, "placeholders"},
+    {kTagsDiffer, "tags"},
+    {kBlanksDiffer, "blanks"},
+    {kLineBreaksDiffer, "line-breaks"},
+}};
+
+std::vector<std::string_view> Split(std::string_view line, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = line.find(separator, start);
+        parts.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+bool ValidUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        int follow = 0;
+        if (lead < 0x80) {
+            follow = 0;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            follow = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            follow = 2;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            follow = 3;
+        } else {
+            return false;
+        }
+        if (at + static_cast<std::size_t>(follow) >= text.size()) return false;
+        for (int i = 1; i <= follow; ++i) {
+            if ((static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]) & 0xC0) != 0x80) return false;
+        }
+        at += static_cast<std::size_t>(follow) + 1;
+    }
+    return true;
+}
+
+std::string Escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\\': escaped += "\\\\"; break;
+            case '\t': escaped += "\\t"; break;
+            case '\n': escaped += "\\n"; break;
+            case '\r': escaped += "\\r"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+bool Unescape(std::string_view field, std::string& text) {
+    text.clear();
+    text.reserve(field.size());
+    for (std::size_t at = 0; at < field.size(); ++at) {
+        if (field[at] != '\\') {
+            text += field[at];
+            continue;
+        }
+        if (++at == field.size()) return false;
+        switch (field[at]) {
+            case '\\': text += '\\'; break;
+            case 't': text += '\t'; break;
+            case 'n': text += '\n'; break;
+            case 'r': text += '\r'; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+bool ParseScore(std::string_view text, unsigned char& score) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 100) return false;
+    score = static_cast<unsigned char>(value);
+    return true;
+}
+
+bool ParseProvenance(std::string_view field, EntryDecision& decision) {
+    const std::size_t space = field.find(' ');
+    const std::string_view word = field.substr(0, space);
+    const std::string_view score = space == std::string_view::npos ? std::string_view() : field.substr(space + 1);
+    static constexpr std::array<std::pair<Provenance, std::string_view>, 6> kWords{{
+        {Provenance::Unknown, "-"},
+        {Provenance::Typed, "typed"},
+        {Provenance::Reference, "reference"},
+        {Provenance::Memory, "memory"},
+        {Provenance::Imported, "imported"},
+        {Provenance::Pretranslated, "pretranslated"},
+    }};
+    for (const auto& [provenance, name] : kWords) {
+        if (word != name) continue;
+        decision.provenance = provenance;
+        const bool scored = provenance == Provenance::Memory || provenance == Provenance::Pretranslated;
+        return scored ? ParseScore(score, decision.score) : space == std::string_view::npos;
+    }
+    return false;
+}
+
+std::string ProvenanceText(const EntryDecision& decision) {
+    switch (decision.provenance) {
+        case Provenance::Unknown: return "-";
+        case Provenance::Typed: return "typed";
+        case Provenance::Reference: return "reference";
+        case Provenance::Memory: return "memory " + std::to_string(decision.score);
+        case Provenance::Imported: return "imported";
+        case Provenance::Pretranslated: return "pretranslated " + std::to_string(decision.score);
+    }
+    return "-";
+}
+
+bool ParseDismissed(std::string_view field, unsigned& dismissed) {
+    dismissed = 0;
+    if (field == "-") return true;
+    for (const std::string_view name : Split(field, ',')) {
+        bool known = false;
+        for (const auto& [bit, warningName] : kWarningNames) {
+            if (name == warningName) {
+                dismissed |= bit;
+                known = true;
+            }
+        }
+        if (!known) return false;
+    }
+    return true;
+}
+
+std::string DismissedText(unsigned dismissed) {
+    std::string text;
+    for (const auto& [bit, name] : kWarningNames) {
+        if ((dismissed & bit) == 0) continue;
+        if (!text.empty()) text += ',';
+        text += name;
+    }
+    return text.empty() ? "-" : text;
+}
+
+}  // namespace
+
+std::string DecisionFilePath(const std::string& documentPath) {
+    return documentPath + ".state";
+}
+
+std::string DamagedDecisionFilePath(const std::string& documentPath) {
+    return DecisionFilePath(documentPath) + ".damaged";
+}
+
+std::optional<std::string> ReadDecisionFileContent(const std::string& path) {
+    std::optional<platform::BinaryFile> opened;
+    try {
+        opened.emplace(platform::BinaryFile::OpenReadOnly(path));
+    } catch (const platform::IoError& error) {
+        if (error.ErrorNumber() == ENOENT) return std::nullopt;
+        throw;
+    }
+    platform::BinaryFile& file = *opened;
+    std::string content(static_cast<std::size_t>(file.Size()), '\0');
+    if (!content.empty()) file.ReadAt(0, content.data(), content.size());
+    return content;
+}
+
+std::string WriteDecisionFileBeside(const std::string& path, const std::string& content) {
+    const std::string written = platform::CreateTemporaryFileBeside(path);
+    try {
+        platform::BinaryFile file = platform::BinaryFile::OpenReadWrite(written);
+        if (!content.empty()) file.WriteAt(0, content.data(), content.size());
+        file.Sync();
+    } catch (...) {
+        platform::DeleteFileA(written);
+        throw;
+    }
+    return written;
+}
+
+void PutDecisionFileInPlace(const std::string& written, const std::string& path) {
+    platform::FileFailure failure;
+    if (!platform::MoveFileExA(written, path, platform::MOVEFILE_REPLACE_EXISTING, &failure) ||
+        !platform::SyncParentDirectory(path, &failure)) {
+        throw platform::IoError("Cannot replace", path, failure.systemReason);
+    }
+}
+
+EntryDecisions ParseDecisionFile(std::string_view content) {
+    EntryDecisions decisions;
+    long long number = 0;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) end = content.size();
+        std::string_view line = content.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        // A file that went through a Windows editor keeps its lines.
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (number == 1) {
+            if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+            if (line != kFirstLine) throw DecisionFileError(number, "not a translation state (\"" + std::string(kFirstLine) + "\" expected)");
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        if (!ValidUtf8(line)) throw DecisionFileError(number, "not UTF-8");
+        const std::vector<std::string_view> fields = Split(line, '\t');
+        if (fields.size() < 4 || fields.size() > 5) throw DecisionFileError(number, "4 or 5 fields expected");
+        const std::optional<EntryKey> key = ParseKeyText(fields[0]);
+        if (!key) throw DecisionFileError(number, "\"" + std::string(fields[0]) + "\" is not an entry's key");
+        EntryDecision decision;
+        if (fields[1] == "translated") {
+            decision.decision = Decision::Translated;
+        } else if (fields[1] == "review") {
+            decision.decision = Decision::NeedsReview;
+        } else if (fields[1] != "-") {
+            throw DecisionFileError(number, "unknown decision \"" + std::string(fields[1]) + "\"");
+        }
+        if (!ParseProvenance(fields[2], decision)) {
+            throw DecisionFileError(number, "unknown origin \"" + std::string(fields[2]) + "\"");
+        }
+        if (!ParseDismissed(fields[3], decision.dismissed)) {
+            throw DecisionFileError(number, "unknown check in \"" + std::string(fields[3]) + "\"");
+        }
+        if (fields.size() == 5) {
+            decision.hasSource = true;
+            if (!Unescape(fields[4], decision.source)) throw DecisionFileError(number, "a backslash escapes nothing known");
+        }
+        if (decisions.Find(*key) != nullptr) {
+            throw DecisionFileError(number, "the key " + KeyText(*key) + " comes twice");
+        }
+        // A line without a decision or a dismissed warning says nothing; it is not kept.
+        decisions.Exchange(*key, std::move(decision));
+    }
+    if (number == 0) throw DecisionFileError(1, "empty");
+    return decisions;
+}
+
+std::string FormatDecisionFile(const EntryDecisions& decisions) {
+    std::string content(kFirstLine);
+    content += '\n';
+    for (const EntryKey key : decisions.SortedKeys()) {
+        const EntryDecision& decision = *decisions.Find(key);
+        content += KeyText(key);
+        content += '\t';
+        content += decision.decision == Decision::Translated    ? "translated"
+                   : decision.decision == Decision::NeedsReview ? "review"
+                                                                : "-";
+        content += '\t';
+        content += ProvenanceText(decision);
+        content += '\t';
+        content += DismissedText(decision.dismissed);
+        if (decision.hasSource) {
+            content += '\t';
+            content += Escape(decision.source);
+        }
+        content += '\n';
+    }
+    return content;
+}
+
+}  // namespace vorla

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/ProgressSink.h"
+#include "data/TextDb.h"
+#include "document/Checks.h"
+#include "document/DecisionFile.h"
+#include "document/Document.h"
+#include "support/TestFiles.h"
+
+namespace vorla {
+namespace {
+
+using S = EntryStatus;
+
+TEST(DecisionFileTest, WritesSortedLinesAndReadsThemBack) {
+    EntryDecisions decisions;
+    EntryDecision translated{Decision::Translated, Provenance::Typed, 0, true, 0, "New level"};
+    EntryDecision review{Decision::NeedsReview, Provenance::Memory, 97, true, 0, "Tab\there\nand \\ back"};
+    EntryDecision dismissed{Decision::None, Provenance::Unknown, 0, false, kBlanksDiffer | kTagsDiffer, ""};
+    EntryDecision empty{Decision::Translated, Provenance::Pretranslated, 100, true, 0, ""};
+    decisions.Exchange(MakeEntryKey(1016, 1), translated);
+    decisions.Exchange(MakeEntryKey(-5, 1), review);
+    decisions.Exchange(MakeEntryKey(1016, 2), dismissed);
+    decisions.Exchange(MakeEntryKey(20, 1), empty);
+    const std::string file = FormatDecisionFile(decisions);
+    EXPECT_EQ(file,
+              "# Vorla translation state 1\n"
+              "-5\treview\tmemory 97\t-\tTab\\there\\nand \\\\ back\n"
+              "20\ttranslated\tpretranslated 100\t-\t\n"
+              "1016\ttranslated\ttyped\t-\tNew level\n"
+              "1016#2\t-\t-\ttags,blanks\n");
+    const EntryDecisions read = ParseDecisionFile(file);
+    ASSERT_EQ(read.Size(), 4u);
+    EXPECT_EQ(*read.Find(MakeEntryKey(1016, 1)), translated);
+    EXPECT_EQ(*read.Find(MakeEntryKey(-5, 1)), review);
+    EXPECT_EQ(*read.Find(MakeEntryKey(1016, 2)), dismissed);
+    EXPECT_EQ(*read.Find(MakeEntryKey(20, 1)), empty);
+    // Windows line ends, a byte order mark and comments are read too.
+    EXPECT_EQ(ParseDecisionFile("\xEF\xBB\xBF# Vorla translation state 1\r\n# note\r\n\r\n7\treview\t-\t-\r\n").Size(), 1u);
+}
+
+TEST(DecisionFileTest, ALineThatCannotBeReadIsNamed) {
+    const struct {
+        const char* content;
+        long long line;
+    } cases[] = {
+        {"", 1},
+        {"textdb\n", 1},
+        {"# Vorla translation state 1\n7\ttranslated\n", 2},
+        {"# Vorla translation state 1\n7\tdone\t-\t-\n", 2},
+        {"# Vorla translation state 1\nx7\ttranslated\t-\t-\n", 2},
+        {"# Vorla translation state 1\n7#1\ttranslated\t-\t-\n", 2},
+        {"# Vorla translation state 1\n7\ttranslated\tmemory\t-\n", 2},
+        {"# Vorla translation state 1\n7\ttranslated\tmemory 101\t-\n", 2},
+        {"# Vorla translation state 1\n7\ttranslated\t-\tspelling\n", 2},
+        {"# Vorla translation state 1\n7\ttranslated\t-\t-\ta\\qb\n", 2},
+        {"# Vorla translation state 1\n7\ttranslated\t-\t-\t\xC3\n", 2},
+        {"# Vorla translation state 1\n7\treview\t-\t-\n\n7\ttranslated\t-\t-\n", 4},
+        {"# Vorla translation state 1\n7\ttranslated\t-\t-\ta\tb\n", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        try {
+            ParseDecisionFile(c.content);
+            ADD_FAILURE() << "read";
+        } catch (const DecisionFileError& error) {
+            EXPECT_EQ(error.Line(), c.line);
+        }
+    }
+}
+
+TEST(SameTextTest, ComparesBytesOfACodePageWithUtf8) {
+    ByteCharacters cp1250 = Latin1Characters();
+    cp1250[0xB3] = u'ł';
+    cp1250[0x9C] = u'ś';
+    EXPECT_TRUE(SameText("Wyjście", "Wyj\x9C" "cie", cp1250));
+    EXPECT_TRUE(SameText("", "", cp1250));
+    EXPECT_TRUE(SameText("ł", "\xB3", cp1250));
+    EXPECT_FALSE(SameText("ł", "\xB3", Latin1Characters()));
+    EXPECT_FALSE(SameText("Exit", "Exi", cp1250));
+    EXPECT_FALSE(SameText("Exi", "Exit", cp1250));
+    EXPECT_EQ(DecodeToUtf8("Wyj\x9C" "cie \xB3", cp1250), "Wyjście ł");
+}
+
+class DecisionsTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::vector<test::TextEntry>& entries) {
+        const std::string path = dir.File(name);
+        test::WriteBytes(path, test::TextDbBytes(entries));
+        return path;
+    }
+    void OpenWithReference(const std::string& path, const std::string& reference) {
+        ASSERT_TRUE(document.Open(path, progress).loaded);
+        ASSERT_EQ(document.OpenReference(reference, progress).result, ReferenceOutcome::Result::Opened);
+    }
+    std::vector<EntryStatus> Statuses() const {
+        std::vector<EntryStatus> statuses;
+        for (int row = 1; row < document.Table().RowCount(); ++row) statuses.push_back(document.Translation().Status(row));
+        return statuses;
+    }
+
+    test::TempDir dir;
+    NullProgress progress;
+    Document document;
+    const std::string english =
+        Write("textdb_en.def", {{1, "Hotspot"}, {2, "New level"}, {3, "Exit"}, {4, "%d cars"}, {EndMarkerId, "END"}});
+    const std::string polish =
+        Write("textdb_pl.def", {{1, "Hotspot"}, {2, "Nowy poziom"}, {3, "Exit"}, {4, "Auta"}, {EndMarkerId, "END"}});
+};
+
+TEST_F(DecisionsTest, WithoutAStateFileStatusesAreDerivedAndTheEndMarkerIsNoEntry) {
+    OpenWithReference(polish, english);
+    EXPECT_EQ(Statuses(), (std::vector<S>{S::Untranslated, S::Translated, S::Untranslated, S::Warning, S::EndMarker}));
+    const StatusCounts& counts = document.Translation().Counts();
+    EXPECT_EQ(counts.entries, 4);
+    EXPECT_EQ(counts.untranslated, 2);
+    EXPECT_EQ(counts.TranslatedPercent(), 50);
+    // Next untranslated never stops on the end marker.
+    EXPECT_EQ(document.NextUntranslated(3), 1);
+    // Nothing decided: a save writes no state.
+    ASSERT_TRUE(document.Save(progress).Saved());
+    EXPECT_FALSE(test::Exists(DecisionFilePath(polish)));
+}
+
+TEST_F(DecisionsTest, DecisionsAreStepsSavedBesideTheFileAndReadBack) {
+    OpenWithReference(polish, english);
+    // Apply decides: a text identical to the reference is translated too.
+    document.ApplyText(1, "Hotspot");
+    EXPECT_EQ(document.Translation().Status(1), S::Translated);
+    EXPECT_TRUE(document.Decide(2, Decision::NeedsReview));
+    EXPECT_EQ(document.Translation().Status(2), S::NeedsReview);
+    EXPECT_TRUE(document.DismissWarnings(4, kPlaceholdersDiffer));
+    EXPECT_EQ(document.Translation().Status(4), S::Translated);
+    EXPECT_FALSE(document.Decide(5, Decision::Translated));  // the end marker
+    const StatusCounts& counts = document.Translation().Counts();
+    EXPECT_EQ(counts.untranslated, 1);
+    EXPECT_EQ(counts.needsReview, 1);
+    EXPECT_EQ(counts.TranslatedPercent(), 50);
+    EXPECT_EQ(document.NextUntranslated(2), 3);
+    EXPECT_EQ(document.NextUntranslated(3), 2);  // review stops it too
+
+    // Each is a step of its own.
+    document.Undo();
+    EXPECT_EQ(document.Translation().Status(4), S::Warning);
+    document.Undo();
+    EXPECT_EQ(document.Translation().Status(2), S::Translated);
+    document.Undo();
+    EXPECT_EQ(document.Translation().Status(1), S::Untranslated);
+    document.Redo();
+    document.Redo();
+    document.Redo();
+    EXPECT_EQ(Statuses(), (std::vector<S>{S::Translated, S::NeedsReview, S::Untranslated, S::Translated, S::EndMarker}));
+
+    ASSERT_TRUE(document.Save(progress).Saved());
+    EXPECT_EQ(test::ReadBytes(DecisionFilePath(polish)),
+              "# Vorla translation state 1\n"
+              "1\ttranslated\ttyped\t-\tHotspot\n"
+              "2\treview\t-\t-\tNew level\n"
+              "4\t-\t-\tplaceholders\n");
+    document.Close();
+    Document reopened;
+    const LoadOutcome outcome = reopened.Open(polish, progress);
+    EXPECT_FALSE(outcome.state.Any());
+    ASSERT_EQ(reopened.OpenReference(english, progress).result, ReferenceOutcome::Result::Opened);
+    EXPECT_EQ(reopened.Translation().Status(1), S::Translated);
+    EXPECT_EQ(reopened.Translation().Status(2), S::NeedsReview);
+    EXPECT_EQ(reopened.Translation().Status(4), S::Translated);
+}
+
+TEST_F(DecisionsTest, AChangedSourceIsCaughtAndApplyRecordsTheNewOne) {
+    OpenWithReference(polish, english);
+    document.ApplyText(2, "Nowy poziom");
+    ASSERT_TRUE(document.Save(progress).Saved());
+    document.CloseReference();
+    // A new version of the game.
+    const std::string newer = Write("textdb_en2.def", {{1, "Hotspot"}, {2, "Create a new level"}, {3, "Exit"},
+                                                       {4, "%d cars"}, {EndMarkerId, "END"}});
+    ASSERT_EQ(document.OpenReference(newer, progress).result, ReferenceOutcome::Result::Opened);
+    EXPECT_EQ(document.Translation().Status(2), S::SourceChanged);
+    EXPECT_EQ(document.Translation().Counts().sourceChanged, 1);
+    EXPECT_EQ(document.DecisionOf(2)->source, "New level");
+    EXPECT_EQ(document.NextUntranslated(1), 2);
+    document.ApplyText(2, "Utwórz nowy poziom");
+    EXPECT_EQ(document.Translation().Status(2), S::Translated);
+    EXPECT_EQ(document.DecisionOf(2)->source, "Create a new level");
+    document.Undo();
+    EXPECT_EQ(document.Translation().Status(2), S::SourceChanged);
+}
+
+TEST_F(DecisionsTest, ADamagedStateIsSetAsideAndUnknownKeysAreKept) {
+    test::WriteBytes(DecisionFilePath(polish), "# Vorla translation state 1\n1\ttranslated\t-\t-\n2\tmaybe\t-\t-\n");
+    LoadOutcome outcome = document.Open(polish, progress);
+    ASSERT_TRUE(outcome.loaded);
+    EXPECT_TRUE(outcome.state.damaged);
+    EXPECT_EQ(outcome.state.line, 3);
+    EXPECT_EQ(outcome.state.setAside, DamagedDecisionFilePath(polish));
+    EXPECT_FALSE(test::Exists(DecisionFilePath(polish)));
+    EXPECT_TRUE(document.Decisions().Empty());
+
+    test::WriteBytes(DecisionFilePath(polish), "# Vorla translation state 1\n1\ttranslated\t-\t-\n77\treview\t-\t-\n");
+    outcome = document.Open(polish, progress);
+    EXPECT_FALSE(outcome.state.damaged);
+    EXPECT_EQ(outcome.state.unknownKeys, 1);
+    ASSERT_EQ(document.OpenReference(english, progress).result, ReferenceOutcome::Result::Opened);
+    document.ApplyText(3, "Wyjscie");
+    ASSERT_TRUE(document.Save(progress).Saved());
+    EXPECT_EQ(test::ReadBytes(DecisionFilePath(polish)),
+              "# Vorla translation state 1\n"
+              "1\ttranslated\t-\t-\n"
+              "3\ttranslated\ttyped\t-\tExit\n"
+              "77\treview\t-\t-\n");
+}
+
+TEST_F(DecisionsTest, SaveAsTakesTheStateAlongAndAFailedSaveKeepsTheOldOne) {
+    OpenWithReference(polish, english);
+    document.ApplyText(1, "Hotspot");
+    const std::string copy = dir.File("textdb_cs.def");
+    ASSERT_TRUE(document.SaveAs(copy, progress).Saved());
+    EXPECT_TRUE(test::Exists(DecisionFilePath(copy)));
+    EXPECT_FALSE(test::Exists(DecisionFilePath(polish)));
+
+    // A state that cannot be replaced (a folder in its place) stops the save before the file
+    // is touched.
+    ASSERT_TRUE(document.Save(progress).Saved());
+    const std::string fileBefore = test::ReadBytes(copy);
+    document.ApplyText(2, "Poziom");
+    std::filesystem::remove(DecisionFilePath(copy));
+    std::filesystem::create_directory(DecisionFilePath(copy));
+    EXPECT_FALSE(document.Save(progress).Saved());
+    EXPECT_EQ(test::ReadBytes(copy), fileBefore);
+    EXPECT_TRUE(document.Modified());
+}
+
+}  // namespace
+}  // namespace vorla
