@@ -31,11 +31,13 @@ std::string DamagedDecisionFilePath(const std::string& documentPath);
 class DecisionFileError : public std::runtime_error {
 public:
     DecisionFileError(long long line, const std::string& message)
-        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line), message_(message) {}
     long long Line() const { return line_; }
+    const std::string& Message() const { return message_; }
 
 private:
     long long line_;
+    std::string message_;
 };
 
 // The content of the state file at `path`; nothing when there is none. Throws

@@ -265,7 +265,7 @@ void Document::ReadDecisions(EntryDecisions& decisions, StateFileNote& note) {
         decisions.Clear();
         note.damaged = true;
         note.line = error.Line();
-        note.reason = error.what();
+        note.reason = error.Message();
         const std::string aside = DamagedDecisionFilePath(currentFileName_);
         if (platform::MoveFileExA(path, aside, platform::MOVEFILE_REPLACE_EXISTING)) {
             note.setAside = aside;

@@ -23,6 +23,7 @@ void EditingSession::Fill(int row) {
     lineBytes_ = row > 0 ? std::string(document_.Table().Cell(kTextColumn, row)) : std::string();
     lineShown_ = row > 0 ? ShowLineBreaks(codec_->Decode(lineBytes_)) : std::string();
     lineText_ = lineShown_;
+    putText_.clear();
 }
 
 std::string_view EditingSession::FileLineBreak() const {
@@ -137,7 +138,8 @@ std::optional<TextRefusal> EditingSession::Apply() {
     if (!bytes) return refusal;
     const std::string stored = StoredTextOf(*bytes);
     if (std::optional<TextRefusal> tooLong = CheckStoredText(document_.CurrentKind(), row_, stored)) return tooLong;
-    document_.ApplyText(row_, stored);
+    const bool put = !putText_.empty() && lineText_ == putText_;
+    document_.ApplyText(row_, stored, put ? putProvenance_ : Provenance::Typed, put ? putScore_ : 0);
     keyPressed_ = false;
     Fill(row_);
     Notify();
@@ -160,26 +162,41 @@ std::optional<TextRefusal> EditingSession::ApplyAndMoveOn(int nextRow) {
 bool EditingSession::CopyReferenceText() {
     if (row_ < 1 || document_.Translation().Partner(row_) == 0) return false;
     lineText_ = ShowLineBreaks(referenceCodec_->Decode(document_.ReferenceText(row_)));
+    putText_ = lineText_;
+    putProvenance_ = Provenance::Reference;
+    putScore_ = 0;
     // Enter applies it even when it is the text the entry has already.
     keyPressed_ = true;
     Notify();
     return true;
 }
 
-bool EditingSession::PutTyped(std::string_view text) {
+bool EditingSession::PutTyped(std::string_view text, unsigned char memoryScore) {
     if (row_ < 1 || !document_.IsLoaded()) return false;
     lineText_ = ShowLineBreaks(text);
+    putText_ = lineText_;
+    putProvenance_ = memoryScore > 0 ? Provenance::Memory : Provenance::Typed;
+    putScore_ = memoryScore;
     keyPressed_ = true;
     Notify();
     return true;
 }
 
 int EditingSession::NextUntranslatedRow() const {
-    if (enterArrival_ != 0 && enterArrival_ == row_ &&
-        document_.Translation().Status(row_) == EntryStatus::Untranslated) {
-        return row_;
-    }
+    if (enterArrival_ != 0 && enterArrival_ == row_ && NeedsWork(document_.Translation().Status(row_))) return row_;
     return document_.NextUntranslated(row_);
+}
+
+std::optional<TextRefusal> EditingSession::ToggleDecision() {
+    if (!Availability().markDecision) return std::nullopt;
+    if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
+    const EntryStatus status = document_.Translation().Status(row_);
+    const bool done = status == EntryStatus::Translated || status == EntryStatus::Warning;
+    const EntryDecision* before = document_.DecisionOf(row_);
+    document_.Decide(row_, done ? Decision::NeedsReview : Decision::Translated,
+                     before != nullptr ? before->provenance : Provenance::Unknown, before != nullptr ? before->score : 0);
+    Notify();
+    return std::nullopt;
 }
 
 std::optional<TextRefusal> EditingSession::GoToNextUntranslated() {
@@ -303,6 +320,7 @@ CommandAvailability EditingSession::Availability() const {
     can.findReplace = true;
     can.nextUntranslated = hasReference;
     can.copyReference = hasReference && row_ >= 1 && document_.Translation().Partner(row_) > 0;
+    can.markDecision = can.copyReference && document_.Translation().Status(row_) != EntryStatus::EndMarker;
     can.addMissing = document_.CanAddMissingEntries();
     can.openReference = true;
     can.closeReference = hasReference;

@@ -29,6 +29,7 @@ struct CommandAvailability {
     bool findReplace = false;
     bool nextUntranslated = false;
     bool copyReference = false;  // the current entry has a reference text
+    bool markDecision = false;   // the current entry can be marked translated or to review
     bool addMissing = false;     // the reference has entries the text database lacks
     bool openReference = false;
     bool closeReference = false;
@@ -111,10 +112,13 @@ public:
     // The current row's reference text becomes the line's typed text (Apply is then
     // available). False when the row has no reference text.
     bool CopyReferenceText();
-    // A text from elsewhere (a suggestion of the translation memory, UTF-8, its line
-    // breaks as they were stored) becomes the line's typed text, as CopyReferenceText's
-    // does. False when no entry row is current.
-    bool PutTyped(std::string_view text);
+    // A text from elsewhere (a suggestion of the translation memory with its score in
+    // percent, UTF-8, its line breaks as they were stored) becomes the line's typed text, as
+    // CopyReferenceText's does. False when no entry row is current.
+    bool PutTyped(std::string_view text, unsigned char memoryScore = 0);
+    // Mark as translated / needs review, after applying typed text: an entry that is done
+    // (translated, with or without a warning) is marked to review, any other translated.
+    std::optional<TextRefusal> ToggleDecision();
     // The row Next untranslated goes to: the current one when Enter has just moved there
     // and it is untranslated, else the next untranslated one after it (wrapping); 0 when
     // there is none.
@@ -166,6 +170,11 @@ private:
     std::string lineBytes_;  // the cell bytes the line was filled with
     std::string lineShown_;  // and the text they showed as
     std::string lineText_;   // what the line holds now
+    // The text a command put into the line (the reference's, a suggestion) and where it came
+    // from, so that Apply records it while the line still holds it.
+    std::string putText_;
+    Provenance putProvenance_ = Provenance::Typed;
+    unsigned char putScore_ = 0;
     bool keyPressed_ = false;
     ChangeHandler onChange_;
 };

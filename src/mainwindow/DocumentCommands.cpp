@@ -73,6 +73,7 @@ void MainWindow::showAvailability(const CommandAvailability& can) {
     for (QAction* command : {saveAsAction_, exportAction_, importAction_}) command->setEnabled(can.exchange);
     nextUntranslatedAction_->setEnabled(can.nextUntranslated);
     copyReferenceAction_->setEnabled(can.copyReference);
+    markDecisionAction_->setEnabled(can.markDecision);
     addMissingAction_->setEnabled(can.addMissing);
     searchBarAction_->setEnabled(can.editing);
     filterActions_->setEnabled(can.nextUntranslated);
@@ -233,6 +234,7 @@ void MainWindow::openFile(const QString& given) {
     // A backup's content is no step on the file: nothing of it can be journaled.
     journalUsable_ = !fromBackup;
     loadSucceeded();
+    showStateNote(outcome.state);
     if (remembered) restoreRemembered(*remembered);
     rememberDocument();
     remembered_.AddRecent(path);
@@ -330,11 +332,14 @@ void MainWindow::save() {
 void MainWindow::resetAll() {
     const QString fileNamePart = FileNamePartOf(currentFileNameText());
     const QString backup = leftBackupOf(currentFileNameText());
-    if (!session_.ResetAllChanges(progress()).loaded) {
+    const LoadOutcome outcome = session_.ResetAllChanges(progress());
+    if (!outcome.loaded) {
         // The document is closed: nothing of the file stays where a save could write it back.
         tableBox_->setEnabled(false);
         loadFailed(fileNamePart, backup);
+        return;
     }
+    showStateNote(outcome.state);
 }
 
 void MainWindow::undo() {

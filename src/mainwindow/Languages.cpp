@@ -67,6 +67,7 @@ void MainWindow::applyLanguage() {
     importAction_->setText(texts.menuImport);
     nextUntranslatedAction_->setText(texts.menuNextUntranslated);
     copyReferenceAction_->setText(texts.menuCopyReference);
+    markDecisionAction_->setText(texts.menuMarkDecision);
     addMissingAction_->setText(texts.menuAddMissing);
     searchBarAction_->setText(texts.menuSearchBar);
     searchLine_->setPlaceholderText(texts.searchPlaceholder);

@@ -224,6 +224,7 @@ void MainWindow::createActions() {
     resetAction_ = makeAction("MM22", &MainWindow::resetAll);
     nextUntranslatedAction_ = makeAction("MMNextUntranslated", &MainWindow::nextUntranslated);
     copyReferenceAction_ = makeAction("MMCopyReference", &MainWindow::copyReference);
+    markDecisionAction_ = makeAction("MMMarkDecision", &MainWindow::markDecision);
     addMissingAction_ = makeAction("MMAddMissing", &MainWindow::addMissing);
     searchBarAction_ = makeAction("MMSearchBar", &MainWindow::showSearchBar);
     aboutAction_ = makeAction("MM31", &MainWindow::about);
@@ -243,6 +244,7 @@ void MainWindow::createActions() {
     // the source text; a search bar under a key free in both languages.
     nextUntranslatedAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     copyReferenceAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    markDecisionAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     searchBarAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     // Find next and previous are there exactly when Find and replace is.
     for (QAction* again : {findNextAction_, findPreviousAction_}) {
@@ -289,7 +291,7 @@ void MainWindow::createMenus() {
     editMenu_->addSeparator();
     editMenu_->addActions({findReplaceAction_, findNextAction_, findPreviousAction_, addEntryAction_, deleteEntryAction_, applyAction_, resetAction_});
     editMenu_->addSeparator();
-    editMenu_->addActions({nextUntranslatedAction_, copyReferenceAction_, addMissingAction_});
+    editMenu_->addActions({nextUntranslatedAction_, copyReferenceAction_, markDecisionAction_, addMissingAction_});
     editMenu_->addSeparator();
     editMenu_->addActions(filterActions_->actions());
     editMenu_->addAction(searchBarAction_);
@@ -423,6 +425,9 @@ void MainWindow::createControls() {
     // Tab reaches every control in reading order, and Shift+Tab goes back; in the grid it
     // goes on to the next control instead of moving the current cell.
     grid_->setTabKeyNavigation(false);
+    // A right click makes the row current; its menu has the commands of the translator's work.
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid_->addActions({markDecisionAction_, copyReferenceAction_, nextUntranslatedAction_});
     QWidget* order[] = {languageItems_->button(kGerman), languageItems_->button(kEnglish), addLine_, addButton_,
                         grid_, editorLine_, applyButton_, deleteButton_, resetButton_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);

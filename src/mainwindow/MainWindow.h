@@ -157,6 +157,7 @@ struct ClockFormatSettings {
 //   MMRedo                   redoAction_
 //   MMNextUntranslated       nextUntranslatedAction_
 //   MMCopyReference          copyReferenceAction_
+//   MMMarkDecision           markDecisionAction_
 //   MMAddMissing             addMissingAction_
 //   MMSearchBar              searchBarAction_
 //   MMFindNext               findNextAction_
@@ -310,7 +311,13 @@ private:
     void resetAll();
     void nextUntranslated();
     void copyReference();
+    void markDecision();
     void addMissing();
+    // Under the editor line: the row's warnings, or for an entry whose source changed the
+    // reference's text then and now with the differences marked.
+    void showRowWarningsOrSourceChange(int row, bool reference);
+    // What opening found of the translation state beside the file, when anything.
+    void showStateNote(const StateFileNote& note);
     // Shows the search bar (or takes the focus to it) with its text selected.
     void showSearchBar();
     // The filter items: which rows the grid shows.
@@ -543,6 +550,7 @@ private:
     QAction* redoAction_;
     QAction* nextUntranslatedAction_;
     QAction* copyReferenceAction_;  // the reference's text into the editor line
+    QAction* markDecisionAction_;   // Mark as translated / needs review
     QAction* addMissingAction_;     // the reference's entries the document lacks
     QAction* searchBarAction_;
     QAction* findNextAction_;      // the last search again, downwards

@@ -237,7 +237,8 @@ void SuggestionsPanel::showSuggestions(quint64 requestId, const std::vector<memo
 void SuggestionsPanel::insertSuggestion(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= suggestions_.size()) return;
     const memory::Suggestion& suggestion = suggestions_[static_cast<std::size_t>(index)];
-    if (suggestion.targetBytes && session_.PutTyped(suggestion.target.toStdString())) emit suggestionInserted();
+    const auto score = static_cast<unsigned char>(std::clamp(suggestion.percent, 1, 100));
+    if (suggestion.targetBytes && session_.PutTyped(suggestion.target.toStdString(), score)) emit suggestionInserted();
 }
 
 void SuggestionsPanel::showOtherLanguages() {

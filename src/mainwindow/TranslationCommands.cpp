@@ -14,6 +14,9 @@
 
 #include "data/CarFiles.h"
 #include "data/TableLayout.h"
+#include "document/DecisionFile.h"
+#include "document/LineBreaks.h"
+#include "document/WordDiff.h"
 #include "platform/CodePage.h"
 #include "platform/SystemLanguage.h"
 #include "platform/PathNames.h"
@@ -78,6 +81,30 @@ void MainWindow::copyReference() {
     // Typing replaces it; Enter applies it and moves on.
     editorLine_->setFocus();
     editorLine_->selectAll();
+}
+
+void MainWindow::markDecision() {
+    if (showRefusal(session_.ToggleDecision())) return;
+    focusEditorLineAtEnd();
+}
+
+void MainWindow::showStateNote(const StateFileNote& note) {
+    if (!note.Any()) return;
+    const LanguageTexts& texts = languageTextsShown();
+    const QString name = FileNamePartOf(platform::PathText(DecisionFilePath(document_.CurrentFileName())));
+    if (note.damaged || note.unreadable) {
+        const QString reason = platform::SystemText(note.reason);
+        const QString text =
+            note.damaged && !note.setAside.empty()
+                ? texts.stateDamagedText.arg(name, QString::number(note.line), reason,
+                                             FileNamePartOf(platform::PathText(note.setAside)))
+                : texts.stateUnreadableText.arg(name, reason);
+        dialogs_.ShowMessage(this, text, texts_.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
+    }
+    if (note.unknownKeys > 0) {
+        statusBar_->showMessage(texts.stateUnknownKeysText.arg(QLocale(texts.numberLocale).toString(note.unknownKeys)),
+                                kStatusMessageMilliseconds);
+    }
 }
 
 void MainWindow::addMissing() {
@@ -247,11 +274,37 @@ void MainWindow::showRowInfo() {
     const bool reference = entry && document_.Reference() != nullptr;
     referenceLine_->setText(reference ? ShownText(*referenceCodePage_, document_.ReferenceText(row)) : QString());
     referenceLine_->setCursorPosition(0);
-    rowInfoLabel_->setText(reference ? model_->WarningText(row) : QString());
+    showRowWarningsOrSourceChange(row, reference);
     const bool carName = reference && document_.CurrentKind() != FileKind::Text;
     // Characters the code page cannot hold count as the one byte they would be refused as.
     bytesLabel_->setText(carName ? texts.bytesText.arg(codePage_->Encode(editorLine_->text()).size()).arg(kCarNameBytes)
                                 : QString());
+}
+
+void MainWindow::showRowWarningsOrSourceChange(int row, bool reference) {
+    const EntryDecision* decision = reference ? document_.DecisionOf(row) : nullptr;
+    if (decision == nullptr || document_.Translation().Status(row) != EntryStatus::SourceChanged) {
+        rowInfoLabel_->setTextFormat(Qt::PlainText);
+        rowInfoLabel_->setText(reference ? model_->WarningText(row) : QString());
+        rowInfoLabel_->setToolTip(QString());
+        return;
+    }
+    // The reference's text then and now, word by word: what went struck through, what came
+    // underlined. The game's markup shows as typed.
+    const std::string now = DecodeToUtf8(document_.ReferenceText(row), document_.Reference()->characters);
+    QString marked;
+    for (const DiffPart& part : WordDiff(decision->source, now)) {
+        const QString text = QString::fromStdString(ShowLineBreaks(part.text)).toHtmlEscaped();
+        switch (part.kind) {
+            case DiffPart::Kind::Same: marked += text; break;
+            case DiffPart::Kind::Removed: marked += QStringLiteral("<s style=\"color:#a01010\">%1</s>").arg(text); break;
+            case DiffPart::Kind::Added: marked += QStringLiteral("<u style=\"color:#106010\">%1</u>").arg(text); break;
+        }
+    }
+    const QString shown = languageTextsShown().sourceChangedText.arg(marked);
+    rowInfoLabel_->setTextFormat(Qt::RichText);
+    rowInfoLabel_->setText(QStringLiteral("<span style=\"color:#303030\">%1</span>").arg(shown));
+    rowInfoLabel_->setToolTip(QStringLiteral("<p>%1</p>").arg(shown));
 }
 
 void MainWindow::showStatusCounts() {

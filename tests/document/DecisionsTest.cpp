@@ -9,6 +9,8 @@
 #include "document/Checks.h"
 #include "document/DecisionFile.h"
 #include "document/Document.h"
+#include "document/EditingSession.h"
+#include "document/WordDiff.h"
 #include "support/TestFiles.h"
 
 namespace vorla {
@@ -84,6 +86,35 @@ TEST(SameTextTest, ComparesBytesOfACodePageWithUtf8) {
     EXPECT_FALSE(SameText("Exit", "Exi", cp1250));
     EXPECT_FALSE(SameText("Exi", "Exit", cp1250));
     EXPECT_EQ(DecodeToUtf8("Wyj\x9C" "cie \xB3", cp1250), "Wyjście ł");
+}
+
+TEST(WordDiffTest, MarksTheWordsThatWentAndCame) {
+    using K = DiffPart::Kind;
+    const struct {
+        const char* before;
+        const char* after;
+        std::vector<DiffPart> parts;
+    } cases[] = {
+        {"New level", "Create a new level", {{K::Removed, "New"}, {K::Added, "Create a new"}, {K::Same, " level"}}},
+        {"Same", "Same", {{K::Same, "Same"}}},
+        {"", "Added", {{K::Added, "Added"}}},
+        {"Gone", "", {{K::Removed, "Gone"}}},
+        {"Lap %d of %d", "Lap %d of %d!", {{K::Same, "Lap %d of %d"}, {K::Added, "!"}}},
+        {"Flip object horizontally", "Flip object vertically",
+         {{K::Same, "Flip object "}, {K::Removed, "horizontally"}, {K::Added, "vertically"}}},
+        {"Zażółć gęślą", "Zażółć jaźń", {{K::Same, "Zażółć "}, {K::Removed, "gęślą"}, {K::Added, "jaźń"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WordDiff(c.before, c.after), c.parts) << c.before << " / " << c.after;
+    // Texts too long to compare word by word still say what went and what came.
+    std::string longBefore;
+    std::string longAfter;
+    for (int word = 0; word < 3000; ++word) {
+        longBefore += "a" + std::to_string(word) + " ";
+        longAfter += "b" + std::to_string(word) + " ";
+    }
+    const std::vector<DiffPart> parts = WordDiff("x " + longBefore, "x " + longAfter);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[1], (DiffPart{K::Removed, longBefore.substr(0, longBefore.size() - 1)}));
 }
 
 class DecisionsTest : public ::testing::Test {

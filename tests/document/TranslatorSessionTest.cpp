@@ -295,3 +295,54 @@ TEST(StatusCountsTest, TheShareTranslatedIsRoundedDownAndCountsOnlyWhatTheRefere
 
 }  // namespace
 }  // namespace vorla
+
+namespace vorla {
+namespace {
+
+TEST_F(TranslatorSessionTest, ApplyDecidesWithWhereTheTextCameFromAndTheMarkToggles) {
+    Open({{1, "Hotspot"}, {2, "Nowy"}, {3, "Exit"}, {4, "Walker"}, {EndMarkerId, "END"}},
+         {{1, "Hotspot"}, {2, "New"}, {3, "Exit"}, {4, "Walker"}, {EndMarkerId, "END"}});
+    ASSERT_EQ(document.Translation().Status(1), S::Untranslated);
+    // Typed: the same text as the reference is a translation too.
+    session.NoteKey();
+    ASSERT_FALSE(session.ApplyAndMoveOn(2));
+    EXPECT_EQ(document.Translation().Status(1), S::Translated);
+    EXPECT_EQ(document.DecisionOf(1)->provenance, Provenance::Typed);
+    // The reference's text, and a suggestion of the memory with its score; typed over, typed.
+    ASSERT_FALSE(session.MoveTo(3));
+    ASSERT_TRUE(session.CopyReferenceText());
+    ASSERT_FALSE(session.Apply());
+    EXPECT_EQ(document.DecisionOf(3)->provenance, Provenance::Reference);
+    ASSERT_FALSE(session.MoveTo(4));
+    ASSERT_TRUE(session.PutTyped("Piechur", 97));
+    ASSERT_FALSE(session.Apply());
+    EXPECT_EQ(document.DecisionOf(4)->provenance, Provenance::Memory);
+    EXPECT_EQ(document.DecisionOf(4)->score, 97);
+    ASSERT_TRUE(session.PutTyped("Piechur", 97));
+    session.Type("Piechurka");
+    ASSERT_FALSE(session.Apply());
+    EXPECT_EQ(document.DecisionOf(4)->provenance, Provenance::Typed);
+
+    // Mark as translated / needs review: done ones go to review and back, keeping the origin.
+    EXPECT_TRUE(session.Availability().markDecision);
+    ASSERT_FALSE(session.ToggleDecision());
+    EXPECT_EQ(document.Translation().Status(4), S::NeedsReview);
+    EXPECT_EQ(document.NextUntranslated(3), 4);  // a stop of Next untranslated
+    ASSERT_FALSE(session.ToggleDecision());
+    EXPECT_EQ(document.Translation().Status(4), S::Translated);
+    EXPECT_EQ(document.DecisionOf(4)->provenance, Provenance::Typed);
+    // Typed text is applied first, then marked.
+    session.Type("Piechurek");
+    ASSERT_FALSE(session.ToggleDecision());
+    EXPECT_EQ(Text(4), "Piechurek");
+    EXPECT_EQ(document.Translation().Status(4), S::NeedsReview);
+    session.Undo();
+    EXPECT_EQ(document.Translation().Status(4), S::Translated);
+    EXPECT_EQ(Text(4), "Piechurek");
+    // Never the end marker.
+    ASSERT_FALSE(session.MoveTo(5));
+    EXPECT_FALSE(session.Availability().markDecision);
+}
+
+}  // namespace
+}  // namespace vorla

@@ -117,6 +117,7 @@ public:
     QAction* redoAction() const { return find<QAction>("MMRedo"); }
     QAction* nextUntranslatedAction() const { return find<QAction>("MMNextUntranslated"); }
     QAction* copyReferenceAction() const { return find<QAction>("MMCopyReference"); }
+    QAction* markDecisionAction() const { return find<QAction>("MMMarkDecision"); }
     QAction* addMissingAction() const { return find<QAction>("MMAddMissing"); }
     QAction* searchBarAction() const { return find<QAction>("MMSearchBar"); }
     QAction* findNextAction() const { return find<QAction>("MMFindNext"); }
