@@ -25,6 +25,8 @@ enum class Option {
     Force,
     MarkWarnings,
     Verbose,
+    List,
+    MinScore,
 };
 
 struct OptionRule {
@@ -51,6 +53,8 @@ constexpr OptionRule kOptionRules[] = {
     {"--force", Option::Force, false, true, false},
     {"--mark-warnings", Option::MarkWarnings, false, true, false},
     {"--verbose", Option::Verbose, false, true, false},
+    {"--list", Option::List, false, true, false},
+    {"--min-score", Option::MinScore, true, false, true},
 };
 
 // The rule of an option `group` takes; none for anything else.
@@ -99,6 +103,16 @@ bool Store(const OptionRule& rule, const std::string& value, CommandOptions& opt
         case Option::Force: options.force = true; return true;
         case Option::MarkWarnings: options.markWarnings = true; return true;
         case Option::Verbose: options.verbose = true; return true;
+        case Option::List: options.list = true; return true;
+        case Option::MinScore: {
+            const auto parsed = std::from_chars(value.data(), value.data() + value.size(), options.minScore);
+            if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() || options.minScore < 70 ||
+                options.minScore > 100) {
+                err << "vorla-strings: --min-score takes a number from 70 to 100, not \"" << value << "\"\n";
+                return false;
+            }
+            return true;
+        }
     }
     return true;
 }

@@ -13,8 +13,8 @@ namespace vorla::cli {
 // The two families of commands, each with options of its own; an option of the other
 // family is an unknown option.
 enum class CommandGroup {
-    Files,   // dump, resave, export, import
-    Memory,  // tm add|import|export|suggest, spell
+    Files,   // dump, resave, export, import, status
+    Memory,  // tm add|import|export|suggest, spell, pretranslate
 };
 
 // Every option of every command of vorla-strings, as given on its command line.
@@ -35,6 +35,8 @@ struct CommandOptions {
     bool force = false;  // a write-protected file loses its protection when saved
     bool markWarnings = false;
     bool verbose = false;
+    bool list = false;    // status: every entry still to work on
+    int minScore = 100;   // pretranslate: the least score of a memory's suggestion taken
     // The command and its arguments: "dump", FILE; "tm", the subcommand, its arguments; ...
     std::vector<std::string> positional;
 };

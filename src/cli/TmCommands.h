@@ -24,6 +24,9 @@ int RunMemoryCommand(const std::vector<std::string>& arguments, std::ostream& ou
 bool LoadWithReference(const std::string& path, const CommandOptions& options, Document& document,
                        std::ostream& err);
 
+// vorla-strings status (StatusCommand.cpp).
+int RunStatus(const CommandOptions& options, std::ostream& out, std::ostream& err);
+
 // vorla-strings spell (SpellCommand.cpp).
 int RunSpell(const CommandOptions& options, std::ostream& out, std::ostream& err);
 

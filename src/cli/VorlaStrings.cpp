@@ -59,6 +59,13 @@ constexpr char kUsage[] =
     "                  differ from their sources are named as warnings. The last line\n"
     "                  on stderr: N changed, M unchanged, S skipped, K not in file\n"
     "                  (and, with --add-missing, A added)\n"
+    "  status --reference REF [--reference-code-page N] [--list] FILE\n"
+    "                  how far FILE's translation of REF is: the entries by state\n"
+    "                  (translated, with warnings, needs review, source changed -\n"
+    "                  REF's text is not the one an entry was translated from -,\n"
+    "                  untranslated, not in the reference) and REF's entries FILE lacks;\n"
+    "                  --list adds a line STATE<TAB>KEY for every entry still to work on.\n"
+    "                  Decisions come from FILE.state, which the editor keeps beside FILE\n"
     "  tm add|import|export|suggest, spell\n"
     "                  the translation memory and the spelling check:\n"
     "                  see vorla-strings tm --help\n"
@@ -69,7 +76,7 @@ constexpr char kUsage[] =
     "  --code-page N   the Windows code page of the texts, 1250 to 1258 (default: the\n"
     "                  system's, as the editor takes it); dump prints bytes either way\n"
     "  --reference-code-page N\n"
-    "                  export: REF's code page (default: FILE's)\n"
+    "                  export and status: REF's code page (default: FILE's)\n"
     "  --force         resave and import: save a write-protected FILE too, removing\n"
     "                  its protection (without it, such a file is left alone)\n"
     "\n"
@@ -199,9 +206,11 @@ namespace {
 bool OptionsFit(const std::string& command, const CommandOptions& options, std::ostream& err) {
     const bool exporting = command == "export";
     const bool importing = command == "import";
+    const bool status = command == "status";
     const char* misplaced = nullptr;
-    if (!exporting && !options.reference.empty()) misplaced = "--reference";
-    if (!exporting && options.referenceCodePageGiven) misplaced = "--reference-code-page";
+    if (!exporting && !status && !options.reference.empty()) misplaced = "--reference";
+    if (!exporting && !status && options.referenceCodePageGiven) misplaced = "--reference-code-page";
+    if (!status && options.list) misplaced = "--list";
     if (!exporting && !options.output.empty()) misplaced = "-o";
     if (!importing && options.addMissing) misplaced = "--add-missing";
     if (!importing && options.dryRun) misplaced = "--dry-run";
@@ -318,11 +327,13 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
     const std::vector<std::string>& positional = options.positional;
     const std::string command = positional.empty() ? std::string() : positional[0];
     const std::size_t files = command == "import" ? 2 : 1;
-    const bool known = command == "dump" || command == "resave" || command == "export" || command == "import";
+    const bool known =
+        command == "dump" || command == "resave" || command == "export" || command == "import" || command == "status";
     if (known && positional.size() == files + 1 && OptionsFit(command, options, err)) {
         if (command == "dump") return Dump(positional[1], options.codePage, out, err);
         if (command == "resave") return Resave(positional[1], options.codePage, options.force, err);
         if (command == "export") return Export(options, out, err);
+        if (command == "status") return RunStatus(options, out, err);
         return Import(options, err);
     }
     if (positional.empty()) {

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "data/TextDb.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileFunctions.h"
 #include "support/TestFiles.h"
@@ -61,6 +62,36 @@ TEST(VorlaStringsTest, InvalidOrMissingFilesGiveTheLoadErrorAndExitCode1) {
             EXPECT_EQ(run.err.back(), '\n');
         }
     }
+}
+
+TEST(VorlaStringsTest, StatusCountsTheStatesAndListsWhatIsLeftToDo) {
+    TempDir dir;
+    const std::string english = dir.File("textdb_en.def");
+    test::WriteBytes(english, test::TextDbBytes({{1, "Hotspot"}, {2, "Create a new level"}, {3, "Exit"}, {4, "Quit"},
+                                                 {EndMarkerId, "END"}}));
+    const std::string polish = dir.File("textdb_pl.def");
+    test::WriteBytes(polish, test::TextDbBytes({{1, "Hotspot"}, {2, "Nowy poziom"}, {3, "Exit"}, {4, "Koniec"},
+                                                {EndMarkerId, "END"}}));
+    test::WriteBytes(polish + ".state", "# Vorla translation state 1\n"
+                                        "1\ttranslated\ttyped\t-\tHotspot\n"
+                                        "2\ttranslated\ttyped\t-\tNew level\n"
+                                        "4\treview\tmemory 90\t-\tQuit\n");
+    const CliRun run = RunCli({"status", "--reference", english, "--list", polish});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out,
+              "textdb_pl.def: 4 entries, 25 % translated\n"
+              "translated\t1\n"
+              "with warnings\t0\n"
+              "needs review\t1\n"
+              "source changed\t1\n"
+              "untranslated\t1\n"
+              "not in the reference\t0\n"
+              "missing\t0\n"
+              "source-changed\t2\n"
+              "untranslated\t3\n"
+              "needs-review\t4\n");
+    EXPECT_EQ(RunCli({"status", polish}).code, kExitUsage);
+    EXPECT_EQ(RunCli({"dump", "--list", polish}).code, kExitUsage);
 }
 
 TEST(VorlaStringsTest, UsageErrorsAndHelp) {
