@@ -17,6 +17,7 @@
 #include "document/Document.h"
 #include "document/Messages.h"
 #include "memory/MemoryFill.h"
+#include "memory/Pretranslation.h"
 #include "memory/Sqlite.h"
 #include "memory/Suggestions.h"
 #include "memory/Tmx.h"
@@ -45,6 +46,12 @@ constexpr char kMemoryUsage[] =
     "                  standard output\n"
     "  tm suggest TEXT\n"
     "                  the best three units for a source text: percent, target, origin\n"
+    "  pretranslate [--min-score N] --reference REF FILE\n"
+    "                  fill every untranslated entry of FILE whose REF text the memory\n"
+    "                  knows exactly with its newest translation (with --min-score N,\n"
+    "                  70 to 100, also the best one of at least N %), each marked\n"
+    "                  \"needs review\" in FILE.state; saved through a backup copy.\n"
+    "                  Translations the code page cannot hold are left out, and counted\n"
     "  spell [--language L] [--reference REF] FILE\n"
     "                  the words of FILE's texts that the dictionary of its language does\n"
     "                  not know, one entry a line: number, ID, words (suggestions; for\n"
@@ -60,8 +67,10 @@ constexpr char kMemoryUsage[] =
     "  --reference-code-page N REF's code page (default: FILE's)\n"
     "  --language L            spell: the dictionary's language (default: FILE's)\n"
     "  --dictionaries DIR      spell: look for LANG_REGION.dic and .aff in DIR first\n"
+    "  --min-score N           pretranslate: take suggestions of at least N % too\n"
     "\n"
-    "Exit codes: 0 success, 1 FILE or REF cannot be opened, 2 usage error, 4 the output\n"
+    "Exit codes: 0 success, 1 FILE or REF cannot be opened, 2 usage error, 3 pretranslate:\n"
+    "FILE could not be saved (it is as it was), 4 the output\n"
     "could not be written, 5 IN is not valid TMX (the message names the line),\n"
     "7 the memory cannot be used (in use by another program, damaged, add and import: may\n"
     "not be written); nothing was changed,\n"
@@ -116,6 +125,31 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
         err << "vorla-strings: the export could not be written: " << error.what() << '\n';
         return kExitOutputFailed;
     }
+}
+
+int Pretranslate(const CommandOptions& options, std::ostream& err) {
+    Document document;
+    if (!LoadWithReference(options.positional[1], options, document, err)) return kExitInvalidFile;
+    const memory::UnitLanguages languages =
+        memory::LanguagesOf(document, options.sourceLanguage, options.targetLanguage);
+    memory::TranslationMemory memory(MemoryPath(options), memory::MemoryAccess::Read);
+    memory::SuggestionEngine engine(memory);
+    const memory::PretranslationPlan plan = memory::PlanPretranslation(engine, document, languages, options.minScore);
+    err << plan.texts.size() << " filled from the memory, " << plan.left << " left untranslated";
+    if (plan.unencodable > 0) {
+        err << " (" << plan.unencodable << " of them translated in the memory with characters "
+            << platform::CodePage(document.CodePageNumber()).Name().toStdString() << " lacks)";
+    }
+    err << '\n';
+    if (plan.texts.empty()) return kExitSuccess;
+    document.ApplyDecidedTexts(plan.texts);
+    NullProgress progress;
+    const SaveOutcome saved = document.Save(progress);
+    if (!saved.Saved()) {
+        err << "vorla-strings: " << document.CurrentFileName() << " could not be saved: " << saved.reason << '\n';
+        return kExitSaveFailed;
+    }
+    return kExitSuccess;
 }
 
 int Suggest(const CommandOptions& options, std::ostream& out) {
@@ -210,7 +244,7 @@ bool IsMemoryCommand(const std::vector<std::string>& arguments) {
         if (OptionTakesValue(arguments[i])) {
             ++i;
         } else if (arguments[i].empty() || arguments[i][0] != '-') {
-            return arguments[i] == "tm" || arguments[i] == "spell";
+            return arguments[i] == "tm" || arguments[i] == "spell" || arguments[i] == "pretranslate";
         }
     }
     return false;
@@ -225,7 +259,14 @@ int RunMemoryCommand(const std::vector<std::string>& arguments, std::ostream& ou
     const CommandOptions& options = *read;
     const std::vector<std::string>& positional = options.positional;
     try {
-        if (positional[0] == "spell") {
+        if (positional[0] == "pretranslate") {
+            if (positional.size() == 2 && !options.reference.empty() && options.output.empty() &&
+                options.language.empty() && options.dictionaryFolder.empty()) {
+                return Pretranslate(options, err);
+            }
+            err << "vorla-strings: pretranslate takes FILE, --reference REF and --min-score, --memory, --code-page, "
+                   "--reference-code-page, --source-lang, --target-lang\n";
+        } else if (positional[0] == "spell") {
             if (positional.size() == 2 && options.output.empty() && options.memory.empty() &&
                 options.sourceLanguage.empty() && options.targetLanguage.empty()) {
                 return RunSpell(options, out, err);

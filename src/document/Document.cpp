@@ -232,6 +232,26 @@ bool Document::Decide(int row, Decision decision, Provenance provenance, unsigne
     return true;
 }
 
+int Document::ApplyDecidedTexts(const std::vector<DecidedText>& texts) {
+    if (!reference_) return 0;
+    std::vector<TextChange> changes;
+    changes.reserve(texts.size());
+    for (const DecidedText& text : texts) changes.push_back({text.row, text.text});
+    std::unique_ptr<TextStep> textStep = TextStepFor(changes);
+    std::vector<std::pair<int, EntryDecision>> decided;
+    for (const DecidedText& text : texts) {
+        if (std::optional<EntryDecision> decision = DecisionFor(text.row, text.decision, text.provenance, text.score)) {
+            decided.emplace_back(text.row, std::move(*decision));
+        }
+    }
+    if (decided.empty() && !textStep) return 0;
+    if (textStep) textStep->Toggle(table_, Recording());
+    auto step = std::make_unique<DecisionStep>(decisions_, std::move(textStep));
+    for (auto& [row, decision] : decided) step->Decide(row, translation_.KeyOf(table_, currentKind_, row), std::move(decision));
+    Record(std::move(step));
+    return static_cast<int>(decided.size());
+}
+
 bool Document::DismissWarnings(int row, unsigned warnings) {
     CheckEntryRow(row, "Dismiss warnings");
     if (translation_.Partner(row) == 0 || translation_.Status(row) == EntryStatus::EndMarker) return false;

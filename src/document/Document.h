@@ -54,6 +54,15 @@ struct StateFileNote {
     bool Any() const { return damaged || unreadable || unknownKeys > 0; }
 };
 
+// A new text for an entry row with the decision it comes with (a pre-translation).
+struct DecidedText {
+    int row = 0;
+    std::string text;
+    Decision decision = Decision::NeedsReview;
+    Provenance provenance = Provenance::Pretranslated;
+    unsigned char score = 0;
+};
+
 // The result of reading a file into the document.
 struct LoadOutcome {
     bool loaded = true;
@@ -210,6 +219,9 @@ public:
     // Marks an entry row translated or to review (Decision::None takes the decision back),
     // as one step. False (and no step) where DecisionFor gives none.
     bool Decide(int row, Decision decision, Provenance provenance = Provenance::Unknown, unsigned char score = 0);
+    // New texts with their decisions, all as one step (rows whose text stays get the
+    // decision alone). Returns how many entries were decided; nothing without a reference.
+    int ApplyDecidedTexts(const std::vector<DecidedText>& texts);
     // Leaves `warnings` out of the entry row's status from now on (0 brings all back), as one
     // step; false without a reference or for an entry it lacks.
     bool DismissWarnings(int row, unsigned warnings);

@@ -85,6 +85,7 @@ public:
     std::vector<ExactHint> ExactHints(const std::string& sourceLanguage, const std::string& targetLanguage,
                                       const std::string& documentFileName, const std::vector<HintRow>& rows);
 
+    TranslationMemory& Memory() { return memory_; }
     // The index of a pair, up to date (built on first use).
     MemoryIndex& IndexOf(const std::string& sourceLanguage, const std::string& targetLanguage);
 

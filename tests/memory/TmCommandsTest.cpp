@@ -40,6 +40,43 @@ protected:
     std::string memory = dir.File("memory/tm.sqlite");
 };
 
+TEST_F(TmCommandsTest, PretranslateFillsExactMatchesMarkedForReview) {
+    ASSERT_EQ(Tm({"add", "--code-page", "1250", "--reference", dir.File("textdb_en.def"), dir.File("textdb_pl.def")}).code,
+              kExitSuccess);
+    // A new language folder's file: "Options" twice, a near match, an unknown text, and one
+    // whose translation the code page cannot hold (a Polish letter in a Czech file is fine, in
+    // windows-1252 it is not).
+    const std::string english = dir.File("new/textdb_en.def");
+    const std::string czech = dir.File("new/textdb_cs.def");
+    std::filesystem::create_directories(dir.File("new"));
+    WriteBytes(english, TextDbBytes({{1, "Options"}, {2, "Options"}, {3, "Lap %d of %d!"}, {4, "Unknown"},
+                                     {5, "Lap %d of %d"}, {99999999, ""}}));
+    WriteBytes(czech, TextDbBytes({{1, "Options"}, {2, "Options"}, {3, "Lap %d of %d!"}, {4, "Unknown"},
+                                   {5, "Lap %d of %d"}, {99999999, ""}}));
+    const auto pretranslate = [&](std::vector<std::string> more) {
+        std::vector<std::string> arguments{"pretranslate", "--memory", memory, "--target-lang", "pl",
+                                           "--reference", english, czech};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return RunCli(arguments);
+    };
+    CliRun run = pretranslate({"--code-page", "1252"});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "2 filled from the memory, 3 left untranslated (1 of them translated in the memory with "
+                       "characters windows-1252 lacks)\n");
+    EXPECT_EQ(ReadBytes(czech), TextDbBytes({{1, "Opcje"}, {2, "Opcje"}, {3, "Lap %d of %d!"}, {4, "Unknown"},
+                                             {5, "Lap %d of %d"}, {99999999, ""}}));
+    EXPECT_EQ(ReadBytes(czech + ".state"), "# Vorla translation state 1\n"
+                                           "1\treview\tpretranslated 100\t-\tOptions\n"
+                                           "2\treview\tpretranslated 100\t-\tOptions\n");
+    // With a lower score and a code page that holds it, the rest that the memory knows.
+    run = pretranslate({"--code-page", "1250", "--min-score", "90"});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "2 filled from the memory, 1 left untranslated\n");
+    EXPECT_NE(ReadBytes(czech + ".state").find("3\treview\tpretranslated 96\t-\tLap %d of %d!\n"), std::string::npos);
+    EXPECT_EQ(pretranslate({"--min-score", "50"}).code, kExitUsage);
+    EXPECT_EQ(RunCli({"pretranslate", "--memory", memory, czech}).code, kExitUsage);
+}
+
 TEST_F(TmCommandsTest, AddExportImportAndSuggest) {
     CliRun run = Tm({"add", "--code-page", "1250", "--reference-code-page", "1252", "--reference",
                      dir.File("textdb_en.def"), dir.File("textdb_pl.def")});

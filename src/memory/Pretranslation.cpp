@@ -1,0 +1,83 @@
+#include "memory/Pretranslation.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+#include "data/TableLayout.h"
+#include "memory/MemoryIndex.h"
+#include "memory/Suggestions.h"
+#include "platform/Charset.h"
+#include "platform/CodePage.h"
+
+namespace vorla::memory {
+
+namespace {
+
+std::u16string_view View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
+PretranslationPlan PlanPretranslation(SuggestionEngine& engine, const Document& document,
+                                      const UnitLanguages& languages, int minScore) {
+    PretranslationPlan plan;
+    if (document.Reference() == nullptr) return plan;
+    const platform::CodePage codePage(document.CodePageNumber());
+    const platform::CodePage referenceCodePage(document.Reference()->codePageNumber);
+    TranslationMemory& memory = engine.Memory();
+    const MemoryIndex& index = engine.IndexOf(languages.source, languages.target);
+    // A source repeated over many entries is looked up and converted once.
+    std::unordered_map<std::int64_t, std::optional<std::string>> targets;
+    const auto targetOf = [&](std::int64_t id) -> const std::optional<std::string>& {
+        auto [slot, added] = targets.try_emplace(id);
+        if (added) {
+            if (const std::optional<StoredUnit> stored = memory.Fetch(id)) {
+                slot->second = codePage.TryEncode(platform::TextOfUtf8(stored->unit.target));
+            }
+        }
+        return slot->second;
+    };
+    const TranslationState& translation = document.Translation();
+    for (int row = 1; row < document.Table().RowCount(); ++row) {
+        if (translation.Status(row) != EntryStatus::Untranslated) continue;
+        const QString source = referenceCodePage.Decode(document.ReferenceText(row));
+        bool found = false;
+        bool unencodable = false;
+        if (!source.isEmpty()) {
+            const std::vector<std::int64_t> exact = index.Exact(View(source));
+            if (!exact.empty()) {
+                // The newest translation of the text.
+                if (const std::optional<std::string>& target = targetOf(exact.front())) {
+                    plan.texts.push_back({row, *target, Decision::NeedsReview, Provenance::Pretranslated, 100});
+                    found = true;
+                } else {
+                    unencodable = true;
+                }
+            } else if (minScore < 100) {
+                SuggestionQuery query;
+                query.sourceLanguage = languages.source;
+                query.targetLanguage = languages.target;
+                query.source = source;
+                query.codePageNumber = document.CodePageNumber();
+                query.count = 1;
+                query.minPercent = minScore;
+                const std::vector<Suggestion> suggestions = engine.Suggest(query);
+                if (!suggestions.empty() && suggestions.front().targetBytes) {
+                    const auto score = static_cast<unsigned char>(std::clamp(suggestions.front().percent, 0, 100));
+                    plan.texts.push_back(
+                        {row, *suggestions.front().targetBytes, Decision::NeedsReview, Provenance::Pretranslated, score});
+                    found = true;
+                } else if (!suggestions.empty()) {
+                    unencodable = true;
+                }
+            }
+        }
+        if (!found) ++plan.left;
+        if (unencodable) ++plan.unencodable;
+    }
+    return plan;
+}
+
+}  // namespace vorla::memory
