@@ -215,7 +215,7 @@ TEST(ImportFlowTest, TheTextsWrittenAreKeptWithTheirSourcesWhenAsked) {
     ASSERT_TRUE(document.Open(path, progress).loaded);
     const platform::CodePage codePage(1252);
     const std::vector<ImportedUnit> units = {
-        {"1", "one", "Eins", false}, {"2", "two", "zwei", false}, {"5", "five", "", true}, {"3", "three", "drei", false}};
+        {"1", "one", "Eins"}, {"2", "two", "zwei"}, {"5", "five", "", TargetState::Empty}, {"3", "three", "drei"}};
     EXPECT_TRUE(PrepareImport(document, codePage, units, true).applied.empty());
     const PreparedImport prepared = PrepareImport(document, codePage, units, true, true);
     ASSERT_EQ(prepared.result, PreparedImport::Result::Ready);
