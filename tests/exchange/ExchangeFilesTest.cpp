@@ -251,6 +251,23 @@ TEST(CsvReaderTest, TheDelimiterComesFromTheHeader) {
     for (const auto& c : refused) EXPECT_EQ(ReadOrError(ReadCsv, c.bytes), std::vector<std::string>{c.error});
 }
 
+TEST(ExchangeReadersTest, ASourceIsKnownOnlyWhereTheFileGivesOne) {
+    // What an import records as the text a unit was translated from.
+    auto sources = [](auto read, const QByteArray& bytes) {
+        std::vector<std::string> found;
+        read(bytes, [&](ImportedUnit& unit) { found.push_back(unit.hasSource ? unit.source.toStdString() : "(none)"); });
+        return found;
+    };
+    EXPECT_EQ(sources(ReadCsv, "context,target\n1,eins\n"), std::vector<std::string>{"(none)"});
+    EXPECT_EQ(sources(ReadCsv, "context,source,target\n1,,eins\n"), std::vector<std::string>{""});
+    EXPECT_EQ(sources(ReadXliff, "<xliff version=\"1.2\"><file><body>"
+                                 "<trans-unit id=\"1\"><target>eins</target></trans-unit>"
+                                 "<trans-unit id=\"2\"><source>two</source><target>zwei</target>"
+                                 "<alt-trans><source>old</source><target>alt</target></alt-trans></trans-unit>"
+                                 "</body></file></xliff>"),
+              (std::vector<std::string>{"(none)", "two"}));
+}
+
 TEST(ExchangeFormatTest, ChosenFromTheStatedFormatElseTheExtensionElseTheFallback) {
     EXPECT_EQ(ChooseExchangeFormat("a.csv", ExchangeFormat::Xliff, ExchangeFormat::Po), ExchangeFormat::Xliff);
     EXPECT_EQ(ChooseExchangeFormat("dir.po/a.XLF", std::nullopt, ExchangeFormat::Po), ExchangeFormat::Xliff);
