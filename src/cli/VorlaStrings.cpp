@@ -82,6 +82,7 @@ constexpr char kUsage[] =
     "                  export, import: REF's code page (default: FILE's)\n"
     "  --force         resave and import: save a write-protected FILE too, removing\n"
     "                  its protection (without it, such a file is left alone)\n"
+    "\n"
     "An option's value follows it (--format po) or is joined to it (--fuzzy=review).\n"
     "\n"
     "Bytes these formats cannot carry as text (0x00 and control bytes other than tab,\n"
@@ -248,7 +249,8 @@ bool OpenReference(const CommandOptions& options, Document& document, std::ostre
         return false;
     }
     if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
-        err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n' << outcome.reason << '\n';
+        err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n'
+            << outcome.reason << '\n';
         return false;
     }
     document.SetReferenceCodePage(options.referenceCodePage, platform::CodePage(options.referenceCodePage).Characters());

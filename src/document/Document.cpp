@@ -709,7 +709,9 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
     // The texts first: the rows they name are those before any entry is added.
     if (std::unique_ptr<TextStep> texts = TextStepFor(changes)) {
         count += static_cast<int>(texts->Size());
-        if (deciding) texts->ForEachRow([&](int row) { textsChanged.push_back(translation_.KeyOf(table_, currentKind_, row)); });
+        if (deciding) {
+            texts->ForEachRow([&](int row) { textsChanged.push_back(translation_.KeyOf(table_, currentKind_, row)); });
+        }
         texts->Toggle(table_, Recording());
         import->Add(std::move(texts));
     }

@@ -108,7 +108,9 @@ ExchangeUnit ExportUnits::DocumentUnit(int row) const {
             unit.state = UnitState::NeedsReview;
             // What it was translated from, for the tool to show what changed since.
             const EntryDecision* decision = document_.DecisionOf(row);
-            if (decision != nullptr && decision->hasSource) unit.previousSource = ExchangeTextOfRecorded(decision->source);
+            if (decision != nullptr && decision->hasSource) {
+                unit.previousSource = ExchangeTextOfRecorded(decision->source);
+            }
             break;
         }
         case EntryStatus::Translated:

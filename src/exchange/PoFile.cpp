@@ -140,7 +140,9 @@ public:
                 if (!templateOnly_ && unit.state == UnitState::NeedsReview) {
                     po_message_set_fuzzy(message, 1);
                     // "#| msgid": the source of the translation, as msgmerge keeps it.
-                    if (unit.previousSource) po_message_set_prev_msgid(message, unit.previousSource->toUtf8().constData());
+                    if (unit.previousSource) {
+                        po_message_set_prev_msgid(message, unit.previousSource->toUtf8().constData());
+                    }
                 }
                 po_message_insert(iterator.get(), message);
             }
