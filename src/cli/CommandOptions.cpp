@@ -15,6 +15,7 @@ enum class Option {
     Reference,
     Output,
     Format,
+    Fuzzy,
     Memory,
     SourceLanguage,
     TargetLanguage,
@@ -43,6 +44,7 @@ constexpr OptionRule kOptionRules[] = {
     {"--reference", Option::Reference, true, true, true},
     {"-o", Option::Output, true, true, true},
     {"--format", Option::Format, true, true, false},
+    {"--fuzzy", Option::Fuzzy, true, true, false},
     {"--memory", Option::Memory, true, false, true},
     {"--source-lang", Option::SourceLanguage, true, false, true},
     {"--target-lang", Option::TargetLanguage, true, false, true},
@@ -91,6 +93,13 @@ bool Store(const OptionRule& rule, const std::string& value, CommandOptions& opt
                 return false;
             }
             return true;
+        case Option::Fuzzy:
+            if (value == "skip" || value == "review") {
+                options.fuzzy = value == "skip" ? FuzzyUnits::Skip : FuzzyUnits::Review;
+                return true;
+            }
+            err << "vorla-strings: --fuzzy takes skip or review, not \"" << value << "\"\n";
+            return false;
         case Option::Reference: options.reference = value; return true;
         case Option::Output: options.output = value; return true;
         case Option::Memory: options.memory = value; return true;
@@ -126,6 +135,22 @@ std::optional<CommandOptions> ReadOptions(const std::vector<std::string>& argume
     options.codePage = platform::SystemAnsiCodePage();
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        // "--name=value": the value joined to its option.
+        const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+        if (equals != std::string::npos) {
+            const std::string name = argument.substr(0, equals);
+            const OptionRule* rule = RuleOf(name, group);
+            if (rule == nullptr) {
+                err << "vorla-strings: unknown option \"" << name << "\"\n";
+                return std::nullopt;
+            }
+            if (!rule->takesValue) {
+                err << "vorla-strings: " << name << " takes no value\n";
+                return std::nullopt;
+            }
+            if (!Store(*rule, argument.substr(equals + 1), options, err)) return std::nullopt;
+            continue;
+        }
         const OptionRule* rule = RuleOf(argument, group);
         if (rule == nullptr) {
             // "-" names no option; "tm --help" is the memory commands' own help.

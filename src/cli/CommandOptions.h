@@ -25,6 +25,7 @@ struct CommandOptions {
     std::string reference;
     std::string output;                    // -o
     std::optional<ExchangeFormat> format;  // --format
+    std::optional<FuzzyUnits> fuzzy;       // --fuzzy
     std::string memory;                    // the database; empty: $VORLA_MEMORY, else the user's
     std::string sourceLanguage;
     std::string targetLanguage;
@@ -41,7 +42,8 @@ struct CommandOptions {
     std::vector<std::string> positional;
 };
 
-// Reads the options `group` takes, wherever they stand among the other arguments. A usage
+// Reads the options `group` takes, wherever they stand among the other arguments; an
+// option's value follows it or is joined to it by '=' (--fuzzy=review). A usage
 // error (an unknown option, one without its value, a value out of range) is told on `err`
 // and gives nothing.
 std::optional<CommandOptions> ReadOptions(const std::vector<std::string>& arguments, CommandGroup group,

@@ -46,12 +46,22 @@ constexpr char kUsage[] =
     "                  With REF, entries still untranslated go out with empty targets\n"
     "                  (XLIFF: state needs-translation) and REF's entries FILE lacks\n"
     "                  come in REF's order; --mark-warnings marks entries whose checks\n"
-    "                  fail as fuzzy (XLIFF: needs-review-translation). Sources with\n"
-    "                  printf placeholders are marked c-format, other '%' no-c-format\n"
-    "  import [--format po|xliff|csv] [--add-missing] [--dry-run] [--verbose] FILE IN\n"
+    "                  fail as fuzzy (XLIFF: needs-review-translation), as entries\n"
+    "                  marked to review or whose source changed always go; a changed one\n"
+    "                  names the source it was translated from (PO: #| msgid; XLIFF: an\n"
+    "                  alt-trans). Sources with printf placeholders are marked c-format,\n"
+    "                  other '%' no-c-format\n"
+    "  import [--format po|xliff|csv] [--reference REF] [--reference-code-page N]\n"
+    "         [--fuzzy=skip|review] [--add-missing] [--dry-run] [--verbose] FILE IN\n"
     "                  write IN's translations into FILE through a backup copy (all or\n"
     "                  nothing, only when something changed); empty, fuzzy and unfinished\n"
-    "                  (XLIFF needs-*, new) ones are skipped; --add-missing adds every\n"
+    "                  (XLIFF needs-*, new) ones are skipped, and so is the end marker\n"
+    "                  (99999999). With REF, each translation taken marks its entry\n"
+    "                  translated (also one equal to its source, or unchanged), from IN's\n"
+    "                  source: one from an older source shows as source changed; the\n"
+    "                  state is saved beside FILE. --fuzzy=review (needs REF) takes\n"
+    "                  fuzzy ones (XLIFF needs-review-*, needs-adaptation, needs-l10n)\n"
+    "                  and marks their entries to review. --add-missing adds every\n"
     "                  entry of IN that FILE lacks (text databases, in IN's order, before\n"
     "                  the end marker; without a translation with its source text);\n"
     "                  --dry-run writes nothing; --verbose names the keys skipped and\n"
@@ -77,9 +87,11 @@ constexpr char kUsage[] =
     "  --code-page N   the Windows code page of the texts, 1250 to 1258 (default: the\n"
     "                  system's, as the editor takes it); dump prints bytes either way\n"
     "  --reference-code-page N\n"
-    "                  export and status: REF's code page (default: FILE's)\n"
+    "                  export, import, status: REF's code page (default: FILE's)\n"
     "  --force         resave and import: save a write-protected FILE too, removing\n"
     "                  its protection (without it, such a file is left alone)\n"
+    "\n"
+    "An option's value follows it (--format po) or is joined to it (--fuzzy=review).\n"
     "\n"
     "Bytes these formats cannot carry as text (0x00 and control bytes other than tab,\n"
     "line feed and carriage return) travel as the private-use character U+F7xx, xx the\n"
@@ -209,8 +221,10 @@ bool OptionsFit(const std::string& command, const CommandOptions& options, std::
     const bool importing = command == "import";
     const bool status = command == "status";
     const char* misplaced = nullptr;
-    if (!exporting && !status && !options.reference.empty()) misplaced = "--reference";
-    if (!exporting && !status && options.referenceCodePageGiven) misplaced = "--reference-code-page";
+    const bool takesReference = exporting || importing || status;
+    if (!takesReference && !options.reference.empty()) misplaced = "--reference";
+    if (!takesReference && options.referenceCodePageGiven) misplaced = "--reference-code-page";
+    if (!importing && options.fuzzy) misplaced = "--fuzzy";
     if (!status && options.list) misplaced = "--list";
     if (!exporting && !options.output.empty()) misplaced = "-o";
     if (!importing && options.addMissing) misplaced = "--add-missing";
@@ -226,6 +240,31 @@ bool OptionsFit(const std::string& command, const CommandOptions& options, std::
         err << "vorla-strings: " << misplaced << " does not go with " << command << "\n";
         return false;
     }
+    if (options.fuzzy == FuzzyUnits::Review && options.reference.empty()) {
+        err << "vorla-strings: --fuzzy=review needs --reference: without one no entry can be marked to review\n";
+        return false;
+    }
+    return true;
+}
+
+// Opens --reference beside the loaded document, when given; false (with the message) when
+// it can't be the reference.
+bool OpenReference(const CommandOptions& options, Document& document, std::ostream& err) {
+    if (options.reference.empty()) return true;
+    NullProgress progress;
+    const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
+    if (outcome.result == ReferenceOutcome::Result::OtherKind) {
+        err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
+            << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(document.CurrentFileName())
+            << " of the kind \"" << FileKindName(document.CurrentKind()) << "\"\n";
+        return false;
+    }
+    if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
+        err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n'
+            << outcome.reason << '\n';
+        return false;
+    }
+    document.SetReferenceCodePage(options.referenceCodePage, platform::CodePage(options.referenceCodePage).Characters());
     return true;
 }
 
@@ -238,22 +277,7 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
     Document document;
     document.SetCodePageNumber(options.codePage);
     if (!Load(path, document, err)) return kExitInvalidFile;
-    if (!options.reference.empty()) {
-        NullProgress progress;
-        const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
-        if (outcome.result == ReferenceOutcome::Result::OtherKind) {
-            err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
-                << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(path) << " of the kind \""
-                << FileKindName(document.CurrentKind()) << "\"\n";
-            return kExitInvalidFile;
-        }
-        if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
-            err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n'
-                << outcome.reason << '\n';
-            return kExitInvalidFile;
-        }
-        document.SetReferenceCodePage(options.referenceCodePage, platform::CodePage(options.referenceCodePage).Characters());
-    }
+    if (!OpenReference(options, document, err)) return kExitInvalidFile;
     const ExchangeFormat format = ChooseExchangeFormat(options.output, options.format, ExchangeFormat::Po);
     const platform::CodePage codePage(options.codePage);
     const platform::CodePage referenceCodePage(options.referenceCodePage);
@@ -275,10 +299,12 @@ int Import(const CommandOptions& options, std::ostream& err) {
     // Loaded, changed and saved under the file's lock: no other program's save comes between.
     platform::FileLock lock;
     if (!options.dryRun && !LockForChange(path, lock, err)) return kExitSaveFailed;
-    if (!Load(path, document, err)) return kExitInvalidFile;
+    if (!Load(path, document, err) || !OpenReference(options, document, err)) return kExitInvalidFile;
     const platform::CodePage codePage(options.codePage);
-    PreparedImport prepared = PrepareImport(
-        document, codePage, {in, ChooseExchangeFormat(in, options.format, ExchangeFormat::Po), options.addMissing});
+    PreparedImport prepared =
+        PrepareImport(document, codePage,
+                      {in, ChooseExchangeFormat(in, options.format, ExchangeFormat::Po), options.addMissing, false,
+                       options.fuzzy.value_or(FuzzyUnits::Skip)});
     switch (prepared.result) {
         case PreparedImport::Result::Ready: break;
         case PreparedImport::Result::CannotRead: err << in << ": " << prepared.reason << '\n'; return kExitInvalidInput;
@@ -299,8 +325,8 @@ int Import(const CommandOptions& options, std::ostream& err) {
         if (prepared.skippedKeys.count > 0) err << "Skipped: " << DescribeKeys(prepared.skippedKeys) << '\n';
         if (prepared.unknownKeys.count > 0) err << "Not in file: " << DescribeKeys(prepared.unknownKeys) << '\n';
     }
-    if (!options.dryRun && (!prepared.changes.empty() || !prepared.additions.empty())) {
-        ApplyImport(document, prepared);
+    // Saved only when it changes texts, entries or their decisions.
+    if (!options.dryRun && ApplyImport(document, prepared) > 0) {
         if (const int saved = SaveLoaded(document, options.force, lock, err); saved != kExitSuccess) return saved;
     }
     err << DescribeSummary(prepared, options.addMissing) << '\n';

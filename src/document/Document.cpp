@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "data/Errors.h"
 #include "data/ProgressSink.h"
@@ -715,15 +716,22 @@ Document::AddedEntries Document::AddMissingEntries() {
     return {count, count > 0 ? firstRow : 0};
 }
 
-int Document::Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions) {
+int Document::Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions,
+                     const std::vector<ImportedDecision>& decisions) {
     if (!additions.empty() && currentKind_ != FileKind::Text) {
         throw std::logic_error("Entries can be added to a text database only");
     }
+    const bool deciding = reference_ && !decisions.empty();
+    // The entries whose text changes or which are new: their decisions are made anew.
+    std::vector<EntryKey> textsChanged;
     auto import = std::make_unique<CompositeStep>();
     int count = 0;
     // The texts first: the rows they name are those before any entry is added.
     if (std::unique_ptr<TextStep> texts = TextStepFor(changes)) {
         count += static_cast<int>(texts->Size());
+        if (deciding) {
+            texts->ForEachRow([&](int row) { textsChanged.push_back(translation_.KeyOf(table_, currentKind_, row)); });
+        }
         texts->Toggle(table_, Recording());
         import->Add(std::move(texts));
     }
@@ -739,6 +747,7 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
     std::optional<EntryTable::UpdateScope> manyRows;
     if (additions.size() > 1) manyRows.emplace(table_);
     int inserted = 0;
+    std::vector<int> addedRows;
     for (const std::size_t index : order) {
         const NewEntry& entry = additions[index];
         const int row = before(entry) + inserted++;
@@ -749,12 +758,66 @@ int Document::Import(const std::vector<TextChange>& changes, const std::vector<N
         auto step = RowStep::Insertion(row, std::move(cells));
         step->Toggle(table_, Recording());
         import->Add(std::move(step));
+        // A later one never goes in above an earlier one: the rows stay.
+        if (deciding) addedRows.push_back(row);
         ++count;
     }
     manyRows.reset();
-    if (import->Empty()) return 0;
-    Record(std::move(import));
+    std::vector<DecidedEntry> decided;
+    if (deciding) {
+        // New rows pair anew with the reference.
+        if (!addedRows.empty()) translation_.Recompute(table_, *reference_, currentKind_, decisions_);
+        for (const int row : addedRows) textsChanged.push_back(translation_.KeyOf(table_, currentKind_, row));
+        std::sort(textsChanged.begin(), textsChanged.end());
+        decided = ImportedDecisions(decisions, textsChanged);
+    }
+    for (const DecidedEntry& entry : decided) {
+        if (!std::binary_search(textsChanged.begin(), textsChanged.end(), entry.key)) ++count;
+    }
+    if (decided.empty()) {
+        if (import->Empty()) return 0;
+        Record(std::move(import));
+        return count;
+    }
+    auto step = std::make_unique<DecisionStep>(decisions_, import->Empty() ? nullptr : std::move(import));
+    for (DecidedEntry& entry : decided) step->Decide(entry.row, entry.key, std::move(entry.decision));
+    Record(std::move(step));
     return count;
+}
+
+std::vector<Document::DecidedEntry> Document::ImportedDecisions(const std::vector<ImportedDecision>& decisions,
+                                                                const std::vector<EntryKey>& textsChanged) const {
+    // The last decision of a key counts, as the last text of a row does.
+    std::unordered_map<EntryKey, const ImportedDecision*> wanted;
+    for (const ImportedDecision& decision : decisions) wanted[decision.key] = &decision;
+    std::vector<DecidedEntry> decided;
+    for (int row = 1; row < table_.RowCount() && !wanted.empty(); ++row) {
+        const EntryKey key = translation_.KeyOf(table_, currentKind_, row);
+        const auto found = wanted.find(key);
+        if (found == wanted.end()) continue;
+        const ImportedDecision& imported = *found->second;
+        wanted.erase(found);
+        if (translation_.Partner(row) == 0 || translation_.Status(row) == EntryStatus::EndMarker) continue;
+        EntryDecision decision;
+        const EntryDecision* before = decisions_.Find(key);
+        if (before != nullptr) decision.dismissed = before->dismissed;
+        decision.decision = imported.decision;
+        decision.provenance = Provenance::Imported;
+        decision.hasSource = true;
+        decision.source = imported.source ? *imported.source : DecodeToUtf8(ReferenceText(row), reference_->characters);
+        if (before != nullptr) {
+            if (*before == decision) continue;
+            // Nothing new is known of an entry whose text stays and that was decided so
+            // against that source already (typed, say): it stays as it was.
+            const bool sameText = !std::binary_search(textsChanged.begin(), textsChanged.end(), key);
+            if (sameText && before->decision == decision.decision && before->hasSource &&
+                before->source == decision.source) {
+                continue;
+            }
+        }
+        decided.push_back({row, key, std::move(decision)});
+    }
+    return decided;
 }
 
 int Document::Undo() {

@@ -40,6 +40,15 @@ struct NewEntry {
     int afterRow = -1;
 };
 
+// What an import says of an entry it brings a translation for: translated or to review,
+// translated from `source` (UTF-8, as a decision records the reference's text), which may be
+// an older text than the reference's now; without one, from the reference's text now.
+struct ImportedDecision {
+    EntryKey key = 0;
+    Decision decision = Decision::Translated;
+    std::optional<std::string> source;
+};
+
 // What reading a file found of the translation state beside it (DecisionFile.h).
 struct StateFileNote {
     // A line could not be read: the file was put aside as `setAside` (empty when that
@@ -174,8 +183,13 @@ public:
     int ApplyBatch(const std::vector<TextChange>& changes);
     // An import: the texts of a batch, and in a text database new entries where they ask
     // to go (those after the same row in their order), never after an end marker standing
-    // last; all as one step. Returns the entries changed or added.
-    int Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions);
+    // last; with a reference open, the decisions of the entries the import names (by key,
+    // the added ones too), with provenance Imported; all as one step. An entry the reference
+    // lacks and the end marker get no decision; an entry whose text stays and whose decision
+    // says the same of the same source keeps it as it is (and where it came from). Returns
+    // the entries changed, added or decided anew.
+    int Import(const std::vector<TextChange>& changes, const std::vector<NewEntry>& additions,
+               const std::vector<ImportedDecision>& decisions = {});
 
     // --- The reference: the texts a translation is made from ---
     // Opens `path` for reading only beside the document; it must be of the document's kind.
@@ -261,6 +275,16 @@ private:
     // The step that writes `changes` (the last text of a row wins; unchanged rows are left
     // out), not yet carried out; nothing when nothing would change.
     std::unique_ptr<TextStep> TextStepFor(const std::vector<TextChange>& changes) const;
+    // The decisions an import makes, worked out once its table change is done: the entry
+    // row, key and decision of each that changes anything. `textsChanged`: the keys (sorted)
+    // of the entries whose text the import changed or which it added.
+    struct DecidedEntry {
+        int row;
+        EntryKey key;
+        EntryDecision decision;
+    };
+    std::vector<DecidedEntry> ImportedDecisions(const std::vector<ImportedDecision>& decisions,
+                                                const std::vector<EntryKey>& textsChanged) const;
     // Brings the statuses up to date after `step`, or after any change without one.
     void RefreshTranslation(const EditStep* step = nullptr);
     // Updates the statuses of the rows `step` changed; false when all need working out.

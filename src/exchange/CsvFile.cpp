@@ -176,8 +176,9 @@ void ReadCsv(const QByteArray& file, const UnitVisitor& visit) {
         ImportedUnit unit;
         unit.key = record.fields[context].toStdString();
         unit.target = std::move(record.fields[target]);
-        if (source >= 0 && source < record.fields.size()) unit.source = std::move(record.fields[source]);
-        unit.skipped = unit.target.isEmpty();
+        unit.hasSource = source >= 0 && source < record.fields.size();
+        if (unit.hasSource) unit.source = std::move(record.fields[source]);
+        if (unit.target.isEmpty()) unit.state = TargetState::Empty;
         visit(unit);
     }
 }

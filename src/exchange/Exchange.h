@@ -54,6 +54,9 @@ struct ExchangeUnit {
     bool notInReference = false;
     UnitState state = UnitState::Unmarked;
     FormatFlag format = FormatFlag::None;
+    // The source the target was translated from, where the reference's text has changed
+    // since (a NeedsReview unit): what tools show the new source's difference against.
+    std::optional<QString> previousSource;
 };
 
 // What an exchange file says about the files it comes from.
@@ -65,12 +68,26 @@ struct ExchangeHeader {
     std::string codePageName;    // "windows-1250": the code page those bytes are counted in
 };
 
+// What an exchange file says of a unit's target.
+enum class TargetState : unsigned char {
+    Translated,
+    Fuzzy,  // a translation marked to review (PO fuzzy; XLIFF needs-review-*, needs-adaptation, needs-l10n)
+    Empty,  // none yet: empty, or XLIFF needs-translation or new; leaves the text as it is
+};
+
+// What an import does with the fuzzy units of its file.
+enum class FuzzyUnits : unsigned char {
+    Skip,    // leaves the entry's text as it is
+    Review,  // takes the text and marks the entry to review (only with a reference open)
+};
+
 // One unit read back from an exchange file.
 struct ImportedUnit {
     std::string key;
     QString source;
     QString target;
-    bool skipped = false;  // empty, fuzzy or not yet done: leaves the text as it is
+    TargetState state = TargetState::Translated;
+    bool hasSource = true;  // false where the file gives none (a CSV without a source column)
 };
 
 // The file is not valid in its format.

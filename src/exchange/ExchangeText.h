@@ -26,4 +26,10 @@ QString ToExchangeText(std::string_view bytes, const platform::CodePage& codePag
 std::optional<std::string> FromExchangeText(const QString& text, const platform::CodePage& codePage,
                                             QStringList* missing = nullptr);
 
+// A text as a translation state records it (UTF-8 of the characters the code page reads
+// its bytes as) going out, with the same escapes as ToExchangeText; and a text of an
+// exchange file as such a record, the escapes taken back.
+QString ExchangeTextOfRecorded(std::string_view recordedUtf8);
+std::string RecordedTextOf(const QString& text);
+
 }  // namespace vorla

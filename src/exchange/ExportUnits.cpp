@@ -103,8 +103,16 @@ ExchangeUnit ExportUnits::DocumentUnit(int row) const {
         case EntryStatus::Warning:
             unit.state = options_.markWarnings ? UnitState::NeedsReview : UnitState::Translated;
             break;
-        case EntryStatus::NeedsReview:
-        case EntryStatus::SourceChanged: unit.state = UnitState::NeedsReview; break;
+        case EntryStatus::NeedsReview: unit.state = UnitState::NeedsReview; break;
+        case EntryStatus::SourceChanged: {
+            unit.state = UnitState::NeedsReview;
+            // What it was translated from, for the tool to show what changed since.
+            const EntryDecision* decision = document_.DecisionOf(row);
+            if (decision != nullptr && decision->hasSource) {
+                unit.previousSource = ExchangeTextOfRecorded(decision->source);
+            }
+            break;
+        }
         case EntryStatus::Translated:
         case EntryStatus::NotInReference:
         case EntryStatus::EndMarker: unit.state = UnitState::Translated; break;

@@ -17,25 +17,30 @@ namespace {
 // Takes the units of an exchange file one at a time and works out what they change.
 class ImportPlanner {
 public:
-    ImportPlanner(const Document& document, const platform::CodePage& codePage, bool addMissing, bool keepApplied)
+    ImportPlanner(const Document& document, const platform::CodePage& codePage, bool addMissing, bool keepApplied,
+                  FuzzyUnits fuzzy)
         : table_(document.Table()),
           codePage_(codePage),
           addMissing_(addMissing && document.CurrentKind() == FileKind::Text),
           carNames_(document.CurrentKind() != FileKind::Text),
           keepApplied_(keepApplied),
+          // Only against a reference can an entry be decided; without one a fuzzy text
+          // would pass for a translation.
+          deciding_(document.Reference() != nullptr),
+          reviewFuzzy_(deciding_ && fuzzy == FuzzyUnits::Review),
           keys_(EntryKeys(table_, document.CurrentKind())) {}
 
     void Take(ImportedUnit& unit) {
+        // The end marker is no text to translate (exports leave it out): never changed, never added.
+        if (!carNames_ && IsEndMarkerKey(unit.key)) return Skip(unit);
         const int row = RowOf(unit.key);
         if (row == 0) return TakeMissing(unit);
         anchor_ = row;
-        if (unit.skipped) {
-            ++plan_.skipped;
-            plan_.skippedKeys.Add(unit.key);
-            return;
-        }
+        if (!Taken(unit)) return Skip(unit);
         std::optional<std::string> bytes = Encode(unit.key, unit.target);
         if (!bytes) return;
+        // Also a text that stays is a translation (one identical to its source, say).
+        Decide(unit);
         if (table_.Cell(kTextColumn, row) == *bytes) {
             ++plan_.unchanged;
             return;
@@ -69,6 +74,34 @@ private:
         return found->second;
     }
 
+    // Whether the unit's target is a text to take.
+    bool Taken(const ImportedUnit& unit) const {
+        return unit.state == TargetState::Translated || (unit.state == TargetState::Fuzzy && reviewFuzzy_);
+    }
+
+    void Skip(const ImportedUnit& unit) {
+        ++plan_.skipped;
+        plan_.skippedKeys.Add(unit.key);
+    }
+
+    static bool IsEndMarkerKey(const std::string& key) {
+        std::int32_t id = 0;
+        return ParseEntryId(std::string_view(key).substr(0, key.find('#')), id) && id == EndMarkerId;
+    }
+
+    // The entry of a unit whose target is taken is translated, or to review, from the
+    // unit's source: a source older than the reference's shows as changed.
+    void Decide(const ImportedUnit& unit) {
+        if (!deciding_) return;
+        const std::optional<EntryKey> key = ParseKeyText(unit.key);
+        if (!key) return;
+        ImportedDecision decision;
+        decision.key = *key;
+        decision.decision = unit.state == TargetState::Fuzzy ? Decision::NeedsReview : Decision::Translated;
+        if (unit.hasSource) decision.source = RecordedTextOf(unit.source);
+        plan_.decisions.push_back(std::move(decision));
+    }
+
     // A unit whose key the document lacks: a new entry after the last one the file named
     // before it, when entries are to be added and the key is an ID (or ID#n).
     void TakeMissing(ImportedUnit& unit) {
@@ -79,10 +112,14 @@ private:
             return;
         }
         // Without a translation the game still needs the ID: the source text stands in.
-        QString& text = unit.skipped ? unit.source : unit.target;
+        const bool taken = Taken(unit);
+        QString& text = taken ? unit.target : unit.source;
         std::optional<std::string> bytes = Encode(unit.key, text);
         if (!bytes) return;
-        if (!unit.skipped) Check(unit.key, unit.source, unit.target);
+        if (taken) {
+            Check(unit.key, unit.source, unit.target);
+            Decide(unit);
+        }
         const auto [added, isNew] = addedKeys_.emplace(unit.key, plan_.additions.size());
         AppliedText applied;
         if (keepApplied_) applied = {unit.key, unit.source, text};
@@ -128,6 +165,8 @@ private:
     bool addMissing_;
     bool carNames_;
     bool keepApplied_;
+    bool deciding_;
+    bool reviewFuzzy_;
     std::vector<std::string> keys_;
     std::unordered_map<std::string_view, int> rows_;
     std::unordered_map<std::string, std::size_t> addedKeys_;
@@ -150,7 +189,7 @@ std::string Join(const std::vector<std::string>& parts, const char* separator) {
 
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
                              const ImportRequest& request) {
-    ImportPlanner planner(document, codePage, request.addMissing, request.keepApplied);
+    ImportPlanner planner(document, codePage, request.addMissing, request.keepApplied, request.fuzzy);
     try {
         ReadExchangeFile(request.format, request.path, [&](ImportedUnit& unit) { planner.Take(unit); });
     } catch (const ExchangeFileError& error) {
@@ -169,15 +208,16 @@ PreparedImport PrepareImport(const Document& document, const platform::CodePage&
 }
 
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
-                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied) {
-    ImportPlanner planner(document, codePage, addMissing, keepApplied);
+                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied,
+                             FuzzyUnits fuzzy) {
+    ImportPlanner planner(document, codePage, addMissing, keepApplied, fuzzy);
     for (ImportedUnit unit : units) planner.Take(unit);
     return planner.Finish();
 }
 
 int ApplyImport(Document& document, const PreparedImport& prepared) {
     if (prepared.result != PreparedImport::Result::Ready) return 0;
-    return document.Import(prepared.changes, prepared.additions);
+    return document.Import(prepared.changes, prepared.additions, prepared.decisions);
 }
 
 QString CodePointName(const QString& character) {

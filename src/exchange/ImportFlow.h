@@ -63,6 +63,9 @@ struct PreparedImport {
 
     std::vector<TextChange> changes;
     std::vector<NewEntry> additions;
+    // With a reference open: what the units taken say of their entries (translated, or to
+    // review), and what they were translated from.
+    std::vector<ImportedDecision> decisions;
     std::vector<AppliedText> applied;  // one per change and addition, when the request keeps them
     int changed = 0;
     int unchanged = 0;
@@ -83,19 +86,27 @@ struct ImportRequest {
     // Keep the texts written with their sources in PreparedImport::applied (for a
     // translation memory); a million of them take a few hundred megabytes.
     bool keepApplied = false;
+    // Fuzzy units are taken to review only with a reference open: without one the entry
+    // cannot be marked, and they are skipped.
+    FuzzyUnits fuzzy = FuzzyUnits::Skip;
 };
 
 // The import both programs make: reads the file, matches its units with the document's
 // entries by key, checks that every text fits the file (its code page, a car name's 32
-// bytes) and works out the changes and their summary. Nothing is changed.
+// bytes) and works out the changes and their summary. A unit keyed as the end marker is
+// skipped. With a reference open, each unit whose text is taken decides its entry: translated
+// (also when the text stays, or is the source's), or to review for a fuzzy one taken so.
+// Nothing is changed.
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
                              const ImportRequest& request);
 // Works out an import of units already read (the same checks as PrepareImport).
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
-                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied = false);
+                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied = false,
+                             FuzzyUnits fuzzy = FuzzyUnits::Skip);
 
-// Applies a Ready import to the document as one step of its history. Returns the entries
-// changed or added; none (and no step) when nothing changes.
+// Applies a Ready import to the document as one step of its history: texts, new entries
+// and decisions. Returns the entries changed, added or decided anew; none (and no step)
+// when nothing changes.
 int ApplyImport(Document& document, const PreparedImport& prepared);
 
 // English texts of the command line.

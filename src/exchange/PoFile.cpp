@@ -137,7 +137,13 @@ public:
                 if (unit.format != FormatFlag::None) {
                     po_message_set_format(message, "c-format", unit.format == FormatFlag::CFormat ? 1 : 0);
                 }
-                if (!templateOnly_ && unit.state == UnitState::NeedsReview) po_message_set_fuzzy(message, 1);
+                if (!templateOnly_ && unit.state == UnitState::NeedsReview) {
+                    po_message_set_fuzzy(message, 1);
+                    // "#| msgid": the source of the translation, as msgmerge keeps it.
+                    if (unit.previousSource) {
+                        po_message_set_prev_msgid(message, unit.previousSource->toUtf8().constData());
+                    }
+                }
                 po_message_insert(iterator.get(), message);
             }
         }
@@ -202,7 +208,9 @@ void ReadChunk(const platform::ScratchFile& scratch, long long lineOffset, platf
         unit.key = text(context != nullptr ? context : "").toStdString();
         unit.source = text(msgid);
         unit.target = text(po_message_msgstr(message));
-        unit.skipped = unit.target.isEmpty() || po_message_is_fuzzy(message);
+        unit.state = unit.target.isEmpty()           ? TargetState::Empty
+                     : po_message_is_fuzzy(message) ? TargetState::Fuzzy
+                                                    : TargetState::Translated;
         visit(unit);
     }
 }

@@ -91,6 +91,19 @@ public:
             if (unit.state != UnitState::Unmarked) xml_.writeAttribute(QStringLiteral("state"), StateName(unit.state));
             if (unit.state != UnitState::Untranslated) WriteText(xml_, unit.target);
             xml_.writeEndElement();
+            if (unit.previousSource && unit.state == UnitState::NeedsReview) {
+                // The unit as it was translated: the source then, with its translation (an
+                // alternative needs a target); tools show the new source against it.
+                xml_.writeStartElement(QStringLiteral("alt-trans"));
+                xml_.writeAttribute(QStringLiteral("alttranstype"), QStringLiteral("previous-version"));
+                xml_.writeStartElement(QStringLiteral("source"));
+                WriteText(xml_, *unit.previousSource);
+                xml_.writeEndElement();
+                xml_.writeStartElement(QStringLiteral("target"));
+                WriteText(xml_, unit.target);
+                xml_.writeEndElement();
+                xml_.writeEndElement();
+            }
             if (unit.notInReference) {
                 xml_.writeTextElement(QStringLiteral("note"), QStringLiteral("not in the reference"));
             }
@@ -112,9 +125,11 @@ private:
     QXmlStreamWriter xml_;
 };
 
-// Targets a tool marks as not yet done stay as they are, as fuzzy PO entries do.
-bool StateTaken(QStringView state) {
-    return !state.startsWith(u"needs-") && state != u"new";
+// A target's state: "needs-translation" and "new" are not done yet; the other "needs-"
+// states are translations to look at again, as fuzzy PO entries are; the rest are done.
+TargetState StateOfTarget(QStringView state) {
+    if (state == u"needs-translation" || state == u"new") return TargetState::Empty;
+    return state.startsWith(u"needs-") ? TargetState::Fuzzy : TargetState::Translated;
 }
 
 // The encoding the XML declaration names; empty where there is none.
@@ -169,7 +184,7 @@ void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
     int unitDepth = 0;  // the depth of the trans-unit being read; 0 outside one
     int depth = 0;
     bool hasTarget = false;
-    bool taken = true;
+    TargetState targetState = TargetState::Translated;
     ImportedUnit unit;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -192,26 +207,28 @@ void ReadXliff(const QByteArray& bytes, const UnitVisitor& visit) {
                 }
                 unitDepth = depth;
                 hasTarget = false;
-                taken = true;
+                targetState = TargetState::Translated;
                 unit = ImportedUnit{};
+                unit.hasSource = false;
                 unit.key = xml.attributes().value(QStringLiteral("id")).toString().toStdString();
             } else if (unitDepth > 0 && depth == unitDepth + 1 && (name == u"target" || name == u"source")) {
                 // The unit's own source and target, not those of its alternatives; inline
                 // elements of other tools (<g>, <mrk>) keep their text.
                 const bool target = name == u"target";
-                if (target) taken = StateTaken(xml.attributes().value(QStringLiteral("state")));
+                if (target) targetState = StateOfTarget(xml.attributes().value(QStringLiteral("state")));
                 QString text = platform::ReadInlineText(xml);
                 if (target) {
                     unit.target = std::move(text);
                     hasTarget = true;
                 } else {
                     unit.source = std::move(text);
+                    unit.hasSource = true;
                 }
                 --depth;
             }
         } else if (xml.isEndElement()) {
             if (unitDepth > 0 && depth == unitDepth) {
-                unit.skipped = !hasTarget || !taken || unit.target.isEmpty();
+                unit.state = !hasTarget || unit.target.isEmpty() ? TargetState::Empty : targetState;
                 visit(unit);
                 unitDepth = 0;
             }

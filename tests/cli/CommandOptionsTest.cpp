@@ -18,7 +18,8 @@ std::string Describe(const CommandOptions& options) {
     std::ostringstream text;
     text << "code page " << options.codePage << ", reference code page " << options.referenceCodePage
          << ", reference '" << options.reference << "', output '" << options.output << "', format "
-         << (options.format ? static_cast<int>(*options.format) : -1) << ", memory '" << options.memory
+         << (options.format ? static_cast<int>(*options.format) : -1) << ", fuzzy "
+         << (options.fuzzy ? static_cast<int>(*options.fuzzy) : -1) << ", memory '" << options.memory
          << "', languages '" << options.sourceLanguage << "' '" << options.targetLanguage << "' '" << options.language
          << "', dictionaries '" << options.dictionaryFolder << "', flags " << options.addMissing << options.dryRun
          << options.force << options.markWarnings << options.verbose << ", positional";
@@ -51,6 +52,20 @@ TEST(CommandOptionsTest, ReadsEachGroupsOptionsWhereverTheyStand) {
          [](CommandOptions& o) {
              o.addMissing = o.dryRun = o.force = o.verbose = true;
              o.positional = {"import", "f", "in.csv"};
+         }},
+        // A value joined by '=' (the first one splits: a value may hold '=' itself).
+        {CommandGroup::Files,
+         {"import", "--fuzzy=review", "--reference=r=1", "f", "--format=csv", "in", "--reference-code-page=1250"},
+         [](CommandOptions& o) {
+             o.fuzzy = FuzzyUnits::Review;
+             o.reference = "r=1";
+             o.format = ExchangeFormat::Csv;
+             o.referenceCodePage = 1250;
+             o.positional = {"import", "f", "in"};
+         }},
+        {CommandGroup::Files, {"import", "--fuzzy", "skip", "f", "in"}, [](CommandOptions& o) {
+             o.fuzzy = FuzzyUnits::Skip;
+             o.positional = {"import", "f", "in"};
          }},
         // A value is taken as it is, even one that looks like an option; "-" is no option.
         {CommandGroup::Files, {"-o", "--force", "dump", "-"}, [](CommandOptions& o) {
@@ -113,6 +128,12 @@ TEST(CommandOptionsTest, UsageErrorsNameTheOptionAndTheFault) {
         {CommandGroup::Files, {"export", "--format", "doc", "f"},
          "vorla-strings: --format takes po, pot, xliff or csv, not \"doc\"\n"},
         {CommandGroup::Files, {"dump", "x", "--bogus"}, "vorla-strings: unknown option \"--bogus\"\n"},
+        {CommandGroup::Files, {"import", "--fuzzy=maybe", "f", "in"},
+         "vorla-strings: --fuzzy takes skip or review, not \"maybe\"\n"},
+        {CommandGroup::Files, {"import", "--fuzzy=", "f", "in"}, "vorla-strings: --fuzzy takes skip or review, not \"\"\n"},
+        {CommandGroup::Files, {"import", "--dry-run=yes", "f", "in"}, "vorla-strings: --dry-run takes no value\n"},
+        {CommandGroup::Files, {"import", "--bogus=1", "f", "in"}, "vorla-strings: unknown option \"--bogus\"\n"},
+        {CommandGroup::Memory, {"tm", "--fuzzy=review"}, "vorla-strings: unknown option \"--fuzzy\"\n"},
         {CommandGroup::Files, {"--help", "x"}, "vorla-strings: unknown option \"--help\"\n"},
         // An option of the other group is unknown, even where it would need a value.
         {CommandGroup::Files, {"dump", "x", "--memory", "m"}, "vorla-strings: unknown option \"--memory\"\n"},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/ProgressSink.h"
+#include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "document/Checks.h"
 #include "document/DecisionFile.h"
@@ -264,6 +265,76 @@ TEST_F(DecisionsTest, SaveAsTakesTheStateAlongAndAFailedSaveKeepsTheOldOne) {
     EXPECT_FALSE(document.Save(progress).Saved());
     EXPECT_EQ(test::ReadBytes(copy), fileBefore);
     EXPECT_TRUE(document.Modified());
+}
+
+TEST_F(DecisionsTest, AnImportDecidesTheEntriesItNamesInItsOneStep) {
+    OpenWithReference(polish, english);
+    document.ApplyText(2, "Nowy poziom");  // typed, against "New level"
+    ASSERT_TRUE(document.DismissWarnings(4, kPlaceholdersDiffer));
+    const std::vector<ImportedDecision> decisions = {
+        {MakeEntryKey(1, 1), Decision::Translated, "Hotspot"},     // the reference's own text, kept
+        {MakeEntryKey(2, 1), Decision::Translated, "New level"},   // nothing new: stays typed
+        {MakeEntryKey(3, 1), Decision::Translated, "Quit"},        // from an older source
+        {MakeEntryKey(4, 1), Decision::NeedsReview, std::nullopt},  // no source: the reference's now
+        {MakeEntryKey(EndMarkerId, 1), Decision::Translated, "END"},
+        {MakeEntryKey(77, 1), Decision::Translated, "none"},       // an entry the file lacks
+    };
+    // The text of entry 3 and the decisions of 1, 3 and 4.
+    EXPECT_EQ(document.Import({{3, "Wyjście"}}, {}, decisions), 3);
+    EXPECT_EQ(Statuses(), (std::vector<S>{S::Translated, S::Translated, S::SourceChanged, S::NeedsReview, S::EndMarker}));
+    EXPECT_EQ(document.DecisionOf(1)->provenance, Provenance::Imported);
+    EXPECT_EQ(document.DecisionOf(2)->provenance, Provenance::Typed);
+    EXPECT_EQ(document.DecisionOf(3)->source, "Quit");
+    EXPECT_EQ(document.DecisionOf(4)->source, "%d cars");
+    EXPECT_EQ(document.DecisionOf(4)->dismissed, kPlaceholdersDiffer);
+    EXPECT_EQ(document.DecisionOf(5), nullptr);
+    EXPECT_EQ(document.Decisions().Find(MakeEntryKey(77, 1)), nullptr);
+
+    // Texts and decisions go back and come again together.
+    document.Undo();
+    EXPECT_EQ(Statuses(), (std::vector<S>{S::Untranslated, S::Translated, S::Untranslated, S::Translated, S::EndMarker}));
+    EXPECT_EQ(document.Table().Cell(kTextColumn, 3), "Exit");
+    EXPECT_EQ(document.DecisionOf(1), nullptr);
+    EXPECT_EQ(document.DecisionOf(4)->decision, Decision::None);
+    document.Redo();
+    EXPECT_EQ(Statuses(), (std::vector<S>{S::Translated, S::Translated, S::SourceChanged, S::NeedsReview, S::EndMarker}));
+
+    // The same import again changes nothing and is no step; decisions alone are one.
+    EXPECT_EQ(document.Import({{3, "Wyjście"}}, {}, decisions), 0);
+    EXPECT_EQ(document.Import({}, {}, {{MakeEntryKey(3, 1), Decision::Translated, "Exit"}}), 1);
+    EXPECT_EQ(document.Translation().Status(3), S::Translated);
+    EXPECT_EQ(document.Undo(), 3);
+    EXPECT_EQ(document.Translation().Status(3), S::SourceChanged);
+    document.Undo();
+    EXPECT_EQ(document.Table().Cell(kTextColumn, 3), "Exit");
+    // Before the import: the dismissal and Apply, each a step of its own.
+    document.Undo();
+    EXPECT_EQ(document.Translation().Status(4), S::Warning);
+    document.Undo();
+    EXPECT_FALSE(document.CanUndo());
+}
+
+TEST_F(DecisionsTest, AnImportDecidesTheEntriesItAddsAndNothingWithoutAReference) {
+    const std::string shorter = Write("textdb_cs.def", {{1, "Hotspot"}, {EndMarkerId, "END"}});
+    const std::vector<ImportedDecision> decisions = {{MakeEntryKey(3, 1), Decision::Translated, "Exit"},
+                                                     {MakeEntryKey(50, 1), Decision::Translated, "Fifty"}};
+    ASSERT_TRUE(document.Open(shorter, progress).loaded);
+    EXPECT_EQ(document.Import({}, {{3, "Wyjście", 1}}, decisions), 1);
+    EXPECT_TRUE(document.Decisions().Empty());
+    document.Undo();
+
+    ASSERT_EQ(document.OpenReference(english, progress).result, ReferenceOutcome::Result::Opened);
+    EXPECT_EQ(document.Import({}, {{50, "Pięćdziesiąt", 1}, {3, "Wyjście", 1}}, decisions), 2);
+    ASSERT_EQ(document.Table().RowCount(), 5);
+    EXPECT_EQ(document.Table().Cell(kIdColumn, 3), "3");
+    EXPECT_EQ(document.Translation().Status(3), S::Translated);
+    EXPECT_EQ(document.DecisionOf(3)->provenance, Provenance::Imported);
+    // The reference lacks entry 50: nothing to decide.
+    EXPECT_EQ(document.Translation().Status(2), S::NotInReference);
+    EXPECT_EQ(document.Decisions().Size(), 1u);
+    document.Undo();
+    EXPECT_EQ(document.Table().RowCount(), 3);
+    EXPECT_TRUE(document.Decisions().Empty());
 }
 
 }  // namespace

@@ -13,12 +13,15 @@
 namespace vorla {
 namespace {
 
-// A unit as "key|target" with "(skipped)" for one the import leaves alone.
+// A unit as "key|source|target" with "(fuzzy)" or "(empty)" for one whose target is not
+// yet a translation.
 std::vector<std::string> Described(const std::vector<ImportedUnit>& units) {
     std::vector<std::string> described;
     for (const ImportedUnit& unit : units) {
         described.push_back(unit.key + "|" + unit.source.toStdString() + "|" + unit.target.toStdString() +
-                            (unit.skipped ? " (skipped)" : ""));
+                            (unit.state == TargetState::Fuzzy   ? " (fuzzy)"
+                             : unit.state == TargetState::Empty ? " (empty)"
+                                                                : ""));
     }
     return described;
 }
@@ -66,8 +69,8 @@ TEST(PoReaderTest, PiecesOfAnySizeReadAsTheWholeFile) {
                      "msgctxt \"4\"\r\nmsgid \"four\"\r\nmsgstr \"vier \xC3\xBC\"\r\n\r\n"
                      "msgctxt \"5\"\nmsgid \"five\"\nmsgstr \"\"\n#, fuzzy\nmsgctxt \"6\"\nmsgid \"six\"\nmsgstr \"sechs\"\n");
     const std::vector<std::string> whole = Described(ReadPoFile(path, std::size_t{1} << 30));
-    EXPECT_EQ(whole, (std::vector<std::string>{"1|one|eins", "2|two|zwei? (skipped)", "3|three|drei",
-                                               "4|four|vier \xC3\xBC", "5|five| (skipped)", "6|six|sechs (skipped)"}));
+    EXPECT_EQ(whole, (std::vector<std::string>{"1|one|eins", "2|two|zwei? (fuzzy)", "3|three|drei",
+                                               "4|four|vier \xC3\xBC", "5|five| (empty)", "6|six|sechs (fuzzy)"}));
     // Messages are more than three bytes apart: every place a piece can end is tried.
     for (std::size_t chunkBytes = 1; chunkBytes < 400; chunkBytes += 3) {
         EXPECT_EQ(Described(ReadPoFile(path, chunkBytes)), whole) << "pieces of " << chunkBytes << " bytes";
@@ -165,15 +168,15 @@ TEST(XliffReaderTest, Xliff10To12AreReadAndUnfinishedStatesAreSkipped) {
     }
     EXPECT_EQ(ReadOrError(ReadXliff, file(xliff12, units)),
               (std::vector<std::string>{"none|s|t", "translated|s|t", "signed-off|s|t", "final|s|t",
-                                        "needs-review-translation|s|t (skipped)", "needs-review-l10n|s|t (skipped)",
-                                        "needs-translation|s|t (skipped)", "needs-adaptation|s|t (skipped)",
-                                        "new|s|t (skipped)", "x-custom|s|t"}));
+                                        "needs-review-translation|s|t (fuzzy)", "needs-review-l10n|s|t (fuzzy)",
+                                        "needs-translation|s|t (empty)", "needs-adaptation|s|t (fuzzy)",
+                                        "new|s|t (empty)", "x-custom|s|t"}));
 
     // translate-toolkit writes 1.1 (its namespace too); 1.0 has no namespace.
     for (const char* older : {"<xliff version=\"1.1\" xmlns=\"urn:oasis:names:tc:xliff:document:1.1\">",
                               "<xliff version=\"1.0\">"}) {
         EXPECT_EQ(ReadOrError(ReadXliff, file(older, unit("translated") + unit("needs-translation"))),
-                  (std::vector<std::string>{"translated|s|t", "needs-translation|s|t (skipped)"}))
+                  (std::vector<std::string>{"translated|s|t", "needs-translation|s|t (empty)"}))
             << older;
     }
 
@@ -228,7 +231,7 @@ TEST(XliffReaderTest, DeepNestingAndExternalEntitiesAreRefused) {
 }
 
 TEST(CsvReaderTest, TheDelimiterComesFromTheHeader) {
-    const std::vector<std::string> expected = {"1|one|eins; zwei, drei", "2|two| (skipped)"};
+    const std::vector<std::string> expected = {"1|one|eins; zwei, drei", "2|two| (empty)"};
     for (const QByteArray& bytes : {QByteArray("context,source,target\n1,one,\"eins; zwei, drei\"\n2,two,\n"),
                                     QByteArray("\xEF\xBB\xBF" "context;source;target\r\n1;one;\"eins; zwei, drei\"\r\n2;two;\r\n"),
                                     QByteArray("source\ttarget\tcontext\n\"one\"\teins; zwei, drei\t1\ntwo\t\t2\n")}) {
@@ -246,6 +249,23 @@ TEST(CsvReaderTest, TheDelimiterComesFromTheHeader) {
         {"context;source;target\n1;one;a \"quote\"\n", "line 2: a quote inside an unquoted field"},
     };
     for (const auto& c : refused) EXPECT_EQ(ReadOrError(ReadCsv, c.bytes), std::vector<std::string>{c.error});
+}
+
+TEST(ExchangeReadersTest, ASourceIsKnownOnlyWhereTheFileGivesOne) {
+    // What an import records as the text a unit was translated from.
+    auto sources = [](auto read, const QByteArray& bytes) {
+        std::vector<std::string> found;
+        read(bytes, [&](ImportedUnit& unit) { found.push_back(unit.hasSource ? unit.source.toStdString() : "(none)"); });
+        return found;
+    };
+    EXPECT_EQ(sources(ReadCsv, "context,target\n1,eins\n"), std::vector<std::string>{"(none)"});
+    EXPECT_EQ(sources(ReadCsv, "context,source,target\n1,,eins\n"), std::vector<std::string>{""});
+    EXPECT_EQ(sources(ReadXliff, "<xliff version=\"1.2\"><file><body>"
+                                 "<trans-unit id=\"1\"><target>eins</target></trans-unit>"
+                                 "<trans-unit id=\"2\"><source>two</source><target>zwei</target>"
+                                 "<alt-trans><source>old</source><target>alt</target></alt-trans></trans-unit>"
+                                 "</body></file></xliff>"),
+              (std::vector<std::string>{"(none)", "two"}));
 }
 
 TEST(ExchangeFormatTest, ChosenFromTheStatedFormatElseTheExtensionElseTheFallback) {

@@ -1,12 +1,15 @@
 // What translation tools are told and what comes back from them, through vorla-strings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "cli/CliRun.h"
 #include "cli/VorlaStrings.h"
 #include "data/ProgressSink.h"
+#include "data/TableLayout.h"
 #include "data/TextDb.h"
+#include "document/DecisionFile.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/ImportFlow.h"
 #include "platform/CodePage.h"
@@ -103,6 +106,121 @@ TEST_F(TranslatorRoundTripTest, GettextCountsTheUntranslatedAndCatchesTheBrokenP
     EXPECT_EQ(Shell("msgfmt --statistics -o /dev/null '" + po + "'"),
               std::make_pair(std::string("2 translated messages, 1 fuzzy translation, 3 untranslated messages.\n"), 0));
     EXPECT_EQ(Shell("msgfmt -c -o /dev/null '" + po + "'").second, 0);  // fuzzy ones are not checked
+}
+
+// What a translation tool does with a file: each of `edits` (the text before, the text after)
+// made once.
+std::string Edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
+    for (const auto& [before, after] : edits) {
+        const std::size_t at = text.find(before);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "not in the file: " << before << "\nin\n" << text;
+            continue;
+        }
+        text.replace(at, before.size(), after);
+    }
+    return text;
+}
+
+TEST_F(TranslatorRoundTripTest, TheTranslationStateGoesOutAndComesBack) {
+    // Entry 2 is to review; entry 3 was translated from "Exit", which is "Quit" now.
+    test::WriteBytes(DecisionFilePath(polish), "# Vorla translation state 1\n"
+                                               "2\treview\t-\t-\tLap %d of %d\n"
+                                               "3\ttranslated\ttyped\t-\tExit\n");
+    const std::string po = dir.File("pl.po");
+    ASSERT_EQ(RunCli({"export", "--code-page", "1250", "--reference", english, "-o", po, polish}).code, kExitSuccess);
+    const std::string exported = test::ReadBytes(po);
+    const std::string changed = "#. Key 3, entry 3\n#, fuzzy\n#| msgid \"Exit\"\nmsgctxt \"3\"\nmsgid \"Quit\"\n"
+                                "msgstr \"Wyjście\"\n";
+    for (const std::string& part : {changed, std::string("#. Key 2, entry 2\n#, fuzzy, c-format\nmsgctxt \"2\"\n")}) {
+        EXPECT_TRUE(Contains(exported, part)) << part << "\nin\n" << exported;
+    }
+    // As a translator in Poedit: "Start" stays "Start", 4 copies its source, 3 is done and
+    // no longer fuzzy, 2 gets a new text but stays fuzzy. And a unit for the end marker.
+    std::string edited = Edited(exported, {{"msgid \"Start\"\nmsgstr \"\"", "msgid \"Start\"\nmsgstr \"Start\""},
+                                           {"msgid \"Done: 100%\"\nmsgstr \"\"", "msgid \"Done: 100%\"\nmsgstr \"Done: 100%\""},
+                                           {changed, "msgctxt \"3\"\nmsgid \"Quit\"\nmsgstr \"Zako\xC5\x84" "cz\"\n"},
+                                           {"msgstr \"Okrążenie %s z\"", "msgstr \"Okrążenie %d z %d\""}});
+    edited += "\nmsgctxt \"99999999\"\nmsgid \"END\"\nmsgstr \"KONIEC!\"\n";
+    test::WriteBytes(po, edited);
+#ifndef _WIN32
+    // Saved again as a tool does (wrapped, reordered comments), where gettext is installed.
+    if (std::system("msgcat --version > /dev/null 2>&1") == 0) {
+        const auto [said, status] = Shell("msgcat -o '" + po + ".cat' '" + po + "' && mv '" + po + ".cat' '" + po + "'");
+        ASSERT_EQ(status, 0) << said;
+    }
+#endif
+
+    const std::vector<std::string> import = {"import", "--code-page", "1250", "--reference", english, polish, po};
+    const CliRun run = RunCli(import);
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "2 changed, 2 unchanged, 2 skipped, 1 not in file\n");
+    EXPECT_EQ(test::ReadBytes(polish), TextDbBytes({{1, "Start"}, {2, "Okr\xB9\xBF" "enie %s z"}, {3, "Zako\xF1" "cz"},
+                                                   {4, "Done: 100%"}, {9, "Tylko po polsku"}, {EndMarkerId, "KONIEC"}}));
+    // "Start" and "Done: 100%" are translations now though they are the English texts.
+    EXPECT_EQ(test::ReadBytes(DecisionFilePath(polish)), "# Vorla translation state 1\n"
+                                                        "1\ttranslated\timported\t-\tStart\n"
+                                                        "2\treview\t-\t-\tLap %d of %d\n"
+                                                        "3\ttranslated\timported\t-\tQuit\n"
+                                                        "4\ttranslated\timported\t-\tDone: 100%\n");
+    Document document;
+    NullProgress progress;
+    ASSERT_TRUE(document.Open(polish, progress).loaded);
+    ASSERT_EQ(document.OpenReference(english, progress).result, ReferenceOutcome::Result::Opened);
+    using S = EntryStatus;
+    std::vector<S> statuses;
+    for (int row = 1; row < document.Table().RowCount(); ++row) statuses.push_back(document.Translation().Status(row));
+    EXPECT_EQ(statuses,
+              (std::vector<S>{S::Translated, S::NeedsReview, S::Translated, S::Translated, S::NotInReference, S::EndMarker}));
+
+    // Again: nothing changes, nothing is written. The fuzzy one taken to review.
+    EXPECT_EQ(RunCli(import).err, "0 changed, 4 unchanged, 2 skipped, 1 not in file\n");
+    std::vector<std::string> review = import;
+    review.insert(review.begin() + 1, "--fuzzy=review");
+    const CliRun reviewed = RunCli(review);
+    EXPECT_EQ(reviewed.err, "1 changed, 4 unchanged, 1 skipped, 1 not in file\n");
+    EXPECT_TRUE(Contains(test::ReadBytes(polish), "Okr\xB9\xBF" "enie %d z %d"));
+    EXPECT_TRUE(Contains(test::ReadBytes(DecisionFilePath(polish)), "2\treview\timported\t-\tLap %d of %d\n"));
+
+    // Without a reference nothing is decided, as before; to review needs one.
+    const CliRun alone = RunCli({"import", "--code-page", "1250", "--fuzzy=review", polish, po});
+    EXPECT_EQ(alone.code, kExitUsage);
+    EXPECT_TRUE(Contains(alone.err, "vorla-strings: --fuzzy=review needs --reference")) << alone.err;
+    EXPECT_TRUE(Contains(RunCli({"export", "--fuzzy=skip", polish}).err, "--fuzzy does not go with export"));
+}
+
+TEST_F(TranslatorRoundTripTest, XliffCarriesTheStatesAndThePreviousSource) {
+    test::WriteBytes(DecisionFilePath(polish), "# Vorla translation state 1\n"
+                                               "1\ttranslated\ttyped\t-\tStart\n"
+                                               "3\ttranslated\ttyped\t-\tExit\n");
+    const std::string xlf = dir.File("pl.xlf");
+    ASSERT_EQ(RunCli({"export", "--code-page", "1250", "--reference", english, "-o", xlf, polish}).code, kExitSuccess);
+    const std::string exported = test::ReadBytes(xlf);
+    for (const std::string& part :
+         {std::string("<source>Start</source>\n                <target state=\"translated\">Start</target>\n"),
+          std::string("<target state=\"needs-review-translation\">Wyjście</target>\n"
+                      "                <alt-trans alttranstype=\"previous-version\">\n"
+                      "                    <source>Exit</source>\n"
+                      "                    <target>Wyjście</target>\n"
+                      "                </alt-trans>\n")}) {
+        EXPECT_TRUE(Contains(exported, part)) << part << "\nin\n" << exported;
+    }
+    EXPECT_EQ(std::count(exported.begin(), exported.end(), '<') - std::count(exported.begin(), exported.end(), '>'), 0);
+    EXPECT_FALSE(Contains(exported, "<source>Exit</source>\n                <target state")) << "the unit's own source";
+
+    // Back unchanged: the one to review is skipped (with the untranslated one), and its
+    // source stays the changed one.
+    const std::vector<std::string> import = {"import", "--code-page", "1250", "--reference", english, polish, xlf};
+    EXPECT_EQ(RunCli(import).err, "0 changed, 3 unchanged, 2 skipped, 1 not in file\n");
+    EXPECT_EQ(test::ReadBytes(DecisionFilePath(polish)), "# Vorla translation state 1\n"
+                                                        "1\ttranslated\ttyped\t-\tStart\n"
+                                                        "2\ttranslated\timported\t-\tLap %d of %d\n"
+                                                        "3\ttranslated\ttyped\t-\tExit\n");
+    std::vector<std::string> review = import;
+    review.insert(review.begin() + 1, "--fuzzy=review");
+    EXPECT_EQ(RunCli(review).err, "0 changed, 4 unchanged, 1 skipped, 1 not in file\n");
+    EXPECT_EQ(test::ReadBytes(polish), polishBytes);
+    EXPECT_TRUE(Contains(test::ReadBytes(DecisionFilePath(polish)), "3\treview\timported\t-\tQuit\n"));
 }
 
 TEST_F(TranslatorRoundTripTest, ImportNamesTheWarningsOfEachKeyAndTakesTheTexts) {
@@ -215,7 +333,7 @@ TEST(ImportFlowTest, TheTextsWrittenAreKeptWithTheirSourcesWhenAsked) {
     ASSERT_TRUE(document.Open(path, progress).loaded);
     const platform::CodePage codePage(1252);
     const std::vector<ImportedUnit> units = {
-        {"1", "one", "Eins", false}, {"2", "two", "zwei", false}, {"5", "five", "", true}, {"3", "three", "drei", false}};
+        {"1", "one", "Eins"}, {"2", "two", "zwei"}, {"5", "five", "", TargetState::Empty}, {"3", "three", "drei"}};
     EXPECT_TRUE(PrepareImport(document, codePage, units, true).applied.empty());
     const PreparedImport prepared = PrepareImport(document, codePage, units, true, true);
     ASSERT_EQ(prepared.result, PreparedImport::Result::Ready);
@@ -234,6 +352,84 @@ TEST(ImportFlowTest, TheTextsWrittenAreKeptWithTheirSourcesWhenAsked) {
     EXPECT_NE(document.Undo(), 0);
     EXPECT_EQ(document.Table().RowCount(), 4);
     EXPECT_FALSE(document.CanUndo());
+}
+
+// A decision as "KEY translated|review SOURCE" ("-" for none).
+std::vector<std::string> Described(const std::vector<ImportedDecision>& decisions) {
+    std::vector<std::string> described;
+    for (const ImportedDecision& decision : decisions) {
+        described.push_back(KeyText(decision.key) + (decision.decision == Decision::Translated ? " translated " : " review ") +
+                            decision.source.value_or("-"));
+    }
+    return described;
+}
+
+TEST(ImportFlowTest, TakenUnitsDecideTheirEntriesOnlyAgainstAReferenceAndTheEndMarkerIsSkipped) {
+    test::TempDir dir;
+    const std::string path = dir.File("textdb_de.def");
+    test::WriteBytes(path, TextDbBytes({{1, "eins"}, {2, "zwei"}, {3, "drei"}, {EndMarkerId, "ENDE"}}));
+    const std::string english = dir.File("textdb_en.def");
+    test::WriteBytes(english, TextDbBytes({{1, "one"}, {2, "two"}, {3, "three"}, {4, "four"}, {EndMarkerId, "END"}}));
+    const platform::CodePage codePage(1252);
+    const std::vector<ImportedUnit> units = {
+        {"1", "one (old)", "Eins"}, {"2", "two", "zwei"},  {"3", "three", "drei?", TargetState::Fuzzy},
+        {"4", "four", "vier"},      {"5", "five", "", TargetState::Empty}, {"99999999", "END", "KONIEC"}};
+    const struct {
+        const char* name;
+        bool reference;
+        FuzzyUnits fuzzy;
+        const char* summary;
+        std::vector<std::string> decisions;
+    } cases[] = {
+        // Without a reference a fuzzy text would pass for a translation: skipped.
+        {"without a reference", false, FuzzyUnits::Review, "1 changed, 1 unchanged, 2 skipped, 0 not in file, 2 added", {}},
+        {"fuzzy skipped", true, FuzzyUnits::Skip, "1 changed, 1 unchanged, 2 skipped, 0 not in file, 2 added",
+         {"1 translated one (old)", "2 translated two", "4 translated four"}},
+        {"fuzzy to review", true, FuzzyUnits::Review, "2 changed, 1 unchanged, 1 skipped, 0 not in file, 2 added",
+         {"1 translated one (old)", "2 translated two", "3 review three", "4 translated four"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document document;
+        NullProgress progress;
+        ASSERT_TRUE(document.Open(path, progress).loaded);
+        if (c.reference) {
+            ASSERT_EQ(document.OpenReference(english, progress).result, ReferenceOutcome::Result::Opened);
+        }
+        const PreparedImport prepared = PrepareImport(document, codePage, units, true, false, c.fuzzy);
+        EXPECT_EQ(DescribeSummary(prepared, true), c.summary);
+        EXPECT_EQ(prepared.skippedKeys.first.back(), "99999999");
+        EXPECT_EQ(Described(prepared.decisions), c.decisions);
+        ApplyImport(document, prepared);
+        EXPECT_EQ(document.Table().Cell(kTextColumn, document.Table().RowCount() - 1), "ENDE");
+    }
+
+    Document document;
+    NullProgress progress;
+    ASSERT_TRUE(document.Open(path, progress).loaded);
+    ASSERT_EQ(document.OpenReference(english, progress).result, ReferenceOutcome::Result::Opened);
+    ASSERT_EQ(ApplyImport(document, PrepareImport(document, codePage, units, true, false, FuzzyUnits::Review)), 5);
+    using S = EntryStatus;
+    std::vector<S> statuses;
+    for (int row = 1; row < document.Table().RowCount(); ++row) statuses.push_back(document.Translation().Status(row));
+    EXPECT_EQ(statuses, (std::vector<S>{S::SourceChanged, S::Translated, S::NeedsReview, S::Translated, S::NotInReference,
+                                        S::EndMarker}));
+    // A unit without a source (a CSV without the column) is translated from the reference's text.
+    ImportedUnit withoutSource{"1", "", "Eins"};
+    withoutSource.hasSource = false;
+    const PreparedImport again = PrepareImport(document, codePage, {withoutSource}, false);
+    EXPECT_EQ(Described(again.decisions), std::vector<std::string>{"1 translated -"});
+    EXPECT_EQ(ApplyImport(document, again), 1);
+    EXPECT_EQ(document.DecisionOf(1)->source, "one");
+    EXPECT_EQ(document.Translation().Status(1), S::Translated);
+
+    // A file without an end marker never gets one from an import.
+    const std::string unmarked = dir.File("textdb_fr.def");
+    test::WriteBytes(unmarked, TextDbBytes({{1, "un"}}));
+    ASSERT_TRUE(document.Open(unmarked, progress).loaded);
+    const PreparedImport marker = PrepareImport(document, codePage, {{"99999999", "END", "FIN"}}, true);
+    EXPECT_EQ(DescribeSummary(marker, true), "0 changed, 0 unchanged, 1 skipped, 0 not in file, 0 added");
+    EXPECT_EQ(ApplyImport(document, marker), 0);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 
 struct Read {
     bool valid = false;
-    std::vector<std::string> units;  // key, source, target and whether skipped, joined
+    std::vector<std::string> units;  // key, source, target and the target's state, joined
 };
 
 template <typename Reader>
@@ -58,7 +58,7 @@ Read ReadWith(Reader read) {
     try {
         read([&](ImportedUnit& unit) {
             result.units.push_back(unit.key + '\x1F' + unit.source.toStdString() + '\x1F' + unit.target.toStdString() +
-                                   (unit.skipped ? "\x1Fskipped" : ""));
+                                   '\x1F' + std::to_string(static_cast<int>(unit.state)));
         });
         result.valid = true;
     } catch (const ExchangeFileError&) {
@@ -114,7 +114,7 @@ int CsvReader(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> expected;
     for (const ImportedUnit& unit : units) {
         expected.push_back(unit.key + '\x1F' + unit.source.toStdString() + '\x1F' + unit.target.toStdString() +
-                           (unit.skipped ? "\x1Fskipped" : ""));
+                           '\x1F' + std::to_string(static_cast<int>(unit.state)));
     }
     if (back.units != expected) Fail("the units of a CSV file read back differently");
     return 0;
