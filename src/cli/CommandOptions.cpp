@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "platform/FileNameLanguage.h"
 #include "platform/SystemLanguage.h"
 
 namespace vorla::cli {
@@ -78,6 +79,7 @@ bool Store(const OptionRule& rule, const std::string& value, CommandOptions& opt
                 err << "vorla-strings: " << rule.name << " takes a number from 1250 to 1258, not \"" << value << "\"\n";
                 return false;
             }
+            options.codePageGiven = options.codePageGiven || rule.option == Option::CodePage;
             options.referenceCodePageGiven = options.referenceCodePageGiven || rule.option == Option::ReferenceCodePage;
             return true;
         case Option::Format:
@@ -131,6 +133,16 @@ std::optional<CommandOptions> ReadOptions(const std::vector<std::string>& argume
     }
     if (options.referenceCodePage == 0) options.referenceCodePage = options.codePage;
     return options;
+}
+
+int FileCodePage(const CommandOptions& options, const std::string& path) {
+    if (options.codePageGiven) return options.codePage;
+    return platform::CodePageOfFileName(path).value_or(options.codePage);
+}
+
+int ReferenceCodePage(const CommandOptions& options, const std::string& referencePath, int fileCodePage) {
+    if (options.referenceCodePageGiven) return options.referenceCodePage;
+    return platform::CodePageOfFileName(referencePath).value_or(fileCodePage);
 }
 
 bool OptionTakesValue(std::string_view argument) {

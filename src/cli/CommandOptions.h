@@ -21,6 +21,7 @@ enum class CommandGroup {
 struct CommandOptions {
     int codePage = 0;           // the system's unless given
     int referenceCodePage = 0;  // as codePage unless given
+    bool codePageGiven = false;
     bool referenceCodePageGiven = false;
     std::string reference;
     std::string output;                    // -o
@@ -44,6 +45,13 @@ struct CommandOptions {
 // and gives nothing.
 std::optional<CommandOptions> ReadOptions(const std::vector<std::string>& arguments, CommandGroup group,
                                           std::ostream& err);
+
+// The code page of FILE's texts: the one given, else the one the language in FILE's name is
+// written in (textdb_pl.def: 1250), else the system's.
+int FileCodePage(const CommandOptions& options, const std::string& path);
+// The code page of REF's texts: the one given, else that of the language in REF's name,
+// else FILE's (`fileCodePage`).
+int ReferenceCodePage(const CommandOptions& options, const std::string& referencePath, int fileCodePage);
 
 // Whether `argument` is an option followed by its value, in either group.
 bool OptionTakesValue(std::string_view argument);

@@ -55,8 +55,11 @@ constexpr char kMemoryUsage[] =
     "  --source-lang L, --target-lang L\n"
     "                          the languages (default: from the file names, textdb_XX.def;\n"
     "                          export and suggest: all, and what the names give)\n"
-    "  --code-page N           FILE's Windows code page, 1250 to 1258 (default: the system's)\n"
-    "  --reference-code-page N REF's code page (default: FILE's)\n"
+    "  --code-page N           FILE's Windows code page, 1250 to 1258 (default: the one of\n"
+    "                          the language in its name, textdb_pl.def 1250; else the\n"
+    "                          system's)\n"
+    "  --reference-code-page N REF's code page (default: the one of the language in its\n"
+    "                          name, else FILE's)\n"
     "  --language L            spell: the dictionary's language (default: FILE's)\n"
     "  --dictionaries DIR      spell: look for LANG_REGION.dic and .aff in DIR first\n"
     "\n"
@@ -175,7 +178,7 @@ bool Fits(const Subcommand& command, const CommandOptions& options, std::ostream
 
 bool LoadWithReference(const std::string& path, const CommandOptions& options, Document& document,
                        std::ostream& err) {
-    document.SetCodePageNumber(options.codePage);
+    document.SetCodePageNumber(FileCodePage(options, path));
     NullProgress progress;
     std::string reason;
     try {
@@ -200,7 +203,7 @@ bool LoadWithReference(const std::string& path, const CommandOptions& options, D
         err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n' << outcome.reason << '\n';
         return false;
     }
-    document.SetReferenceCodePageNumber(options.referenceCodePage);
+    document.SetReferenceCodePageNumber(ReferenceCodePage(options, options.reference, document.CodePageNumber()));
     return true;
 }
 

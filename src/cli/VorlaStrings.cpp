@@ -67,9 +67,13 @@ constexpr char kUsage[] =
     "\n"
     "Options:\n"
     "  --code-page N   the Windows code page of the texts, 1250 to 1258 (default: the\n"
-    "                  system's, as the editor takes it); dump prints bytes either way\n"
+    "                  one of the language in FILE's name, as the editor takes it:\n"
+    "                  textdb_pl.def 1250, textdb_ru.def 1251, ...; for a name without\n"
+    "                  one, such as carindex.def, the system's); dump prints bytes\n"
+    "                  either way\n"
     "  --reference-code-page N\n"
-    "                  export: REF's code page (default: FILE's)\n"
+    "                  export: REF's code page (default: the one of the language in\n"
+    "                  REF's name, else FILE's)\n"
     "  --force         resave and import: save a write-protected FILE too, removing\n"
     "                  its protection (without it, such a file is left alone)\n"
     "\n"
@@ -226,9 +230,9 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
         return kExitUsage;
     }
     Document document;
-    document.SetCodePageNumber(options.codePage);
-    document.SetReferenceCodePageNumber(options.referenceCodePage);
+    document.SetCodePageNumber(FileCodePage(options, path));
     if (!Load(path, document, err)) return kExitInvalidFile;
+    const int referenceCodePageNumber = ReferenceCodePage(options, options.reference, document.CodePageNumber());
     if (!options.reference.empty()) {
         NullProgress progress;
         const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
@@ -243,10 +247,11 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
                 << outcome.reason << '\n';
             return kExitInvalidFile;
         }
+        document.SetReferenceCodePageNumber(referenceCodePageNumber);
     }
     const ExchangeFormat format = ChooseExchangeFormat(options.output, options.format, ExchangeFormat::Po);
-    const platform::CodePage codePage(options.codePage);
-    const platform::CodePage referenceCodePage(options.referenceCodePage);
+    const platform::CodePage codePage(document.CodePageNumber());
+    const platform::CodePage referenceCodePage(referenceCodePageNumber);
     const ExportOptions exportOptions{options.markWarnings};
     try {
         ExportDocument(document, codePage, referenceCodePage, format, exportOptions, output, &out);
@@ -261,12 +266,12 @@ int Import(const CommandOptions& options, std::ostream& err) {
     const std::string& path = options.positional[1];
     const std::string& in = options.positional[2];
     Document document;
-    document.SetCodePageNumber(options.codePage);
+    document.SetCodePageNumber(FileCodePage(options, path));
     // Loaded, changed and saved under the file's lock: no other program's save comes between.
     platform::FileLock lock;
     if (!options.dryRun && !LockForChange(path, lock, err)) return kExitSaveFailed;
     if (!Load(path, document, err)) return kExitInvalidFile;
-    const platform::CodePage codePage(options.codePage);
+    const platform::CodePage codePage(document.CodePageNumber());
     PreparedImport prepared = PrepareImport(
         document, codePage, {in, ChooseExchangeFormat(in, options.format, ExchangeFormat::Po), options.addMissing});
     switch (prepared.result) {
@@ -320,8 +325,10 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
     const std::size_t files = command == "import" ? 2 : 1;
     const bool known = command == "dump" || command == "resave" || command == "export" || command == "import";
     if (known && positional.size() == files + 1 && OptionsFit(command, options, err)) {
-        if (command == "dump") return Dump(positional[1], options.codePage, out, err);
-        if (command == "resave") return Resave(positional[1], options.codePage, options.force, err);
+        if (command == "dump") return Dump(positional[1], FileCodePage(options, positional[1]), out, err);
+        if (command == "resave") {
+            return Resave(positional[1], FileCodePage(options, positional[1]), options.force, err);
+        }
         if (command == "export") return Export(options, out, err);
         return Import(options, err);
     }

@@ -210,6 +210,8 @@ void MainWindow::openFile(const QString& given) {
     }
 
     if (findDialog_ != nullptr) findDialog_->clearSearchLine();
+    // What the status bar said was of the file before.
+    statusBar_->clearMessage();
     addLine_->clear();
     hideSearchBar();
     // A file opened before comes back as it was left: its code pages and its reference. The
@@ -233,7 +235,11 @@ void MainWindow::openFile(const QString& given) {
     // A backup's content is no step on the file: nothing of it can be journaled.
     journalUsable_ = !fromBackup;
     loadSucceeded();
-    if (remembered) restoreRemembered(*remembered);
+    if (remembered) {
+        restoreRemembered(*remembered);
+    } else {
+        takeCodePageFromName(path, false);
+    }
     rememberDocument();
     remembered_.AddRecent(path);
     showRecentFiles();

@@ -397,6 +397,9 @@ private:
     // What the window remembers of the open file: its code pages and reference.
     void rememberDocument();
     void restoreRemembered(const RememberedFile& remembered);
+    // For a file with no code page remembered: the one of the language in its name, for the
+    // document or the reference, said in the status bar. A name without one changes nothing.
+    void takeCodePageFromName(const QString& path, bool reference);
     // Where the file dialogs start: the open file's folder, else the folder chosen last.
     QString dialogFolder() const;
     void saveWindowGeometry();

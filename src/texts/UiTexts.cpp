@@ -61,6 +61,8 @@ LanguageTexts MakeGerman() {
     t.bytesText = QStringLiteral("%1 von %2 Bytes");
     t.menuCodePage = QStringLiteral("&Codepage");
     t.menuReferenceCodePage = QStringLiteral("&Referenz");
+    t.codePageFromName = QStringLiteral("%1, aus dem Dateinamen");
+    t.referenceCodePageFromName = QStringLiteral("Referenz: %1, aus dem Dateinamen");
     t.menuCopyReference = QStringLiteral("Referenz&text übernehmen");
     t.menuAddMissing = QStringLiteral("&Fehlende Einträge hinzufügen");
     t.menuSearchBar = QStringLiteral("Suchle&iste");
@@ -214,6 +216,8 @@ LanguageTexts MakeEnglish() {
     t.bytesText = QStringLiteral("%1 of %2 bytes");
     t.menuCodePage = QStringLiteral("&Code page");
     t.menuReferenceCodePage = QStringLiteral("&Reference");
+    t.codePageFromName = QStringLiteral("%1, from the file name");
+    t.referenceCodePageFromName = QStringLiteral("Reference: %1, from the file name");
     t.menuCopyReference = QStringLiteral("&Copy reference text");
     t.menuAddMissing = QStringLiteral("Add &missing entries");
     t.menuSearchBar = QStringLiteral("Search &bar");

@@ -78,6 +78,9 @@ struct LanguageTexts {
     // %1 the bytes of a car name, %2 the bytes of its field.
     QString bytesText;
     QString menuCodePage, menuReferenceCodePage;
+    // A file with no code page remembered takes the one of the language in its name: %1 the
+    // code page (windows-1250), for the document or for the reference.
+    QString codePageFromName, referenceCodePageFromName;
     // The translator's workbench
     QString menuCopyReference, menuAddMissing, menuSearchBar;
     QString searchPlaceholder;  // the search bar's empty line

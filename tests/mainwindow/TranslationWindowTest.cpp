@@ -178,7 +178,12 @@ TEST_F(TranslationWindowTest, AnotherCodePageShowsOtherCharactersForTheSameBytes
     Open(polish);
     QTest::keyClick(ui.editorLine(), Qt::Key_Down);
     QTest::keyClick(ui.editorLine(), Qt::Key_Down);
-    EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjœcie"));  // windows-1252
+    EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjście"));  // windows-1250, from the file's name
+    auto* western = mainWindow.findChild<QAction*>("CodePage1252");
+    ASSERT_NE(western, nullptr);
+    western->trigger();
+    EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjœcie"));
+    EXPECT_EQ(mainWindow.document().CodePageNumber(), 1252);
     auto* centralEuropean = mainWindow.findChild<QAction*>("CodePage1250");
     ASSERT_NE(centralEuropean, nullptr);
     centralEuropean->trigger();
@@ -236,9 +241,9 @@ TEST_F(TranslationWindowTest, ExportAndImportThroughTheFileMenu) {
               "bad.csv is not a valid file of its format at line 1: the header names no \"context\" or no "
               "\"target\" column");
     dialogs.exchangeFiles.push_back(
-        ChosenExchangeFile{QString::fromStdString(WriteFile("pl2.csv", "context,source,target\n1,x,ł\n")), 2});
+        ChosenExchangeFile{QString::fromStdString(WriteFile("pl2.csv", "context,source,target\n1,x,œ\n")), 2});
     ui.importAction()->trigger();
-    EXPECT_TRUE(dialogs.messages.back().text.startsWith("These texts cannot be stored in windows-1252"));
+    EXPECT_TRUE(dialogs.messages.back().text.startsWith("These texts cannot be stored in windows-1250"));
     EXPECT_FALSE(ui.undoAction()->isEnabled());
 }
 
