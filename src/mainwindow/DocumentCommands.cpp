@@ -400,10 +400,11 @@ bool MainWindow::goToFoundRow(int row, QWidget* parent) {
     return moveToRow(row, parent);
 }
 
-std::optional<int> MainWindow::replaceAllTexts(const std::string& find, const std::string& replacement, QWidget* parent) {
-    const ReplaceResult result = session_.ReplaceAll(find, replacement, codePage_->UpperCaseTable());
+std::optional<ReplaceResult> MainWindow::replaceAllTexts(const std::string& find, const std::string& replacement,
+                                                         const MatchRules& rules, QWidget* parent) {
+    ReplaceResult result = session_.ReplaceAll(find, replacement, rules);
     if (showRefusal(result.refusal, parent)) return std::nullopt;
-    return result.changed;
+    return result;
 }
 
 }  // namespace vorla

@@ -273,8 +273,8 @@ public:
     std::optional<std::string> encodeOrRefuse(const QString& text, QWidget* parent) override;
     int currentRow() const override { return session_.CurrentRow(); }
     bool goToFoundRow(int row, QWidget* parent) override;
-    std::optional<int> replaceAllTexts(const std::string& find, const std::string& replacement,
-                                       QWidget* parent) override;
+    std::optional<ReplaceResult> replaceAllTexts(const std::string& find, const std::string& replacement,
+                                                 const MatchRules& rules, QWidget* parent) override;
     void findDialogClosed() override;
     void showNotFound(const QString& search) override;
     QRect hostFrame() const override { return frameGeometry(); }

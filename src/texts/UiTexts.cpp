@@ -163,6 +163,9 @@ LanguageTexts MakeGerman() {
     t.replaceLabel = QStringLiteral("Ersetzen mit:");
     t.replaceAllButton = QStringLiteral("Alles ersetzen");
     t.closeButton = QStringLiteral("Schließen");
+    t.matchCase = QStringLiteral("Groß-/Kleinschreibung beachten");
+    t.wholeWords = QStringLiteral("Nur ganze Wörter");
+    t.replacedMore = QStringLiteral("… und %1 weitere");
     t.memory = GermanMemoryTexts();
     return t;
 }
@@ -311,6 +314,9 @@ LanguageTexts MakeEnglish() {
     t.replaceLabel = QStringLiteral("Replace with:");
     t.replaceAllButton = QStringLiteral("Replace all");
     t.closeButton = QStringLiteral("Close");
+    t.matchCase = QStringLiteral("Match case");
+    t.wholeWords = QStringLiteral("Whole words");
+    t.replacedMore = QStringLiteral("… and %1 more");
     t.memory = EnglishMemoryTexts();
     return t;
 }

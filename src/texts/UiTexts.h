@@ -145,6 +145,9 @@ struct LanguageTexts {
     QString findCaption;
     QString findGroup, findButton, byNumber, byId, byText, down, up;
     QString replaceGroup, findLabel, replaceLabel, replaceAllButton, closeButton;
+    QString matchCase, wholeWords;
+    // The last line of Replace all's list of the entries it changed: %1 how many more.
+    QString replacedMore;
 };
 
 // The texts of item index `language` (German or English).
