@@ -16,6 +16,7 @@ enum class Option {
     Reference,
     Output,
     Format,
+    Match,
     Memory,
     SourceLanguage,
     TargetLanguage,
@@ -42,6 +43,7 @@ constexpr OptionRule kOptionRules[] = {
     {"--reference", Option::Reference, true, true, true},
     {"-o", Option::Output, true, true, true},
     {"--format", Option::Format, true, true, false},
+    {"--match", Option::Match, true, true, false},
     {"--memory", Option::Memory, true, false, true},
     {"--source-lang", Option::SourceLanguage, true, false, true},
     {"--target-lang", Option::TargetLanguage, true, false, true},
@@ -89,6 +91,13 @@ bool Store(const OptionRule& rule, const std::string& value, CommandOptions& opt
                 return false;
             }
             return true;
+        case Option::Match:
+            if (value == "key" || value == "source") {
+                options.match = value == "key" ? ImportMatch::Key : ImportMatch::Source;
+                return true;
+            }
+            err << "vorla-strings: --match takes key or source, not \"" << value << "\"\n";
+            return false;
         case Option::Reference: options.reference = value; return true;
         case Option::Output: options.output = value; return true;
         case Option::Memory: options.memory = value; return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/Exchange.h"
+#include "exchange/ImportFlow.h"
 
 namespace vorla::cli {
 
@@ -26,6 +27,7 @@ struct CommandOptions {
     std::string reference;
     std::string output;                    // -o
     std::optional<ExchangeFormat> format;  // --format
+    std::optional<ImportMatch> match;      // --match
     std::string memory;                    // the database; empty: $VORLA_MEMORY, else the user's
     std::string sourceLanguage;
     std::string targetLanguage;

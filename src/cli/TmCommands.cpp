@@ -191,20 +191,7 @@ bool LoadWithReference(const std::string& path, const CommandOptions& options, D
         err << platform::FileNamePart(path) << messages::kLoadErrorSuffix << '\n' << reason << '\n';
         return false;
     }
-    if (options.reference.empty()) return true;
-    const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
-    if (outcome.result == ReferenceOutcome::Result::OtherKind) {
-        err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
-            << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(path) << " of the kind \""
-            << FileKindName(document.CurrentKind()) << "\"\n";
-        return false;
-    }
-    if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
-        err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n' << outcome.reason << '\n';
-        return false;
-    }
-    document.SetReferenceCodePageNumber(ReferenceCodePage(options, options.reference, document.CodePageNumber()));
-    return true;
+    return options.reference.empty() || OpenReferenceOf(path, options, document, err);
 }
 
 bool IsMemoryCommand(const std::vector<std::string>& arguments) {

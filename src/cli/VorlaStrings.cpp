@@ -48,9 +48,13 @@ constexpr char kUsage[] =
     "                  come in REF's order; --mark-warnings marks entries whose checks\n"
     "                  fail as fuzzy (XLIFF: needs-review-translation). Sources with\n"
     "                  printf placeholders are marked c-format, other '%' no-c-format\n"
-    "  import [--format po|xliff|csv] [--add-missing] [--dry-run] [--verbose] FILE IN\n"
+    "  import [--format po|xliff|csv] [--add-missing] [--dry-run] [--verbose]\n"
+    "         [--match key|source [--reference REF] [--reference-code-page N]] FILE IN\n"
     "                  write IN's translations into FILE through a backup copy (all or\n"
-    "                  nothing, only when something changed); empty, fuzzy and unfinished\n"
+    "                  nothing, only when something changed); each unit goes to the\n"
+    "                  entry of its key, or with --match source (a catalogue another\n"
+    "                  tool made, msgid the English text, no msgctxt) to every entry\n"
+    "                  whose text in REF is its source; empty, fuzzy and unfinished\n"
     "                  (XLIFF needs-*, new) ones are skipped; --add-missing adds every\n"
     "                  entry of IN that FILE lacks (text databases, in IN's order, before\n"
     "                  the end marker; without a translation with its source text);\n"
@@ -72,8 +76,8 @@ constexpr char kUsage[] =
     "                  one, such as carindex.def, the system's); dump prints bytes\n"
     "                  either way\n"
     "  --reference-code-page N\n"
-    "                  export: REF's code page (default: the one of the language in\n"
-    "                  REF's name, else FILE's)\n"
+    "                  export, import: REF's code page (default: the one of the\n"
+    "                  language in REF's name, else FILE's)\n"
     "  --force         resave and import: save a write-protected FILE too, removing\n"
     "                  its protection (without it, such a file is left alone)\n"
     "\n"
@@ -190,6 +194,23 @@ std::string EscapeBytes(std::string_view bytes) {
     return escaped;
 }
 
+bool OpenReferenceOf(const std::string& path, const CommandOptions& options, Document& document, std::ostream& err) {
+    NullProgress progress;
+    const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
+    if (outcome.result == ReferenceOutcome::Result::OtherKind) {
+        err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
+            << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(path) << " of the kind \""
+            << FileKindName(document.CurrentKind()) << "\"\n";
+        return false;
+    }
+    if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
+        err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n' << outcome.reason << '\n';
+        return false;
+    }
+    document.SetReferenceCodePageNumber(ReferenceCodePage(options, options.reference, document.CodePageNumber()));
+    return true;
+}
+
 bool OutputIsInput(const std::string& output, const std::string& input, const char* role, std::ostream& err) {
     if (output == platform::kStandardOutputName || input.empty() || !platform::SameFile(output, input)) return false;
     err << "vorla-strings: the output \"" << output << "\" is the same file as the " << role << " \"" << input
@@ -203,9 +224,11 @@ namespace {
 bool OptionsFit(const std::string& command, const CommandOptions& options, std::ostream& err) {
     const bool exporting = command == "export";
     const bool importing = command == "import";
+    const bool bySource = importing && options.match == ImportMatch::Source;
     const char* misplaced = nullptr;
-    if (!exporting && !options.reference.empty()) misplaced = "--reference";
-    if (!exporting && options.referenceCodePageGiven) misplaced = "--reference-code-page";
+    if (!exporting && !bySource && !options.reference.empty()) misplaced = "--reference";
+    if (!exporting && !bySource && options.referenceCodePageGiven) misplaced = "--reference-code-page";
+    if (!importing && options.match) misplaced = "--match";
     if (!exporting && !options.output.empty()) misplaced = "-o";
     if (!importing && options.addMissing) misplaced = "--add-missing";
     if (!importing && options.dryRun) misplaced = "--dry-run";
@@ -217,7 +240,19 @@ bool OptionsFit(const std::string& command, const CommandOptions& options, std::
         return false;
     }
     if (misplaced != nullptr) {
-        err << "vorla-strings: " << misplaced << " does not go with " << command << "\n";
+        // An import takes a reference only to match by source text.
+        const bool referenceOption = misplaced == std::string_view("--reference") ||
+                                     misplaced == std::string_view("--reference-code-page");
+        err << "vorla-strings: " << misplaced << " does not go with " << command
+            << (importing && referenceOption ? " without --match source" : "") << "\n";
+        return false;
+    }
+    if (bySource && options.reference.empty()) {
+        err << "vorla-strings: import --match source needs --reference REF, whose texts the sources are\n";
+        return false;
+    }
+    if (bySource && options.addMissing) {
+        err << "vorla-strings: --add-missing does not go with --match source\n";
         return false;
     }
     return true;
@@ -232,26 +267,10 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
     Document document;
     document.SetCodePageNumber(FileCodePage(options, path));
     if (!Load(path, document, err)) return kExitInvalidFile;
-    const int referenceCodePageNumber = ReferenceCodePage(options, options.reference, document.CodePageNumber());
-    if (!options.reference.empty()) {
-        NullProgress progress;
-        const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
-        if (outcome.result == ReferenceOutcome::Result::OtherKind) {
-            err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
-                << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(path) << " of the kind \""
-                << FileKindName(document.CurrentKind()) << "\"\n";
-            return kExitInvalidFile;
-        }
-        if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
-            err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n'
-                << outcome.reason << '\n';
-            return kExitInvalidFile;
-        }
-        document.SetReferenceCodePageNumber(referenceCodePageNumber);
-    }
+    if (!options.reference.empty() && !OpenReferenceOf(path, options, document, err)) return kExitInvalidFile;
     const ExchangeFormat format = ChooseExchangeFormat(options.output, options.format, ExchangeFormat::Po);
     const platform::CodePage codePage(document.CodePageNumber());
-    const platform::CodePage referenceCodePage(referenceCodePageNumber);
+    const platform::CodePage referenceCodePage(ReferenceCodePage(options, options.reference, document.CodePageNumber()));
     const ExportOptions exportOptions{options.markWarnings};
     try {
         ExportDocument(document, codePage, referenceCodePage, format, exportOptions, output, &out);
@@ -271,9 +290,12 @@ int Import(const CommandOptions& options, std::ostream& err) {
     platform::FileLock lock;
     if (!options.dryRun && !LockForChange(path, lock, err)) return kExitSaveFailed;
     if (!Load(path, document, err)) return kExitInvalidFile;
+    if (!options.reference.empty() && !OpenReferenceOf(path, options, document, err)) return kExitInvalidFile;
     const platform::CodePage codePage(document.CodePageNumber());
-    PreparedImport prepared = PrepareImport(
-        document, codePage, {in, ChooseExchangeFormat(in, options.format, ExchangeFormat::Po), options.addMissing});
+    const ImportMatch match = options.match.value_or(ImportMatch::Key);
+    PreparedImport prepared = PrepareImport(document, codePage,
+                                            {in, ChooseExchangeFormat(in, options.format, ExchangeFormat::Po),
+                                             options.addMissing, false, match});
     switch (prepared.result) {
         case PreparedImport::Result::Ready: break;
         case PreparedImport::Result::CannotRead: err << in << ": " << prepared.reason << '\n'; return kExitInvalidInput;
@@ -293,6 +315,11 @@ int Import(const CommandOptions& options, std::ostream& err) {
     if (options.verbose) {
         if (prepared.skippedKeys.count > 0) err << "Skipped: " << DescribeKeys(prepared.skippedKeys) << '\n';
         if (prepared.unknownKeys.count > 0) err << "Not in file: " << DescribeKeys(prepared.unknownKeys) << '\n';
+    }
+    if (match == ImportMatch::Key && prepared.MatchedNothing()) {
+        err << "None of the units of " << platform::FileNamePart(in) << " has a key of " << platform::FileNamePart(path)
+            << " (an ID, ID#2, ...; a car name's number); --match source --reference REF matches them by their "
+               "source texts to the entries whose text in REF is the same\n";
     }
     if (!options.dryRun && (!prepared.changes.empty() || !prepared.additions.empty())) {
         ApplyImport(document, prepared);

@@ -1,11 +1,14 @@
 #include "exchange/ImportFlow.h"
 
+#include <deque>
+#include <optional>
 #include <unordered_map>
 
 #include "data/CarFiles.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "document/Checks.h"
+#include "document/LineBreaks.h"
 #include "exchange/ExchangeText.h"
 #include "platform/CodePage.h"
 #include "platform/IoError.h"
@@ -17,18 +20,24 @@ namespace {
 // Takes the units of an exchange file one at a time and works out what they change.
 class ImportPlanner {
 public:
-    ImportPlanner(const Document& document, const platform::CodePage& codePage, bool addMissing, bool keepApplied)
+    ImportPlanner(const Document& document, const platform::CodePage& codePage, bool addMissing, bool keepApplied,
+                  ImportMatch match)
         : table_(document.Table()),
           codePage_(codePage),
-          addMissing_(addMissing && document.CurrentKind() == FileKind::Text),
+          addMissing_(addMissing && document.CurrentKind() == FileKind::Text && match == ImportMatch::Key),
           carNames_(document.CurrentKind() != FileKind::Text),
           keepApplied_(keepApplied),
-          keys_(EntryKeys(table_, document.CurrentKind())) {}
+          bySource_(match == ImportMatch::Source),
+          keys_(EntryKeys(table_, document.CurrentKind())) {
+        if (bySource_ && document.Reference() != nullptr) IndexReferenceTexts(document);
+    }
 
     void Take(ImportedUnit& unit) {
+        if (bySource_) return TakeBySource(unit);
         const int row = RowOf(unit.key);
         if (row == 0) return TakeMissing(unit);
         anchor_ = row;
+        ++plan_.unitsMatched;
         if (unit.skipped) {
             ++plan_.skipped;
             plan_.skippedKeys.Add(unit.key);
@@ -36,14 +45,7 @@ public:
         }
         std::optional<std::string> bytes = Encode(unit.key, unit.target);
         if (!bytes) return;
-        if (table_.Cell(kTextColumn, row) == *bytes) {
-            ++plan_.unchanged;
-            return;
-        }
-        Check(unit.key, unit.source, unit.target);
-        plan_.changes.push_back({row, std::move(*bytes)});
-        if (keepApplied_) plan_.applied.push_back({unit.key, std::move(unit.source), std::move(unit.target)});
-        ++plan_.changed;
+        Change(row, unit.key, std::move(*bytes), unit, true);
     }
 
     PreparedImport Finish() {
@@ -55,6 +57,94 @@ public:
     }
 
 private:
+    // The unit's text for an entry row, unless it is its text already. The unit's texts are
+    // moved into the applied ones when `last` (no other row takes them).
+    void Change(int row, const std::string& key, std::string bytes, ImportedUnit& unit, bool last) {
+        if (table_.Cell(kTextColumn, row) == bytes) {
+            ++plan_.unchanged;
+            return;
+        }
+        Check(key, unit.source, unit.target);
+        plan_.changes.push_back({row, std::move(bytes)});
+        if (keepApplied_) {
+            plan_.applied.push_back(last ? AppliedText{key, std::move(unit.source), std::move(unit.target)}
+                                         : AppliedText{key, unit.source, unit.target});
+        }
+        ++plan_.changed;
+    }
+
+    // A unit matched by its source text: every entry whose reference text it is, each under
+    // the entry's own key.
+    void TakeBySource(ImportedUnit& unit) {
+        const std::vector<int>* rows = RowsOfSource(unit.source);
+        if (rows == nullptr) {
+            ++plan_.notInFile;
+            plan_.unknownKeys.Add(NameOf(unit));
+            return;
+        }
+        ++plan_.unitsMatched;
+        if (unit.skipped) {
+            for (const int row : *rows) {
+                ++plan_.skipped;
+                plan_.skippedKeys.Add(keys_[static_cast<std::size_t>(row)]);
+            }
+            return;
+        }
+        const std::optional<std::string> bytes = Encode(keys_[static_cast<std::size_t>(rows->front())], unit.target);
+        if (!bytes) return;
+        for (std::size_t at = 0; at < rows->size(); ++at) {
+            const int row = (*rows)[at];
+            Change(row, keys_[static_cast<std::size_t>(row)], *bytes, unit, at + 1 == rows->size());
+        }
+    }
+
+    // The entry rows of each reference text, in the table's order. Texts whose line breaks
+    // are all LF are the same text as in the reference, whatever its breaks.
+    void IndexReferenceTexts(const Document& document) {
+        referenceCodePage_.emplace(document.Reference()->codePageNumber);
+        for (int row = 1; row < table_.RowCount(); ++row) {
+            const std::string_view text = document.ReferenceText(row);
+            if (text.empty()) continue;
+            const std::string_view key =
+                HasLineBreak(text) ? std::string_view(normalized_.emplace_back(BreaksAsLf(text))) : text;
+            sourceRows_[key].push_back(row);
+        }
+    }
+
+    // The entry rows whose reference text `source` is; none when the reference has no such
+    // text, or its code page cannot hold it.
+    const std::vector<int>* RowsOfSource(const QString& source) {
+        if (!referenceCodePage_ || source.isEmpty()) return nullptr;
+        const std::optional<std::string> bytes = FromExchangeText(source, *referenceCodePage_, nullptr);
+        if (!bytes) return nullptr;
+        const auto found = sourceRows_.find(HasLineBreak(*bytes) ? BreaksAsLf(*bytes) : *bytes);
+        return found != sourceRows_.end() ? &found->second : nullptr;
+    }
+
+    // A unit as a summary names it: by its key, else by the beginning of its source text.
+    static std::string NameOf(const ImportedUnit& unit) {
+        if (!unit.key.empty()) return unit.key;
+        constexpr qsizetype kNamedCharacters = 40;
+        const QString shown = unit.source.size() > kNamedCharacters
+                                  ? unit.source.left(kNamedCharacters) + QChar(0x2026)
+                                  : unit.source;
+        return "\"" + shown.toStdString() + "\"";
+    }
+
+    static std::string BreaksAsLf(std::string_view text) {
+        std::string lf;
+        lf.reserve(text.size());
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == '\r') {
+                lf += '\n';
+                if (at + 1 < text.size() && text[at + 1] == '\n') ++at;
+            } else {
+                lf += text[at];
+            }
+        }
+        return lf;
+    }
+
     // The entry row of a key, or 0. Units mostly come in the table's order; the index is
     // built only for those that don't.
     int RowOf(const std::string& key) {
@@ -75,7 +165,7 @@ private:
         std::int32_t id = 0;
         if (!addMissing_ || !ParseEntryId(std::string_view(unit.key).substr(0, unit.key.find('#')), id)) {
             ++plan_.notInFile;
-            plan_.unknownKeys.Add(unit.key);
+            plan_.unknownKeys.Add(NameOf(unit));
             return;
         }
         // Without a translation the game still needs the ID: the source text stands in.
@@ -128,7 +218,13 @@ private:
     bool addMissing_;
     bool carNames_;
     bool keepApplied_;
+    bool bySource_;
     std::vector<std::string> keys_;
+    // By source text: the reference's code page, and the entry rows of each reference text
+    // (views of the reference's cells, or of their forms with LF breaks kept here).
+    std::optional<platform::CodePage> referenceCodePage_;
+    std::deque<std::string> normalized_;
+    std::unordered_map<std::string_view, std::vector<int>> sourceRows_;
     std::unordered_map<std::string_view, int> rows_;
     std::unordered_map<std::string, std::size_t> addedKeys_;
     std::vector<AppliedText> additionApplied_;
@@ -150,7 +246,7 @@ std::string Join(const std::vector<std::string>& parts, const char* separator) {
 
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
                              const ImportRequest& request) {
-    ImportPlanner planner(document, codePage, request.addMissing, request.keepApplied);
+    ImportPlanner planner(document, codePage, request.addMissing, request.keepApplied, request.match);
     try {
         ReadExchangeFile(request.format, request.path, [&](ImportedUnit& unit) { planner.Take(unit); });
     } catch (const ExchangeFileError& error) {
@@ -169,8 +265,9 @@ PreparedImport PrepareImport(const Document& document, const platform::CodePage&
 }
 
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
-                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied) {
-    ImportPlanner planner(document, codePage, addMissing, keepApplied);
+                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied,
+                             ImportMatch match) {
+    ImportPlanner planner(document, codePage, addMissing, keepApplied, match);
     for (ImportedUnit unit : units) planner.Take(unit);
     return planner.Finish();
 }

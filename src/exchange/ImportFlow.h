@@ -69,9 +69,21 @@ struct PreparedImport {
     int skipped = 0;
     int notInFile = 0;
     int added = 0;
+    int unitsMatched = 0;  // the units that found an entry (or several, by source text)
     KeyList skippedKeys;
-    KeyList unknownKeys;
+    KeyList unknownKeys;  // a unit without a key named by its source text, in quotes
     std::vector<ImportWarning> warnings;  // of the texts changed or added, in the file's order
+
+    // Whether the file's units found none of the entries (none carries a key of ours, as in a
+    // catalogue another tool made): matching them by source text may find them.
+    bool MatchedNothing() const { return notInFile > 0 && unitsMatched == 0 && added == 0; }
+};
+
+// How an import's units find their entries.
+enum class ImportMatch {
+    Key,     // by the key each unit carries (ID, ID#2, ...; a car name's entry number)
+    Source,  // by the source text: every entry whose reference text it is (the document's
+             // reference, in its code page; line breaks of any kind alike)
 };
 
 struct ImportRequest {
@@ -83,16 +95,20 @@ struct ImportRequest {
     // Keep the texts written with their sources in PreparedImport::applied (for a
     // translation memory); a million of them take a few hundred megabytes.
     bool keepApplied = false;
+    // By source text, units find entries only through the reference: without one, every unit
+    // is not in the file. Entries are never added then.
+    ImportMatch match = ImportMatch::Key;
 };
 
 // The import both programs make: reads the file, matches its units with the document's
-// entries by key, checks that every text fits the file (its code page, a car name's 32
+// entries by key (or by source text), checks that every text fits the file (its code page, a car name's 32
 // bytes) and works out the changes and their summary. Nothing is changed.
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
                              const ImportRequest& request);
 // Works out an import of units already read (the same checks as PrepareImport).
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
-                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied = false);
+                             const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied = false,
+                             ImportMatch match = ImportMatch::Key);
 
 // Applies a Ready import to the document as one step of its history. Returns the entries
 // changed or added; none (and no step) when nothing changes.

@@ -119,6 +119,12 @@ LanguageTexts MakeGerman() {
     t.importSkippedKeys = QStringLiteral("Übersprungen: %1");
     t.importUnknownKeys = QStringLiteral("Nicht in der Datei: %1");
     t.importWarningCount = QStringLiteral("%1 mit Warnungen (siehe Details)");
+    t.importBySourceQuestion = QStringLiteral(
+        "Keine der %1 Einheiten von %2 trägt einen Schlüssel dieser Datei. Sollen sie stattdessen über ihre "
+        "Ausgangstexte den Einträgen zugeordnet werden, deren Referenztext derselbe ist?");
+    t.importNeedsReference = QStringLiteral(
+        "Keine der Einheiten trägt einen Schlüssel dieser Datei. Um sie über ihre Ausgangstexte den Einträgen "
+        "zuzuordnen, wird eine Referenz gebraucht (%1).");
 
     t.menuFile = QStringLiteral("&Datei");
     t.menuOpen = QStringLiteral("Ö&ffnen...");
@@ -271,6 +277,12 @@ LanguageTexts MakeEnglish() {
     t.importSkippedKeys = QStringLiteral("Skipped: %1");
     t.importUnknownKeys = QStringLiteral("Not in the file: %1");
     t.importWarningCount = QStringLiteral("%1 with warnings (see the details)");
+    t.importBySourceQuestion = QStringLiteral(
+        "None of the %1 units of %2 carries a key of this file. Match them by their source texts instead, to the "
+        "entries whose reference text is the same?");
+    t.importNeedsReference = QStringLiteral(
+        "None of the units carries a key of this file. Matching them by their source texts to the entries needs "
+        "a reference (%1).");
 
     t.menuFile = QStringLiteral("&File");
     t.menuOpen = QStringLiteral("&Open...");

@@ -124,6 +124,10 @@ struct LanguageTexts {
     QString importSkippedKeys;   // %1 the keys
     QString importUnknownKeys;   // %1 the keys
     QString importWarningCount;  // %1 the texts with warnings
+    // An import whose units carry no key of the file: matching them by source text is
+    // offered (%1 how many units, %2 the file's name), or needs a reference (%1 the menu
+    // item that opens one).
+    QString importBySourceQuestion, importNeedsReference;
     // The locale whose digit grouping the counts use.
     QString numberLocale;
 
