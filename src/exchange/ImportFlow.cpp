@@ -98,8 +98,8 @@ private:
         }
     }
 
-    // The entry rows of each reference text, in the table's order. Texts whose line breaks
-    // are all LF are the same text as in the reference, whatever its breaks.
+    // The entry rows of each reference text, in the table's order. Every line break counts
+    // as LF (CR LF, a lone CR), so that a catalogue's LF finds a reference's CR LF.
     void IndexReferenceTexts(const Document& document) {
         referenceCodePage_.emplace(document.Reference()->codePageNumber);
         for (int row = 1; row < table_.RowCount(); ++row) {
