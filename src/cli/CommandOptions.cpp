@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "platform/FileNameLanguage.h"
 #include "platform/SystemLanguage.h"
 
 namespace vorla::cli {
@@ -16,6 +17,7 @@ enum class Option {
     Output,
     Format,
     Fuzzy,
+    Match,
     Memory,
     SourceLanguage,
     TargetLanguage,
@@ -45,6 +47,7 @@ constexpr OptionRule kOptionRules[] = {
     {"-o", Option::Output, true, true, true},
     {"--format", Option::Format, true, true, false},
     {"--fuzzy", Option::Fuzzy, true, true, false},
+    {"--match", Option::Match, true, true, false},
     {"--memory", Option::Memory, true, false, true},
     {"--source-lang", Option::SourceLanguage, true, false, true},
     {"--target-lang", Option::TargetLanguage, true, false, true},
@@ -84,6 +87,7 @@ bool Store(const OptionRule& rule, const std::string& value, CommandOptions& opt
                 err << "vorla-strings: " << rule.name << " takes a number from 1250 to 1258, not \"" << value << "\"\n";
                 return false;
             }
+            options.codePageGiven = options.codePageGiven || rule.option == Option::CodePage;
             options.referenceCodePageGiven = options.referenceCodePageGiven || rule.option == Option::ReferenceCodePage;
             return true;
         case Option::Format:
@@ -99,6 +103,13 @@ bool Store(const OptionRule& rule, const std::string& value, CommandOptions& opt
                 return true;
             }
             err << "vorla-strings: --fuzzy takes skip or review, not \"" << value << "\"\n";
+            return false;
+        case Option::Match:
+            if (value == "key" || value == "source") {
+                options.match = value == "key" ? ImportMatch::Key : ImportMatch::Source;
+                return true;
+            }
+            err << "vorla-strings: --match takes key or source, not \"" << value << "\"\n";
             return false;
         case Option::Reference: options.reference = value; return true;
         case Option::Output: options.output = value; return true;
@@ -170,6 +181,16 @@ std::optional<CommandOptions> ReadOptions(const std::vector<std::string>& argume
     }
     if (options.referenceCodePage == 0) options.referenceCodePage = options.codePage;
     return options;
+}
+
+int FileCodePage(const CommandOptions& options, const std::string& path) {
+    if (options.codePageGiven) return options.codePage;
+    return platform::CodePageOfFileName(path).value_or(options.codePage);
+}
+
+int ReferenceCodePage(const CommandOptions& options, const std::string& referencePath, int fileCodePage) {
+    if (options.referenceCodePageGiven) return options.referenceCodePage;
+    return platform::CodePageOfFileName(referencePath).value_or(fileCodePage);
 }
 
 bool OptionTakesValue(std::string_view argument) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/Exchange.h"
+#include "exchange/ImportFlow.h"
 
 namespace vorla::cli {
 
@@ -21,11 +22,13 @@ enum class CommandGroup {
 struct CommandOptions {
     int codePage = 0;           // the system's unless given
     int referenceCodePage = 0;  // as codePage unless given
+    bool codePageGiven = false;
     bool referenceCodePageGiven = false;
     std::string reference;
     std::string output;                    // -o
     std::optional<ExchangeFormat> format;  // --format
     std::optional<FuzzyUnits> fuzzy;       // --fuzzy
+    std::optional<ImportMatch> match;      // --match
     std::string memory;                    // the database; empty: $VORLA_MEMORY, else the user's
     std::string sourceLanguage;
     std::string targetLanguage;
@@ -48,6 +51,13 @@ struct CommandOptions {
 // and gives nothing.
 std::optional<CommandOptions> ReadOptions(const std::vector<std::string>& arguments, CommandGroup group,
                                           std::ostream& err);
+
+// The code page of FILE's texts: the one given, else the one the language in FILE's name is
+// written in (textdb_pl.def: 1250), else the system's.
+int FileCodePage(const CommandOptions& options, const std::string& path);
+// The code page of REF's texts: the one given, else that of the language in REF's name,
+// else FILE's (`fileCodePage`).
+int ReferenceCodePage(const CommandOptions& options, const std::string& referencePath, int fileCodePage);
 
 // Whether `argument` is an option followed by its value, in either group.
 bool OptionTakesValue(std::string_view argument);

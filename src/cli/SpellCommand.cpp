@@ -44,7 +44,8 @@ int RunSpell(const CommandOptions& options, std::ostream& out, std::ostream& err
     }
     spelling::SpellChecker& checker = *loaded.checker;
     const platform::CodePage codePage(document.CodePageNumber());
-    const platform::CodePage referenceCodePage(options.referenceCodePage);
+    const platform::CodePage referenceCodePage(document.Reference() != nullptr ? document.Reference()->codePageNumber
+                                                                               : document.CodePageNumber());
     const EntryTable& table = document.Table();
     QHash<QString, QStringList> suggested;
     bool suggestionsLeftOut = false;

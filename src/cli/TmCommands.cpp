@@ -63,8 +63,11 @@ constexpr char kMemoryUsage[] =
     "  --source-lang L, --target-lang L\n"
     "                          the languages (default: from the file names, textdb_XX.def;\n"
     "                          export and suggest: all, and what the names give)\n"
-    "  --code-page N           FILE's Windows code page, 1250 to 1258 (default: the system's)\n"
-    "  --reference-code-page N REF's code page (default: FILE's)\n"
+    "  --code-page N           FILE's Windows code page, 1250 to 1258 (default: the one of\n"
+    "                          the language in its name, textdb_pl.def 1250; else the\n"
+    "                          system's)\n"
+    "  --reference-code-page N REF's code page (default: the one of the language in its\n"
+    "                          name, else FILE's)\n"
     "  --language L            spell: the dictionary's language (default: FILE's)\n"
     "  --dictionaries DIR      spell: look for LANG_REGION.dic and .aff in DIR first\n"
     "  --min-score N           pretranslate: take suggestions of at least N % too\n"
@@ -210,7 +213,7 @@ bool Fits(const Subcommand& command, const CommandOptions& options, std::ostream
 
 bool LoadWithReference(const std::string& path, const CommandOptions& options, Document& document,
                        std::ostream& err) {
-    document.SetCodePageNumber(options.codePage);
+    document.SetCodePageNumber(FileCodePage(options, path));
     NullProgress progress;
     std::string reason;
     try {
@@ -223,20 +226,7 @@ bool LoadWithReference(const std::string& path, const CommandOptions& options, D
         err << platform::FileNamePart(path) << messages::kLoadErrorSuffix << '\n' << reason << '\n';
         return false;
     }
-    if (options.reference.empty()) return true;
-    const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
-    if (outcome.result == ReferenceOutcome::Result::OtherKind) {
-        err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
-            << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(path) << " of the kind \""
-            << FileKindName(document.CurrentKind()) << "\"\n";
-        return false;
-    }
-    if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
-        err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n' << outcome.reason << '\n';
-        return false;
-    }
-    document.SetReferenceCodePage(options.referenceCodePage, platform::CodePage(options.referenceCodePage).Characters());
-    return true;
+    return options.reference.empty() || OpenReferenceOf(path, options, document, err);
 }
 
 bool IsMemoryCommand(const std::vector<std::string>& arguments) {

@@ -52,9 +52,13 @@ constexpr char kUsage[] =
     "                  alt-trans). Sources with printf placeholders are marked c-format,\n"
     "                  other '%' no-c-format\n"
     "  import [--format po|xliff|csv] [--reference REF] [--reference-code-page N]\n"
-    "         [--fuzzy=skip|review] [--add-missing] [--dry-run] [--verbose] FILE IN\n"
+    "         [--fuzzy=skip|review] [--match key|source] [--add-missing] [--dry-run]\n"
+    "         [--verbose] FILE IN\n"
     "                  write IN's translations into FILE through a backup copy (all or\n"
-    "                  nothing, only when something changed); empty, fuzzy and unfinished\n"
+    "                  nothing, only when something changed); each unit goes to the\n"
+    "                  entry of its key, or with --match source (needs REF: a catalogue\n"
+    "                  another tool made, msgid the English text, no msgctxt) to every\n"
+    "                  entry whose text in REF is its source; empty, fuzzy and unfinished\n"
     "                  (XLIFF needs-*, new) ones are skipped, and so is the end marker\n"
     "                  (99999999). With REF, each translation taken marks its entry\n"
     "                  translated (also one equal to its source, or unchanged), from IN's\n"
@@ -85,9 +89,13 @@ constexpr char kUsage[] =
     "\n"
     "Options:\n"
     "  --code-page N   the Windows code page of the texts, 1250 to 1258 (default: the\n"
-    "                  system's, as the editor takes it); dump prints bytes either way\n"
+    "                  one of the language in FILE's name, as the editor takes it:\n"
+    "                  textdb_pl.def 1250, textdb_ru.def 1251, ...; for a name without\n"
+    "                  one, such as carindex.def, the system's); dump prints bytes\n"
+    "                  either way\n"
     "  --reference-code-page N\n"
-    "                  export, import, status: REF's code page (default: FILE's)\n"
+    "                  export, import, status: REF's code page (default: the one of the\n"
+    "                  language in REF's name, else FILE's)\n"
     "  --force         resave and import: save a write-protected FILE too, removing\n"
     "                  its protection (without it, such a file is left alone)\n"
     "\n"
@@ -206,6 +214,24 @@ std::string EscapeBytes(std::string_view bytes) {
     return escaped;
 }
 
+bool OpenReferenceOf(const std::string& path, const CommandOptions& options, Document& document, std::ostream& err) {
+    NullProgress progress;
+    const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
+    if (outcome.result == ReferenceOutcome::Result::OtherKind) {
+        err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
+            << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(path) << " of the kind \""
+            << FileKindName(document.CurrentKind()) << "\"\n";
+        return false;
+    }
+    if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
+        err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n' << outcome.reason << '\n';
+        return false;
+    }
+    const int referenceCodePage = ReferenceCodePage(options, options.reference, document.CodePageNumber());
+    document.SetReferenceCodePage(referenceCodePage, platform::CodePage(referenceCodePage).Characters());
+    return true;
+}
+
 bool OutputIsInput(const std::string& output, const std::string& input, const char* role, std::ostream& err) {
     if (output == platform::kStandardOutputName || input.empty() || !platform::SameFile(output, input)) return false;
     err << "vorla-strings: the output \"" << output << "\" is the same file as the " << role << " \"" << input
@@ -220,11 +246,13 @@ bool OptionsFit(const std::string& command, const CommandOptions& options, std::
     const bool exporting = command == "export";
     const bool importing = command == "import";
     const bool status = command == "status";
+    const bool bySource = importing && options.match == ImportMatch::Source;
     const char* misplaced = nullptr;
     const bool takesReference = exporting || importing || status;
     if (!takesReference && !options.reference.empty()) misplaced = "--reference";
     if (!takesReference && options.referenceCodePageGiven) misplaced = "--reference-code-page";
     if (!importing && options.fuzzy) misplaced = "--fuzzy";
+    if (!importing && options.match) misplaced = "--match";
     if (!status && options.list) misplaced = "--list";
     if (!exporting && !options.output.empty()) misplaced = "-o";
     if (!importing && options.addMissing) misplaced = "--add-missing";
@@ -240,31 +268,18 @@ bool OptionsFit(const std::string& command, const CommandOptions& options, std::
         err << "vorla-strings: " << misplaced << " does not go with " << command << "\n";
         return false;
     }
+    if (bySource && options.reference.empty()) {
+        err << "vorla-strings: import --match source needs --reference REF, whose texts the sources are\n";
+        return false;
+    }
+    if (bySource && options.addMissing) {
+        err << "vorla-strings: --add-missing does not go with --match source\n";
+        return false;
+    }
     if (options.fuzzy == FuzzyUnits::Review && options.reference.empty()) {
         err << "vorla-strings: --fuzzy=review needs --reference: without one no entry can be marked to review\n";
         return false;
     }
-    return true;
-}
-
-// Opens --reference beside the loaded document, when given; false (with the message) when
-// it can't be the reference.
-bool OpenReference(const CommandOptions& options, Document& document, std::ostream& err) {
-    if (options.reference.empty()) return true;
-    NullProgress progress;
-    const ReferenceOutcome outcome = document.OpenReference(options.reference, progress);
-    if (outcome.result == ReferenceOutcome::Result::OtherKind) {
-        err << platform::FileNamePart(options.reference) << " cannot be the reference: it is of the kind \""
-            << FileKindName(outcome.kind) << "\", " << platform::FileNamePart(document.CurrentFileName())
-            << " of the kind \"" << FileKindName(document.CurrentKind()) << "\"\n";
-        return false;
-    }
-    if (outcome.result == ReferenceOutcome::Result::NotLoaded) {
-        err << platform::FileNamePart(options.reference) << messages::kLoadErrorSuffix << '\n'
-            << outcome.reason << '\n';
-        return false;
-    }
-    document.SetReferenceCodePage(options.referenceCodePage, platform::CodePage(options.referenceCodePage).Characters());
     return true;
 }
 
@@ -275,12 +290,12 @@ int Export(const CommandOptions& options, std::ostream& out, std::ostream& err) 
         return kExitUsage;
     }
     Document document;
-    document.SetCodePageNumber(options.codePage);
+    document.SetCodePageNumber(FileCodePage(options, path));
     if (!Load(path, document, err)) return kExitInvalidFile;
-    if (!OpenReference(options, document, err)) return kExitInvalidFile;
+    if (!options.reference.empty() && !OpenReferenceOf(path, options, document, err)) return kExitInvalidFile;
     const ExchangeFormat format = ChooseExchangeFormat(options.output, options.format, ExchangeFormat::Po);
-    const platform::CodePage codePage(options.codePage);
-    const platform::CodePage referenceCodePage(options.referenceCodePage);
+    const platform::CodePage codePage(document.CodePageNumber());
+    const platform::CodePage referenceCodePage(ReferenceCodePage(options, options.reference, document.CodePageNumber()));
     const ExportOptions exportOptions{options.markWarnings};
     try {
         ExportDocument(document, codePage, referenceCodePage, format, exportOptions, output, &out);
@@ -295,16 +310,17 @@ int Import(const CommandOptions& options, std::ostream& err) {
     const std::string& path = options.positional[1];
     const std::string& in = options.positional[2];
     Document document;
-    document.SetCodePageNumber(options.codePage);
+    document.SetCodePageNumber(FileCodePage(options, path));
     // Loaded, changed and saved under the file's lock: no other program's save comes between.
     platform::FileLock lock;
     if (!options.dryRun && !LockForChange(path, lock, err)) return kExitSaveFailed;
-    if (!Load(path, document, err) || !OpenReference(options, document, err)) return kExitInvalidFile;
-    const platform::CodePage codePage(options.codePage);
-    PreparedImport prepared =
-        PrepareImport(document, codePage,
-                      {in, ChooseExchangeFormat(in, options.format, ExchangeFormat::Po), options.addMissing, false,
-                       options.fuzzy.value_or(FuzzyUnits::Skip)});
+    if (!Load(path, document, err)) return kExitInvalidFile;
+    if (!options.reference.empty() && !OpenReferenceOf(path, options, document, err)) return kExitInvalidFile;
+    const platform::CodePage codePage(document.CodePageNumber());
+    const ImportMatch match = options.match.value_or(ImportMatch::Key);
+    PreparedImport prepared = PrepareImport(document, codePage,
+                                            {in, ChooseExchangeFormat(in, options.format, ExchangeFormat::Po),
+                                             options.addMissing, false, options.fuzzy.value_or(FuzzyUnits::Skip), match});
     switch (prepared.result) {
         case PreparedImport::Result::Ready: break;
         case PreparedImport::Result::CannotRead: err << in << ": " << prepared.reason << '\n'; return kExitInvalidInput;
@@ -324,6 +340,11 @@ int Import(const CommandOptions& options, std::ostream& err) {
     if (options.verbose) {
         if (prepared.skippedKeys.count > 0) err << "Skipped: " << DescribeKeys(prepared.skippedKeys) << '\n';
         if (prepared.unknownKeys.count > 0) err << "Not in file: " << DescribeKeys(prepared.unknownKeys) << '\n';
+    }
+    if (match == ImportMatch::Key && prepared.MatchedNothing()) {
+        err << "None of the units of " << platform::FileNamePart(in) << " has a key of " << platform::FileNamePart(path)
+            << " (an ID, ID#2, ...; a car name's number); --match source --reference REF matches them by their "
+               "source texts to the entries whose text in REF is the same\n";
     }
     // Saved only when it changes texts, entries or their decisions.
     if (!options.dryRun && ApplyImport(document, prepared) > 0) {
@@ -357,8 +378,10 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
     const bool known =
         command == "dump" || command == "resave" || command == "export" || command == "import" || command == "status";
     if (known && positional.size() == files + 1 && OptionsFit(command, options, err)) {
-        if (command == "dump") return Dump(positional[1], options.codePage, out, err);
-        if (command == "resave") return Resave(positional[1], options.codePage, options.force, err);
+        if (command == "dump") return Dump(positional[1], FileCodePage(options, positional[1]), out, err);
+        if (command == "resave") {
+            return Resave(positional[1], FileCodePage(options, positional[1]), options.force, err);
+        }
         if (command == "export") return Export(options, out, err);
         if (command == "status") return RunStatus(options, out, err);
         return Import(options, err);

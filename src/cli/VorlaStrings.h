@@ -5,7 +5,13 @@
 #include <string_view>
 #include <vector>
 
+namespace vorla {
+class Document;
+}
+
 namespace vorla::cli {
+
+struct CommandOptions;
 
 enum ExitCode : int {
     kExitSuccess = 0,
@@ -26,6 +32,11 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
 // so that writing it would destroy what it is made from; told on `err`, naming `input` as
 // `role` ("input", "reference", "memory"). The standard output ("-") never is.
 bool OutputIsInput(const std::string& output, const std::string& input, const char* role, std::ostream& err);
+
+// Opens --reference beside the loaded document at FILE (`path`), in its code page (the one
+// given, else that of the language in its name, else FILE's); on failure prints why and
+// returns false.
+bool OpenReferenceOf(const std::string& path, const CommandOptions& options, Document& document, std::ostream& err);
 
 // A cell's bytes as one line of printable ASCII: 0x20..0x7E as themselves except the
 // backslash, which is doubled, and every other byte as \xHH.

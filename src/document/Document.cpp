@@ -630,8 +630,9 @@ int Document::DeleteEntry(int row) {
     return next;
 }
 
-int Document::ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase) {
-    CaseInsensitiveReplacer replacer(find, replacement, upperCase);
+int Document::ReplaceAll(std::string_view find, std::string_view replacement, const MatchRules& rules,
+                         std::vector<ReplacedText>* named) {
+    TextReplacer replacer(find, replacement, rules);
     auto step = std::make_unique<BlockStep>();
     TextArena arena(table_);
     std::string replaced;
@@ -650,6 +651,9 @@ int Document::ReplaceAll(std::string_view find, std::string_view replacement, co
             if (changed) {
                 if (std::optional<TextRefusal> refusal = CheckStoredText(currentKind_, first + at, replaced)) {
                     throw TextRefused(*refusal);
+                }
+                if (named != nullptr && named->size() < kNamedReplacements) {
+                    named->push_back({first + at, std::string(old), replaced});
                 }
             }
             if (changed && !cells) {

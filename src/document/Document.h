@@ -72,6 +72,16 @@ struct DecidedText {
     unsigned char score = 0;
 };
 
+// An entry Replace all changed: its row, and its text before and after.
+struct ReplacedText {
+    int row = 0;
+    std::string before;
+    std::string after;
+};
+
+// How many of the entries it changed Replace all names (the first ones).
+inline constexpr std::size_t kNamedReplacements = 100;
+
 // The result of reading a file into the document.
 struct LoadOutcome {
     bool loaded = true;
@@ -175,9 +185,15 @@ public:
     // Removes an entry row and numbers the rows anew. Returns the row to make current: the
     // entry that followed, or the new last row.
     int DeleteEntry(int row);
-    // Replaces `find` by `replacement` in every text, ignoring case by `upperCase`. Returns
-    // the number of entries changed; without a change there is no step.
-    int ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase);
+    // Replaces `find` by `replacement` in every text, matching by `rules`. Returns the
+    // number of entries changed; without a change there is no step. `named`, when given,
+    // gets the first kNamedReplacements entries changed, in the table's order.
+    int ReplaceAll(std::string_view find, std::string_view replacement, const MatchRules& rules,
+                   std::vector<ReplacedText>* named = nullptr);
+    // Ignoring case by `upperCase`, anywhere in a text.
+    int ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase) {
+        return ReplaceAll(find, replacement, MatchRules{&upperCase, nullptr});
+    }
     // Writes new texts into entry rows; rows whose text stays the same are left alone.
     // Returns the number of entries changed; without a change there is no step.
     int ApplyBatch(const std::vector<TextChange>& changes);

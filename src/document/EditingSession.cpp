@@ -251,11 +251,12 @@ std::optional<TextRefusal> EditingSession::DeleteEntry() {
 }
 
 ReplaceResult EditingSession::ReplaceAll(std::string_view find, std::string_view replacement,
-                                         const ByteCaseMap& upperCase) {
+                                         const MatchRules& rules) {
     ReplaceResult result;
     result.refusal = ApplyTyped();
     if (result.refusal) return result;
-    result.refusal = Refused([&] { result.changed = document_.ReplaceAll(find, replacement, upperCase); });
+    result.refusal = Refused([&] { result.changed = document_.ReplaceAll(find, replacement, rules, &result.named); });
+    if (result.refusal) result.named.clear();
     DocumentChanged();
     return result;
 }

@@ -47,6 +47,7 @@ struct SessionSaveResult {
 struct ReplaceResult {
     int changed = 0;
     std::optional<TextRefusal> refusal;  // nothing was replaced
+    std::vector<ReplacedText> named;     // the first entries changed
 };
 
 // What the translator is doing with the open document: the current row, the editor line's
@@ -138,7 +139,11 @@ public:
     // Deletes the current entry (typed text is applied first, so Undo brings it back too);
     // the entry that followed, or the new last one, becomes current.
     std::optional<TextRefusal> DeleteEntry();
-    ReplaceResult ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase);
+    // Replace all, matching by `rules`, after typed text is applied.
+    ReplaceResult ReplaceAll(std::string_view find, std::string_view replacement, const MatchRules& rules);
+    ReplaceResult ReplaceAll(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase) {
+        return ReplaceAll(find, replacement, MatchRules{&upperCase, nullptr});
+    }
     // The reference's entries the document lacks, after typed text is applied; the first
     // of them becomes current. `added` is how many.
     std::optional<TextRefusal> AddMissingEntries(int& added);

@@ -28,6 +28,16 @@ const ByteCaseMap& AsciiLowerCase() {
     return table;
 }
 
+// Each byte as itself: nothing folded.
+const ByteCaseMap& SameBytes() {
+    static const ByteCaseMap table = [] {
+        ByteCaseMap same{};
+        for (int byte = 0; byte < 256; ++byte) same[static_cast<std::size_t>(byte)] = static_cast<unsigned char>(byte);
+        return same;
+    }();
+    return table;
+}
+
 // Rows are read a chunk at a time: one lookup per chunk instead of one per cell.
 // Rows are walked a table block at a time: the unit in which cells are kept.
 constexpr int kChunkRows = EntryTable::kBlockRows;
@@ -52,18 +62,28 @@ FoldedFinder::FoldedFinder(std::string_view pattern, const ByteCaseMap& fold)
                 (pattern_.size() < 2 || BytesFoldingTo(static_cast<unsigned char>(pattern_[1]), fold_, second_));
 }
 
-CaseInsensitiveReplacer::CaseInsensitiveReplacer(std::string_view find, std::string_view replacement,
-                                                 const ByteCaseMap& upperCase)
-    : finder_(find, upperCase), replacement_(replacement) {}
+MatchRules FindRules(const MatchOptions& options, const WordBytes& wordBytes) {
+    return {options.matchCase ? nullptr : &AsciiLowerCase(), options.wholeWords ? &wordBytes : nullptr};
+}
 
-bool CaseInsensitiveReplacer::Replace(std::string_view text, std::string& result) {
-    const std::size_t findSize = finder_.PatternSize();
+MatchRules ReplaceRules(const MatchOptions& options, const ByteCaseMap& upperCase, const WordBytes& wordBytes) {
+    return {options.matchCase ? nullptr : &upperCase, options.wholeWords ? &wordBytes : nullptr};
+}
+
+TextMatcher::TextMatcher(std::string_view pattern, const MatchRules& rules)
+    : finder_(pattern, rules.fold != nullptr ? *rules.fold : SameBytes()), wordBytes_(rules.wordBytes) {}
+
+TextReplacer::TextReplacer(std::string_view find, std::string_view replacement, const MatchRules& rules)
+    : matcher_(find, rules), replacement_(replacement) {}
+
+bool TextReplacer::Replace(std::string_view text, std::string& result) {
+    const std::size_t findSize = matcher_.PatternSize();
     if (findSize == 0) return false;
-    std::size_t hit = finder_.Find(text);
+    std::size_t hit = matcher_.Find(text);
     if (hit == std::string_view::npos) return false;
     result.clear();
     std::size_t position = 0;
-    for (; hit != std::string_view::npos; hit = finder_.Find(text, position)) {
+    for (; hit != std::string_view::npos; hit = matcher_.Find(text, position)) {
         result.append(text.substr(position, hit - position));
         result.append(replacement_);
         position = hit + findSize;
@@ -74,13 +94,18 @@ bool CaseInsensitiveReplacer::Replace(std::string_view text, std::string& result
 
 std::string ReplaceIgnoringCase(std::string_view text, std::string_view find, std::string_view replacement,
                                 const ByteCaseMap& upperCase) {
-    CaseInsensitiveReplacer replacer(find, replacement, upperCase);
+    TextReplacer replacer(find, replacement, MatchRules{&upperCase, nullptr});
     std::string result;
     return replacer.Replace(text, result) ? result : std::string(text);
 }
 
 int FindText(const EntryTable& table, std::string_view search, int fromRow, SearchDirection direction) {
-    const FoldedFinder finder(search, AsciiLowerCase());
+    return FindText(table, search, fromRow, direction, MatchRules{&AsciiLowerCase(), nullptr});
+}
+
+int FindText(const EntryTable& table, std::string_view search, int fromRow, SearchDirection direction,
+             const MatchRules& rules) {
+    const TextMatcher finder(search, rules);
     std::string_view texts[kChunkRows];
     if (direction == SearchDirection::Down) {
         for (int first = std::max(fromRow + 1, 1); first < table.RowCount(); first += kChunkRows) {
@@ -146,6 +171,27 @@ int FindExact(const EntryTable& table, int column, std::string_view search) {
         }
     }
     return 0;
+}
+
+ChangeExcerpt ExcerptOfChange(std::string_view before, std::string_view after) {
+    // Texts this short are shown whole; longer ones from some bytes before the first
+    // difference on, cut after a line's worth.
+    constexpr std::size_t kWhole = 80;
+    constexpr std::size_t kContext = 20;
+    constexpr std::size_t kShown = 60;
+    if (before.size() <= kWhole && after.size() <= kWhole) return {0, before.size(), after.size()};
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(std::min(before.size(), after.size())),
+                      after.begin())
+            .first -
+        before.begin());
+    std::size_t start = common > kContext ? common - kContext : 0;
+    // From the next word on, where one starts before the difference.
+    if (start > 0) {
+        const std::size_t blank = before.substr(0, common).find(' ', start);
+        if (blank != std::string_view::npos && blank + 1 < common) start = blank + 1;
+    }
+    return {start, std::min(kShown, before.size() - start), std::min(kShown, after.size() - start)};
 }
 
 }  // namespace vorla

@@ -82,31 +82,100 @@ private:
     unsigned char second_[2] = {0, 0};
 };
 
+// Which bytes of a code page are parts of words: its letters, digits and combining marks,
+// and '_'.
+using WordBytes = std::array<bool, 256>;
+
+// How Find and Replace all compare a piece of text with the texts.
+struct MatchRules {
+    // Both sides folded by this table (the case ignored); none: the bytes as they are.
+    const ByteCaseMap* fold = nullptr;
+    // Only occurrences that are whole words, with no byte of a word right before or after
+    // them; none: anywhere in a text.
+    const WordBytes* wordBytes = nullptr;
+};
+
+// What the find-and-replace dialog's two check boxes ask for; both off by default.
+struct MatchOptions {
+    bool matchCase = false;
+    bool wholeWords = false;
+};
+
+// Find by text: without Match case only the ASCII letters match in either case (ä finds
+// ä, not Ä), as it always has; with it every byte as it is.
+MatchRules FindRules(const MatchOptions& options, const WordBytes& wordBytes);
+// Replace all: without Match case the case is ignored as the code page has it (`upperCase`:
+// ä and Ä alike); with it every byte as it is.
+MatchRules ReplaceRules(const MatchOptions& options, const ByteCaseMap& upperCase, const WordBytes& wordBytes);
+
+// Finds a piece of text by its rules: FoldedFinder's search, passing over occurrences that
+// are parts of longer words when only whole words count.
+class TextMatcher {
+public:
+    TextMatcher(std::string_view pattern, const MatchRules& rules);
+    std::size_t PatternSize() const { return finder_.PatternSize(); }
+    // The first occurrence at or after `from`; npos when there is none.
+    std::size_t Find(std::string_view text, std::size_t from = 0) const {
+        for (std::size_t at = finder_.Find(text, from); at != std::string_view::npos; at = finder_.Find(text, at + 1)) {
+            if (wordBytes_ == nullptr || IsWholeWord(text, at)) return at;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    // Each end of the occurrence is the end of a word: a byte of a word is not followed by
+    // another there (an occurrence that ends in a blank or a sign ends there anyway).
+    bool IsWholeWord(std::string_view text, std::size_t at) const {
+        const std::size_t end = at + finder_.PatternSize();
+        return (at == 0 || !IsWordByte(text[at - 1]) || !IsWordByte(text[at])) &&
+               (end >= text.size() || !IsWordByte(text[end]) || !IsWordByte(text[end - 1]));
+    }
+    bool IsWordByte(char byte) const { return (*wordBytes_)[static_cast<unsigned char>(byte)]; }
+
+    FoldedFinder finder_;
+    const WordBytes* wordBytes_;
+};
+
 // `text` with every occurrence of `find` replaced by `replacement`. Occurrences are looked
 // up in upper-cased copies (leftmost first, without overlap); the text between them keeps
 // its case, and a replacement is never searched again. An empty `find` matches nothing.
 std::string ReplaceIgnoringCase(std::string_view text, std::string_view find, std::string_view replacement,
                                 const ByteCaseMap& upperCase);
 
-// ReplaceIgnoringCase for many texts with one `find`: the upper-cased `find` is made once,
-// and a text without an occurrence costs no allocation.
-class CaseInsensitiveReplacer {
+// Replaces every occurrence of one `find` (by its rules: leftmost first, without overlap)
+// in many texts: the folded `find` is made once, and a text without an occurrence costs no
+// allocation. The text between occurrences keeps its case, and a replacement is never
+// searched again.
+class TextReplacer {
 public:
-    CaseInsensitiveReplacer(std::string_view find, std::string_view replacement, const ByteCaseMap& upperCase);
+    TextReplacer(std::string_view find, std::string_view replacement, const MatchRules& rules);
     // Writes the replaced text into `result` and returns true when `text` holds `find`;
     // returns false (and leaves `result` alone) when it does not.
     bool Replace(std::string_view text, std::string& result);
 
 private:
-    FoldedFinder finder_;
+    TextMatcher matcher_;
     std::string_view replacement_;
 };
 
 enum class SearchDirection { Down, Up };
 
 // The first entry row after (Down) or before (Up) `fromRow` whose text holds `search`
-// (ASCII letters ignoring case), without wrapping around; 0 when there is none.
+// (by `rules`; without them, ASCII letters ignoring case), without wrapping around; 0 when
+// there is none.
 int FindText(const EntryTable& table, std::string_view search, int fromRow, SearchDirection direction);
+int FindText(const EntryTable& table, std::string_view search, int fromRow, SearchDirection direction,
+             const MatchRules& rules);
+
+// Where a list of changes shows a changed text: from `start` (the same in both, a little
+// before the first byte they differ in, at the start of a word where one is near), at most
+// `beforeLength` and `afterLength` bytes. A short text is shown whole.
+struct ChangeExcerpt {
+    std::size_t start = 0;
+    std::size_t beforeLength = 0;
+    std::size_t afterLength = 0;
+};
+ChangeExcerpt ExcerptOfChange(std::string_view before, std::string_view after);
 
 // The length of the longest cell of `column` among the entry rows (the grid sizes its
 // columns by it); numbers still in the file are measured without making their digits.

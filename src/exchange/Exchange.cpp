@@ -6,6 +6,7 @@
 #include "exchange/ExchangeFiles.h"
 #include "platform/CodePage.h"
 #include "platform/FileFunctions.h"
+#include "platform/FileNameLanguage.h"
 #include "platform/IoError.h"
 #include "platform/OutputFile.h"
 
@@ -71,17 +72,8 @@ std::vector<std::string> EntryKeys(const EntryTable& table, FileKind kind) {
 }
 
 std::string LanguageOfFileName(const std::string& path) {
-    const std::string name = platform::FileNamePart(path);
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = name.substr(0, dot);
-    const std::size_t underscore = stem.rfind('_');
-    if (underscore == std::string::npos) return "und";
-    const std::string language = stem.substr(underscore + 1);
-    if (language.size() < 2 || language.size() > 3) return "und";
-    for (const char c : language) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return "und";
-    }
-    return Lower(language);
+    const std::string language = platform::FileNameLanguage(path);
+    return language.empty() ? "und" : language;
 }
 
 ExchangeHeader MakeHeader(const Document& document, const platform::CodePage& codePage) {

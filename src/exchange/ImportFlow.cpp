@@ -1,11 +1,14 @@
 #include "exchange/ImportFlow.h"
 
+#include <deque>
+#include <optional>
 #include <unordered_map>
 
 #include "data/CarFiles.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
 #include "document/Checks.h"
+#include "document/LineBreaks.h"
 #include "exchange/ExchangeText.h"
 #include "platform/CodePage.h"
 #include "platform/IoError.h"
@@ -18,37 +21,35 @@ namespace {
 class ImportPlanner {
 public:
     ImportPlanner(const Document& document, const platform::CodePage& codePage, bool addMissing, bool keepApplied,
-                  FuzzyUnits fuzzy)
+                  FuzzyUnits fuzzy, ImportMatch match)
         : table_(document.Table()),
           codePage_(codePage),
-          addMissing_(addMissing && document.CurrentKind() == FileKind::Text),
+          addMissing_(addMissing && document.CurrentKind() == FileKind::Text && match == ImportMatch::Key),
           carNames_(document.CurrentKind() != FileKind::Text),
           keepApplied_(keepApplied),
           // Only against a reference can an entry be decided; without one a fuzzy text
           // would pass for a translation.
           deciding_(document.Reference() != nullptr),
           reviewFuzzy_(deciding_ && fuzzy == FuzzyUnits::Review),
-          keys_(EntryKeys(table_, document.CurrentKind())) {}
+          bySource_(match == ImportMatch::Source),
+          keys_(EntryKeys(table_, document.CurrentKind())) {
+        if (bySource_ && document.Reference() != nullptr) IndexReferenceTexts(document);
+    }
 
     void Take(ImportedUnit& unit) {
+        if (bySource_) return TakeBySource(unit);
         // The end marker is no text to translate (exports leave it out): never changed, never added.
         if (!carNames_ && IsEndMarkerKey(unit.key)) return Skip(unit);
         const int row = RowOf(unit.key);
         if (row == 0) return TakeMissing(unit);
         anchor_ = row;
+        ++plan_.unitsMatched;
         if (!Taken(unit)) return Skip(unit);
         std::optional<std::string> bytes = Encode(unit.key, unit.target);
         if (!bytes) return;
         // Also a text that stays is a translation (one identical to its source, say).
-        Decide(unit);
-        if (table_.Cell(kTextColumn, row) == *bytes) {
-            ++plan_.unchanged;
-            return;
-        }
-        Check(unit.key, unit.source, unit.target);
-        plan_.changes.push_back({row, std::move(*bytes)});
-        if (keepApplied_) plan_.applied.push_back({unit.key, std::move(unit.source), std::move(unit.target)});
-        ++plan_.changed;
+        Decide(unit, unit.key);
+        Change(row, unit.key, std::move(*bytes), unit, true);
     }
 
     PreparedImport Finish() {
@@ -60,6 +61,98 @@ public:
     }
 
 private:
+    // The unit's text for an entry row, unless it is its text already. The unit's texts are
+    // moved into the applied ones when `last` (no other row takes them).
+    void Change(int row, const std::string& key, std::string bytes, ImportedUnit& unit, bool last) {
+        if (table_.Cell(kTextColumn, row) == bytes) {
+            ++plan_.unchanged;
+            return;
+        }
+        Check(key, unit.source, unit.target);
+        plan_.changes.push_back({row, std::move(bytes)});
+        if (keepApplied_) {
+            plan_.applied.push_back(last ? AppliedText{key, std::move(unit.source), std::move(unit.target)}
+                                         : AppliedText{key, unit.source, unit.target});
+        }
+        ++plan_.changed;
+    }
+
+    // A unit matched by its source text: every entry whose reference text it is, each under
+    // the entry's own key.
+    void TakeBySource(ImportedUnit& unit) {
+        const std::vector<int>* rows = RowsOfSource(unit.source);
+        if (rows == nullptr) {
+            ++plan_.notInFile;
+            plan_.unknownKeys.Add(NameOf(unit));
+            return;
+        }
+        ++plan_.unitsMatched;
+        if (!Taken(unit)) {
+            for (const int row : *rows) {
+                ++plan_.skipped;
+                plan_.skippedKeys.Add(keys_[static_cast<std::size_t>(row)]);
+            }
+            return;
+        }
+        const std::optional<std::string> bytes = Encode(keys_[static_cast<std::size_t>(rows->front())], unit.target);
+        if (!bytes) return;
+        for (std::size_t at = 0; at < rows->size(); ++at) {
+            const int row = (*rows)[at];
+            const std::string& key = keys_[static_cast<std::size_t>(row)];
+            // The end marker is no text to translate, whatever its reference text says.
+            if (!carNames_ && IsEndMarkerKey(key)) continue;
+            Decide(unit, key);
+            Change(row, key, *bytes, unit, at + 1 == rows->size());
+        }
+    }
+
+    // The entry rows of each reference text, in the table's order. Every line break counts
+    // as LF (CR LF, a lone CR), so that a catalogue's LF finds a reference's CR LF.
+    void IndexReferenceTexts(const Document& document) {
+        referenceCodePage_.emplace(document.Reference()->codePageNumber);
+        for (int row = 1; row < table_.RowCount(); ++row) {
+            const std::string_view text = document.ReferenceText(row);
+            if (text.empty()) continue;
+            const std::string_view key =
+                HasLineBreak(text) ? std::string_view(normalized_.emplace_back(BreaksAsLf(text))) : text;
+            sourceRows_[key].push_back(row);
+        }
+    }
+
+    // The entry rows whose reference text `source` is; none when the reference has no such
+    // text, or its code page cannot hold it.
+    const std::vector<int>* RowsOfSource(const QString& source) {
+        if (!referenceCodePage_ || source.isEmpty()) return nullptr;
+        const std::optional<std::string> bytes = FromExchangeText(source, *referenceCodePage_, nullptr);
+        if (!bytes) return nullptr;
+        const auto found = sourceRows_.find(HasLineBreak(*bytes) ? BreaksAsLf(*bytes) : *bytes);
+        return found != sourceRows_.end() ? &found->second : nullptr;
+    }
+
+    // A unit as a summary names it: by its key, else by the beginning of its source text.
+    static std::string NameOf(const ImportedUnit& unit) {
+        if (!unit.key.empty()) return unit.key;
+        constexpr qsizetype kNamedCharacters = 40;
+        const QString shown = unit.source.size() > kNamedCharacters
+                                  ? unit.source.left(kNamedCharacters) + QChar(0x2026)
+                                  : unit.source;
+        return "\"" + shown.toStdString() + "\"";
+    }
+
+    static std::string BreaksAsLf(std::string_view text) {
+        std::string lf;
+        lf.reserve(text.size());
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == '\r') {
+                lf += '\n';
+                if (at + 1 < text.size() && text[at + 1] == '\n') ++at;
+            } else {
+                lf += text[at];
+            }
+        }
+        return lf;
+    }
+
     // The entry row of a key, or 0. Units mostly come in the table's order; the index is
     // built only for those that don't.
     int RowOf(const std::string& key) {
@@ -91,9 +184,9 @@ private:
 
     // The entry of a unit whose target is taken is translated, or to review, from the
     // unit's source: a source older than the reference's shows as changed.
-    void Decide(const ImportedUnit& unit) {
+    void Decide(const ImportedUnit& unit, const std::string& entryKey) {
         if (!deciding_) return;
-        const std::optional<EntryKey> key = ParseKeyText(unit.key);
+        const std::optional<EntryKey> key = ParseKeyText(entryKey);
         if (!key) return;
         ImportedDecision decision;
         decision.key = *key;
@@ -108,7 +201,7 @@ private:
         std::int32_t id = 0;
         if (!addMissing_ || !ParseEntryId(std::string_view(unit.key).substr(0, unit.key.find('#')), id)) {
             ++plan_.notInFile;
-            plan_.unknownKeys.Add(unit.key);
+            plan_.unknownKeys.Add(NameOf(unit));
             return;
         }
         // Without a translation the game still needs the ID: the source text stands in.
@@ -118,7 +211,7 @@ private:
         if (!bytes) return;
         if (taken) {
             Check(unit.key, unit.source, unit.target);
-            Decide(unit);
+            Decide(unit, unit.key);
         }
         const auto [added, isNew] = addedKeys_.emplace(unit.key, plan_.additions.size());
         AppliedText applied;
@@ -167,7 +260,13 @@ private:
     bool keepApplied_;
     bool deciding_;
     bool reviewFuzzy_;
+    bool bySource_;
     std::vector<std::string> keys_;
+    // By source text: the reference's code page, and the entry rows of each reference text
+    // (views of the reference's cells, or of their forms with LF breaks kept here).
+    std::optional<platform::CodePage> referenceCodePage_;
+    std::deque<std::string> normalized_;
+    std::unordered_map<std::string_view, std::vector<int>> sourceRows_;
     std::unordered_map<std::string_view, int> rows_;
     std::unordered_map<std::string, std::size_t> addedKeys_;
     std::vector<AppliedText> additionApplied_;
@@ -189,7 +288,7 @@ std::string Join(const std::vector<std::string>& parts, const char* separator) {
 
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
                              const ImportRequest& request) {
-    ImportPlanner planner(document, codePage, request.addMissing, request.keepApplied, request.fuzzy);
+    ImportPlanner planner(document, codePage, request.addMissing, request.keepApplied, request.fuzzy, request.match);
     try {
         ReadExchangeFile(request.format, request.path, [&](ImportedUnit& unit) { planner.Take(unit); });
     } catch (const ExchangeFileError& error) {
@@ -209,8 +308,8 @@ PreparedImport PrepareImport(const Document& document, const platform::CodePage&
 
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
                              const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied,
-                             FuzzyUnits fuzzy) {
-    ImportPlanner planner(document, codePage, addMissing, keepApplied, fuzzy);
+                             FuzzyUnits fuzzy, ImportMatch match) {
+    ImportPlanner planner(document, codePage, addMissing, keepApplied, fuzzy, match);
     for (ImportedUnit unit : units) planner.Take(unit);
     return planner.Finish();
 }

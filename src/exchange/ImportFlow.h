@@ -72,9 +72,21 @@ struct PreparedImport {
     int skipped = 0;
     int notInFile = 0;
     int added = 0;
+    int unitsMatched = 0;  // the units that found an entry (or several, by source text)
     KeyList skippedKeys;
-    KeyList unknownKeys;
+    KeyList unknownKeys;  // a unit without a key named by its source text, in quotes
     std::vector<ImportWarning> warnings;  // of the texts changed or added, in the file's order
+
+    // Whether the file's units found none of the entries (none carries a key of ours, as in a
+    // catalogue another tool made): matching them by source text may find them.
+    bool MatchedNothing() const { return notInFile > 0 && unitsMatched == 0 && added == 0; }
+};
+
+// How an import's units find their entries.
+enum class ImportMatch {
+    Key,     // by the key each unit carries (ID, ID#2, ...; a car name's entry number)
+    Source,  // by the source text: every entry whose reference text it is (the document's
+             // reference, in its code page; line breaks of any kind alike)
 };
 
 struct ImportRequest {
@@ -89,20 +101,23 @@ struct ImportRequest {
     // Fuzzy units are taken to review only with a reference open: without one the entry
     // cannot be marked, and they are skipped.
     FuzzyUnits fuzzy = FuzzyUnits::Skip;
+    // By source text, units find entries only through the reference: without one, every unit
+    // is not in the file. Entries are never added then.
+    ImportMatch match = ImportMatch::Key;
 };
 
 // The import both programs make: reads the file, matches its units with the document's
-// entries by key, checks that every text fits the file (its code page, a car name's 32
-// bytes) and works out the changes and their summary. A unit keyed as the end marker is
-// skipped. With a reference open, each unit whose text is taken decides its entry: translated
-// (also when the text stays, or is the source's), or to review for a fuzzy one taken so.
-// Nothing is changed.
+// entries by key (or by source text), checks that every text fits the file (its code page,
+// a car name's 32 bytes) and works out the changes and their summary. A unit keyed as the
+// end marker is skipped. With a reference open, each unit whose text is taken decides its
+// entry: translated (also when the text stays, or is the source's), or to review for a fuzzy
+// one taken so. Nothing is changed.
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
                              const ImportRequest& request);
 // Works out an import of units already read (the same checks as PrepareImport).
 PreparedImport PrepareImport(const Document& document, const platform::CodePage& codePage,
                              const std::vector<ImportedUnit>& units, bool addMissing, bool keepApplied = false,
-                             FuzzyUnits fuzzy = FuzzyUnits::Skip);
+                             FuzzyUnits fuzzy = FuzzyUnits::Skip, ImportMatch match = ImportMatch::Key);
 
 // Applies a Ready import to the document as one step of its history: texts, new entries
 // and decisions. Returns the entries changed, added or decided anew; none (and no step)

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "document/EditingSession.h"
+#include "document/TextSearch.h"
+
 class QRect;
 class QWidget;
 
@@ -34,10 +37,11 @@ public:
     // Makes a found entry row current and shows its text; typed text is applied first, and
     // a refusal of it is shown over `parent`: false then, and the row stays.
     virtual bool goToFoundRow(int row, QWidget* parent) = 0;
-    // Replace all over the document as one undoable step; returns the entries changed.
-    // Nothing when the rules refuse a text it would make (said so over `parent`).
-    virtual std::optional<int> replaceAllTexts(const std::string& find, const std::string& replacement,
-                                               QWidget* parent) = 0;
+    // Replace all over the document, matching by `rules`, as one undoable step; returns the
+    // entries changed and the first of them. Nothing when the rules refuse a text it would
+    // make (said so over `parent`).
+    virtual std::optional<ReplaceResult> replaceAllTexts(const std::string& find, const std::string& replacement,
+                                                         const MatchRules& rules, QWidget* parent) = 0;
     // A search found nothing more: the window says so.
     virtual void showNotFound(const QString& search) = 0;
     // The dialog has closed: the main window takes input again.

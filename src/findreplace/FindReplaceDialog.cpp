@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -18,6 +20,7 @@
 
 #include "data/TableLayout.h"
 #include "document/Document.h"
+#include "document/LineBreaks.h"
 #include "document/TextSearch.h"
 #include "findreplace/FindDialogHost.h"
 #include "platform/CodePage.h"
@@ -53,7 +56,7 @@ FindReplaceDialog::FindReplaceDialog(FindDialogHost& host) : QDialog(nullptr), h
     setFixedSize(kClientWidth, kClientHeight);
 
     // Tab order within each parent follows creation order.
-    closeButton_ = Place<QPushButton>(this, "Button1", 72, 224, 177, 21);
+    closeButton_ = Place<QPushButton>(this, "Button1", 72, 268, 177, 21);
     findBox_ = Place<QGroupBox>(this, "GroupBox2", 16, 16, 289, 93);
     downButton_ = Place<QRadioButton>(findBox_, "RadioButton1", 228, 60, 54, 17);
     upButton_ = Place<QRadioButton>(findBox_, "RadioButton2", 228, 24, 54, 17);
@@ -72,6 +75,9 @@ FindReplaceDialog::FindReplaceDialog(FindDialogHost& host) : QDialog(nullptr), h
     replaceLine_ = Place<QLineEdit>(replaceBox_, "Edit1", 80, 16, 201, 21);
     replacementLine_ = Place<QLineEdit>(replaceBox_, "Edit3", 80, 40, 201, 21);
     replaceAllButton_ = Place<QPushButton>(replaceBox_, "Button2", 80, 64, 201, 21);
+    // Below both groups: they apply to Find by text and to Replace all.
+    matchCaseBox_ = Place<QCheckBox>(this, "CheckMatchCase", 24, 216, 281, 17);
+    wholeWordsBox_ = Place<QCheckBox>(this, "CheckWholeWords", 24, 236, 281, 17);
 
     for (QPushButton* button : {closeButton_, replaceAllButton_, findButton_}) {
         button->setAutoDefault(false);
@@ -93,6 +99,8 @@ FindReplaceDialog::FindReplaceDialog(FindDialogHost& host) : QDialog(nullptr), h
     QWidget::setTabOrder(byNumberButton_, byIdButton_);
     QWidget::setTabOrder(byIdButton_, byTextButton_);
     QWidget::setTabOrder(byTextButton_, replaceLine_);
+    QWidget::setTabOrder(replaceAllButton_, matchCaseBox_);
+    QWidget::setTabOrder(matchCaseBox_, wholeWordsBox_);
 
     auto guarded = [this](void (FindReplaceDialog::*handler)()) {
         return [this, handler] { host_.guarded([this, handler] { (this->*handler)(); }); };
@@ -241,7 +249,8 @@ void FindReplaceDialog::search(bool down) {
     } else if (search && byNumberButton_->isChecked()) {
         match = FindExact(table, kNumberColumn, *search);
     } else if (search) {
-        match = FindText(table, *search, host_.currentRow(), down ? SearchDirection::Down : SearchDirection::Up);
+        match = FindText(table, *search, host_.currentRow(), down ? SearchDirection::Down : SearchDirection::Up,
+                         FindRules(matchOptions(), host_.textCodePage().WordByteTable()));
     }
     if (match > 0) {
         host_.goToFoundRow(match, this);
@@ -255,12 +264,47 @@ void FindReplaceDialog::replaceAll() {
     if (!find) return;
     const std::optional<std::string> replacement = host_.encodeOrRefuse(replacementLine_->text(), this);
     if (!replacement) return;
-    const std::optional<int> replaced = host_.replaceAllTexts(*find, *replacement, this);
+    const platform::CodePage& codePage = host_.textCodePage();
+    const std::optional<ReplaceResult> replaced = host_.replaceAllTexts(
+        *find, *replacement, ReplaceRules(matchOptions(), codePage.UpperCaseTable(), codePage.WordByteTable()), this);
     if (!replaced) return;
-    replacedCount_ = *replaced;
+    replacedCount_ = replaced->changed;
     const QString message =
         replacedCount_ == 1 ? replaceOneText_ : QString::number(replacedCount_) + replaceManySuffix_;
-    host_.dialogs().ShowMessage(this, message, replaceCaption_, MessageIcon::Information, MessageButtons::Ok);
+    if (replaced->named.empty()) {
+        host_.dialogs().ShowMessage(this, message, replaceCaption_, MessageIcon::Information, MessageButtons::Ok);
+    } else {
+        host_.dialogs().ShowDetails(this, message, replacedDetails(*replaced), replaceCaption_, MessageIcon::Information);
+    }
+}
+
+MatchOptions FindReplaceDialog::matchOptions() const {
+    return {matchCaseBox_->isChecked(), wholeWordsBox_->isChecked()};
+}
+
+QString FindReplaceDialog::replacedDetails(const ReplaceResult& replaced) const {
+    const Document& document = host_.searchedDocument();
+    const platform::CodePage& codePage = host_.textCodePage();
+    // A piece of a text as the grid shows it, marked where it is cut.
+    auto shown = [&codePage](std::string_view text, std::size_t start, std::size_t length) {
+        QString piece = QString::fromStdString(ShowLineBreaks(codePage.Decode(text.substr(start, length)).toStdString()));
+        if (start > 0) piece.prepend(QChar(0x2026));
+        if (start + length < text.size()) piece.append(QChar(0x2026));
+        return piece;
+    };
+    QStringList lines;
+    for (const ReplacedText& entry : replaced.named) {
+        QString where = QString::fromStdString(std::string(document.Table().Cell(kNumberColumn, entry.row)));
+        if (document.CurrentKind() == FileKind::Text) {
+            where += QStringLiteral(", ") + QString::fromStdString(std::string(document.Table().Cell(kIdColumn, entry.row)));
+        }
+        const ChangeExcerpt excerpt = ExcerptOfChange(entry.before, entry.after);
+        lines << where + QStringLiteral(": ") + shown(entry.before, excerpt.start, excerpt.beforeLength) +
+                     QStringLiteral(" \u2192 ") + shown(entry.after, excerpt.start, excerpt.afterLength);
+    }
+    const auto more = static_cast<long long>(replaced.changed) - static_cast<long long>(replaced.named.size());
+    if (more > 0) lines << replacedMore_.arg(QLocale(numberLocale_).toString(more));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void FindReplaceDialog::applyLanguage(const LanguageTexts& texts) {
@@ -280,6 +324,10 @@ void FindReplaceDialog::applyLanguage(const LanguageTexts& texts) {
     replaceCaption_ = texts.replaceCaption;
     replaceOneText_ = texts.replaceOneText;
     replaceManySuffix_ = texts.replaceManySuffix;
+    matchCaseBox_->setText(texts.matchCase);
+    wholeWordsBox_->setText(texts.wholeWords);
+    replacedMore_ = texts.replacedMore;
+    numberLocale_ = texts.numberLocale;
 }
 
 void FindReplaceDialog::clearSearchLine() {

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "document/EditingSession.h"
+#include "document/TextSearch.h"
 #include "texts/UiTexts.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -24,7 +27,7 @@ class FindReplaceDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 324;
-    static constexpr int kClientHeight = 261;
+    static constexpr int kClientHeight = 305;
 
     // A window of its own (not a child of the main window, which is disabled while this
     // dialog shows); `host` is the main window it works on.
@@ -62,6 +65,11 @@ private:
     void byIdChosen();
     void byTextChosen();
     void focusSearchLineAtEnd();
+    // What the two check boxes ask of Find and Replace all.
+    MatchOptions matchOptions() const;
+    // The details of Replace all's message: a line for each entry it names, then how many
+    // more it changed.
+    QString replacedDetails(const ReplaceResult& replaced) const;
     // Finds the search line's text in the mode chosen; a text search goes down or up.
     void search(bool down);
     // A radio button selected by the program runs its handler as a click would; cleared,
@@ -74,7 +82,8 @@ private:
     // Edit2 searchLine_, Button3 findButton_, Bevel2 leftBevel_, Bevel1 rightBevel_,
     // RadioButton3 byNumberButton_, RadioButton4 byIdButton_, RadioButton5 byTextButton_,
     // GroupBox1 replaceBox_, Label1 replaceLabel_, Label2 replacementLabel_, Edit1 replaceLine_,
-    // Edit3 replacementLine_, Button2 replaceAllButton_.
+    // Edit3 replacementLine_, Button2 replaceAllButton_; and below the groups, for both,
+    // CheckMatchCase matchCaseBox_ and CheckWholeWords wholeWordsBox_.
     QPushButton* closeButton_;
     QGroupBox* findBox_;
     QRadioButton* downButton_;
@@ -92,6 +101,8 @@ private:
     QLineEdit* replaceLine_;      // the text to replace
     QLineEdit* replacementLine_;  // the replacement
     QPushButton* replaceAllButton_;
+    QCheckBox* matchCaseBox_;
+    QCheckBox* wholeWordsBox_;
 
     FindDialogHost& host_;
     int rememberedDirection_ = 0;
@@ -99,6 +110,8 @@ private:
     QString replaceCaption_;
     QString replaceOneText_;
     QString replaceManySuffix_;
+    QString replacedMore_;
+    QString numberLocale_;
     QButtonGroup* modes_;
     QButtonGroup* directions_;
     bool shownBefore_ = false;

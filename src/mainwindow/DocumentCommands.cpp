@@ -211,6 +211,8 @@ void MainWindow::openFile(const QString& given) {
     }
 
     if (findDialog_ != nullptr) findDialog_->clearSearchLine();
+    // What the status bar said was of the file before.
+    statusBar_->clearMessage();
     addLine_->clear();
     hideSearchBar();
     // A file opened before comes back as it was left: its code pages and its reference. The
@@ -235,7 +237,11 @@ void MainWindow::openFile(const QString& given) {
     journalUsable_ = !fromBackup;
     loadSucceeded();
     showStateNote(outcome.state);
-    if (remembered) restoreRemembered(*remembered);
+    if (remembered) {
+        restoreRemembered(*remembered);
+    } else {
+        takeCodePageFromName(path, false);
+    }
     rememberDocument();
     remembered_.AddRecent(path);
     showRecentFiles();
@@ -399,10 +405,11 @@ bool MainWindow::goToFoundRow(int row, QWidget* parent) {
     return moveToRow(row, parent);
 }
 
-std::optional<int> MainWindow::replaceAllTexts(const std::string& find, const std::string& replacement, QWidget* parent) {
-    const ReplaceResult result = session_.ReplaceAll(find, replacement, codePage_->UpperCaseTable());
+std::optional<ReplaceResult> MainWindow::replaceAllTexts(const std::string& find, const std::string& replacement,
+                                                         const MatchRules& rules, QWidget* parent) {
+    ReplaceResult result = session_.ReplaceAll(find, replacement, rules);
     if (showRefusal(result.refusal, parent)) return std::nullopt;
-    return result.changed;
+    return result;
 }
 
 }  // namespace vorla

@@ -113,8 +113,20 @@ void MainWindow::importFile() {
     auto refuse = [&](const QString& text) {
         dialogs_.ShowMessage(this, text, texts_.LoadErrorCaption, MessageIcon::Error, MessageButtons::Ok);
     };
-    PreparedImport prepared =
-        PrepareImport(document_, *codePage_, {path, ChooseExchangeFormat(path, std::nullopt, type.format), false});
+    const ExchangeFormat format = ChooseExchangeFormat(path, std::nullopt, type.format);
+    PreparedImport prepared = PrepareImport(document_, *codePage_, {path, format, false});
+    // A catalogue another tool made carries no keys of ours: its sources may find the entries.
+    QString unmatched;
+    if (prepared.result == PreparedImport::Result::Ready && prepared.MatchedNothing()) {
+        if (document_.Reference() == nullptr) {
+            unmatched = texts.importNeedsReference.arg(WithoutMnemonic(texts.menuFile) + QStringLiteral(" \u2192 ") +
+                                                       WithoutMnemonic(texts.menuOpenReference));
+        } else if (dialogs_.ShowMessage(this, texts.importBySourceQuestion.arg(numbers.toString(prepared.notInFile), name),
+                                        texts.importCaption, MessageIcon::Question,
+                                        MessageButtons::YesNo) == MessageAnswer::Yes) {
+            prepared = PrepareImport(document_, *codePage_, {path, format, false, false, FuzzyUnits::Skip, ImportMatch::Source});
+        }
+    }
     switch (prepared.result) {
         case PreparedImport::Result::Ready: break;
         case PreparedImport::Result::CannotRead:
@@ -150,6 +162,7 @@ void MainWindow::importFile() {
     }
     QString text = texts.importSummary.arg(numbers.toString(prepared.changed), numbers.toString(prepared.unchanged),
                                            numbers.toString(prepared.skipped), numbers.toString(prepared.notInFile));
+    if (!unmatched.isEmpty()) text += QLatin1Char('\n') + unmatched;
     QStringList details;
     if (prepared.skippedKeys.count > 0) details << texts.importSkippedKeys.arg(KeysText(prepared.skippedKeys, texts, numbers));
     if (prepared.unknownKeys.count > 0) details << texts.importUnknownKeys.arg(KeysText(prepared.unknownKeys, texts, numbers));

@@ -274,8 +274,8 @@ public:
     std::optional<std::string> encodeOrRefuse(const QString& text, QWidget* parent) override;
     int currentRow() const override { return session_.CurrentRow(); }
     bool goToFoundRow(int row, QWidget* parent) override;
-    std::optional<int> replaceAllTexts(const std::string& find, const std::string& replacement,
-                                       QWidget* parent) override;
+    std::optional<ReplaceResult> replaceAllTexts(const std::string& find, const std::string& replacement,
+                                                 const MatchRules& rules, QWidget* parent) override;
     void findDialogClosed() override;
     void showNotFound(const QString& search) override;
     QRect hostFrame() const override { return frameGeometry(); }
@@ -404,6 +404,9 @@ private:
     // What the window remembers of the open file: its code pages and reference.
     void rememberDocument();
     void restoreRemembered(const RememberedFile& remembered);
+    // For a file with no code page remembered: the one of the language in its name, for the
+    // document or the reference, said in the status bar. A name without one changes nothing.
+    void takeCodePageFromName(const QString& path, bool reference);
     // Where the file dialogs start: the open file's folder, else the folder chosen last.
     QString dialogFolder() const;
     void saveWindowGeometry();

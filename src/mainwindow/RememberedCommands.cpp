@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
+#include <QStatusBar>
 
 #include "platform/CodePage.h"
+#include "platform/FileNameLanguage.h"
 #include "platform/SystemLanguage.h"
 #include "platform/PathNames.h"
 #include "widgets/DialogService.h"
@@ -58,6 +60,20 @@ void MainWindow::restoreRemembered(const RememberedFile& remembered) {
     if (!remembered.reference.isEmpty() && QFileInfo::exists(remembered.reference)) {
         openReferenceFile(remembered.reference, true);
     }
+}
+
+void MainWindow::takeCodePageFromName(const QString& path, bool reference) {
+    const std::optional<int> number = platform::CodePageOfFileName(platform::LocalPath(path));
+    if (!number) return;
+    if (reference) {
+        setReferenceCodePage(*number);
+    } else {
+        setDocumentCodePage(*number);
+    }
+    const LanguageTexts& texts = languageTextsShown();
+    const QString name = codePageOf(*number).Name();
+    statusBar_->showMessage(reference ? texts.referenceCodePageFromName.arg(name) : texts.codePageFromName.arg(name),
+                            kStatusMessageMilliseconds);
 }
 
 void MainWindow::showRecentFiles() {

@@ -39,7 +39,12 @@ void MainWindow::openReference() {
         this, OpenDialogRequest{WithoutMnemonic(languageTextsShown().menuOpenReference), openDialogTexts_->Filter,
                                 openDialogTexts_->DefaultExt, folder});
     if (!chosen) return;
-    if (openReferenceFile(*chosen, false)) rememberDocument();
+    if (!openReferenceFile(*chosen, false)) return;
+    // The document's reference as remembered keeps its code page; any other file takes the
+    // one of its name.
+    const std::optional<RememberedFile> remembered = remembered_.Find(currentFileNameText());
+    if (!remembered || remembered->reference != AbsolutePath(*chosen)) takeCodePageFromName(*chosen, true);
+    rememberDocument();
 }
 
 bool MainWindow::openReferenceFile(const QString& path, bool quiet) {

@@ -13,25 +13,15 @@
 #include "data/TextDb.h"
 #include "document/Document.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameLanguage.h"
 
 namespace vorla::memory {
 
 namespace {
 
-// "pl" from "textdb_pl.def": two or three letters after the last '_' of the name's stem.
+// "pl" from "textdb_pl.def"; empty without a language.
 std::string LanguageOfName(const QString& fileName) {
-    const QString stem = fileName.left(fileName.lastIndexOf(QLatin1Char('.')) < 0 ? fileName.size()
-                                                                                     : fileName.lastIndexOf(QLatin1Char('.')));
-    const qsizetype underscore = stem.lastIndexOf(QLatin1Char('_'));
-    if (underscore < 0) return {};
-    const QString language = stem.mid(underscore + 1);
-    if (language.size() < 2 || language.size() > 3) return {};
-    for (const QChar c : language) {
-        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))) {
-            return {};
-        }
-    }
-    return language.toLower().toStdString();
+    return platform::FileNameLanguage(fileName.toStdString());
 }
 
 // A code page's bytes as UTF-8, straight from a table of each byte's UTF-8 form.

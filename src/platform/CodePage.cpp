@@ -10,6 +10,9 @@ CodePage::CodePage(int number) : number_(number), toUnicode_(ByteTable(number)) 
     for (int value = 0; value < 256; ++value) {
         const int upper = FromUnicode(QChar(toUnicode_[static_cast<std::size_t>(value)]).toUpper());
         upperCase_[static_cast<std::size_t>(value)] = static_cast<unsigned char>(upper >= 0 ? upper : value);
+        const QChar character(toUnicode_[static_cast<std::size_t>(value)]);
+        wordBytes_[static_cast<std::size_t>(value)] =
+            character.isLetterOrNumber() || character.isMark() || character == QLatin1Char('_');
     }
 }
 

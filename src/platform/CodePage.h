@@ -42,6 +42,9 @@ public:
     char UpperCase(char byte) const { return static_cast<char>(upperCase_[static_cast<unsigned char>(byte)]); }
     std::string UpperCase(std::string_view bytes) const;
     const std::array<unsigned char, 256>& UpperCaseTable() const { return upperCase_; }
+    // Which bytes are parts of words: the code page's letters, digits and combining marks,
+    // and '_'.
+    const std::array<bool, 256>& WordByteTable() const { return wordBytes_; }
     // The byte of a character, or -1 when the code page has none.
     int FromUnicode(QChar character) const { return fromUnicode_.value(character.unicode(), -1); }
 
@@ -49,6 +52,7 @@ private:
     int number_;
     std::array<char16_t, 256> toUnicode_{};
     std::array<unsigned char, 256> upperCase_{};
+    std::array<bool, 256> wordBytes_{};
     QHash<char16_t, int> fromUnicode_;
 };
 

@@ -76,6 +76,8 @@ LanguageTexts MakeGerman() {
     t.bytesText = QStringLiteral("%1 von %2 Bytes");
     t.menuCodePage = QStringLiteral("&Codepage");
     t.menuReferenceCodePage = QStringLiteral("&Referenz");
+    t.codePageFromName = QStringLiteral("%1, aus dem Dateinamen");
+    t.referenceCodePageFromName = QStringLiteral("Referenz: %1, aus dem Dateinamen");
     t.menuCopyReference = QStringLiteral("Referenz&text übernehmen");
     t.menuAddMissing = QStringLiteral("&Fehlende Einträge hinzufügen");
     t.menuSearchBar = QStringLiteral("Suchle&iste");
@@ -132,6 +134,12 @@ LanguageTexts MakeGerman() {
     t.importSkippedKeys = QStringLiteral("Übersprungen: %1");
     t.importUnknownKeys = QStringLiteral("Nicht in der Datei: %1");
     t.importWarningCount = QStringLiteral("%1 mit Warnungen (siehe Details)");
+    t.importBySourceQuestion = QStringLiteral(
+        "Keine der %1 Einheiten von %2 trägt einen Schlüssel dieser Datei. Sollen sie stattdessen über ihre "
+        "Ausgangstexte den Einträgen zugeordnet werden, deren Referenztext derselbe ist?");
+    t.importNeedsReference = QStringLiteral(
+        "Keine der Einheiten trägt einen Schlüssel dieser Datei. Um sie über ihre Ausgangstexte den Einträgen "
+        "zuzuordnen, wird eine Referenz gebraucht (%1).");
 
     t.menuFile = QStringLiteral("&Datei");
     t.menuOpen = QStringLiteral("Ö&ffnen...");
@@ -176,6 +184,9 @@ LanguageTexts MakeGerman() {
     t.replaceLabel = QStringLiteral("Ersetzen mit:");
     t.replaceAllButton = QStringLiteral("Alles ersetzen");
     t.closeButton = QStringLiteral("Schließen");
+    t.matchCase = QStringLiteral("Groß-/Kleinschreibung beachten");
+    t.wholeWords = QStringLiteral("Nur ganze Wörter");
+    t.replacedMore = QStringLiteral("… und %1 weitere");
     t.memory = GermanMemoryTexts();
     return t;
 }
@@ -243,6 +254,8 @@ LanguageTexts MakeEnglish() {
     t.bytesText = QStringLiteral("%1 of %2 bytes");
     t.menuCodePage = QStringLiteral("&Code page");
     t.menuReferenceCodePage = QStringLiteral("&Reference");
+    t.codePageFromName = QStringLiteral("%1, from the file name");
+    t.referenceCodePageFromName = QStringLiteral("Reference: %1, from the file name");
     t.menuCopyReference = QStringLiteral("&Copy reference text");
     t.menuAddMissing = QStringLiteral("Add &missing entries");
     t.menuSearchBar = QStringLiteral("Search &bar");
@@ -293,6 +306,12 @@ LanguageTexts MakeEnglish() {
     t.importSkippedKeys = QStringLiteral("Skipped: %1");
     t.importUnknownKeys = QStringLiteral("Not in the file: %1");
     t.importWarningCount = QStringLiteral("%1 with warnings (see the details)");
+    t.importBySourceQuestion = QStringLiteral(
+        "None of the %1 units of %2 carries a key of this file. Match them by their source texts instead, to the "
+        "entries whose reference text is the same?");
+    t.importNeedsReference = QStringLiteral(
+        "None of the units carries a key of this file. Matching them by their source texts to the entries needs "
+        "a reference (%1).");
 
     t.menuFile = QStringLiteral("&File");
     t.menuOpen = QStringLiteral("&Open...");
@@ -336,6 +355,9 @@ LanguageTexts MakeEnglish() {
     t.replaceLabel = QStringLiteral("Replace with:");
     t.replaceAllButton = QStringLiteral("Replace all");
     t.closeButton = QStringLiteral("Close");
+    t.matchCase = QStringLiteral("Match case");
+    t.wholeWords = QStringLiteral("Whole words");
+    t.replacedMore = QStringLiteral("… and %1 more");
     t.memory = EnglishMemoryTexts();
     return t;
 }

@@ -89,6 +89,9 @@ struct LanguageTexts {
     // %1 the bytes of a car name, %2 the bytes of its field.
     QString bytesText;
     QString menuCodePage, menuReferenceCodePage;
+    // A file with no code page remembered takes the one of the language in its name: %1 the
+    // code page (windows-1250), for the document or for the reference.
+    QString codePageFromName, referenceCodePageFromName;
     // The translator's workbench
     QString menuCopyReference, menuAddMissing, menuSearchBar;
     QString searchPlaceholder;  // the search bar's empty line
@@ -132,6 +135,10 @@ struct LanguageTexts {
     QString importSkippedKeys;   // %1 the keys
     QString importUnknownKeys;   // %1 the keys
     QString importWarningCount;  // %1 the texts with warnings
+    // An import whose units carry no key of the file: matching them by source text is
+    // offered (%1 how many units, %2 the file's name), or needs a reference (%1 the menu
+    // item that opens one).
+    QString importBySourceQuestion, importNeedsReference;
     // The locale whose digit grouping the counts use.
     QString numberLocale;
 
@@ -153,6 +160,9 @@ struct LanguageTexts {
     QString findCaption;
     QString findGroup, findButton, byNumber, byId, byText, down, up;
     QString replaceGroup, findLabel, replaceLabel, replaceAllButton, closeButton;
+    QString matchCase, wholeWords;
+    // The last line of Replace all's list of the entries it changed: %1 how many more.
+    QString replacedMore;
 };
 
 // The texts of item index `language` (German or English).

@@ -55,8 +55,9 @@ MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text,
             box.setEscapeButton(QMessageBox::Cancel);
             break;
         case MessageButtons::YesNoNoDefault:
+        case MessageButtons::YesNo:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setDefaultButton(QMessageBox::No);
+            box.setDefaultButton(buttons == MessageButtons::YesNo ? QMessageBox::Yes : QMessageBox::No);
             box.setEscapeButton(QMessageBox::No);
             break;
         case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
@@ -67,7 +68,8 @@ MessageAnswer QtDialogService::ShowMessage(QWidget* parent, const QString& text,
         case QMessageBox::Cancel: return MessageAnswer::Cancel;
         default:
             if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
-            return buttons == MessageButtons::YesNoNoDefault ? MessageAnswer::No : MessageAnswer::Cancel;
+            return buttons == MessageButtons::YesNoNoDefault || buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                                                                 : MessageAnswer::Cancel;
     }
 }
 

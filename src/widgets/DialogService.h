@@ -11,7 +11,7 @@ namespace vorla {
 
 enum class MessageIcon { Information, Error, Question };
 // The question forms: Yes the default button, or No where saying Yes could lose data.
-enum class MessageButtons { Ok, YesNoCancel, YesNoCancelNoDefault, YesNoNoDefault };
+enum class MessageButtons { Ok, YesNoCancel, YesNoCancelNoDefault, YesNoNoDefault, YesNo };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // What the Open command asks of the file dialog.

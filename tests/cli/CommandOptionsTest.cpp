@@ -140,6 +140,9 @@ TEST(CommandOptionsTest, UsageErrorsNameTheOptionAndTheFault) {
         {CommandGroup::Files, {"dump", "x", "--dictionaries"},
          "vorla-strings: unknown option \"--dictionaries\"\n"},
         {CommandGroup::Memory, {"tm", "export", "--format"}, "vorla-strings: unknown option \"--format\"\n"},
+        {CommandGroup::Files, {"import", "--match", "id", "f", "in.po"},
+         "vorla-strings: --match takes key or source, not \"id\"\n"},
+        {CommandGroup::Memory, {"tm", "add", "--match", "source"}, "vorla-strings: unknown option \"--match\"\n"},
         {CommandGroup::Memory, {"spell", "--force", "f"}, "vorla-strings: unknown option \"--force\"\n"},
         // The first fault is the one told.
         {CommandGroup::Memory, {"tm", "--dry-run", "--code-page", "1"}, "vorla-strings: unknown option \"--dry-run\"\n"},

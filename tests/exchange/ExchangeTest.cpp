@@ -10,6 +10,7 @@
 #include "cli/CliRun.h"
 #include "data/TextDb.h"
 #include "exchange/ExchangeFixture.h"
+#include "platform/SystemLanguage.h"
 #include "support/TestFiles.h"
 
 namespace vorla::cli {
@@ -103,6 +104,41 @@ TEST_F(ExchangeTest, TheReferenceHasACodePageOfItsOwn) {
     EXPECT_NE(run.out.find("Rozmiar \xC4\x85\xC5\x9B"), std::string::npos) << run.out;  // ąś
     // Only export takes it.
     EXPECT_EQ(RunCli({"dump", "--reference-code-page", "1252", polish}).code, kExitUsage);
+}
+
+// Without --code-page each file is read in the code page of the language in its name (the
+// Polish one in windows-1250, its Russian reference in windows-1251); a given code page wins,
+// and a name without a language keeps the system's.
+TEST_F(ExchangeTest, WithoutACodePageEachFileTakesTheOneOfTheLanguageInItsName) {
+    const std::string russian = Write("textdb_ru.def", TextDbBytes({{1, "\xC7\xE0\xEF\xE8\xF1\xFC"}, {EndMarkerId, "END"}}));
+    const std::string polish = Write("textdb_pl.def", TextDbBytes({{1, "nie mo\xBFna zapisa\xE6 pliku"}, {EndMarkerId, "END"}}));
+    CliRun run = RunCli({"export", "--format", "csv", "--reference", russian, polish});
+    ASSERT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_NE(run.out.find("\xD0\x97\xD0\xB0\xD0\xBF\xD0\xB8\xD1\x81\xD1\x8C"), std::string::npos) << run.out;  // Запись
+    EXPECT_NE(run.out.find("nie mo\xC5\xBCna zapisa\xC4\x87 pliku"), std::string::npos) << run.out;  // można zapisać
+
+    run = RunCli({"export", "--format", "csv", "--code-page", "1252", "--reference", russian, polish});
+    EXPECT_NE(run.out.find("nie mo\xC2\xBFna"), std::string::npos) << run.out;  // mo¿na, as asked
+    EXPECT_NE(run.out.find("\xD0\x97\xD0\xB0"), std::string::npos) << run.out;  // the reference still by its name
+    run = RunCli({"export", "--format", "csv", "--reference-code-page", "1250", "--reference", russian, polish});
+    EXPECT_NE(run.out.find("\xC3\x87\xC5\x95"), std::string::npos) << run.out;  // Çŕ, as asked
+    // A reference without a language in its name is read in the file's code page.
+    const std::string unnamed = Write("reference.def", TextDbBytes({{1, "mo\xBF" "e"}, {EndMarkerId, "END"}}));
+    run = RunCli({"export", "--format", "csv", "--reference", unnamed, polish});
+    EXPECT_NE(run.out.find("mo\xC5\xBC" "e"), std::string::npos) << run.out;  // może
+
+    // A Polish text goes into the Polish file, which a Western code page would refuse.
+    const std::string po = Write("pl.po", "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                          "msgctxt \"1\"\nmsgid \"x\"\nmsgstr \"Zapis si\xC4\x99 nie uda\xC5\x82\"\n");
+    run = RunCli({"import", polish, po});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(test::ReadBytes(polish), TextDbBytes({{1, "Zapis si\xEA nie uda\xB3"}, {EndMarkerId, "END"}}));
+
+    // A car file's name has no language: the system's code page, as before.
+    const std::string cars = Write("carindex.def", test::CarFileBytes(164, 4, {"Vela \xB3"}));
+    const std::string system = std::to_string(platform::SystemAnsiCodePage());
+    EXPECT_EQ(RunCli({"export", "--format", "csv", cars}).out,
+              RunCli({"export", "--format", "csv", "--code-page", system, cars}).out);
 }
 
 TEST_F(ExchangeTest, FilesAsOtherToolsWriteThemAreRead) {

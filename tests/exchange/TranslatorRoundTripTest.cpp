@@ -324,6 +324,100 @@ TEST_F(TranslatorRoundTripTest, FilesThatAreNotWhatTheyClaimChangeNothing) {
     EXPECT_EQ(semicolons.err, "1 changed, 0 unchanged, 0 skipped, 0 not in file\n");
 }
 
+// The game's own catalogue: msgid the English text, no msgctxt.
+TEST_F(TranslatorRoundTripTest, ACatalogueWithoutOurKeysIsMatchedBySourceTextAgainstTheReference) {
+    const std::string po = Write("game.po", "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                            "msgid \"Quit\"\nmsgstr \"Wyjd\xC5\xBA teraz\"\n\n"
+                                            "msgid \"Lap %d of %d\"\nmsgstr \"Okr\xC4\x85\xC5\xBC" "enie %d z %d\"\n\n"
+                                            "msgid \"Start\"\nmsgstr \"Start\"\n\n"
+                                            "msgid \"Missing\"\nmsgstr \"Brak\"\n");
+    // By key nothing is found, and the summary says why and what else to do.
+    CliRun run = RunCli({"import", polish, po});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err,
+              "None of the units of game.po has a key of textdb_pl.def (an ID, ID#2, ...; a car name's number); "
+              "--match source --reference REF matches them by their source texts to the entries whose text in REF "
+              "is the same\n0 changed, 0 unchanged, 0 skipped, 4 not in file\n");
+    EXPECT_EQ(test::ReadBytes(polish), polishBytes);
+
+    run = RunCli({"import", "--verbose", "--match", "source", "--reference", english, polish, po});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "Not in file: \"Missing\"\n2 changed, 1 unchanged, 0 skipped, 1 not in file\n");
+    EXPECT_EQ(test::ReadBytes(polish), TextDbBytes({{1, "Start"}, {2, "Okr\xB9\xBF" "enie %d z %d"}, {3, "Wyjd\x9F teraz"},
+                                                   {4, ""}, {9, "Tylko po polsku"}, {EndMarkerId, "KONIEC"}}));
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } refused[] = {
+        {{"import", "--match", "source", polish, po},
+         "vorla-strings: import --match source needs --reference REF, whose texts the sources are\n"},
+        {{"import", "--match", "source", "--add-missing", "--reference", english, polish, po},
+         "vorla-strings: --add-missing does not go with --match source\n"},
+        {{"import", "--match", "msgid", polish, po}, "vorla-strings: --match takes key or source, not \"msgid\"\n"},
+        {{"export", "--match", "key", polish}, "vorla-strings: --match does not go with export\n"},
+    };
+    for (const auto& c : refused) {
+        run = RunCli(c.arguments);
+        EXPECT_EQ(run.code, kExitUsage) << c.message;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.message);
+    }
+}
+
+// Units matched by their source texts: every entry whose reference text it is, each under
+// its own key; line breaks of any kind alike.
+TEST(ImportFlowTest, UnitsFindTheirEntriesBySourceTextThroughTheReference) {
+    test::TempDir dir;
+    const std::string referencePath = dir.File("textdb_en.def");
+    test::WriteBytes(referencePath, TextDbBytes({{1, "New game"}, {2, "Load game"}, {3, "Quit"}, {4, "Load game"},
+                                                 {5, "Line one\r\nline two"}, {6, "Options"}, {EndMarkerId, "END"}}));
+    const std::string path = dir.File("textdb_pl.def");
+    test::WriteBytes(path, TextDbBytes({{1, "New game"}, {2, "Load game"}, {3, "Quit"}, {4, "Load game"},
+                                        {5, "Line one\r\nline two"}, {6, "Opcje"}, {8, "Tylko tu"}, {EndMarkerId, "END"}}));
+    Document document;
+    NullProgress progress;
+    document.SetCodePageNumber(1250);
+    ASSERT_TRUE(document.Open(path, progress).loaded);
+    const platform::CodePage codePage(1250);
+    const std::vector<ImportedUnit> units = {
+        {"", "Load game", QString::fromUtf8("Wczytaj grę"), TargetState::Translated},
+        {"", "Quit", QString::fromUtf8("Wyjdź"), TargetState::Translated},
+        {"", "Line one\nline two", "Linia jeden\nlinia dwa", TargetState::Translated},
+        {"", "New game", "", TargetState::Empty},
+        {"", "Options", "Opcje", TargetState::Translated},
+        {"", "Not in the game", "x", TargetState::Translated},
+        {"", QString::fromUtf8("Zażółć"), "x", TargetState::Translated},  // windows-1252, the reference's, has no "ż"
+    };
+    // Without a reference, or by key, nothing is found.
+    for (const ImportMatch match : {ImportMatch::Source, ImportMatch::Key}) {
+        const PreparedImport prepared = PrepareImport(document, codePage, units, false, false, FuzzyUnits::Skip, match);
+        EXPECT_TRUE(prepared.MatchedNothing());
+        EXPECT_EQ(prepared.notInFile, 7);
+        EXPECT_EQ(prepared.unknownKeys.first.front(), "\"Load game\"");
+    }
+
+    ASSERT_EQ(document.OpenReference(referencePath, progress).result, ReferenceOutcome::Result::Opened);
+    document.SetReferenceCodePage(1252, platform::CodePage(1252).Characters());
+    const PreparedImport prepared = PrepareImport(document, codePage, units, false, true, FuzzyUnits::Skip, ImportMatch::Source);
+    ASSERT_EQ(prepared.result, PreparedImport::Result::Ready);
+    EXPECT_FALSE(prepared.MatchedNothing());
+    EXPECT_EQ(DescribeSummary(prepared, false), "4 changed, 1 unchanged, 1 skipped, 2 not in file");
+    EXPECT_EQ(prepared.skippedKeys.first, std::vector<std::string>{"1"});
+    EXPECT_EQ(prepared.unknownKeys.first,
+              (std::vector<std::string>{"\"Not in the game\"", "\"Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\""}));
+    std::vector<std::string> applied;
+    for (const AppliedText& text : prepared.applied) applied.push_back(text.key + "|" + text.source.toStdString());
+    EXPECT_EQ(applied, (std::vector<std::string>{"2|Load game", "4|Load game", "3|Quit", "5|Line one\nline two"}));
+    // The four changed, and "Options", unchanged, decided translated.
+    EXPECT_EQ(ApplyImport(document, prepared), 5);
+    const EntryTable& table = document.Table();
+    EXPECT_EQ(table.Cell(2, 2), "Wczytaj gr\xEA");
+    EXPECT_EQ(table.Cell(2, 4), "Wczytaj gr\xEA");
+    EXPECT_EQ(table.Cell(2, 3), "Wyjd\x9F");
+    EXPECT_EQ(table.Cell(2, 5), "Linia jeden\nlinia dwa");
+    EXPECT_EQ(table.Cell(2, 1), "New game");
+}
+
 TEST(ImportFlowTest, TheTextsWrittenAreKeptWithTheirSourcesWhenAsked) {
     test::TempDir dir;
     const std::string path = dir.File("textdb_de.def");

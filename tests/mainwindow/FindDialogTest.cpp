@@ -197,6 +197,72 @@ TEST_F(FindDialogTest, ReplaceAllCountsChangedEntries) {
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "ABC ABC"}, {2, "ABC"}, {3, "xx"}, {4, "aepfel aepfel"}, {5, "ABC"}}));
 }
 
+TEST_F(FindDialogTest, MatchCaseAndWholeWordsForFindAndReplaceAllWhoseDetailsNameTheEntries) {
+    const std::string late = "Der Spielstand konnte nicht geladen werden, weil die Datei fehlt oder das objekt "
+                             "beschaedigt ist.";
+    Open(WriteFile("textdb_de.def", TextDbBytes({{10, "Objekt:"}, {20, "objekt"}, {30, "Objekte und objekt"},
+                                                  {40, "OBJEKT"}, {50, late}})));
+    ShowDialog();
+    // Off unless chosen: the dialog as it always was.
+    EXPECT_FALSE(findUi.matchCaseBox()->isChecked());
+    EXPECT_FALSE(findUi.wholeWordsBox()->isChecked());
+    EXPECT_EQ(findUi.matchCaseBox()->text(), "Match case");
+    EXPECT_EQ(findUi.wholeWordsBox()->text(), "Whole words");
+    Find("OBJEKT");
+    EXPECT_EQ(Row(), 2);
+
+    findUi.matchCaseBox()->click();
+    findUi.wholeWordsBox()->click();
+    Find("Objekt");  // neither "Objekte" nor "OBJEKT" below
+    EXPECT_EQ(Row(), 2);
+    findUi.upButton()->click();
+    Find("Objekt");
+    EXPECT_EQ(Row(), 1);
+
+    // "Objekt:" keeps its capital, "Objekte" is another word; each changed entry is named
+    // with its number and ID, a long text around its change.
+    EXPECT_EQ(ReplaceAll("objekt", "obiekt"), "3 strings were replaced.");
+    EXPECT_EQ(dialogs.messages.back().caption, "Replace");
+    EXPECT_EQ(dialogs.messages.back().details.toStdString(),
+              "2, 20: objekt \u2192 obiekt\n"
+              "3, 30: Objekte und objekt \u2192 Objekte und obiekt\n"
+              "5, 50: \u2026fehlt oder das objekt beschaedigt ist. \u2192 \u2026fehlt oder das obiekt beschaedigt ist.");
+    EXPECT_EQ(Cell(2, 1), "Objekt:");
+    EXPECT_EQ(Cell(2, 3), "Objekte und obiekt");
+    EXPECT_EQ(Cell(2, 4), "OBJEKT");
+    // Without them, as before: the case ignored, anywhere.
+    findUi.matchCaseBox()->click();
+    findUi.wholeWordsBox()->click();
+    EXPECT_EQ(ReplaceAll("objekt", "Ding"), "3 strings were replaced.");
+    EXPECT_EQ(Cell(2, 1), "Ding:");
+    EXPECT_EQ(Cell(2, 3), "Dinge und obiekt");
+    EXPECT_EQ(ReplaceAll("nothing", "x"), "0 strings were replaced.");
+    EXPECT_EQ(dialogs.messages.back().details, "");
+}
+
+TEST_F(FindDialogTest, ReplaceAllNamesAHundredEntriesThenHowManyMore) {
+    std::vector<TextEntry> entries;
+    for (int id = 1; id <= 150; ++id) entries.push_back({1000 + id, "Wagen " + std::to_string(id)});
+    Open(WriteFile("textdb_de.def", TextDbBytes(entries)));
+    ShowDialog();
+    EXPECT_EQ(ReplaceAll("wagen", "Auto"), "150 strings were replaced.");
+    QStringList lines = dialogs.messages.back().details.split('\n');
+    ASSERT_EQ(lines.size(), 101);
+    EXPECT_EQ(lines.front(), QString::fromUtf8("1, 1001: Wagen 1 \u2192 Auto 1"));
+    EXPECT_EQ(lines[99], QString::fromUtf8("100, 1100: Wagen 100 \u2192 Auto 100"));
+    EXPECT_EQ(lines.back(), QString::fromUtf8("\u2026 and 50 more"));
+
+    CloseDialog();
+    ui.languageItems()->button(kGerman)->click();
+    ShowDialog();
+    EXPECT_EQ(findUi.matchCaseBox()->text(), QString::fromUtf8("Gro\u00DF-/Kleinschreibung beachten"));
+    EXPECT_EQ(findUi.wholeWordsBox()->text(), QString::fromUtf8("Nur ganze W\u00F6rter"));
+    EXPECT_EQ(ReplaceAll("auto", "Wagen"), "150 Strings wurden ersetzt.");
+    lines = dialogs.messages.back().details.split('\n');
+    ASSERT_EQ(lines.size(), 101);
+    EXPECT_EQ(lines.back(), QString::fromUtf8("\u2026 und 50 weitere"));
+}
+
 TEST_F(FindDialogTest, ACarNameLongerThanItsFieldIsRefused) {
     const std::string original = CarFileBytes(200, 4, {"Kestrel", "Vanta"});
     const std::string path = WriteFile("carcyclopedia.def", original);

@@ -204,6 +204,8 @@ TEST_F(MainWindowTest, EveryNamedControlIsFoundByItsName) {
         findUi.replaceLine();
         findUi.replacementLine();
         findUi.replaceAllButton();
+        findUi.matchCaseBox();
+        findUi.wholeWordsBox();
     });
 }
 

@@ -426,6 +426,9 @@ TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     WriteFile("dictionaries/de_DE.dic", "2\nneues\nspiel\n");
     mainWindow.setMemoryPlaces({MemoryPath(), {dir.File("dictionaries")}, dir.File("memory")});
     OpenPair();
+    // The note of the code page the reference's name gave goes after a while, and with it
+    // what it covered comes back.
+    ui.statusBar()->clearMessage();
     // The file's language has none here.
     EXPECT_EQ(mainWindow.spellingLanguage(), "");
     EXPECT_TRUE(ui.spellingLabel()->isVisible());

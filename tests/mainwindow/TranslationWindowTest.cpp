@@ -179,7 +179,12 @@ TEST_F(TranslationWindowTest, AnotherCodePageShowsOtherCharactersForTheSameBytes
     Open(polish);
     QTest::keyClick(ui.editorLine(), Qt::Key_Down);
     QTest::keyClick(ui.editorLine(), Qt::Key_Down);
-    EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjœcie"));  // windows-1252
+    EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjście"));  // windows-1250, from the file's name
+    auto* western = mainWindow.findChild<QAction*>("CodePage1252");
+    ASSERT_NE(western, nullptr);
+    western->trigger();
+    EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("Wyjœcie"));
+    EXPECT_EQ(mainWindow.document().CodePageNumber(), 1252);
     auto* centralEuropean = mainWindow.findChild<QAction*>("CodePage1250");
     ASSERT_NE(centralEuropean, nullptr);
     centralEuropean->trigger();
@@ -237,10 +242,54 @@ TEST_F(TranslationWindowTest, ExportAndImportThroughTheFileMenu) {
               "bad.csv is not a valid file of its format at line 1: the header names no \"context\" or no "
               "\"target\" column");
     dialogs.exchangeFiles.push_back(
-        ChosenExchangeFile{QString::fromStdString(WriteFile("pl2.csv", "context,source,target\n1,x,ł\n")), 2});
+        ChosenExchangeFile{QString::fromStdString(WriteFile("pl2.csv", "context,source,target\n1,x,œ\n")), 2});
     ui.importAction()->trigger();
-    EXPECT_TRUE(dialogs.messages.back().text.startsWith("These texts cannot be stored in windows-1252"));
+    EXPECT_TRUE(dialogs.messages.back().text.startsWith("These texts cannot be stored in windows-1250"));
     EXPECT_FALSE(ui.undoAction()->isEnabled());
+}
+
+// The game's own catalogue carries no keys of ours: with the reference open its units are
+// offered a match by their source texts.
+TEST_F(TranslationWindowTest, AnImportWithoutOurKeysOffersToMatchBySourceText) {
+    const std::string po = WriteFile("game.po", "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                                "msgid \"Exit\"\nmsgstr \"Wyjd\xC5\xBA\"\n\n"
+                                                "msgid \"%d cars\"\nmsgstr \"%d aut\"\n\n"
+                                                "msgid \"Nothing\"\nmsgstr \"Nic\"\n");
+    auto import = [&] {
+        dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(po), 0});
+        dialogs.messages.clear();
+        ui.importAction()->trigger();
+    };
+    Open(polish);
+    import();  // without a reference: said, nothing asked
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.back().text,
+              QString::fromUtf8("0 changed, 0 unchanged, 0 skipped, 3 not in the file\nNone of the units carries a key "
+                                "of this file. Matching them by their source texts to the entries needs a reference "
+                                "(File \u2192 Open reference...)."));
+    EXPECT_EQ(dialogs.messages.back().details, "Not in the file: \"Exit\", \"%d cars\", \"Nothing\"");
+
+    OpenReference(english);
+    dialogs.answers = {MessageAnswer::No};
+    import();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages.front().text, "None of the 3 units of game.po carries a key of this file. Match them "
+                                             "by their source texts instead, to the entries whose reference text is "
+                                             "the same?");
+    EXPECT_EQ(dialogs.messages.front().icon, MessageIcon::Question);
+    EXPECT_EQ(dialogs.messages.front().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(dialogs.messages.back().text, "0 changed, 0 unchanged, 0 skipped, 3 not in the file");
+    EXPECT_FALSE(ui.undoAction()->isEnabled());
+
+    dialogs.answers = {MessageAnswer::Yes};
+    import();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages.back().text, "2 changed, 0 unchanged, 0 skipped, 1 not in the file");
+    EXPECT_EQ(dialogs.messages.back().details, "Not in the file: \"Nothing\"");
+    EXPECT_EQ(mainWindow.document().Table().Cell(2, 2), "%d aut");
+    EXPECT_EQ(mainWindow.document().Table().Cell(2, 3), "Wyjd\x9F");
+    ui.undoAction()->trigger();  // one step, as every import
+    EXPECT_EQ(mainWindow.document().Table().Cell(2, 3), "Wyj\x9C" "cie");
 }
 
 TEST_F(TranslationWindowTest, ARefusedImportNamesTheFirstTextsAndListsTheRestInItsDetails) {

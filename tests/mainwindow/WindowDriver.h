@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -209,6 +210,8 @@ public:
     QLineEdit* replaceLine() const { return find<QLineEdit>("Edit1"); }
     QLineEdit* replacementLine() const { return find<QLineEdit>("Edit3"); }
     QPushButton* replaceAllButton() const { return find<QPushButton>("Button2"); }
+    QCheckBox* matchCaseBox() const { return find<QCheckBox>("CheckMatchCase"); }
+    QCheckBox* wholeWordsBox() const { return find<QCheckBox>("CheckWholeWords"); }
 
 private:
     FindReplaceDialog& dialog_;

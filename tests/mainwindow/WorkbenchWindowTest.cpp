@@ -224,6 +224,9 @@ TEST_F(WorkbenchGermanTest, TheStatusBarShowsTheProgressAndNothingIsCutAtTheSmal
     Open(WriteFile("textdb_pl.def", TextDbBytes(entries)));
     reference.push_back({5000, "one more"});
     OpenReference(WriteFile("textdb_en.def", TextDbBytes(reference)));
+    // The note of the code page the reference's name gave goes after a while, and with it
+    // what it covered comes back.
+    ui.statusBar()->clearMessage();
     // The window grew for the reference; the user makes it as small as it goes.
     mainWindow.resize(mainWindow.minimumSize());
     QTRY_COMPARE(mainWindow.size(), mainWindow.minimumSize());
@@ -319,6 +322,53 @@ TEST_F(RememberedTest, AFilesCodePageAndReferenceComeBackWhenItIsOpenedAgain) {
     EXPECT_EQ(next.mainWindow.document().Reference(), nullptr);
     EXPECT_EQ(next.mainWindow.document().CodePageNumber(), 1250);
     EXPECT_EQ(dialogs.messages.size(), messages);
+}
+
+// A file never opened before takes the code page of the language in its name, and the
+// status bar says so; a code page remembered or chosen by hand stays without a word, and a
+// name without a language (a car file) changes nothing.
+TEST_F(RememberedTest, AFileNeverSeenTakesTheCodePageOfTheLanguageInItsName) {
+    mainWindow.setSettings(&settings);
+    WriteFile("textdb_pl.def", TextDbBytes({{1, "nie mo\xBFna zapisa\xE6 pliku"}, {2, "Load game"}, {EndMarkerId, "END"}}));
+    Open(polish);
+    EXPECT_EQ(mainWindow.document().CodePageNumber(), 1250);
+    EXPECT_TRUE(mainWindow.findChild<QAction*>(QStringLiteral("CodePage1250"))->isChecked());
+    EXPECT_EQ(ui.editorLine()->text(), QString::fromUtf8("nie można zapisać pliku"));
+    EXPECT_EQ(ui.statusBar()->currentMessage(), "windows-1250, from the file name");
+
+    OpenReference(WriteFile("textdb_ru.def", TextDbBytes({{1, "\xC7\xE0\xEF\xE8\xF1\xFC"}, {EndMarkerId, "END"}})));
+    ASSERT_NE(mainWindow.document().Reference(), nullptr);
+    EXPECT_EQ(mainWindow.document().Reference()->codePageNumber, 1251);
+    EXPECT_TRUE(mainWindow.findChild<QAction*>(QStringLiteral("ReferenceCodePage1251"))->isChecked());
+    EXPECT_EQ(ui.referenceLine()->text(), QString::fromUtf8("Запись"));
+    EXPECT_EQ(ui.statusBar()->currentMessage(), "Reference: windows-1251, from the file name");
+
+    Choose(1252);
+    Open(english);
+    EXPECT_EQ(ui.statusBar()->currentMessage(), "windows-1252, from the file name");
+    Open(polish);  // as chosen, with its reference
+    EXPECT_EQ(mainWindow.document().CodePageNumber(), 1252);
+    EXPECT_EQ(mainWindow.document().Reference()->codePageNumber, 1251);
+    EXPECT_EQ(ui.statusBar()->currentMessage(), "");
+
+    Choose(1250);
+    Open(WriteFile("carindex.def", CarFileBytes(164, 4, {"Vela"})));
+    EXPECT_EQ(mainWindow.document().CodePageNumber(), 1250);
+    EXPECT_EQ(ui.statusBar()->currentMessage(), "");
+    {
+        // The next run knows them all.
+        NextRun next(dialogs, codePage, settings);
+        next.mainWindow.openFile(QString::fromStdString(english));
+        EXPECT_EQ(next.mainWindow.document().CodePageNumber(), 1252);
+        EXPECT_EQ(next.ui.statusBar()->currentMessage(), "");
+    }
+}
+
+TEST_F(WorkbenchGermanTest, TheCodePageFromTheFileNameIsSaidInGerman) {
+    Open(polish);
+    EXPECT_EQ(ui.statusBar()->currentMessage(), "windows-1250, aus dem Dateinamen");
+    OpenReference(english);
+    EXPECT_EQ(ui.statusBar()->currentMessage(), "Referenz: windows-1252, aus dem Dateinamen");
 }
 
 TEST_F(RememberedTest, TheWindowsPlaceAndTheDialogsFolderAndNames) {

@@ -111,6 +111,14 @@ TEST_F(TmCommandsTest, AddExportImportAndSuggest) {
     EXPECT_EQ(run.out, "100%\tOpcje\ttextdb_pl.def 1\n");
 }
 
+// The code pages come from the languages in the names: textdb_pl.def is windows-1250.
+TEST_F(TmCommandsTest, WithoutACodePageTheNamesTellIt) {
+    CliRun run = Tm({"add", "--reference", dir.File("textdb_en.def"), dir.File("textdb_pl.def")});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    run = Tm({"export"});
+    EXPECT_NE(run.out.find("<seg>Okr\xC4\x85\xC5\xBC" "enie %d z %d</seg>"), std::string::npos) << run.out;
+}
+
 TEST_F(TmCommandsTest, ALockedMemoryOrABadTmxChangesNothingAndSaysWhy) {
     ASSERT_EQ(Tm({"add", "--reference", dir.File("textdb_en.def"), dir.File("textdb_pl.def")}).code, kExitSuccess);
     {

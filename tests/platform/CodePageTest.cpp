@@ -32,6 +32,29 @@ TEST(CodePageTest, DecodesByTheCodePageAndReplacesWhatItCannotHold) {
     EXPECT_EQ(cyrillic.Encode(QString::fromUtf8("Жä")), "\xC6?");
 }
 
+// Whole words end where the code page's letters, digits and combining marks (and '_') do.
+TEST(CodePageTest, WordBytesAreTheLettersDigitsAndMarksOfTheCodePage) {
+    const struct {
+        int number;
+        std::string words;
+        std::string others;
+    } cases[] = {
+        {1252, "aZ09_\xE9\xDF\x8A", std::string(" '.,:-\x92\xD7\xA0\0", 10)},  // é ß Š; ’ × no-break space
+        {1250, "\xB3\xB9\x9C", "\xF7\xA7"},                                     // ł ą ś; ÷ §
+        {1251, "\xC6\xE6", "\x96\xAB"},                                         // Ж ж; – «
+        {1258, "\xCC\xDE\xD2", "\xAB"},                                         // combining accents; «
+    };
+    for (const auto& c : cases) {
+        const CodePage codePage(c.number);
+        for (const char byte : c.words) {
+            EXPECT_TRUE(codePage.WordByteTable()[static_cast<unsigned char>(byte)]) << c.number << " " << int(byte & 0xFF);
+        }
+        for (const char byte : c.others) {
+            EXPECT_FALSE(codePage.WordByteTable()[static_cast<unsigned char>(byte)]) << c.number << " " << int(byte & 0xFF);
+        }
+    }
+}
+
 TEST(CharsetTest, CharsetNamesOfFilesDecodeAndEncodeEverywhere) {
     const struct {
         const char* name;
