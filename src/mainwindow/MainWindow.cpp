@@ -125,6 +125,7 @@ MainWindow::MainWindow(DialogService& dialogs, const platform::CodePage& codePag
     // counts take what is left, shortened with an ellipsis (whole in their tool tip).
     clockLabel_ = new QLabel(statusBar_);
     clockLabel_->setObjectName(QStringLiteral("StatusText"));
+    clockLabel_->setTextFormat(Qt::PlainText);
     clockLabel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     statusBar_->addWidget(clockLabel_);
     progressLabel_ = new ElidedLabel(statusBar_);
@@ -385,6 +386,8 @@ void MainWindow::createControls() {
     bytesLabel_ = Place<QLabel>(tableBox_, "LabelBytes", 473, 186, 80, 12);
     bytesLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {rowInfoLabel_, bytesLabel_}) {
+        // The warnings name the markup they are about ("<B>"): shown as typed.
+        label->setTextFormat(Qt::PlainText);
         QFont small = label->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         label->setFont(small);

@@ -15,6 +15,7 @@
 #include "platform/Charset.h"
 #include "platform/CodePage.h"
 #include "texts/UiTexts.h"
+#include "widgets/PlainText.h"
 
 namespace vorla {
 
@@ -45,6 +46,7 @@ QListWidget* MakeList(QWidget* parent, const char* name) {
     list->setFocusPolicy(Qt::NoFocus);
     list->setUniformItemSizes(true);
     list->setTextElideMode(Qt::ElideRight);
+    list->setItemDelegate(new PlainTipDelegate(list));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont small = list->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);

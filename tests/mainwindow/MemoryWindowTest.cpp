@@ -181,6 +181,40 @@ TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguag
     EXPECT_GT(ui.grid()->height(), gridHeight);
 }
 
+// The game's markup is part of its texts: a tag, or what looks like one, shows as typed
+// wherever the text does, never as formatting.
+TEST_F(MemoryWindowTest, TheGamesMarkupShowsAsTypedWhereverATextShows) {
+    const std::string source = "Press <B>Enter</B> for <levelname>";
+    WriteFile("textdb_en.def", TextDbBytes({{1, source}, {EndMarkerId, "END"}}));
+    WriteFile("textdb_pl.def", TextDbBytes({{1, "Wcisnij <B>Enter dla <levelname>"}, {EndMarkerId, "END"}}));
+    WriteFile("textdb_de.def", TextDbBytes({{1, "<B>Enter</B> zum <levelname>"}, {EndMarkerId, "ENDE"}}));
+    Remember({Unit(source, "Wcisnij <B>Enter</B> dla <levelname>", "en", "pl", "<I>old</I>.def", "1")});
+    OpenPair();
+    ASSERT_TRUE(WaitFor([&] { return ToolTip(1).contains("translation memory"); })) << ToolTip(1).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return ui.suggestionsList()->item(0)->flags() & Qt::ItemIsEnabled; }));
+
+    // The row's tip: its warning names the tags, the memory's hint quotes a text.
+    EXPECT_EQ(ToolTip(1), "Warning: the markup tags (<B>, <I>, ...) differ\nThe translation memory knows this text: "
+                          "\"Wcisnij <B>Enter</B> dla <levelname>\" (<I>old</I>.def, 1)");
+    const QRect cell = ui.grid()->visualRect(Model()->index(0, kTextColumn));
+    EXPECT_EQ(ui.shownToolTip(ui.grid()->viewport(), cell.center()), ToolTip(1));
+    const QListWidgetItem* suggestion = ui.suggestionsList()->item(0);
+    EXPECT_TRUE(suggestion->toolTip().startsWith("Source: Press <B>Enter</B> for <levelname>\nFrom <I>old</I>.def"))
+        << suggestion->toolTip().toStdString();
+    EXPECT_EQ(ui.shownToolTip(ui.suggestionsList()->viewport(), ui.suggestionsList()->visualItemRect(suggestion).center()),
+              suggestion->toolTip());
+    EXPECT_TRUE(suggestion->text().contains("Wcisnij <B>Enter</B> dla <levelname>  \u2014 <I>old</I>.def"));
+
+    // The lines and lists show their texts plain by their nature; the labels are made so.
+    EXPECT_EQ(ui.referenceLine()->text(), QString::fromStdString(source));
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"de:  <B>Enter</B> zum <levelname>"});
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "the markup tags (<B>, <I>, ...) differ");
+    for (QLabel* label : {ui.rowInfoLabel(), ui.bytesLabel(), ui.clockLabel(), static_cast<QLabel*>(ui.progressLabel()),
+                          static_cast<QLabel*>(ui.statusCountsLabel()), static_cast<QLabel*>(ui.spellingLabel())}) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+}
+
 TEST_F(MemoryWindowTest, AWindowOfTheDesignedSizeGrowsOnceForTheReferenceWithinTheScreen) {
     // As the program starts it without a remembered place (the fixture made it larger).
     const QSize designed = mainWindow.minimumSize();
