@@ -179,7 +179,10 @@ MainWindow::~MainWindow() {
     // The journal goes before the document; what it holds stays for the next start.
     document_.SetChangeListener({});
     journal_.reset();
-    // The workers stop before the document they were told of goes.
+    // The workers stop before the document they were told of goes; both at once, so that
+    // their threads end side by side.
+    suggestions_->stopWorker();
+    spelling_->stopWorker();
     delete suggestions_;
     delete spelling_;
     delete grid_;

@@ -66,8 +66,15 @@ SpellingController::SpellingController(const Controls& controls, const Document&
 }
 
 SpellingController::~SpellingController() {
-    // The worker stops before the document it was told of goes.
+    // The worker stops before the document it was told of goes; the editor line's
+    // dictionary goes meanwhile.
+    stopWorker();
+    checker_.reset();
     worker_.reset();
+}
+
+void SpellingController::stopWorker() {
+    if (worker_) worker_->Stop();
 }
 
 void SpellingController::setPlaces(const MemoryPlaces& places) {

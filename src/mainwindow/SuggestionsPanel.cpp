@@ -100,6 +100,10 @@ SuggestionsPanel::~SuggestionsPanel() {
     worker_.reset();
 }
 
+void SuggestionsPanel::stopWorker() {
+    if (worker_) worker_->Stop();
+}
+
 void SuggestionsPanel::setMemoryPath(const std::string& path) {
     worker_.reset();
     memoryPath_ = path;

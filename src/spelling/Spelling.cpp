@@ -104,11 +104,12 @@ std::vector<SpellingRow> SpellingRowsOf(const Document& document, int firstRow, 
 }
 
 std::vector<int> RowsWithMisspellings(SpellChecker& checker, const std::vector<SpellingRow>& rows, int codePage,
-                                      int referenceCodePage) {
+                                      int referenceCodePage, const std::function<bool()>& stopRequested) {
     const platform::CodePage textCodePage(codePage);
     const platform::CodePage referenceTexts(referenceCodePage);
     std::vector<int> flagged;
     for (const SpellingRow& row : rows) {
+        if (stopRequested && stopRequested()) break;
         const QString text = textCodePage.Decode(row.text);
         const QString reference = row.reference.empty() ? QString() : referenceTexts.Decode(row.reference);
         for (const WordRange& word : CheckableWords(text, reference)) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ std::vector<SpellingRow> SpellingRowsOf(const Document& document, int firstRow, 
 
 // The rows among `rows` with at least one misspelled word: the "Spelling" warning. Texts
 // are decoded through their code pages first. Meant for a worker thread (SpellingWorker),
-// with a checker of its own.
+// with a checker of its own. `stopRequested` is asked before each row: once it says true,
+// the rest are left unchecked (a worker that is going).
 std::vector<int> RowsWithMisspellings(SpellChecker& checker, const std::vector<SpellingRow>& rows, int codePage,
-                                      int referenceCodePage);
+                                      int referenceCodePage, const std::function<bool()>& stopRequested = {});
 
 }  // namespace vorla::spelling

@@ -279,6 +279,10 @@ TEST(SpellingTest, RowsWithMisspellingsFromTheirCodePages) {
         {5, "stop Fastt", ""},
     };
     EXPECT_EQ(RowsWithMisspellings(checker, rows, 1250, 1252), (std::vector<int>{2, 5}));
+    // A worker that is going asks before each row, and the rest are left unchecked.
+    int asked = 0;
+    EXPECT_EQ(RowsWithMisspellings(checker, rows, 1250, 1252, [&] { return ++asked > 2; }), std::vector<int>{2});
+    EXPECT_EQ(asked, 3);
 }
 
 // Hunspell's dictionaries name their encoding; Polish is ISO-8859-2, which Qt for Windows
