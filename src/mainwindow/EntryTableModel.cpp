@@ -15,10 +15,12 @@ namespace vorla {
 
 namespace {
 // Soft colours that keep black text readable: a row still to translate, one with a
-// warning, one the reference lacks.
+// warning, one the reference lacks, and a translated one with a word the dictionary
+// doesn't know (its tool tip names the words).
 const QColor kUntranslatedColour(0xFF, 0xF1, 0xC2);
 const QColor kWarningColour(0xF9, 0xD0, 0xCC);
 const QColor kNotInReferenceColour(0xDD, 0xE3, 0xEA);
+const QColor kSpellingColour(0xE6, 0xD5, 0xF5);
 }  // namespace
 
 QString ShownText(const platform::CodePage& codePage, std::string_view bytes) {
@@ -83,7 +85,7 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
             case EntryStatus::Untranslated: return kUntranslatedColour;
             case EntryStatus::Warning: return kWarningColour;
             case EntryStatus::NotInReference: return kNotInReferenceColour;
-            case EntryStatus::Translated: return misspelled ? QVariant(kWarningColour) : QVariant();
+            case EntryStatus::Translated: return misspelled ? QVariant(kSpellingColour) : QVariant();
         }
     }
     if (role == Qt::ToolTipRole && statusTexts_.size() == 3) {

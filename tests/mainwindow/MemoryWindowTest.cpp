@@ -450,6 +450,30 @@ TEST_F(MemoryWindowTest, SpellingIsOneMoreWarningCountedForEveryRowOffTheGuiThre
     EXPECT_FALSE(ui.spellingLabel()->isVisible());
 }
 
+// A row's colour tells its trouble apart: spelling has its own, named in the row's tip;
+// a warning's colour holds where the row has both.
+TEST_F(MemoryWindowTest, SpellingHasAColourOfItsOwnExplainedInTheTip) {
+    WriteDictionary();
+    WriteFile("textdb_en.def", TextDbBytes({{1, "New game"}, {2, "%d cars"}, {3, "%d cars"}, {4, "Options"},
+                                            {5, "Quit"}, {EndMarkerId, "END"}}));
+    WriteFile("textdb_pl.def", TextDbBytes({{1, "Nowa grra"}, {2, "auto"}, {3, "grra"}, {4, "Options"},
+                                            {6, "Nowa gra"}, {EndMarkerId, "END"}}));
+    OpenPair();
+    ASSERT_TRUE(WaitFor([&] { return mainWindow.document().Spelling().UncheckedCount() == 0; }));
+    auto colour = [&](int row) {
+        return Model()->index(Model()->ModelRow(row), kTextColumn).data(Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor spelling = colour(1);
+    ASSERT_TRUE(spelling.isValid());
+    // Warning, warning and spelling, untranslated, not in the reference: each other than spelling's.
+    for (const int row : {2, 3, 4, 5}) EXPECT_NE(colour(row), spelling) << row;
+    EXPECT_EQ(colour(3), colour(2));
+    EXPECT_EQ(ToolTip(1), "Spelling: grra");
+    EXPECT_EQ(ToolTip(3), "Warning: the placeholders (%d, %s, ...) differ from the reference\nSpelling: grra");
+    ui.languageItems()->button(kGerman)->click();
+    EXPECT_EQ(ToolTip(1), "Rechtschreibung: grra");
+}
+
 class MemoryWindowGermanTest : public MemoryWindowTest {
 protected:
     MemoryWindowGermanTest() : MemoryWindowTest("de_DE.UTF-8") {}
