@@ -92,4 +92,15 @@ void SpellingWorker::NoteKnown(const std::string& language, const QString& word)
         Qt::QueuedConnection);
 }
 
+void SpellingWorker::NoteAdded(const std::string& language, const QString& word) {
+    QMetaObject::invokeMethod(
+        context_,
+        [this, language, word] {
+            if (stopping_) return;
+            const auto known = state_->checkers.find(language);
+            if (known != state_->checkers.end() && known->second.checker) known->second.checker->Learn(word);
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace vorla::spelling

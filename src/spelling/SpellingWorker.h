@@ -20,7 +20,7 @@ namespace vorla::spelling {
 // document stays free to change) and shows each answer as it comes; it keeps the id of
 // its last request and drops answers with an older one (the document changed since).
 // The editor line checks its one text on the GUI thread with a SpellChecker of its own;
-// words it adds or ignores are told to the worker through NoteKnown. Stopped, it leaves the
+// words it adds or ignores are told to the worker through NoteAdded and NoteKnown. Stopped, it leaves the
 // rows it was checking and those queued: their answer would have nobody to go to.
 class SpellingWorker : public QObject {
     Q_OBJECT
@@ -40,8 +40,11 @@ public:
     // when the language has no dictionary that can be read.
     void RequestRows(std::uint64_t requestId, const std::string& language, int codePage, int referenceCodePage,
                      std::vector<SpellingRow> rows);
-    // A word added to the dictionary or ignored by the editor line: known from now on.
+    // A word ignored by the editor line: known from now on.
     void NoteKnown(const std::string& language, const QString& word);
+    // A word the editor line added to the dictionary: known from now on in every form the
+    // dictionary allows ("vroom" also as "Vroom").
+    void NoteAdded(const std::string& language, const QString& word);
 
 signals:
     // The rows of the request with a misspelled word, rising.

@@ -397,12 +397,13 @@ TEST_F(MemoryWindowTest, UnknownWordsAreUnderlinedAndTheirMenuMendsThem) {
     menu->findChild<QAction*>("AddToDictionary")->trigger();
     delete menu;
     EXPECT_EQ(mainWindow.underlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
-    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");
+    // Capitalised only for starting the line: added as written inside a sentence.
+    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "vroom\n");
     menu = mainWindow.makeEditorMenu(7);
     menu->findChild<QAction*>("IgnoreWord")->trigger();
     delete menu;
     EXPECT_TRUE(mainWindow.underlinedWords().empty());
-    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");  // ignored only for now
+    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "vroom\n");  // ignored only for now
 }
 
 TEST_F(MemoryWindowTest, SpellingIsOneMoreWarningCountedForEveryRowOffTheGuiThread) {
