@@ -263,7 +263,9 @@ void SuggestionsPanel::showOtherLanguages() {
         item->setToolTip(QFile::decodeName(sibling.path.c_str()));
     }
     if (otherLanguagesList_->count() == 0) {
-        auto* item = new QListWidgetItem(texts_->memory.noOtherLanguages, otherLanguagesList_);
+        const MemoryTexts& texts = texts_->memory;
+        auto* item = new QListWidgetItem(siblings_->Files().empty() ? texts.noOtherLanguages : texts.noEntryInOtherLanguages,
+                                         otherLanguagesList_);
         item->setFlags(Qt::NoItemFlags);
     }
 }

@@ -170,8 +170,9 @@ TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguag
     EXPECT_EQ(Items(ui.otherLanguagesList()), (QStringList{"de:  Beenden", "fr:  Quitter"}));
     ui.clickRow(1);
     EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"de:  Neues Spiel"});
+    // Their files are there; they lack this entry.
     ui.clickRow(4);
-    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"No other languages in the folder"});
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"The other languages have no entry with this ID"});
 
     // Without a reference neither list shows, and the grid has the room.
     const int gridHeight = ui.grid()->height();
@@ -479,6 +480,26 @@ class MemoryWindowGermanTest : public MemoryWindowTest {
 protected:
     MemoryWindowGermanTest() : MemoryWindowTest("de_DE.UTF-8") {}
 };
+
+// Whether the folder has no other languages or they lack the entry, the list says which.
+TEST_F(MemoryWindowGermanTest, TheOtherLanguagesSayWhetherTheyAreThereOrLackTheEntry) {
+    OpenPair();  // the folder holds the document and its reference alone
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"Keine anderen Sprachen im Ordner"});
+    ui.languageItems()->button(kEnglish)->click();
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"No other languages in the folder"});
+
+    std::filesystem::create_directories(FsPath(dir.File("other")));
+    WriteFile("other/textdb_pl.def", TextDbBytes({{1, "Nowa gra"}, {EndMarkerId, "END"}}));
+    WriteFile("other/textdb_en.def", TextDbBytes({{1, "New game"}, {EndMarkerId, "END"}}));
+    WriteFile("other/textdb_fr.def", TextDbBytes({{2, "Charger"}, {EndMarkerId, "FIN"}}));
+    Open(dir.File("other/textdb_pl.def"));
+    dialogs.chosenFiles.push_back(QString::fromStdString(dir.File("other/textdb_en.def")));
+    ui.openReferenceAction()->trigger();
+    ui.clickRow(1);
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"The other languages have no entry with this ID"});
+    ui.languageItems()->button(kGerman)->click();
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"Die anderen Sprachen haben keinen Eintrag mit dieser ID"});
+}
 
 TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     WriteFile("dictionaries/de_DE.aff", "SET UTF-8\n");
