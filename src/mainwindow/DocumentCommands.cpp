@@ -22,6 +22,7 @@
 #include "platform/CodePage.h"
 #include "platform/PathNames.h"
 #include "widgets/DialogService.h"
+#include "widgets/PlainText.h"
 #include "mainwindow/EntryTableModel.h"
 #include "mainwindow/GridColumns.h"
 #include "widgets/ProgressIndicator.h"
@@ -282,7 +283,7 @@ void MainWindow::showFileCaption() {
     const QFontMetrics metrics(tableBox_->font());
     const int room = tableBox_->width() - 2 * metrics.averageCharWidth() - metrics.horizontalAdvance(mark);
     tableBox_->setTitle(metrics.elidedText(path, Qt::ElideMiddle, room) + mark);
-    tableBox_->setToolTip(path + mark);
+    tableBox_->setToolTip(PlainToolTip(path + mark));
 }
 
 bool MainWindow::saveDocument() {

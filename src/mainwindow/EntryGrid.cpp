@@ -1,8 +1,8 @@
 #include "mainwindow/EntryGrid.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,64 +12,27 @@
 
 namespace vorla {
 
-QVariant InertTextDocument::loadResource(int, const QUrl&) {
-    return {};
-}
-
-bool IsFormattedCellText(const QString& text) {
-    return text.contains(QLatin1String("</")) || text.contains(QLatin1String("<B")) ||
-           text.contains(QLatin1String("<I"));
-}
-
 void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const EntryTableModel*>(index.model());
-    const QString text = index.data().toString();
-    QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
-
-    if (model != nullptr && model->IsFixedColumn(index.column())) {
-        QStyleOptionHeader header;
-        header.rect = option.rect;
-        header.palette = option.palette;
-        // Fixed cells take no input, but look like headers, not like disabled cells.
-        const bool enabled = option.widget == nullptr || option.widget->isEnabled();
-        header.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
-        header.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) | QStyle::State_Raised;
-        header.orientation = Qt::Vertical;
-        header.text = text;
-        header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        header.fontMetrics = option.fontMetrics;
-        // The header drawing may leave the painter clipped to this cell.
-        painter->save();
-        style->drawControl(QStyle::CE_Header, &header, painter, option.widget);
-        painter->restore();
-        return;
-    }
-    if (!IsFormattedCellText(text)) {
+    if (model == nullptr || !model->IsFixedColumn(index.column())) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-
-    QStyleOptionViewItem item = option;
-    initStyleOption(&item, index);
-    item.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, option.widget);
-
-    InertTextDocument document;
-    document.setDefaultFont(option.font);
-    document.setDocumentMargin(0);
-    document.setHtml(text);
-    // The same inner margin as plain texts get from the style.
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-    const QRect area =
-        style->subElementRect(QStyle::SE_ItemViewItemText, &item, option.widget).adjusted(margin, 0, -margin, 0);
-    QAbstractTextDocumentLayout::PaintContext context;
-    const bool selected = (option.state & QStyle::State_Selected) != 0;
-    context.palette.setColor(QPalette::Text, option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
+    QStyleOptionHeader header;
+    header.rect = option.rect;
+    header.palette = option.palette;
+    // Fixed cells take no input, but look like headers, not like disabled cells.
+    const bool enabled = option.widget == nullptr || option.widget->isEnabled();
+    header.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+    header.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) | QStyle::State_Raised;
+    header.orientation = Qt::Vertical;
+    header.text = index.data().toString();
+    header.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    header.fontMetrics = option.fontMetrics;
+    // The header drawing may leave the painter clipped to this cell.
     painter->save();
-    painter->setClipRect(area);
-    const qreal top = area.top() + (area.height() - document.size().height()) / 2;
-    painter->translate(area.left(), std::max<qreal>(top, area.top()));
-    document.documentLayout()->draw(painter, context);
+    style->drawControl(QStyle::CE_Header, &header, painter, option.widget);
     painter->restore();
 }
 
@@ -111,6 +74,15 @@ protected:
             option->position = QStyleOptionHeader::Middle;
         }
         option->selectedPosition = QStyleOptionHeader::NotAdjacent;
+    }
+    // The reference column's tip, its path, as typed.
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip || model() == nullptr) return QHeaderView::viewportEvent(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int section = logicalIndexAt(help->pos());
+        const QString tip = section < 0 ? QString() : model()->headerData(section, orientation(), Qt::ToolTipRole).toString();
+        ShowPlainToolTip(help->globalPos(), tip, this);
+        return true;
     }
 };
 

@@ -1,31 +1,18 @@
 #pragma once
 
-#include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTextDocument>
+
+#include "widgets/PlainText.h"
 
 namespace vorla {
 
 class EntryTableModel;
 
-// A text document for cell texts drawn as formatted text: it never loads anything, so a
-// text cannot make the grid read images, style sheets or other files.
-class InertTextDocument final : public QTextDocument {
+// Draws fixed columns as header sections, every other cell text plain, as typed: the
+// game's markup ("<B>", "<levelname>") is part of the text.
+class GridCellDelegate final : public PlainTipDelegate {
 public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int type, const QUrl& name) override;
-};
-
-// Whether a cell text is drawn as formatted text: it holds "</", "<B" or "<I".
-bool IsFormattedCellText(const QString& text);
-
-// Draws fixed columns as header sections and formatted cell texts through an inert
-// document; everything else as plain single-line text.
-class GridCellDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using PlainTipDelegate::PlainTipDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 

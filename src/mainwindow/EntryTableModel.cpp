@@ -15,12 +15,14 @@ namespace vorla {
 
 namespace {
 // Soft colours that keep black text readable: a row still to translate, one with a
-// warning, one the reference lacks, one marked for review, one whose source changed.
+// warning, one the reference lacks, one marked for review, one whose source changed, and a
+// translated one with a word the dictionary doesn't know (its tool tip names the words).
 const QColor kUntranslatedColour(0xFF, 0xF1, 0xC2);
 const QColor kWarningColour(0xF9, 0xD0, 0xCC);
 const QColor kNotInReferenceColour(0xDD, 0xE3, 0xEA);
 const QColor kNeedsReviewColour(0xD4, 0xE6, 0xFA);
-const QColor kSourceChangedColour(0xE9, 0xDA, 0xF7);
+const QColor kSourceChangedColour(0xCF, 0xEF, 0xE0);
+const QColor kSpellingColour(0xE6, 0xD5, 0xF5);
 }  // namespace
 
 QString ShownText(const platform::CodePage& codePage, std::string_view bytes) {
@@ -87,7 +89,7 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
             case EntryStatus::NotInReference: return kNotInReferenceColour;
             case EntryStatus::NeedsReview: return kNeedsReviewColour;
             case EntryStatus::SourceChanged: return kSourceChangedColour;
-            case EntryStatus::Translated: return misspelled ? QVariant(kWarningColour) : QVariant();
+            case EntryStatus::Translated: return misspelled ? QVariant(kSpellingColour) : QVariant();
             case EntryStatus::EndMarker: return {};
         }
     }

@@ -125,6 +125,7 @@ MainWindow::MainWindow(DialogService& dialogs, const platform::CodePage& codePag
     // counts take what is left, shortened with an ellipsis (whole in their tool tip).
     clockLabel_ = new QLabel(statusBar_);
     clockLabel_->setObjectName(QStringLiteral("StatusText"));
+    clockLabel_->setTextFormat(Qt::PlainText);
     clockLabel_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     statusBar_->addWidget(clockLabel_);
     progressLabel_ = new ElidedLabel(statusBar_);
@@ -178,7 +179,10 @@ MainWindow::~MainWindow() {
     // The journal goes before the document; what it holds stays for the next start.
     document_.SetChangeListener({});
     journal_.reset();
-    // The workers stop before the document they were told of goes.
+    // The workers stop before the document they were told of goes; both at once, so that
+    // their threads end side by side.
+    suggestions_->stopWorker();
+    spelling_->stopWorker();
     delete suggestions_;
     delete spelling_;
     delete grid_;
@@ -387,6 +391,8 @@ void MainWindow::createControls() {
     bytesLabel_ = Place<QLabel>(tableBox_, "LabelBytes", 473, 186, 80, 12);
     bytesLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {rowInfoLabel_, bytesLabel_}) {
+        // The warnings name the markup they are about ("<B>"): shown as typed.
+        label->setTextFormat(Qt::PlainText);
         QFont small = label->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         label->setFont(small);

@@ -66,8 +66,15 @@ SpellingController::SpellingController(const Controls& controls, const Document&
 }
 
 SpellingController::~SpellingController() {
-    // The worker stops before the document it was told of goes.
+    // The worker stops before the document it was told of goes; the editor line's
+    // dictionary goes meanwhile.
+    stopWorker();
+    checker_.reset();
     worker_.reset();
+}
+
+void SpellingController::stopWorker() {
+    if (worker_) worker_->Stop();
 }
 
 void SpellingController::setPlaces(const MemoryPlaces& places) {
@@ -244,7 +251,9 @@ QMenu* SpellingController::editorMenu(int position) {
     menu->insertSeparator(first);
     auto* add = new QAction(texts.addToDictionary, menu);
     add->setObjectName(QStringLiteral("AddToDictionary"));
-    connect(add, &QAction::triggered, this, [this, unknown] { guard_([&] { addToDictionary(unknown); }); });
+    // As the word is written inside a sentence: "Vroom" starting one goes in as "vroom".
+    const QString added = spelling::DictionaryForm(editorLine_->text(), range);
+    connect(add, &QAction::triggered, this, [this, added] { guard_([&] { addToDictionary(added); }); });
     auto* ignore = new QAction(texts.ignoreWord, menu);
     ignore->setObjectName(QStringLiteral("IgnoreWord"));
     connect(ignore, &QAction::triggered, this, [this, unknown] { guard_([&] { ignoreWord(unknown); }); });
@@ -260,7 +269,7 @@ void SpellingController::addToDictionary(const QString& word) {
                                spelling::PersonalWordListPath(places_.personalFolder, language_))),
                            kMessageMilliseconds);
     }
-    if (worker_) worker_->NoteKnown(language_, word);
+    if (worker_) worker_->NoteAdded(language_, word);
     recheckMisspelledRows();
 }
 

@@ -59,6 +59,9 @@ public:
     SpellingController(const Controls& controls, const Document& document, SpellingMarks& marks,
                        const EditingSession& session, const MemoryPlaces& places, Guard guard, QObject* parent);
     ~SpellingController() override;
+    // The window is going: the worker's thread ends while the rest goes (the destructor
+    // waits for it). Nothing may be asked after.
+    void stopWorker();
 
     // Where the dictionaries and the personal word lists are: the worker of the old places
     // goes (the next request makes it anew), the menu and the checker follow.

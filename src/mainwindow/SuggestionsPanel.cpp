@@ -15,6 +15,7 @@
 #include "platform/Charset.h"
 #include "platform/CodePage.h"
 #include "texts/UiTexts.h"
+#include "widgets/PlainText.h"
 
 namespace vorla {
 
@@ -45,6 +46,7 @@ QListWidget* MakeList(QWidget* parent, const char* name) {
     list->setFocusPolicy(Qt::NoFocus);
     list->setUniformItemSizes(true);
     list->setTextElideMode(Qt::ElideRight);
+    list->setItemDelegate(new PlainTipDelegate(list));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont small = list->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
@@ -96,6 +98,10 @@ SuggestionsPanel::~SuggestionsPanel() {
     // The worker stops before the document it was told of goes.
     hintsTimer_->stop();
     worker_.reset();
+}
+
+void SuggestionsPanel::stopWorker() {
+    if (worker_) worker_->Stop();
 }
 
 void SuggestionsPanel::setMemoryPath(const std::string& path) {
@@ -258,7 +264,9 @@ void SuggestionsPanel::showOtherLanguages() {
         item->setToolTip(QFile::decodeName(sibling.path.c_str()));
     }
     if (otherLanguagesList_->count() == 0) {
-        auto* item = new QListWidgetItem(texts_->memory.noOtherLanguages, otherLanguagesList_);
+        const MemoryTexts& texts = texts_->memory;
+        auto* item = new QListWidgetItem(siblings_->Files().empty() ? texts.noOtherLanguages : texts.noEntryInOtherLanguages,
+                                         otherLanguagesList_);
         item->setFlags(Qt::NoItemFlags);
     }
 }

@@ -50,6 +50,9 @@ public:
     SuggestionsPanel(QWidget* listsParent, const Document& document, EditingSession& session, Guard guard,
                      QObject* parent);
     ~SuggestionsPanel() override;
+    // The window is going: the worker's thread ends while the rest goes (the destructor
+    // waits for it). Nothing may be asked after.
+    void stopWorker();
 
     // The database; the worker of another one goes, the next request makes it anew.
     void setMemoryPath(const std::string& path);

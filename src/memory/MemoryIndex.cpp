@@ -153,8 +153,33 @@ void MemoryIndex::Add(std::int64_t id, std::string_view sourceUtf8) {
     lengths_.push_back(static_cast<std::uint32_t>(text.size()));
     ForEachFoldedWord(text, [&](std::u16string_view word) { words_.push_back(dictionary_.Intern(word)); });
     wordEnds_.push_back(static_cast<std::uint32_t>(words_.size()));
-    exact_.emplace(SourceHash(text), unit);
-    if (ids_.size() - indexed_ > std::max<std::size_t>(kMostUnindexed, indexed_ / 8)) Rebuild();
+    exact_.Insert(SourceHash(text), unit);
+    if (!filling_ && ids_.size() - indexed_ > std::max<std::size_t>(kMostUnindexed, indexed_ / 8)) Rebuild();
+}
+
+void MemoryIndex::ExactTable::Insert(std::uint64_t hash, std::uint32_t unit) {
+    // At most half full, so that a probe ends soon.
+    if (2 * (size_ + 1) > slots_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+        old.swap(slots_);
+        size_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.unit != kEmpty) Insert(slot.hash, slot.unit);
+        }
+    }
+    std::size_t at = First(hash);
+    while (slots_[at].unit != kEmpty) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = {hash, unit};
+    ++size_;
+}
+
+std::vector<std::uint32_t> MemoryIndex::ExactTable::Units(std::uint64_t hash) const {
+    std::vector<std::uint32_t> units;
+    if (slots_.empty()) return units;
+    for (std::size_t at = First(hash); slots_[at].unit != kEmpty; at = (at + 1) & (slots_.size() - 1)) {
+        if (slots_[at].hash == hash) units.push_back(slots_[at].unit);
+    }
+    return units;
 }
 
 void MemoryIndex::Rebuild() {
@@ -250,9 +275,7 @@ void MemoryIndex::Consider(Query& query, std::uint32_t unit) {
 
 std::vector<std::int64_t> MemoryIndex::Exact(std::u16string_view text) const {
     std::vector<std::int64_t> ids;
-    const auto [first, last] = exact_.equal_range(SourceHash(text));
-    for (auto at = first; at != last; ++at) {
-        const std::uint32_t unit = at->second;
+    for (const std::uint32_t unit : exact_.Units(SourceHash(text))) {
         if (lengths_[unit] != text.size()) continue;
         const std::uint64_t begin = unit == 0 ? 0 : sourceEnds_[unit - 1];
         std::u16string source;
@@ -281,9 +304,7 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
 
     // Exact matches first, newest first: they set the bar for the rest, and `count` of them
     // are the answer (a text stored a thousand times costs no thousand comparisons).
-    std::vector<std::uint32_t> exact;
-    const auto [first, last] = exact_.equal_range(SourceHash(text));
-    for (auto at = first; at != last; ++at) exact.push_back(at->second);
+    std::vector<std::uint32_t> exact = exact_.Units(SourceHash(text));
     std::sort(exact.rbegin(), exact.rend());
     for (const std::uint32_t unit : exact) {
         Consider(query, unit);
@@ -449,7 +470,7 @@ std::size_t MemoryIndex::MemoryBytes() const {
            (lengths_.capacity() + words_.capacity() + wordEnds_.capacity() + postingStarts_.capacity() +
             wordless_.capacity() + marks_.capacity()) *
                4 +
-           exact_.size() * 32 + dictionary_.Size() * 64;
+           exact_.MemoryBytes() + dictionary_.Size() * 64;
 }
 
 }  // namespace vorla::memory

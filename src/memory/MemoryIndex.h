@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "memory/Similarity.h"
@@ -28,6 +27,9 @@ public:
     void Add(std::int64_t id, std::string_view sourceUtf8);
     // Makes the word index cover every unit; Add calls it when the unindexed ones grow many.
     void Rebuild();
+    // A first fill: Add leaves the rebuilding to the one Rebuild at its end (rebuilt each
+    // time the units grew by an eighth, a fill would index them about nine times over).
+    void SetFilling(bool filling) { filling_ = filling; }
 
     // The best `count` units with at least `minPercent` (at least 51), best first; of equal
     // percentages the newer first.
@@ -69,7 +71,28 @@ private:
     std::vector<std::uint32_t> lengths_;      // by unit: UTF-16 length
     std::vector<std::uint32_t> words_;        // word numbers of all units, in text order
     std::vector<std::uint32_t> wordEnds_;     // by unit: where its words end in words_
-    std::unordered_multimap<std::uint64_t, std::uint32_t> exact_;  // source hash -> unit
+    // Source hash -> units, in one block of slots (open addressing), so that neither a fill
+    // nor freeing it costs an allocation per unit: a million of them took a second to free.
+    class ExactTable {
+    public:
+        void Insert(std::uint64_t hash, std::uint32_t unit);
+        // The units stored under `hash`, in no order.
+        std::vector<std::uint32_t> Units(std::uint64_t hash) const;
+        std::size_t MemoryBytes() const { return slots_.capacity() * sizeof(Slot); }
+
+    private:
+        struct Slot {
+            std::uint64_t hash = 0;
+            std::uint32_t unit = kEmpty;
+        };
+        static constexpr std::uint32_t kEmpty = UINT32_MAX;
+        std::size_t First(std::uint64_t hash) const {
+            return static_cast<std::size_t>(hash ^ hash >> 32) & (slots_.size() - 1);
+        }
+        std::vector<Slot> slots_;
+        std::size_t size_ = 0;
+    };
+    ExactTable exact_;
 
     // The inverted index over units [0, indexed_): the units holding word w (each once) are
     // postings_[postingStarts_[w] .. postingStarts_[w + 1]), ordered by their word count,
@@ -84,6 +107,7 @@ private:
         std::uint64_t signature;
     };
     std::uint32_t indexed_ = 0;
+    bool filling_ = false;
     std::vector<std::uint32_t> postingStarts_;
     std::vector<Posting> postings_;
     std::vector<std::uint32_t> wordless_;  // indexed units without words

@@ -29,20 +29,34 @@ MemoryWorker::MemoryWorker(std::string path, QObject* parent, int busyTimeoutMil
 }
 
 MemoryWorker::~MemoryWorker() {
-    // The connection is closed on the thread that used it.
-    QMetaObject::invokeMethod(context_, [this] { state_.reset(); }, Qt::BlockingQueuedConnection);
-    thread_.quit();
+    Stop();
     thread_.wait();
 }
 
+void MemoryWorker::Stop() {
+    if (stopping_.exchange(true)) return;
+    // After the work queued before: the connection is closed on the thread that used it.
+    QMetaObject::invokeMethod(
+        context_,
+        [this] {
+            state_.reset();
+            thread_.quit();
+        },
+        Qt::QueuedConnection);
+}
+
 template <typename Work>
-void MemoryWorker::Run(std::uint64_t requestId, Work& work) {
+void MemoryWorker::Run(std::uint64_t requestId, Work& work, bool lookup) {
+    if (!state_ || (lookup && stopping_)) return;
     try {
         if (!state_->engine) {
             state_->memory = std::make_unique<TranslationMemory>(path_, MemoryAccess::Read, busyTimeoutMilliseconds_);
             state_->engine = std::make_unique<SuggestionEngine>(*state_->memory);
+            state_->engine->SetStopRequest([this] { return stopping_.load(); });
         }
         work(*state_);
+    } catch (const LookupStopped&) {
+        // Nobody waits for its answer any more.
     } catch (const MemoryError& error) {
         // Opened anew by the next request: the other program may be done by then.
         state_->engine.reset();
@@ -57,9 +71,9 @@ void MemoryWorker::Run(std::uint64_t requestId, Work& work) {
 }
 
 template <typename Work>
-void MemoryWorker::Post(std::uint64_t requestId, Work work) {
+void MemoryWorker::Post(std::uint64_t requestId, Work work, bool lookup) {
     QMetaObject::invokeMethod(
-        context_, [this, requestId, work = std::move(work)]() mutable { Run(requestId, work); },
+        context_, [this, requestId, lookup, work = std::move(work)]() mutable { Run(requestId, work, lookup); },
         Qt::QueuedConnection);
 }
 
@@ -94,7 +108,7 @@ void MemoryWorker::AnswerLatestSuggestion() {
     auto work = [this, &query](State& state) {
         emit SuggestionsReady(query->requestId, state.engine->Suggest(*query));
     };
-    Run(query->requestId, work);
+    Run(query->requestId, work, true);
 }
 
 void MemoryWorker::RequestExactHints(std::uint64_t requestId, const std::string& sourceLanguage,
@@ -107,11 +121,14 @@ void MemoryWorker::RequestExactHints(std::uint64_t requestId, const std::string&
 }
 
 void MemoryWorker::RequestAdd(std::uint64_t requestId, std::vector<MemoryUnit> units) {
-    Post(requestId, [this, requestId, units = std::move(units)](State&) {
-        TranslationMemory writer(path_, MemoryAccess::Write, busyTimeoutMilliseconds_);
-        const AddResult result = writer.Add(units);
-        emit UnitsAdded(requestId, result.added, result.duplicates);
-    });
+    Post(
+        requestId,
+        [this, requestId, units = std::move(units)](State&) {
+            TranslationMemory writer(path_, MemoryAccess::Write, busyTimeoutMilliseconds_);
+            const AddResult result = writer.Add(units);
+            emit UnitsAdded(requestId, result.added, result.duplicates);
+        },
+        false);
 }
 
 }  // namespace vorla::memory

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,10 @@ namespace vorla::memory {
 // Nothing here throws to the caller: a failure (locked, damaged database) comes as Failed
 // with the request's id, and the worker goes on (the next request opens the database
 // anew).
+//
+// Stopped, it ends a lookup under way early (building the index of a large memory takes
+// seconds) and skips those queued: their answers would have nobody to go to. Units asked to
+// be stored are stored all the same; then the connection is closed on its thread.
 class MemoryWorker : public QObject {
     Q_OBJECT
 
@@ -34,7 +39,11 @@ public:
     // `path`: the database file (DefaultMemoryPath() for the user's).
     explicit MemoryWorker(std::string path, QObject* parent = nullptr,
                           int busyTimeoutMilliseconds = TranslationMemory::kDefaultBusyTimeoutMilliseconds);
+    // Stops and waits for the thread to end.
     ~MemoryWorker() override;
+    // Lets the thread end soon (see above) and returns at once, so that a window going can
+    // stop its other workers meanwhile. Nothing may be asked after.
+    void Stop();
 
     // Builds the index of a language pair ahead of the first suggestion (a million units
     // take seconds): call it when a document and its reference are open. Answered by
@@ -61,12 +70,12 @@ signals:
 private:
     struct State;
     // Runs `work` with the engine (opening the database when needed), on the worker
-    // thread; a MemoryError becomes Failed.
+    // thread; a MemoryError becomes Failed. A lookup is not run once the worker is going.
     template <typename Work>
-    void Run(std::uint64_t requestId, Work& work);
+    void Run(std::uint64_t requestId, Work& work, bool lookup);
     // Queues `work` to run so.
     template <typename Work>
-    void Post(std::uint64_t requestId, Work work);
+    void Post(std::uint64_t requestId, Work work, bool lookup = true);
     void AnswerLatestSuggestion();
 
     std::string path_;
@@ -76,6 +85,7 @@ private:
     std::unique_ptr<State> state_;  // touched on thread_ only
     std::mutex pendingMutex_;
     std::optional<SuggestionQuery> pending_;
+    std::atomic<bool> stopping_{false};  // lookups end early
 };
 
 }  // namespace vorla::memory

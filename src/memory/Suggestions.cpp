@@ -38,6 +38,10 @@ SuggestionEngine::SuggestionEngine(TranslationMemory& memory) : memory_(memory) 
 
 SuggestionEngine::~SuggestionEngine() = default;
 
+void SuggestionEngine::StopIfAsked() const {
+    if (stopRequested_ && stopRequested_()) throw LookupStopped();
+}
+
 void SuggestionEngine::CatchUp() {
     const std::int64_t last = memory_.LastId();
     if (last == knownLastId_) return;
@@ -48,7 +52,10 @@ void SuggestionEngine::CatchUp() {
         for (auto& [languages, index] : indexes_) {
             MemoryIndex& target = *index;
             memory_.ForEachSource(languages.first, languages.second, target.LastId(),
-                                  [&](std::int64_t id, std::string_view source) { target.Add(id, source); });
+                                  [&](std::int64_t id, std::string_view source) {
+                                      StopIfAsked();
+                                      target.Add(id, source);
+                                  });
         }
     }
     knownLastId_ = last;
@@ -56,15 +63,19 @@ void SuggestionEngine::CatchUp() {
 
 MemoryIndex& SuggestionEngine::IndexOf(const std::string& sourceLanguage, const std::string& targetLanguage) {
     CatchUp();
-    auto& slot = indexes_[{sourceLanguage, targetLanguage}];
-    if (!slot) {
-        auto index = std::make_unique<MemoryIndex>();
-        memory_.ForEachSource(sourceLanguage, targetLanguage, 0,
-                              [&](std::int64_t id, std::string_view source) { index->Add(id, source); });
-        index->Rebuild();
-        slot = std::move(index);
-    }
-    return *slot;
+    const std::pair<std::string, std::string> languages{sourceLanguage, targetLanguage};
+    if (const auto known = indexes_.find(languages); known != indexes_.end()) return *known->second;
+    // Kept only when whole: a build that stops leaves no index behind.
+    auto index = std::make_unique<MemoryIndex>();
+    index->SetFilling(true);
+    memory_.ForEachSource(sourceLanguage, targetLanguage, 0, [&](std::int64_t id, std::string_view source) {
+        StopIfAsked();
+        index->Add(id, source);
+    });
+    StopIfAsked();
+    index->SetFilling(false);
+    index->Rebuild();
+    return *indexes_.emplace(languages, std::move(index)).first->second;
 }
 
 const platform::CodePage& SuggestionEngine::CodePageOf(int number) {
@@ -102,6 +113,7 @@ std::vector<ExactHint> SuggestionEngine::ExactHints(const std::string& sourceLan
     MemoryIndex& index = IndexOf(sourceLanguage, targetLanguage);
     std::vector<ExactHint> hints;
     for (const HintRow& row : rows) {
+        StopIfAsked();
         if (row.source.isEmpty()) continue;
         for (const std::int64_t id : index.Exact(View(row.source))) {
             const std::optional<StoredUnit> stored = memory_.Fetch(id);

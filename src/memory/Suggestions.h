@@ -3,9 +3,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,13 @@ struct ExactHint {
 // pages. Made on the GUI thread, a chunk at a time.
 std::vector<HintRow> HintRowsOf(const Document& document, int firstRow, int count);
 
+// Out of a lookup whose engine was asked to stop: the work was left half done, and nothing
+// half built was kept.
+class LookupStopped : public std::runtime_error {
+public:
+    LookupStopped() : std::runtime_error("the lookup was stopped") {}
+};
+
 // Suggestions from one TranslationMemory connection, with an in-memory index per language
 // pair, built on its first lookup and brought up to date with what other connections and
 // programs store. For one thread at a time: give each thread its own (MemoryWorker does).
@@ -75,6 +84,11 @@ class SuggestionEngine {
 public:
     explicit SuggestionEngine(TranslationMemory& memory);
     ~SuggestionEngine();
+
+    // Asked between units and rows while building an index or looking up: once it says
+    // true, the lookup throws LookupStopped. A worker that is going sets it, so that
+    // building the index of a large memory does not hold it up.
+    void SetStopRequest(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
 
     std::vector<Suggestion> Suggest(const SuggestionQuery& query);
 
@@ -91,12 +105,14 @@ public:
 
 private:
     void CatchUp();
+    void StopIfAsked() const;
     const platform::CodePage& CodePageOf(int number);
 
     TranslationMemory& memory_;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<MemoryIndex>> indexes_;
     std::map<int, std::unique_ptr<platform::CodePage>> codePages_;
     std::int64_t knownLastId_ = 0;  // the newest unit the indexes have seen
+    std::function<bool()> stopRequested_;
 };
 
 }  // namespace vorla::memory

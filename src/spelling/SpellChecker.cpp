@@ -293,8 +293,7 @@ QStringList SpellChecker::Suggestions(const QString& word, int most) {
 }
 
 bool SpellChecker::AddToDictionary(const QString& word) {
-    if (const std::optional<std::string> encoded = Encode(word)) hunspell_->add(*encoded);
-    known_.insert(word, true);
+    Learn(word);
     if (personalWordList_.empty()) return false;
     const QString path = QString::fromStdString(personalWordList_);
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
@@ -302,6 +301,13 @@ bool SpellChecker::AddToDictionary(const QString& word) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const QByteArray line = word.toUtf8() + '\n';
     return file.write(line) == line.size() && file.flush();
+}
+
+void SpellChecker::Learn(const QString& word) {
+    if (const std::optional<std::string> encoded = Encode(word)) hunspell_->add(*encoded);
+    // Its other forms may have been judged unknown already; ignored words stay known.
+    known_.removeIf([](const QHash<QString, bool>::iterator& verdict) { return !verdict.value(); });
+    known_.insert(word, true);
 }
 
 void SpellChecker::Ignore(const QString& word) {

@@ -114,6 +114,9 @@ public:
     // "Add to dictionary": known from now on, and in the personal word list for later
     // sessions. False when the list cannot be written (the word is still known now).
     bool AddToDictionary(const QString& word);
+    // Known from now on in every form the dictionary allows a word ("vroom" also as
+    // "Vroom" and "VROOM"), without the personal word list: a word another checker added.
+    void Learn(const QString& word);
     // "Ignore": known until the checker goes.
     void Ignore(const QString& word);
 

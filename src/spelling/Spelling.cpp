@@ -63,7 +63,44 @@ void ForEachToken(const QString& text, const std::vector<bool>& skip, Visit visi
     }
 }
 
+// Whether the text at `start` begins a sentence: nothing but blanks, tags and opening
+// quotes or brackets between it and the text's start, a sentence's end or a line break.
+bool StartsSentence(const QString& text, qsizetype start) {
+    static const QString kOpening = QStringLiteral("\"'([{\u00AB\u00BB\u201C\u201D\u201E\u2018\u2019\u201A\u00BF\u00A1");
+    static const QString kEnds = QStringLiteral(".!?\u2026\n\r\u21B5");
+    qsizetype at = start;
+    while (at > 0) {
+        const QChar c = text[at - 1];
+        if (kEnds.contains(c)) return true;
+        if (c == QLatin1Char('>')) {
+            const qsizetype open = text.lastIndexOf(QLatin1Char('<'), at - 1);
+            if (open < 0) return false;
+            at = open;
+        } else if (c.isSpace() || kOpening.contains(c)) {
+            --at;
+        } else {
+            // An escape "\n" (a backslash and an n) ends a line as a break does.
+            return c == QLatin1Char('n') && at >= 2 && text[at - 2] == QLatin1Char('\\');
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+QString DictionaryForm(const QString& text, WordRange word) {
+    const QString written = text.mid(word.start, word.length);
+    const QString small = written.toLower();
+    const bool capitalised = !written.isEmpty() && written[0].isUpper() && written.mid(1) == small.mid(1);
+    if (!capitalised || written == small || !StartsSentence(text, word.start)) return written;
+    for (const WordRange& other : CheckableWords(text)) {
+        if (other.start != word.start && text.mid(other.start, other.length) == written &&
+            !StartsSentence(text, other.start)) {
+            return written;
+        }
+    }
+    return small;
+}
 
 std::vector<WordRange> CheckableWords(const QString& text, const QString& reference) {
     std::vector<bool> skip(static_cast<std::size_t>(text.size()), false);
@@ -104,11 +141,12 @@ std::vector<SpellingRow> SpellingRowsOf(const Document& document, int firstRow, 
 }
 
 std::vector<int> RowsWithMisspellings(SpellChecker& checker, const std::vector<SpellingRow>& rows, int codePage,
-                                      int referenceCodePage) {
+                                      int referenceCodePage, const std::function<bool()>& stopRequested) {
     const platform::CodePage textCodePage(codePage);
     const platform::CodePage referenceTexts(referenceCodePage);
     std::vector<int> flagged;
     for (const SpellingRow& row : rows) {
+        if (stopRequested && stopRequested()) break;
         const QString text = textCodePage.Decode(row.text);
         const QString reference = row.reference.empty() ? QString() : referenceTexts.Decode(row.reference);
         for (const WordRange& word : CheckableWords(text, reference)) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ struct WordRange {
 // case).
 std::vector<WordRange> CheckableWords(const QString& text, const QString& reference = {});
 
+// The form "Add to dictionary" stores of the word at `word` in `text`: as it would be written
+// inside a sentence, so that the dictionary knows it there and, as with its own words, at
+// a sentence's start with a capital. A word that has its capital only from starting a
+// sentence (at the text's start, after ". ", "! ", "? ", "…" or a line break, a tag or an
+// opening quote between) goes in small letters, unless the text also writes it so inside
+// a sentence: a name. A capital word inside a sentence is a name and stays as it is, as do
+// words in capitals ("VROOM") or with capitals inside ("McLaren").
+QString DictionaryForm(const QString& text, WordRange word);
+
 // The checkable words of `text` the checker does not know.
 std::vector<WordRange> MisspelledWords(SpellChecker& checker, const QString& text, const QString& reference = {});
 
@@ -44,8 +54,9 @@ std::vector<SpellingRow> SpellingRowsOf(const Document& document, int firstRow, 
 
 // The rows among `rows` with at least one misspelled word: the "Spelling" warning. Texts
 // are decoded through their code pages first. Meant for a worker thread (SpellingWorker),
-// with a checker of its own.
+// with a checker of its own. `stopRequested` is asked before each row: once it says true,
+// the rest are left unchecked (a worker that is going).
 std::vector<int> RowsWithMisspellings(SpellChecker& checker, const std::vector<SpellingRow>& rows, int codePage,
-                                      int referenceCodePage);
+                                      int referenceCodePage, const std::function<bool()>& stopRequested = {});
 
 }  // namespace vorla::spelling

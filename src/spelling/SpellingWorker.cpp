@@ -47,9 +47,20 @@ SpellingWorker::SpellingWorker(std::vector<std::string> dictionaryFolders, std::
 }
 
 SpellingWorker::~SpellingWorker() {
-    QMetaObject::invokeMethod(context_, [this] { state_.reset(); }, Qt::BlockingQueuedConnection);
-    thread_.quit();
+    Stop();
     thread_.wait();
+}
+
+void SpellingWorker::Stop() {
+    if (stopping_.exchange(true)) return;
+    // After the work queued before, which it skips.
+    QMetaObject::invokeMethod(
+        context_,
+        [this] {
+            state_.reset();
+            thread_.quit();
+        },
+        Qt::QueuedConnection);
 }
 
 void SpellingWorker::RequestRows(std::uint64_t requestId, const std::string& language, int codePage,
@@ -57,12 +68,15 @@ void SpellingWorker::RequestRows(std::uint64_t requestId, const std::string& lan
     QMetaObject::invokeMethod(
         context_,
         [this, requestId, language, codePage, referenceCodePage, rows = std::move(rows)] {
+            if (stopping_) return;
             const State::Checker& checker = state_->CheckerOf(language, dictionaryFolders_, personalFolder_);
             if (!checker.checker) {
                 emit DictionaryMissing(requestId, QString::fromStdString(language), QString::fromStdString(checker.missing));
                 return;
             }
-            emit RowsChecked(requestId, RowsWithMisspellings(*checker.checker, rows, codePage, referenceCodePage));
+            std::vector<int> misspelled =
+                RowsWithMisspellings(*checker.checker, rows, codePage, referenceCodePage, [this] { return stopping_.load(); });
+            if (!stopping_) emit RowsChecked(requestId, misspelled);
         },
         Qt::QueuedConnection);
 }
@@ -71,8 +85,20 @@ void SpellingWorker::NoteKnown(const std::string& language, const QString& word)
     QMetaObject::invokeMethod(
         context_,
         [this, language, word] {
+            if (stopping_) return;
             const auto known = state_->checkers.find(language);
             if (known != state_->checkers.end() && known->second.checker) known->second.checker->Ignore(word);
+        },
+        Qt::QueuedConnection);
+}
+
+void SpellingWorker::NoteAdded(const std::string& language, const QString& word) {
+    QMetaObject::invokeMethod(
+        context_,
+        [this, language, word] {
+            if (stopping_) return;
+            const auto known = state_->checkers.find(language);
+            if (known != state_->checkers.end() && known->second.checker) known->second.checker->Learn(word);
         },
         Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,7 +20,8 @@ namespace vorla::spelling {
 // document stays free to change) and shows each answer as it comes; it keeps the id of
 // its last request and drops answers with an older one (the document changed since).
 // The editor line checks its one text on the GUI thread with a SpellChecker of its own;
-// words it adds or ignores are told to the worker through NoteKnown.
+// words it adds or ignores are told to the worker through NoteAdded and NoteKnown. Stopped, it leaves the
+// rows it was checking and those queued: their answer would have nobody to go to.
 class SpellingWorker : public QObject {
     Q_OBJECT
 
@@ -28,14 +30,21 @@ public:
     // (memory::UserDataFolder()).
     SpellingWorker(std::vector<std::string> dictionaryFolders, std::string personalFolder,
                    QObject* parent = nullptr);
+    // Stops and waits for the thread to end.
     ~SpellingWorker() override;
+    // Lets the thread end soon and returns at once, so that a window going can stop its
+    // other workers meanwhile. Nothing may be asked after.
+    void Stop();
 
     // Checks `rows` in `language` ("pl"): answered by RowsChecked, or by DictionaryMissing
     // when the language has no dictionary that can be read.
     void RequestRows(std::uint64_t requestId, const std::string& language, int codePage, int referenceCodePage,
                      std::vector<SpellingRow> rows);
-    // A word added to the dictionary or ignored by the editor line: known from now on.
+    // A word ignored by the editor line: known from now on.
     void NoteKnown(const std::string& language, const QString& word);
+    // A word the editor line added to the dictionary: known from now on in every form the
+    // dictionary allows ("vroom" also as "Vroom").
+    void NoteAdded(const std::string& language, const QString& word);
 
 signals:
     // The rows of the request with a misspelled word, rising.
@@ -51,6 +60,7 @@ private:
     QThread thread_;
     QObject* context_;
     std::unique_ptr<State> state_;  // touched on thread_ only
+    std::atomic<bool> stopping_{false};  // checking ends early
 };
 
 }  // namespace vorla::spelling

@@ -26,6 +26,7 @@ MemoryTexts GermanMemoryTexts() {
     t.otherLanguagesCaption = QStringLiteral("Andere Sprachen");
     t.noSuggestions = QStringLiteral("Keine Vorschläge");
     t.noOtherLanguages = QStringLiteral("Keine anderen Sprachen im Ordner");
+    t.noEntryInOtherLanguages = QStringLiteral("Die anderen Sprachen haben keinen Eintrag mit dieser ID");
     t.notInCodePage = QStringLiteral("nicht in %1");
     t.suggestionTip = QStringLiteral("Quelle: %1\nAus %2, %3");
     t.memoryLocked = QStringLiteral("Der Übersetzungsspeicher %1 wird von einem anderen Programm benutzt; "
@@ -65,6 +66,7 @@ MemoryTexts EnglishMemoryTexts() {
     t.otherLanguagesCaption = QStringLiteral("Other languages");
     t.noSuggestions = QStringLiteral("No suggestions");
     t.noOtherLanguages = QStringLiteral("No other languages in the folder");
+    t.noEntryInOtherLanguages = QStringLiteral("The other languages have no entry with this ID");
     t.notInCodePage = QStringLiteral("not in %1");
     t.suggestionTip = QStringLiteral("Source: %1\nFrom %2, %3");
     t.memoryLocked = QStringLiteral("The translation memory %1 is in use by another program; nothing was changed in it.");

@@ -26,6 +26,7 @@ struct MemoryTexts {
     QString tipExactHint;
     QString suggestionsCaption, otherLanguagesCaption;
     QString noSuggestions, noOtherLanguages;
+    QString noEntryInOtherLanguages;  // their files are there, without the entry's ID
     QString notInCodePage;  // %1 the code page's name
     QString suggestionTip;  // %1 the source, %2 the origin, %3 the date
     // The memory could not be used: %1 its path; Unavailable also %2 the reason.

@@ -2,9 +2,14 @@
 
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
+
+#include "widgets/PlainText.h"
 
 namespace vorla {
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+}
 
 QSize ElidedLabel::minimumSizeHint() const {
     const QSize hint = QLabel::minimumSizeHint();
@@ -28,7 +33,7 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
 bool ElidedLabel::event(QEvent* event) {
     // The whole text where it is shortened; a tool tip set from outside otherwise.
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && IsElided()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        ShowPlainToolTip(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
         return true;
     }
     return QLabel::event(event);

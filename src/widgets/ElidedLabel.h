@@ -6,11 +6,11 @@ namespace vorla {
 
 // A one-line label that shortens its text with an ellipsis where its room ends, never
 // cutting it off; the whole text is then its tool tip. Its least width is a few characters,
-// so a layout may give it less than its text needs.
+// so a layout may give it less than its text needs. Its text is plain, shown as typed.
 class ElidedLabel final : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit ElidedLabel(QWidget* parent = nullptr);
 
     QSize minimumSizeHint() const override;
     // Whether the text shown is shortened.

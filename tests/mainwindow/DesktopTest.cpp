@@ -284,6 +284,25 @@ TEST_F(SavingAmongOthersTest, ABackupLeftBesideTheFileIsOffered) {
     EXPECT_FALSE(Exists(backup));
 }
 
+TEST_F(DesktopTest, AMessageQuotesATextAsTyped) {
+    QtDialogService service;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown = label->text();
+            format = label->textFormat();
+        }
+        box->accept();
+    });
+    service.ShowMessage(&mainWindow, QStringLiteral("\"<B>Enter</B> <levelname>\" not found."), QStringLiteral("Find"),
+                        MessageIcon::Information, MessageButtons::Ok);
+    EXPECT_EQ(shown, "\"<B>Enter</B> <levelname>\" not found.");
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST_F(DesktopTest, ABoxWithThousandsOfDetailsFitsTheScreenAndScrollsThem) {
     QStringList details;
     for (int line = 1; line <= 3000; ++line) details << QStringLiteral("%1: the line breaks differ").arg(line);

@@ -1,4 +1,7 @@
 #include <QButtonGroup>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTextDocument>
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
@@ -22,6 +25,7 @@
 #include "mainwindow/EntryTableModel.h"
 #include "widgets/ApplicationTitle.h"
 #include "widgets/ErrorReport.h"
+#include "widgets/PlainText.h"
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/EntryGrid.h"
 #include "widgets/VisualStyles.h"
@@ -556,19 +560,43 @@ TEST(GridLoadTest, AMillionRowsResetTheModelOnceWithoutCellSignals) {
     EXPECT_EQ(model.rowCount(), 1'000'000);
 }
 
-TEST(RichTextCellTest, FormattedTextsAreDrawnWithoutLoadingAnything) {
-    for (const char* formatted : {"a</b>", "<B>x", "<I>y", "</"}) EXPECT_TRUE(IsFormattedCellText(formatted)) << formatted;
-    for (const char* plain : {"a < b", "<b>x", "<i>", "plain"}) EXPECT_FALSE(IsFormattedCellText(plain)) << plain;
+// The game's markup is part of its texts: tool tips and cells show them as typed.
+TEST(PlainTextTest, ToolTipsShowTheTextAsTyped) {
+    for (const char* typed : {"Press <B>Enter</B> to continue", "<levelname>", "a < b & c > d &amp;", "two\nlines",
+                              "  blanks  kept ", "<img src=\"file:///etc/hostname\">"}) {
+        const QString text = QString::fromLatin1(typed);
+        const QString tip = PlainToolTip(text);
+        EXPECT_TRUE(Qt::mightBeRichText(tip)) << typed;  // so Qt never guesses
+        QTextDocument shown;
+        shown.setHtml(tip);
+        EXPECT_EQ(shown.toPlainText(), text);
+    }
+    EXPECT_EQ(PlainToolTip(QString()), "");  // no tip
+}
 
-    TempDir dir;
-    WriteBytes(dir.File("secret.html"), "<p>secret</p>");
-    InertTextDocument document;
-    document.setHtml(QStringLiteral("<B>x</B><img src=\"file://") + QString::fromStdString(dir.File("secret.html")) +
-                     QStringLiteral("\"><link rel=stylesheet href=\"file:///etc/hostname\">"));
-    EXPECT_FALSE(document.resource(QTextDocument::ImageResource,
-                                   QUrl::fromLocalFile(QString::fromStdString(dir.File("secret.html"))))
-                     .isValid());
-    EXPECT_TRUE(document.toPlainText().startsWith("x"));
+TEST(PlainTextTest, GridCellsAreDrawnAsTyped) {
+    QStandardItemModel model(1, 1);
+    auto drawn = [&](const QAbstractItemDelegate& delegate, const QString& text) {
+        model.setData(model.index(0, 0), text);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 300, EntryGrid::kRowHeight);
+        option.font = QApplication::font();
+        option.fontMetrics = QFontMetrics(option.font);
+        option.palette = QApplication::palette();
+        option.state = QStyle::State_Enabled;
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+        return image;
+    };
+    const GridCellDelegate grid;
+    const QStyledItemDelegate plain;
+    for (const char* text : {"Press <B>Enter</B> to continue", "<I>Turbo</I> <levelname>", "a</b>"}) {
+        const QImage cell = drawn(grid, QString::fromLatin1(text));
+        EXPECT_EQ(cell, drawn(plain, QString::fromLatin1(text))) << text;
+        EXPECT_NE(cell, drawn(plain, QString())) << text;
+    }
 }
 
 }  // namespace

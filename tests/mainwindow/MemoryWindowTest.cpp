@@ -170,8 +170,9 @@ TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguag
     EXPECT_EQ(Items(ui.otherLanguagesList()), (QStringList{"de:  Beenden", "fr:  Quitter"}));
     ui.clickRow(1);
     EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"de:  Neues Spiel"});
+    // Their files are there; they lack this entry.
     ui.clickRow(4);
-    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"No other languages in the folder"});
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"The other languages have no entry with this ID"});
 
     // Without a reference neither list shows, and the grid has the room.
     const int gridHeight = ui.grid()->height();
@@ -179,6 +180,40 @@ TEST_F(MemoryWindowTest, AnExactTranslationOfAnotherEntryIsHintedAndOtherLanguag
     EXPECT_FALSE(ui.suggestionsList()->isVisible());
     EXPECT_FALSE(ui.otherLanguagesList()->isVisible());
     EXPECT_GT(ui.grid()->height(), gridHeight);
+}
+
+// The game's markup is part of its texts: a tag, or what looks like one, shows as typed
+// wherever the text does, never as formatting.
+TEST_F(MemoryWindowTest, TheGamesMarkupShowsAsTypedWhereverATextShows) {
+    const std::string source = "Press <B>Enter</B> for <levelname>";
+    WriteFile("textdb_en.def", TextDbBytes({{1, source}, {EndMarkerId, "END"}}));
+    WriteFile("textdb_pl.def", TextDbBytes({{1, "Wcisnij <B>Enter dla <levelname>"}, {EndMarkerId, "END"}}));
+    WriteFile("textdb_de.def", TextDbBytes({{1, "<B>Enter</B> zum <levelname>"}, {EndMarkerId, "ENDE"}}));
+    Remember({Unit(source, "Wcisnij <B>Enter</B> dla <levelname>", "en", "pl", "<I>old</I>.def", "1")});
+    OpenPair();
+    ASSERT_TRUE(WaitFor([&] { return ToolTip(1).contains("translation memory"); })) << ToolTip(1).toStdString();
+    ASSERT_TRUE(WaitFor([&] { return ui.suggestionsList()->item(0)->flags() & Qt::ItemIsEnabled; }));
+
+    // The row's tip: its warning names the tags, the memory's hint quotes a text.
+    EXPECT_EQ(ToolTip(1), "Warning: the markup tags (<B>, <I>, ...) differ\nThe translation memory knows this text: "
+                          "\"Wcisnij <B>Enter</B> dla <levelname>\" (<I>old</I>.def, 1)");
+    const QRect cell = ui.grid()->visualRect(Model()->index(0, kTextColumn));
+    EXPECT_EQ(ui.shownToolTip(ui.grid()->viewport(), cell.center()), ToolTip(1));
+    const QListWidgetItem* suggestion = ui.suggestionsList()->item(0);
+    EXPECT_TRUE(suggestion->toolTip().startsWith("Source: Press <B>Enter</B> for <levelname>\nFrom <I>old</I>.def"))
+        << suggestion->toolTip().toStdString();
+    EXPECT_EQ(ui.shownToolTip(ui.suggestionsList()->viewport(), ui.suggestionsList()->visualItemRect(suggestion).center()),
+              suggestion->toolTip());
+    EXPECT_TRUE(suggestion->text().contains("Wcisnij <B>Enter</B> dla <levelname>  \u2014 <I>old</I>.def"));
+
+    // The lines and lists show their texts plain by their nature; the labels are made so.
+    EXPECT_EQ(ui.referenceLine()->text(), QString::fromStdString(source));
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"de:  <B>Enter</B> zum <levelname>"});
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "the markup tags (<B>, <I>, ...) differ");
+    for (QLabel* label : {ui.rowInfoLabel(), ui.bytesLabel(), ui.clockLabel(), static_cast<QLabel*>(ui.progressLabel()),
+                          static_cast<QLabel*>(ui.statusCountsLabel()), static_cast<QLabel*>(ui.spellingLabel())}) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
 }
 
 TEST_F(MemoryWindowTest, AWindowOfTheDesignedSizeGrowsOnceForTheReferenceWithinTheScreen) {
@@ -363,12 +398,13 @@ TEST_F(MemoryWindowTest, UnknownWordsAreUnderlinedAndTheirMenuMendsThem) {
     menu->findChild<QAction*>("AddToDictionary")->trigger();
     delete menu;
     EXPECT_EQ(mainWindow.underlinedWords(), (std::vector<std::pair<int, int>>{{6, 4}}));
-    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");
+    // Capitalised only for starting the line: added as written inside a sentence.
+    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "vroom\n");
     menu = mainWindow.makeEditorMenu(7);
     menu->findChild<QAction*>("IgnoreWord")->trigger();
     delete menu;
     EXPECT_TRUE(mainWindow.underlinedWords().empty());
-    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "Vroom\n");  // ignored only for now
+    EXPECT_EQ(ReadBytes(dir.File("memory/words_pl.txt")), "vroom\n");  // ignored only for now
 }
 
 TEST_F(MemoryWindowTest, SpellingIsOneMoreWarningCountedForEveryRowOffTheGuiThread) {
@@ -416,10 +452,54 @@ TEST_F(MemoryWindowTest, SpellingIsOneMoreWarningCountedForEveryRowOffTheGuiThre
     EXPECT_FALSE(ui.spellingLabel()->isVisible());
 }
 
+// A row's colour tells its trouble apart: spelling has its own, named in the row's tip;
+// a warning's colour holds where the row has both.
+TEST_F(MemoryWindowTest, SpellingHasAColourOfItsOwnExplainedInTheTip) {
+    WriteDictionary();
+    WriteFile("textdb_en.def", TextDbBytes({{1, "New game"}, {2, "%d cars"}, {3, "%d cars"}, {4, "Options"},
+                                            {5, "Quit"}, {EndMarkerId, "END"}}));
+    WriteFile("textdb_pl.def", TextDbBytes({{1, "Nowa grra"}, {2, "auto"}, {3, "grra"}, {4, "Options"},
+                                            {6, "Nowa gra"}, {EndMarkerId, "END"}}));
+    OpenPair();
+    ASSERT_TRUE(WaitFor([&] { return mainWindow.document().Spelling().UncheckedCount() == 0; }));
+    auto colour = [&](int row) {
+        return Model()->index(Model()->ModelRow(row), kTextColumn).data(Qt::BackgroundRole).value<QColor>();
+    };
+    const QColor spelling = colour(1);
+    ASSERT_TRUE(spelling.isValid());
+    // Warning, warning and spelling, untranslated, not in the reference: each other than spelling's.
+    for (const int row : {2, 3, 4, 5}) EXPECT_NE(colour(row), spelling) << row;
+    EXPECT_EQ(colour(3), colour(2));
+    EXPECT_EQ(ToolTip(1), "Spelling: grra");
+    EXPECT_EQ(ToolTip(3), "Warning: the placeholders (%d, %s, ...) differ from the reference\nSpelling: grra");
+    ui.languageItems()->button(kGerman)->click();
+    EXPECT_EQ(ToolTip(1), "Rechtschreibung: grra");
+}
+
 class MemoryWindowGermanTest : public MemoryWindowTest {
 protected:
     MemoryWindowGermanTest() : MemoryWindowTest("de_DE.UTF-8") {}
 };
+
+// Whether the folder has no other languages or they lack the entry, the list says which.
+TEST_F(MemoryWindowGermanTest, TheOtherLanguagesSayWhetherTheyAreThereOrLackTheEntry) {
+    OpenPair();  // the folder holds the document and its reference alone
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"Keine anderen Sprachen im Ordner"});
+    ui.languageItems()->button(kEnglish)->click();
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"No other languages in the folder"});
+
+    std::filesystem::create_directories(FsPath(dir.File("other")));
+    WriteFile("other/textdb_pl.def", TextDbBytes({{1, "Nowa gra"}, {EndMarkerId, "END"}}));
+    WriteFile("other/textdb_en.def", TextDbBytes({{1, "New game"}, {EndMarkerId, "END"}}));
+    WriteFile("other/textdb_fr.def", TextDbBytes({{2, "Charger"}, {EndMarkerId, "FIN"}}));
+    Open(dir.File("other/textdb_pl.def"));
+    dialogs.chosenFiles.push_back(QString::fromStdString(dir.File("other/textdb_en.def")));
+    ui.openReferenceAction()->trigger();
+    ui.clickRow(1);
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"The other languages have no entry with this ID"});
+    ui.languageItems()->button(kGerman)->click();
+    EXPECT_EQ(Items(ui.otherLanguagesList()), QStringList{"Die anderen Sprachen haben keinen Eintrag mit dieser ID"});
+}
 
 TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     WriteFile("dictionaries/de_DE.aff", "SET UTF-8\n");

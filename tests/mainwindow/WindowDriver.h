@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +24,11 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <stdexcept>
 #include <string>
@@ -161,6 +164,18 @@ public:
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(editorLine(), key, modifiers);
+    }
+    // The tool tip `widget` shows for the mouse resting at `at` (its own coordinates), as it
+    // reads on the screen: one that Qt takes for formatted text reads as it renders.
+    static QString shownToolTip(QWidget* widget, const QPoint& at) {
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        if (!Qt::mightBeRichText(tip)) return tip;
+        QTextDocument shown;
+        shown.setHtml(tip);
+        return shown.toPlainText();
     }
     // A click on table row `row` in the grid, on its first cell that can be chosen, scrolled
     // to first as a user would.

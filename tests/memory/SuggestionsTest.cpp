@@ -212,6 +212,19 @@ TEST(MemoryIndexTest, ExactMatchesComeFirstNewestFirst) {
     EXPECT_EQ(best[2].percent, 95);
     EXPECT_EQ(index.Exact(u"Start race"), (std::vector<std::int64_t>{5, 1}));
     EXPECT_TRUE(index.Exact(u"Start").empty());
+    // Thousands of the same few texts, their table grown many times over, and filled
+    // without rebuilding until its end: each text finds every unit of its own.
+    MemoryIndex many;
+    many.SetFilling(true);
+    for (std::int64_t id = 1; id <= 5000; ++id) many.Add(id, "Lap " + std::to_string(id % 7));
+    many.SetFilling(false);
+    many.Rebuild();
+    const std::vector<std::int64_t> laps = many.Exact(u"Lap 3");
+    ASSERT_EQ(laps.size(), 714u);
+    EXPECT_EQ(laps.front(), 4994);
+    EXPECT_EQ(laps.back(), 3);
+    EXPECT_TRUE(std::is_sorted(laps.rbegin(), laps.rend()));
+    EXPECT_EQ(many.Best(u"Lap 3", 1, 60)[0].id, 4994);
     EXPECT_TRUE(index.Best(u"Completely unrelated", 3, 70).empty());
 }
 
@@ -247,6 +260,29 @@ TEST(SuggestionEngineTest, SuggestsWithOriginAndCodePageAndSeesWhatOthersStore) 
     ASSERT_EQ(suggestions.size(), 2u);
     EXPECT_EQ(suggestions[0].percent, 100);
     EXPECT_EQ(suggestions[0].target, QStringLiteral("Okr. %d z %d."));
+}
+
+TEST(SuggestionEngineTest, AskedToStopItEndsTheIndexItBuildsEarlyAndKeepsNoHalfOfIt) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    std::vector<MemoryUnit> units;
+    for (int unit = 1; unit <= 1000; ++unit) units.push_back(Unit("Lap " + std::to_string(unit), "Okr " + std::to_string(unit)));
+    memory.Add(units);
+    SuggestionEngine engine(memory);
+    SuggestionQuery query;
+    query.sourceLanguage = "en";
+    query.targetLanguage = "pl";
+    query.source = QStringLiteral("Lap 1000");
+    int asked = 0;
+    engine.SetStopRequest([&] { return ++asked > 10; });
+    EXPECT_THROW(engine.Suggest(query), LookupStopped);
+    EXPECT_LT(asked, 20);  // at once, not after walking the thousand units
+    engine.SetStopRequest({});
+    const std::vector<Suggestion> suggestions = engine.Suggest(query);
+    ASSERT_FALSE(suggestions.empty());
+    EXPECT_EQ(suggestions[0].target, QStringLiteral("Okr 1000"));
+    EXPECT_EQ(suggestions[0].percent, 100);
+    EXPECT_EQ(engine.IndexOf("en", "pl").Size(), 1000u);
 }
 
 TEST(SuggestionEngineTest, ExactHintsNameTranslationsOfOtherEntries) {
@@ -316,6 +352,38 @@ TEST(MemoryWorkerTest, AnswersOffTheGuiThreadAndDropsWaitingRequests) {
     ASSERT_EQ(suggestions.size(), 1u);
     EXPECT_EQ(suggestions[0].target, QStringLiteral("Start wyścigu"));
     EXPECT_EQ(suggestions[0].percent, 95);
+}
+
+// A window going stops its worker: the lookups waiting have nobody to answer any more, the
+// units it was given are stored all the same.
+TEST(MemoryWorkerTest, StoppedItSkipsTheLookupsWaitingAndStoresTheUnitsItWasGiven) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    TranslationMemory(path).Add({Unit("Start race", "Start wyÅ" "cigu")});
+    // Another program writes: the worker's store waits for it, the lookups wait behind.
+    RawConnection other(path);
+    ASSERT_EQ(other.Execute("BEGIN EXCLUSIVE"), SQLITE_OK);
+    auto worker = std::make_unique<MemoryWorker>(path, nullptr, 20000);
+    QSignalSpy added(worker.get(), &MemoryWorker::UnitsAdded);
+    QSignalSpy ready(worker.get(), &MemoryWorker::SuggestionsReady);
+    QSignalSpy hinted(worker.get(), &MemoryWorker::ExactHintsReady);
+    QSignalSpy failed(worker.get(), &MemoryWorker::Failed);
+    worker->RequestAdd(1, {Unit("Quit", "WyjdÅº")});
+    SuggestionQuery query;
+    query.requestId = 2;
+    query.sourceLanguage = "en";
+    query.targetLanguage = "pl";
+    query.source = QStringLiteral("Start race");
+    worker->RequestSuggestions(query);
+    worker->RequestExactHints(3, "en", "pl", "textdb_pl.def", {{1, "1", QStringLiteral("Start race"), QString()}});
+    worker->Stop();
+    ASSERT_EQ(other.Execute("COMMIT"), SQLITE_OK);
+    worker.reset();  // waits for its thread
+    EXPECT_EQ(added.count(), 1);
+    EXPECT_EQ(ready.count(), 0);
+    EXPECT_EQ(hinted.count(), 0);
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(TranslationMemory(path).Count(), 2);
 }
 
 TEST(MemoryWorkerTest, ADamagedDatabaseComesAsFailedNotACrash) {

@@ -103,6 +103,51 @@ TEST(SpellingTest, MisspelledWordsSuggestionsAddAndIgnore) {
     EXPECT_TRUE(unwritable.IsCorrect(QStringLiteral("Zoom")));
 }
 
+// "Add to dictionary" stores a word as it is written inside a sentence.
+TEST(SpellingTest, AWordAddedGoesInAsWrittenInsideASentence) {
+    const struct {
+        const char* text;
+        const char* word;  // its first place in the text is the one added
+        const char* added;
+    } cases[] = {
+        {"Vroom and go", "Vroom", "vroom"},                  // the text's start
+        {"Fast cars. Vroom and go", "Vroom", "vroom"},       // after a sentence's end
+        {"Go! Vroom", "Vroom", "vroom"},
+        {"Ready? Vroom", "Vroom", "vroom"},
+        {"Wait\xE2\x80\xA6 Vroom", "Vroom", "vroom"},
+        {"  <B>Vroom</B> and go", "Vroom", "vroom"},         // blanks and a tag before
+        {"\xE2\x80\x9EVroom\xE2\x80\x9C, he said", "Vroom", "vroom"},  // an opening quote
+        {"Line one\nVroom", "Vroom", "vroom"},               // a line break
+        {"Line one\xE2\x86\xB5Vroom", "Vroom", "vroom"},     // as the editor line shows it
+        {"Line one\\nVroom", "Vroom", "vroom"},              // as an escape
+        {"Cars of Vroom are fast", "Vroom", "Vroom"},        // inside a sentence: a name
+        {"Fast, Vroom", "Vroom", "Vroom"},
+        {"%d Vroom", "Vroom", "Vroom"},
+        {"Vroom cars. Buy a Vroom now", "Vroom", "Vroom"},   // the text writes it so inside one too
+        {"Vroom cars. Buy a vroom now", "Vroom", "vroom"},
+        {"VROOM and go", "VROOM", "VROOM"},                  // capitals throughout
+        {"McLaren and go", "McLaren", "McLaren"},            // a capital inside
+        {"vroom and go", "vroom", "vroom"},
+        {"\xC5\x9Awietny wy\xC5\x9B" "cig", "\xC5\x9Awietny", "\xC5\x9Bwietny"},  // beyond ASCII
+    };
+    for (const auto& test : cases) {
+        const QString text = QString::fromUtf8(test.text);
+        const QString word = QString::fromUtf8(test.word);
+        const WordRange range{static_cast<int>(text.indexOf(word)), static_cast<int>(word.size())};
+        EXPECT_EQ(DictionaryForm(text, range), QString::fromUtf8(test.added)) << test.text;
+    }
+
+    // So added, the word is known as it starts a sentence too, also where that form was
+    // found unknown before.
+    TempDir dir;
+    SpellChecker checker(WriteDictionary(dir.Path(), "en_XX"), dir.File("words_en.txt"));
+    const QString text = QStringLiteral("Vroom and go");
+    ASSERT_FALSE(checker.IsCorrect(QStringLiteral("Vroom")));
+    EXPECT_TRUE(checker.AddToDictionary(DictionaryForm(text, {0, 5})));
+    for (const char* form : {"Vroom", "vroom", "VROOM"}) EXPECT_TRUE(checker.IsCorrect(QString::fromLatin1(form))) << form;
+    EXPECT_EQ(vorla::test::ReadBytes(dir.File("words_en.txt")), "vroom\n");
+}
+
 TEST(SpellingTest, FindsTheDictionaryOfALanguageAndNamesAMissingOne) {
     TempDir first;
     TempDir second;
@@ -279,6 +324,10 @@ TEST(SpellingTest, RowsWithMisspellingsFromTheirCodePages) {
         {5, "stop Fastt", ""},
     };
     EXPECT_EQ(RowsWithMisspellings(checker, rows, 1250, 1252), (std::vector<int>{2, 5}));
+    // A worker that is going asks before each row, and the rest are left unchecked.
+    int asked = 0;
+    EXPECT_EQ(RowsWithMisspellings(checker, rows, 1250, 1252, [&] { return ++asked > 2; }), std::vector<int>{2});
+    EXPECT_EQ(asked, 3);
 }
 
 // Hunspell's dictionaries name their encoding; Polish is ISO-8859-2, which Qt for Windows
@@ -343,14 +392,19 @@ TEST(SpellingWorkerTest, ChecksRowsOffTheGuiThreadOrSaysWhichDictionaryIsMissing
     worker.RequestRows(3, "en", 1252, 1252, {{1, "fast car", ""}, {2, "fats car", ""}, {7, "Vroom", ""}});
     worker.NoteKnown("en", QStringLiteral("Vroom"));
     worker.RequestRows(4, "en", 1252, 1252, {{7, "Vroom", ""}});
+    // Added in small letters, a word is known with a capital as well.
+    worker.NoteAdded("en", QStringLiteral("zoom"));
+    worker.RequestRows(7, "en", 1252, 1252, {{8, "Zoom", ""}, {9, "zoom", ""}});
     worker.RequestRows(5, "xx", 1252, 1252, {{1, "anything", ""}});
     worker.RequestRows(6, "de", 1252, 1252, {{1, "Auto", ""}});
     ASSERT_TRUE(WaitForSignals(missing, 2));
-    ASSERT_EQ(checked.count(), 2);
+    ASSERT_EQ(checked.count(), 3);
     EXPECT_EQ(checked[0][0].toULongLong(), 3u);
     EXPECT_EQ(checked[0][1].value<std::vector<int>>(), (std::vector<int>{2, 7}));
     EXPECT_EQ(checked[1][0].toULongLong(), 4u);
     EXPECT_TRUE(checked[1][1].value<std::vector<int>>().empty());
+    EXPECT_EQ(checked[2][0].toULongLong(), 7u);
+    EXPECT_TRUE(checked[2][1].value<std::vector<int>>().empty());
     EXPECT_EQ(missing[0][0].toULongLong(), 5u);
     EXPECT_EQ(missing[0][1].toString(), QStringLiteral("xx"));
     EXPECT_EQ(missing[0][2].toString().toStdString(), DescribeMissingDictionary("xx"));
