@@ -1,5 +1,6 @@
 #include "document/DecisionFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -59,9 +60,11 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
-std::string Escape(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
+void AppendEscaped(std::string_view text, std::string& escaped) {
+    if (text.find_first_of("\\\t\n\r") == std::string_view::npos) {
+        escaped += text;
+        return;
+    }
     for (const char c : text) {
         switch (c) {
             case '\\': escaped += "\\\\"; break;
@@ -71,10 +74,13 @@ std::string Escape(std::string_view text) {
             default: escaped += c;
         }
     }
-    return escaped;
 }
 
 bool Unescape(std::string_view field, std::string& text) {
+    if (field.find('\\') == std::string_view::npos) {
+        text.assign(field);
+        return true;
+    }
     text.clear();
     text.reserve(field.size());
     for (std::size_t at = 0; at < field.size(); ++at) {
@@ -123,16 +129,31 @@ bool ParseProvenance(std::string_view field, EntryDecision& decision) {
     return false;
 }
 
-std::string ProvenanceText(const EntryDecision& decision) {
-    switch (decision.provenance) {
-        case Provenance::Unknown: return "-";
-        case Provenance::Typed: return "typed";
-        case Provenance::Reference: return "reference";
-        case Provenance::Memory: return "memory " + std::to_string(decision.score);
-        case Provenance::Imported: return "imported";
-        case Provenance::Pretranslated: return "pretranslated " + std::to_string(decision.score);
+void AppendNumber(long long number, std::string& out) {
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    out.append(digits, end);
+}
+
+void AppendKeyText(EntryKey key, std::string& out) {
+    AppendNumber(static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)), out);
+    const auto occurrence = static_cast<std::uint32_t>(key);
+    if (occurrence > 1) {
+        out += '#';
+        AppendNumber(occurrence, out);
     }
-    return "-";
+}
+
+void AppendProvenance(const EntryDecision& decision, std::string& out) {
+    switch (decision.provenance) {
+        case Provenance::Unknown: out += '-'; return;
+        case Provenance::Typed: out += "typed"; return;
+        case Provenance::Reference: out += "reference"; return;
+        case Provenance::Memory: out += "memory "; break;
+        case Provenance::Imported: out += "imported"; return;
+        case Provenance::Pretranslated: out += "pretranslated "; break;
+    }
+    AppendNumber(decision.score, out);
 }
 
 bool ParseDismissed(std::string_view field, unsigned& dismissed) {
@@ -151,14 +172,18 @@ bool ParseDismissed(std::string_view field, unsigned& dismissed) {
     return true;
 }
 
-std::string DismissedText(unsigned dismissed) {
-    std::string text;
+void AppendDismissed(unsigned dismissed, std::string& out) {
+    if (dismissed == 0) {
+        out += '-';
+        return;
+    }
+    bool first = true;
     for (const auto& [bit, name] : kWarningNames) {
         if ((dismissed & bit) == 0) continue;
-        if (!text.empty()) text += ',';
-        text += name;
+        if (!first) out += ',';
+        out += name;
+        first = false;
     }
-    return text.empty() ? "-" : text;
 }
 
 }  // namespace
@@ -208,6 +233,7 @@ void PutDecisionFileInPlace(const std::string& written, const std::string& path)
 
 EntryDecisions ParseDecisionFile(std::string_view content) {
     EntryDecisions decisions;
+    decisions.Reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')));
     long long number = 0;
     std::size_t start = 0;
     while (start < content.size()) {
@@ -225,8 +251,15 @@ EntryDecisions ParseDecisionFile(std::string_view content) {
         }
         if (line.empty() || line[0] == '#') continue;
         if (!ValidUtf8(line)) throw DecisionFileError(number, "not UTF-8");
-        const std::vector<std::string_view> fields = Split(line, '\t');
-        if (fields.size() < 4 || fields.size() > 5) throw DecisionFileError(number, "4 or 5 fields expected");
+        std::array<std::string_view, 6> fields;
+        std::size_t count = 0;
+        for (std::size_t at = 0; count < fields.size();) {
+            const std::size_t tab = line.find('\t', at);
+            fields[count++] = line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at);
+            if (tab == std::string_view::npos) break;
+            at = tab + 1;
+        }
+        if (count < 4 || count > 5) throw DecisionFileError(number, "4 or 5 fields expected");
         const std::optional<EntryKey> key = ParseKeyText(fields[0]);
         if (!key) throw DecisionFileError(number, "\"" + std::string(fields[0]) + "\" is not an entry's key");
         EntryDecision decision;
@@ -243,15 +276,14 @@ EntryDecisions ParseDecisionFile(std::string_view content) {
         if (!ParseDismissed(fields[3], decision.dismissed)) {
             throw DecisionFileError(number, "unknown check in \"" + std::string(fields[3]) + "\"");
         }
-        if (fields.size() == 5) {
+        if (count == 5) {
             decision.hasSource = true;
             if (!Unescape(fields[4], decision.source)) throw DecisionFileError(number, "a backslash escapes nothing known");
         }
-        if (decisions.Find(*key) != nullptr) {
+        // A line without a decision or a dismissed warning says nothing; it is not kept.
+        if (!decisions.Insert(*key, std::move(decision))) {
             throw DecisionFileError(number, "the key " + KeyText(*key) + " comes twice");
         }
-        // A line without a decision or a dismissed warning says nothing; it is not kept.
-        decisions.Exchange(*key, std::move(decision));
     }
     if (number == 0) throw DecisionFileError(1, "empty");
     return decisions;
@@ -260,20 +292,22 @@ EntryDecisions ParseDecisionFile(std::string_view content) {
 std::string FormatDecisionFile(const EntryDecisions& decisions) {
     std::string content(kFirstLine);
     content += '\n';
-    for (const EntryKey key : decisions.SortedKeys()) {
+    const std::vector<EntryKey> keys = decisions.SortedKeys();
+    content.reserve(content.size() + keys.size() * 64);
+    for (const EntryKey key : keys) {
         const EntryDecision& decision = *decisions.Find(key);
-        content += KeyText(key);
+        AppendKeyText(key, content);
         content += '\t';
         content += decision.decision == Decision::Translated    ? "translated"
                    : decision.decision == Decision::NeedsReview ? "review"
                                                                 : "-";
         content += '\t';
-        content += ProvenanceText(decision);
+        AppendProvenance(decision, content);
         content += '\t';
-        content += DismissedText(decision.dismissed);
+        AppendDismissed(decision.dismissed, content);
         if (decision.hasSource) {
             content += '\t';
-            content += Escape(decision.source);
+            AppendEscaped(decision.source, content);
         }
         content += '\n';
     }

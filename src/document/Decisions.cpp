@@ -149,6 +149,11 @@ EntryDecision EntryDecisions::Exchange(EntryKey key, EntryDecision decision) {
     return before;
 }
 
+bool EntryDecisions::Insert(EntryKey key, EntryDecision decision) {
+    if (decision.Empty()) return decisions_.find(key) == decisions_.end();
+    return decisions_.try_emplace(key, std::move(decision)).second;
+}
+
 std::vector<EntryKey> EntryDecisions::SortedKeys() const {
     std::vector<EntryKey> keys;
     keys.reserve(decisions_.size());

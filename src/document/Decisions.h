@@ -68,7 +68,11 @@ public:
     const EntryDecision* Find(EntryKey key) const;
     // Sets the decision of `key` (an empty one removes it) and returns the one before.
     EntryDecision Exchange(EntryKey key, EntryDecision decision);
+    // Adds the decision of a key that has none yet (an empty one is left out); false when
+    // the key has one.
+    bool Insert(EntryKey key, EntryDecision decision);
     void Clear() { decisions_.clear(); }
+    void Reserve(std::size_t count) { decisions_.reserve(count); }
     bool Empty() const { return decisions_.empty(); }
     std::size_t Size() const { return decisions_.size(); }
     // Every key with a decision, in KeyBefore order.
