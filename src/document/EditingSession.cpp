@@ -18,6 +18,7 @@ void EditingSession::Notify() {
 }
 
 void EditingSession::Fill(int row) {
+    ++lineFills_;
     row_ = row;
     enterArrival_ = 0;
     lineBytes_ = row > 0 ? std::string(document_.Table().Cell(kTextColumn, row)) : std::string();
@@ -291,11 +292,16 @@ void EditingSession::DocumentChanged() {
     } else {
         const int row = std::clamp(row_, 1, document_.Table().RowCount() - 1);
         if (row != row_ || document_.Table().Cell(kTextColumn, row) != lineBytes_) {
-            // Typed text stays in the line; only what it was filled with is new.
+            // Typed text stays in the line, still its own to take back; only what it was
+            // filled with is new.
             const std::string typed = lineText_;
             const bool hadTyped = HasTypedText();
+            const std::uint64_t fills = lineFills_;
             Fill(row);
-            if (hadTyped) lineText_ = typed;
+            if (hadTyped) {
+                lineText_ = typed;
+                lineFills_ = fills;
+            }
         }
     }
     Notify();

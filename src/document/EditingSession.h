@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -91,6 +92,10 @@ public:
     const std::string& LineText() const { return lineText_; }
     // The line holds text that differs from what it was filled with.
     bool HasTypedText() const { return lineText_ != lineShown_; }
+    // How often the line was filled with a row's stored text (opened, moved, applied,
+    // undone): whatever was typed before is no longer the line's own to take back, also
+    // when the text it shows stays the same (an Apply that leaves the row).
+    std::uint64_t LineFills() const { return lineFills_; }
     // The user changed the line's text. Line breaks that came in as such (a paste) are
     // shown as kShownLineBreak.
     void Type(std::string_view text);
@@ -181,6 +186,7 @@ private:
     Provenance putProvenance_ = Provenance::Typed;
     unsigned char putScore_ = 0;
     bool keyPressed_ = false;
+    std::uint64_t lineFills_ = 0;
     ChangeHandler onChange_;
 };
 

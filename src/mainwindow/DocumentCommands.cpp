@@ -48,9 +48,11 @@ bool MainWindow::findDialogShowing() const {
 void MainWindow::sessionChanged() {
     showAvailability(session_.Availability());
     showSessionRows();
-    // What the window shows of the current row follows it.
+    // What the window shows of the current row follows it. Filled anew, the line forgets
+    // its typing: its undo would take back what is now a step of the document.
     const QString line = QString::fromStdString(session_.LineText());
-    if (editorLine_->text() != line) editorLine_->setText(line);
+    if (editorLine_->text() != line || session_.LineFills() != lineFillsShown_) editorLine_->setText(line);
+    lineFillsShown_ = session_.LineFills();
     if (grid_->CurrentTableRow() != session_.CurrentRow()) {
         revealRow(session_.CurrentRow());
         grid_->ShowCurrentRow(session_.CurrentRow());

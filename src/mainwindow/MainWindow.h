@@ -488,6 +488,7 @@ private:
     bool shown_ = false;
     int widthsRowCount_ = 0;  // the row count the column widths were worked out for
     int chosenRow_ = 0;       // the row the user chose in the grid, for rowChosen
+    std::uint64_t lineFillsShown_ = 0;  // the session's line fills the editor line shows
     MemoryPlaces places_;            // where the memory, the dictionaries and the word lists are
     QString recoveryFolder_;                  // where journals are kept; empty: none
     std::unique_ptr<RecoveryJournal> journal_;  // the open document's unsaved changes

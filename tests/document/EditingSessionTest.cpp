@@ -93,6 +93,38 @@ TEST_F(EditingSessionTest, TypedTextIsAppliedAsItsOwnStepBeforeAnyMove) {
     EXPECT_EQ(Cell(4), "forty?");
 }
 
+// The line is filled anew when typed text becomes a step, also where its text stays the
+// same: the typing is then the document's to take back, not the line's.
+TEST_F(EditingSessionTest, TheLineIsFilledAnewWhenItsTextBecomesAStep) {
+    OpenText({{10, "ten"}, {20, "twenty"}});
+    auto filled = [&, fills = session.LineFills()]() mutable {
+        const bool anew = session.LineFills() != fills;
+        fills = session.LineFills();
+        return anew;
+    };
+    session.Type("ten!");
+    session.NoteKey();
+    EXPECT_FALSE(filled()) << "typing";
+    session.RevertLine();
+    EXPECT_FALSE(filled()) << "Escape: the stored text back, nothing applied";
+    session.Type("ten!");
+    EXPECT_FALSE(session.ApplyAndMoveOn(0));  // Enter on the last row: the row stays
+    EXPECT_EQ(session.LineText(), "ten!");
+    EXPECT_TRUE(filled()) << "Enter on the last row";
+    session.Type("ten?");
+    EXPECT_FALSE(session.Apply());
+    EXPECT_TRUE(filled()) << "Apply";
+    session.Undo();
+    EXPECT_TRUE(filled()) << "Undo";
+    EXPECT_FALSE(session.MoveTo(2));
+    EXPECT_TRUE(filled()) << "a move";
+    // Another program's change of the stored text leaves the typing the line's own.
+    session.Type("twenty!");
+    session.DocumentChanged();
+    EXPECT_FALSE(filled()) << "the document changed under typed text";
+    EXPECT_EQ(session.LineText(), "twenty!");
+}
+
 TEST_F(EditingSessionTest, RefusedTextsStopTheMoveAndTheSaveAndKeepTheRow) {
     OpenText({{10, "ten"}, {20, "twenty"}});
     session.Type("caf\xc3\xa9");

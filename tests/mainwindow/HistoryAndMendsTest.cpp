@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+
 #include "EditorFixture.h"
 #include "platform/FaultInjection.h"
 #include "support/ScopedFaultHook.h"
@@ -69,6 +71,34 @@ TEST_F(HistoryTest, UndoAndRedoFromTheKeysAndTheMenu) {
     EXPECT_EQ(ui.editorLine()->text(), "thirty");
     EXPECT_TRUE(ui.deleteEntryAction()->isEnabled());
     EXPECT_EQ(Focused(), ui.editorLine());
+}
+
+// A text applied where the row stays (Enter on the last row, Apply) is a step of the
+// document: one Undo takes it back, whatever was typed to make it.
+TEST_F(HistoryTest, OneUndoTakesBackATextAppliedWhereTheRowStays) {
+    Open(WriteFile("textdb_en.def", threeEntries));
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+    };
+    for (const Case& test : {Case{"Enter on the last row", [&] { QTest::keyClick(ui.editorLine(), Qt::Key_Return); }},
+                             Case{"Apply", [&] { ui.applyButton()->click(); }}}) {
+        SCOPED_TRACE(test.what);
+        ui.clickRow(3);
+        QTest::keyClicks(ui.editorLine(), " and more");
+        test.apply();
+        ASSERT_EQ(Row(), 3);
+        ASSERT_EQ(Cell(3), "thirty and more");
+        Press(ui.editorLine(), QKeySequence::Undo);
+        EXPECT_EQ(Cell(3), "thirty");
+        EXPECT_EQ(ui.editorLine()->text(), "thirty");
+        EXPECT_FALSE(ui.saveAction()->isEnabled());  // as loaded, nothing typed
+        // Typing after it is the line's to take back, as ever.
+        QTest::keyClicks(ui.editorLine(), "!");
+        Press(ui.editorLine(), QKeySequence::Undo);
+        EXPECT_EQ(ui.editorLine()->text(), "thirty");
+        EXPECT_EQ(Cell(3), "thirty");
+    }
 }
 
 TEST_F(HistoryTest, ResetAllChangesCanBeUndone) {
