@@ -260,8 +260,8 @@ TEST_F(DecisionsTest, SaveAsTakesTheStateAlongAndAFailedSaveKeepsTheOldOne) {
     ASSERT_TRUE(document.Save(progress).Saved());
     const std::string fileBefore = test::ReadBytes(copy);
     document.ApplyText(2, "Poziom");
-    std::filesystem::remove(DecisionFilePath(copy));
-    std::filesystem::create_directory(DecisionFilePath(copy));
+    std::filesystem::remove(test::FsPath(DecisionFilePath(copy)));
+    std::filesystem::create_directory(test::FsPath(DecisionFilePath(copy)));
     EXPECT_FALSE(document.Save(progress).Saved());
     EXPECT_EQ(test::ReadBytes(copy), fileBefore);
     EXPECT_TRUE(document.Modified());

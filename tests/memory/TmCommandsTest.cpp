@@ -48,7 +48,7 @@ TEST_F(TmCommandsTest, PretranslateFillsExactMatchesMarkedForReview) {
     // windows-1252 it is not).
     const std::string english = dir.File("new/textdb_en.def");
     const std::string czech = dir.File("new/textdb_cs.def");
-    std::filesystem::create_directories(dir.File("new"));
+    std::filesystem::create_directories(vorla::test::FsPath(dir.File("new")));
     WriteBytes(english, TextDbBytes({{1, "Options"}, {2, "Options"}, {3, "Lap %d of %d!"}, {4, "Unknown"},
                                      {5, "Lap %d of %d"}, {99999999, ""}}));
     WriteBytes(czech, TextDbBytes({{1, "Options"}, {2, "Options"}, {3, "Lap %d of %d!"}, {4, "Unknown"},
