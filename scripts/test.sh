@@ -69,11 +69,15 @@ for target in readers roundtrip po xliff csv tmx; do
     # libgettextpo leaks on every read, and a leak makes libFuzzer scan the whole heap after
     # that input, so the PO target fuzzes without leak detection; its corpus is replayed
     # with it below.
+    # What libgettextpo leaks grows by about 1 MiB per thousand inputs, so the PO target's
+    # memory limit leaves room for a fast machine's minute; one input's own is still capped by
+    # -malloc_limit_mb.
     fuzz_options=fast_unwind_on_malloc=1:quarantine_size_mb=64
-    [ "$target" = po ] && fuzz_options+=:detect_leaks=0
+    rss_limit=512
+    [ "$target" = po ] && fuzz_options+=:detect_leaks=0 && rss_limit=2048
     # New inputs go to the scratch folder; the committed corpus and regressions are read only.
     if ! ASAN_OPTIONS="$fuzz_options" \
-        "build-fuzz/tests/fuzz/vorla_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=512 \
+        "build-fuzz/tests/fuzz/vorla_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb="$rss_limit" \
         -malloc_limit_mb=64 -timeout=5 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$scratch" "$corpus" tests/fuzz/regressions 2>"build-fuzz/fuzz-$target.log"; then
         tail -n 60 "build-fuzz/fuzz-$target.log" >&2

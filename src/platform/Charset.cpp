@@ -33,7 +33,12 @@ std::optional<int> CodePageOfCharset(const QString& name) {
     return std::nullopt;
 }
 
-Charset::Charset(const QString& name) : decoder_(name.toLatin1().constData()), encoder_(name.toLatin1().constData()) {
+// Each call converts one whole text: a sequence cut short at the end of one must not be
+// carried into the next, and a U+FEFF at the start of a text is a character of it.
+Charset::Charset(const QString& name)
+    : decoder_(name.toLatin1().constData(),
+               QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom),
+      encoder_(name.toLatin1().constData(), QStringConverter::Flag::Stateless) {
     if (decoder_.isValid() && encoder_.isValid()) return;
     decoder_ = QStringDecoder();
     encoder_ = QStringEncoder();

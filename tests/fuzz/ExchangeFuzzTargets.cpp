@@ -67,6 +67,27 @@ Read ReadWith(Reader read) {
     return result;
 }
 
+// The units of a read, escaped, for the log of a failing input (CI shows the log only).
+void PrintUnits(const char* how, const Read& read) {
+    std::fprintf(stderr, "%s: %zu units\n", how, read.units.size());
+    for (const std::string& unit : read.units) {
+        std::string shown;
+        for (const char c : unit) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte == 0x1F) {
+                shown += " | ";
+            } else if (byte < 0x20 || byte >= 0x7F || c == '\\') {
+                char escaped[5];
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+                shown += escaped;
+            } else {
+                shown += c;
+            }
+        }
+        std::fprintf(stderr, "  %s\n", shown.c_str());
+    }
+}
+
 }  // namespace
 
 int PoReader(const std::uint8_t* data, std::size_t size) {
@@ -77,7 +98,11 @@ int PoReader(const std::uint8_t* data, std::size_t size) {
     // gettext's checks across the whole file (a message defined twice) may refuse what
     // pieces of it pass; never the other way round.
     if (whole.valid && !pieces.valid) Fail("a PO file read whole is refused in pieces");
-    if (whole.valid && whole.units != pieces.units) Fail("a PO file reads differently in pieces");
+    if (whole.valid && whole.units != pieces.units) {
+        PrintUnits("whole", whole);
+        PrintUnits("in pieces", pieces);
+        Fail("a PO file reads differently in pieces");
+    }
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/SystemLanguage.h"
 #include "platform/Charset.h"
 #ifdef _WIN32
@@ -85,6 +87,35 @@ TEST(CharsetTest, CharsetNamesOfFilesDecodeAndEncodeEverywhere) {
                 EXPECT_EQ(charset.TryEncode(QStringLiteral("\u4E2D")), std::nullopt);
             }
         }
+    }
+}
+
+// Texts are decoded one by one with the same converter (a PO file's strings, a dictionary's
+// suggestions): a text cut inside a character must not change the next one.
+TEST(CharsetTest, EachTextIsDecodedOnItsOwn) {
+    using namespace std::string_view_literals;
+    const struct {
+        const char* name;
+        std::string_view cut;   // "r" and a character cut short
+        std::string_view next;  // "E", which would end the cut one if it were carried over
+    } cases[] = {
+        {"UTF-8", "r\xF3"sv, "E"sv},
+        {"Shift_JIS", "r\x82"sv, "E"sv},
+        {"UTF-16LE", "r\0\x3D"sv, "E\0"sv},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Charset charset(QString::fromLatin1(c.name));
+        ASSERT_TRUE(charset.KnownToQt());
+        const auto view = [](std::string_view bytes) { return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())); };
+        // The broken character leaves a mark (Qt's own converters) or nothing (ICU's).
+        const QString cut = charset.Decode(view(c.cut));
+        EXPECT_TRUE(cut == u"r" || cut == u"r\uFFFD") << cut.toStdString();
+        EXPECT_EQ(charset.Decode(view(c.next)), QStringLiteral("E"));
+    }
+    Charset utf8(QStringLiteral("UTF-8"));
+    for (const char* text : {"\xEF\xBB\xBFx", "\xEF\xBB\xBFx"}) {
+        EXPECT_EQ(utf8.Decode(QByteArrayView(text)), QStringLiteral("\uFEFFx")) << "a leading U+FEFF is kept";
     }
 }
 
