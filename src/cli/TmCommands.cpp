@@ -137,7 +137,8 @@ int Pretranslate(const CommandOptions& options, std::ostream& err) {
         memory::LanguagesOf(document, options.sourceLanguage, options.targetLanguage);
     memory::TranslationMemory memory(MemoryPath(options), memory::MemoryAccess::Read);
     memory::SuggestionEngine engine(memory);
-    const memory::PretranslationPlan plan = memory::PlanPretranslation(engine, document, languages, options.minScore);
+    const memory::PretranslationPlan plan = memory::PlanPretranslation(
+        engine, memory::UntranslatedRows(document), document.CodePageNumber(), languages, options.minScore);
     err << plan.texts.size() << " filled from the memory, " << plan.left << " left untranslated";
     if (plan.unencodable > 0) {
         err << " (" << plan.unencodable << " of them translated in the memory with characters "

@@ -235,16 +235,24 @@ bool Document::Decide(int row, Decision decision, Provenance provenance, unsigne
 
 int Document::ApplyDecidedTexts(const std::vector<DecidedText>& texts) {
     if (!reference_) return 0;
+    const auto applicable = [this](const DecidedText& text) {
+        if (text.row < 1 || text.row >= table_.RowCount()) return false;
+        return !text.untranslatedAgainst || (translation_.Status(text.row) == EntryStatus::Untranslated &&
+                                             ReferenceText(text.row) == *text.untranslatedAgainst);
+    };
     std::vector<TextChange> changes;
     changes.reserve(texts.size());
-    for (const DecidedText& text : texts) changes.push_back({text.row, text.text});
-    std::unique_ptr<TextStep> textStep = TextStepFor(changes);
+    for (const DecidedText& text : texts) {
+        if (applicable(text)) changes.push_back({text.row, text.text});
+    }
     std::vector<std::pair<int, EntryDecision>> decided;
     for (const DecidedText& text : texts) {
+        if (!applicable(text)) continue;
         if (std::optional<EntryDecision> decision = DecisionFor(text.row, text.decision, text.provenance, text.score)) {
             decided.emplace_back(text.row, std::move(*decision));
         }
     }
+    std::unique_ptr<TextStep> textStep = TextStepFor(changes);
     if (decided.empty() && !textStep) return 0;
     if (textStep) textStep->Toggle(table_, Recording());
     auto step = std::make_unique<DecisionStep>(decisions_, std::move(textStep));

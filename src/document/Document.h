@@ -70,6 +70,10 @@ struct DecidedText {
     Decision decision = Decision::NeedsReview;
     Provenance provenance = Provenance::Pretranslated;
     unsigned char score = 0;
+    // Given, the text is taken only while the row is untranslated and its reference text is
+    // still these bytes: a pre-translation worked out while the translator went on working
+    // never replaces what was typed since.
+    std::optional<std::string> untranslatedAgainst;
 };
 
 // An entry Replace all changed: its row, and its text before and after.
@@ -251,6 +255,7 @@ public:
     bool Decide(int row, Decision decision, Provenance provenance = Provenance::Unknown, unsigned char score = 0);
     // New texts with their decisions, all as one step (rows whose text stays get the
     // decision alone). Returns how many entries were decided; nothing without a reference.
+    // A text whose `untranslatedAgainst` no longer holds, or for a row the table lacks, is left.
     int ApplyDecidedTexts(const std::vector<DecidedText>& texts);
     // Leaves `warnings` out of the entry row's status from now on (0 brings all back), as one
     // step; false without a reference or for an entry it lacks.

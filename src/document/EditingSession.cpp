@@ -200,6 +200,33 @@ std::optional<TextRefusal> EditingSession::ToggleDecision() {
     return std::nullopt;
 }
 
+std::optional<TextRefusal> EditingSession::ToggleDismissedWarnings() {
+    if (!Availability().dismissWarnings) return std::nullopt;
+    if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
+    const unsigned shown = document_.Translation().Warnings(row_);
+    const EntryDecision* before = document_.DecisionOf(row_);
+    const unsigned dismissed = before != nullptr ? before->dismissed : 0u;
+    document_.DismissWarnings(row_, shown != 0 ? (dismissed | shown) : 0u);
+    Notify();
+    return std::nullopt;
+}
+
+bool EditingSession::WarningsDismissed() const {
+    if (!document_.IsLoaded() || row_ < 1 || document_.Translation().Warnings(row_) != 0) return false;
+    const EntryDecision* decision = document_.DecisionOf(row_);
+    return decision != nullptr && decision->dismissed != 0;
+}
+
+std::optional<TextRefusal> EditingSession::ApplyDecidedTexts(const std::vector<DecidedText>& texts, int& decided) {
+    decided = 0;
+    if (!Availability().pretranslate) return std::nullopt;
+    if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
+    decided = document_.ApplyDecidedTexts(texts);
+    if (decided > 0) Fill(row_);
+    Notify();
+    return std::nullopt;
+}
+
 std::optional<TextRefusal> EditingSession::GoToNextUntranslated() {
     if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
     const int row = NextUntranslatedRow();
@@ -328,6 +355,12 @@ CommandAvailability EditingSession::Availability() const {
     can.nextUntranslated = hasReference;
     can.copyReference = hasReference && row_ >= 1 && document_.Translation().Partner(row_) > 0;
     can.markDecision = can.copyReference && document_.Translation().Status(row_) != EntryStatus::EndMarker;
+    if (can.markDecision) {
+        const EntryDecision* decision = document_.DecisionOf(row_);
+        can.dismissWarnings =
+            document_.Translation().Warnings(row_) != 0 || (decision != nullptr && decision->dismissed != 0);
+    }
+    can.pretranslate = hasReference;
     can.addMissing = document_.CanAddMissingEntries();
     can.openReference = true;
     can.closeReference = hasReference;

@@ -31,6 +31,8 @@ struct CommandAvailability {
     bool nextUntranslated = false;
     bool copyReference = false;  // the current entry has a reference text
     bool markDecision = false;   // the current entry can be marked translated or to review
+    bool dismissWarnings = false;  // the current entry has warnings shown or dismissed
+    bool pretranslate = false;     // untranslated entries can be filled from the memory
     bool addMissing = false;     // the reference has entries the text database lacks
     bool openReference = false;
     bool closeReference = false;
@@ -125,6 +127,15 @@ public:
     // Mark as translated / needs review, after applying typed text: an entry that is done
     // (translated, with or without a warning) is marked to review, any other translated.
     std::optional<TextRefusal> ToggleDecision();
+    // Ignore the entry's warnings, after applying typed text: the warnings the current entry
+    // shows are dismissed for it; when it shows none, those dismissed before come back.
+    std::optional<TextRefusal> ToggleDismissedWarnings();
+    // Whether the current entry's warnings are dismissed and none shows.
+    bool WarningsDismissed() const;
+    // New texts with their decisions (a pre-translation), after applying typed text, as one
+    // step (Document::ApplyDecidedTexts); the line shows the current row's text after it.
+    // `decided` is how many entries took one.
+    std::optional<TextRefusal> ApplyDecidedTexts(const std::vector<DecidedText>& texts, int& decided);
     // The row Next untranslated goes to: the current one when Enter has just moved there
     // and it is untranslated, else the next untranslated one after it (wrapping); 0 when
     // there is none.

@@ -77,6 +77,9 @@ void MainWindow::showAvailability(const CommandAvailability& can) {
     nextUntranslatedAction_->setEnabled(can.nextUntranslated);
     copyReferenceAction_->setEnabled(can.copyReference);
     markDecisionAction_->setEnabled(can.markDecision);
+    ignoreWarningsAction_->setEnabled(can.dismissWarnings);
+    ignoreWarningsAction_->setChecked(session_.WarningsDismissed());
+    pretranslateAction_->setEnabled(can.pretranslate && !suggestions_->pretranslating());
     addMissingAction_->setEnabled(can.addMissing);
     searchBarAction_->setEnabled(can.editing);
     filterActions_->setEnabled(can.nextUntranslated);

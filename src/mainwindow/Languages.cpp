@@ -68,6 +68,7 @@ void MainWindow::applyLanguage() {
     nextUntranslatedAction_->setText(texts.menuNextUntranslated);
     copyReferenceAction_->setText(texts.menuCopyReference);
     markDecisionAction_->setText(texts.menuMarkDecision);
+    ignoreWarningsAction_->setText(texts.menuIgnoreWarnings);
     addMissingAction_->setText(texts.menuAddMissing);
     searchBarAction_->setText(texts.menuSearchBar);
     searchLine_->setPlaceholderText(texts.searchPlaceholder);

@@ -229,6 +229,9 @@ void MainWindow::createActions() {
     nextUntranslatedAction_ = makeAction("MMNextUntranslated", &MainWindow::nextUntranslated);
     copyReferenceAction_ = makeAction("MMCopyReference", &MainWindow::copyReference);
     markDecisionAction_ = makeAction("MMMarkDecision", &MainWindow::markDecision);
+    ignoreWarningsAction_ = makeAction("MMIgnoreWarnings", &MainWindow::ignoreWarnings);
+    ignoreWarningsAction_->setCheckable(true);
+    pretranslateAction_ = makeAction("MMPretranslate", &MainWindow::pretranslate);
     addMissingAction_ = makeAction("MMAddMissing", &MainWindow::addMissing);
     searchBarAction_ = makeAction("MMSearchBar", &MainWindow::showSearchBar);
     aboutAction_ = makeAction("MM31", &MainWindow::about);
@@ -295,7 +298,8 @@ void MainWindow::createMenus() {
     editMenu_->addSeparator();
     editMenu_->addActions({findReplaceAction_, findNextAction_, findPreviousAction_, addEntryAction_, deleteEntryAction_, applyAction_, resetAction_});
     editMenu_->addSeparator();
-    editMenu_->addActions({nextUntranslatedAction_, copyReferenceAction_, markDecisionAction_, addMissingAction_});
+    editMenu_->addActions(
+        {nextUntranslatedAction_, copyReferenceAction_, markDecisionAction_, ignoreWarningsAction_, addMissingAction_});
     editMenu_->addSeparator();
     editMenu_->addActions(filterActions_->actions());
     editMenu_->addAction(searchBarAction_);
@@ -433,7 +437,7 @@ void MainWindow::createControls() {
     grid_->setTabKeyNavigation(false);
     // A right click makes the row current; its menu has the commands of the translator's work.
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid_->addActions({markDecisionAction_, copyReferenceAction_, nextUntranslatedAction_});
+    grid_->addActions({markDecisionAction_, ignoreWarningsAction_, copyReferenceAction_, nextUntranslatedAction_});
     QWidget* order[] = {languageItems_->button(kGerman), languageItems_->button(kEnglish), addLine_, addButton_,
                         grid_, editorLine_, applyButton_, deleteButton_, resetButton_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);

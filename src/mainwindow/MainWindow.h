@@ -64,6 +64,7 @@ class VisualStyles;
 
 namespace memory {
 class MemoryWorker;
+struct PretranslationPlan;
 }
 
 namespace platform {
@@ -158,6 +159,8 @@ struct ClockFormatSettings {
 //   MMNextUntranslated       nextUntranslatedAction_
 //   MMCopyReference          copyReferenceAction_
 //   MMMarkDecision           markDecisionAction_
+//   MMIgnoreWarnings         ignoreWarningsAction_
+//   MMPretranslate           pretranslateAction_
 //   MMAddMissing             addMissingAction_
 //   MMSearchBar              searchBarAction_
 //   MMFindNext               findNextAction_
@@ -312,7 +315,13 @@ private:
     void nextUntranslated();
     void copyReference();
     void markDecision();
+    void ignoreWarnings();
     void addMissing();
+    // Tools → Pre-translate: the memory's exact translations into the untranslated entries,
+    // worked out on its worker; the answer is applied and summed up by pretranslated().
+    void pretranslate();
+    void pretranslated(const memory::PretranslationPlan& plan);
+    void pretranslationFailed(const QString& message);
     // Under the editor line: the row's warnings, or for an entry whose source changed the
     // reference's text then and now with the differences marked.
     void showRowWarningsOrSourceChange(int row, bool reference);
@@ -555,6 +564,8 @@ private:
     QAction* nextUntranslatedAction_;
     QAction* copyReferenceAction_;  // the reference's text into the editor line
     QAction* markDecisionAction_;   // Mark as translated / needs review
+    QAction* ignoreWarningsAction_;  // checked while the entry's warnings are dismissed
+    QAction* pretranslateAction_;   // in the Tools menu
     QAction* addMissingAction_;     // the reference's entries the document lacks
     QAction* searchBarAction_;
     QAction* findNextAction_;      // the last search again, downwards

@@ -39,6 +39,10 @@ void MainWindow::buildMemoryControls() {
         editorLine_->setFocus();
         editorLine_->selectAll();
     });
+    connect(suggestions_, &SuggestionsPanel::pretranslated, this,
+            [this](const memory::PretranslationPlan& plan) { guarded([&] { pretranslated(plan); }); });
+    connect(suggestions_, &SuggestionsPanel::pretranslationFailed, this,
+            [this](const QString& message) { guarded([&] { pretranslationFailed(message); }); });
     connect(suggestions_, &SuggestionsPanel::roomChanged, this, [this](bool wanted) {
         if (wanted) growForTheWork();
         layOutForSize();
@@ -47,6 +51,7 @@ void MainWindow::buildMemoryControls() {
     toolsMenu_ = new QMenu(this);
     toolsMenu_->setObjectName(QStringLiteral("MMTools"));
     for (QAction* action : suggestions_->suggestionActions()) toolsMenu_->addAction(action);
+    toolsMenu_->addAction(pretranslateAction_);
     toolsMenu_->addSeparator();
     QMenu* dictionaryMenu = toolsMenu_->addMenu(QString());
     dictionaryMenu->setObjectName(QStringLiteral("MMDictionary"));
@@ -66,6 +71,7 @@ void MainWindow::buildMemoryControls() {
 void MainWindow::applyMemoryTexts(const LanguageTexts& texts) {
     const MemoryTexts& m = texts.memory;
     toolsMenu_->setTitle(m.menuTools);
+    pretranslateAction_->setText(m.menuPretranslate);
     filterSpellingAction_->setText(m.filterSpelling);
     suggestions_->applyTexts(texts, languageIndex() == kGerman);
     spelling_->applyTexts(texts);

@@ -106,6 +106,7 @@ void SuggestionsPanel::stopWorker() {
 
 void SuggestionsPanel::setMemoryPath(const std::string& path) {
     worker_.reset();
+    pretranslationId_ = 0;  // went with the worker
     memoryPath_ = path;
 }
 
@@ -158,6 +159,14 @@ memory::MemoryWorker& SuggestionsPanel::worker() {
                 hintsTimer_->start();
             });
         });
+        connect(made, &memory::MemoryWorker::PretranslationReady, this,
+                [this](quint64 id, const memory::PretranslationPlan& plan) {
+                    guard_([&] {
+                        if (id != pretranslationId_) return;
+                        pretranslationId_ = 0;
+                        emit pretranslated(plan);
+                    });
+                });
         connect(made, &memory::MemoryWorker::Failed, this,
                 [this](quint64 id, memory::MemoryError::Kind kind, const QString& message) {
                     guard_([&] { failed(id, static_cast<int>(kind), message); });
@@ -274,6 +283,15 @@ void SuggestionsPanel::showOtherLanguages() {
 void SuggestionsPanel::failed(quint64 requestId, int kind, const QString& message) {
     if (requestId == suggestionId_) showSuggestions(requestId, {});
     if (requestId == hintsId_) hintsNextRow_ = 0;
+    if (requestId == pretranslationId_) {
+        pretranslationId_ = 0;
+        emit pretranslationFailed(failureText(kind, message));
+        return;
+    }
+    emit statusMessage(failureText(kind, message), kFailureMessageMilliseconds);
+}
+
+QString SuggestionsPanel::failureText(int kind, const QString& message) const {
     const MemoryTexts& texts = texts_->memory;
     const QString path = QFile::decodeName(memoryPath_.c_str());
     QString text = message;
@@ -287,7 +305,17 @@ void SuggestionsPanel::failed(quint64 requestId, int kind, const QString& messag
             case memory::MemoryError::Kind::ReadOnly: text = texts.memoryReadOnly.arg(path); break;
         }
     }
-    emit statusMessage(text, kFailureMessageMilliseconds);
+    return text;
+}
+
+bool SuggestionsPanel::pretranslate() {
+    if (!document_.IsLoaded() || document_.Reference() == nullptr) return false;
+    const memory::UnitLanguages languages = memory::LanguagesOf(document_);
+    if (languages.source.empty() || languages.target.empty()) return false;
+    pretranslationId_ = ++lastId_;
+    worker().RequestPretranslation(pretranslationId_, languages, memory::UntranslatedRows(document_),
+                                   document_.CodePageNumber(), 100);
+    return true;
 }
 
 void SuggestionsPanel::fillAfterSave() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "memory/MemoryFill.h"
+#include "memory/Pretranslation.h"
 #include "memory/Suggestions.h"
 
 class QAction;
@@ -77,6 +78,12 @@ public:
     // The tool tip's hint of a row: the memory's exact translation of its reference text.
     QString hintTip(int row) const;
 
+    // Fills the untranslated entries from the memory's exact translations, on its worker:
+    // answered by pretranslated() or pretranslationFailed(). False (and nothing asked) when
+    // the files' names tell no languages.
+    bool pretranslate();
+    bool pretranslating() const { return pretranslationId_ != 0; }
+
     // Every translated entry into the memory, after the document was saved.
     void fillAfterSave();
     void fill(std::vector<memory::MemoryUnit> units);
@@ -88,6 +95,10 @@ signals:
     // A suggestion is in the editor line: as Copy reference text, typing replaces it, Enter
     // applies it and moves on.
     void suggestionInserted();
+    // What the memory can fill in, worked out against the document as it was asked: its texts
+    // are taken only where nothing changed since (DecidedText::untranslatedAgainst).
+    void pretranslated(const vorla::memory::PretranslationPlan& plan);
+    void pretranslationFailed(const QString& message);
 
 private:
     memory::MemoryWorker& worker();
@@ -97,6 +108,8 @@ private:
     void requestNextHints();
     void hintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints);
     void failed(quint64 requestId, int kind, const QString& message);
+    // The memory's failure as the user reads it: German composes its own.
+    QString failureText(int kind, const QString& message) const;
 
     const Document& document_;
     EditingSession& session_;
@@ -130,6 +143,7 @@ private:
     std::uint64_t hintsId_ = 0;
     std::uint64_t hintsVersion_ = 0;
     int hintsNextRow_ = 0;  // 0: not asking
+    std::uint64_t pretranslationId_ = 0;  // 0: none under way
 };
 
 }  // namespace vorla

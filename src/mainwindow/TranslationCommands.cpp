@@ -27,6 +27,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
+#include "memory/Pretranslation.h"
 
 namespace vorla {
 
@@ -91,6 +92,54 @@ void MainWindow::copyReference() {
 void MainWindow::markDecision() {
     if (showRefusal(session_.ToggleDecision())) return;
     focusEditorLineAtEnd();
+}
+
+void MainWindow::ignoreWarnings() {
+    if (showRefusal(session_.ToggleDismissedWarnings())) return;
+    focusEditorLineAtEnd();
+}
+
+void MainWindow::pretranslate() {
+    // What was typed counts as the translator's before the memory's.
+    if (showRefusal(session_.ApplyTyped())) return;
+    const MemoryTexts& texts = languageTextsShown().memory;
+    if (!suggestions_->pretranslate()) {
+        dialogs_.ShowMessage(this, texts.pretranslateNoLanguages, WithoutMnemonic(texts.menuPretranslate),
+                             MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    showAvailability(session_.Availability());
+    statusBar_->showMessage(texts.pretranslating);
+}
+
+void MainWindow::pretranslated(const memory::PretranslationPlan& plan) {
+    statusBar_->clearMessage();
+    const LanguageTexts& shown = languageTextsShown();
+    const MemoryTexts& texts = shown.memory;
+    int filled = 0;
+    // A code page chosen meanwhile would read the texts' bytes as other characters.
+    if (plan.codePageNumber == document_.CodePageNumber() && showRefusal(session_.ApplyDecidedTexts(plan.texts, filled))) {
+        showAvailability(session_.Availability());
+        return;
+    }
+    showAvailability(session_.Availability());
+    const QLocale numbers(shown.numberLocale);
+    const int left = document_.Reference() != nullptr ? document_.Translation().Counts().untranslated : 0;
+    QString summary = texts.pretranslateSummary.arg(numbers.toString(filled), numbers.toString(left));
+    if (plan.unencodable > 0) {
+        summary += QLatin1Char(' ') + texts.pretranslateUnencodable.arg(numbers.toString(plan.unencodable),
+                                                                        codePage_->Name());
+    }
+    dialogs_.ShowMessage(this, summary, WithoutMnemonic(texts.menuPretranslate), MessageIcon::Information,
+                         MessageButtons::Ok);
+    if (filled > 0) focusEditorLineAtEnd();
+}
+
+void MainWindow::pretranslationFailed(const QString& message) {
+    statusBar_->clearMessage();
+    showAvailability(session_.Availability());
+    dialogs_.ShowMessage(this, message, WithoutMnemonic(languageTextsShown().memory.menuPretranslate),
+                         MessageIcon::Error, MessageButtons::Ok);
 }
 
 void MainWindow::showStateNote(const StateFileNote& note) {

@@ -21,6 +21,7 @@ MemoryWorker::MemoryWorker(std::string path, QObject* parent, int busyTimeoutMil
       state_(std::make_unique<State>()) {
     qRegisterMetaType<std::vector<Suggestion>>("std::vector<vorla::memory::Suggestion>");
     qRegisterMetaType<std::vector<ExactHint>>("std::vector<vorla::memory::ExactHint>");
+    qRegisterMetaType<PretranslationPlan>("vorla::memory::PretranslationPlan");
     qRegisterMetaType<MemoryError::Kind>("vorla::memory::MemoryError::Kind");
     context_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
@@ -117,6 +118,14 @@ void MemoryWorker::RequestExactHints(std::uint64_t requestId, const std::string&
     Post(requestId, [this, requestId, sourceLanguage, targetLanguage, documentFileName,
                      rows = std::move(rows)](State& state) {
         emit ExactHintsReady(requestId, state.engine->ExactHints(sourceLanguage, targetLanguage, documentFileName, rows));
+    });
+}
+
+void MemoryWorker::RequestPretranslation(std::uint64_t requestId, const UnitLanguages& languages,
+                                         std::vector<PretranslationRow> rows, int codePageNumber, int minScore) {
+    Post(requestId, [this, requestId, languages, rows = std::move(rows), codePageNumber, minScore](State& state) {
+        emit PretranslationReady(requestId,
+                                 PlanPretranslation(*state.engine, rows, codePageNumber, languages, minScore));
     });
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "memory/Pretranslation.h"
 #include "memory/Sqlite.h"
 #include "memory/Suggestions.h"
 #include "memory/TranslationMemory.h"
@@ -59,10 +60,16 @@ public:
     // by Failed (Kind::ReadOnly) when the memory may not be written.
     void RequestAdd(std::uint64_t requestId, std::vector<MemoryUnit> units);
 
+    // Fills untranslated rows from the memory (PlanPretranslation): answered by
+    // PretranslationReady.
+    void RequestPretranslation(std::uint64_t requestId, const UnitLanguages& languages,
+                               std::vector<PretranslationRow> rows, int codePageNumber, int minScore);
+
 signals:
     void Prepared(quint64 requestId, qint64 units);
     void SuggestionsReady(quint64 requestId, const std::vector<vorla::memory::Suggestion>& suggestions);
     void ExactHintsReady(quint64 requestId, const std::vector<vorla::memory::ExactHint>& hints);
+    void PretranslationReady(quint64 requestId, const vorla::memory::PretranslationPlan& plan);
     void UnitsAdded(quint64 requestId, qint64 added, qint64 duplicates);
     // `message`: DescribeMemoryError's English text.
     void Failed(quint64 requestId, vorla::memory::MemoryError::Kind kind, const QString& message);

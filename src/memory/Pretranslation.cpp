@@ -20,12 +20,25 @@ std::u16string_view View(const QString& text) {
 
 }  // namespace
 
-PretranslationPlan PlanPretranslation(SuggestionEngine& engine, const Document& document,
-                                      const UnitLanguages& languages, int minScore) {
-    PretranslationPlan plan;
-    if (document.Reference() == nullptr) return plan;
-    const platform::CodePage codePage(document.CodePageNumber());
+std::vector<PretranslationRow> UntranslatedRows(const Document& document) {
+    std::vector<PretranslationRow> rows;
+    if (document.Reference() == nullptr) return rows;
     const platform::CodePage referenceCodePage(document.Reference()->codePageNumber);
+    const TranslationState& translation = document.Translation();
+    for (int row = 1; row < document.Table().RowCount(); ++row) {
+        if (translation.Status(row) == EntryStatus::Untranslated) {
+            const std::string_view reference = document.ReferenceText(row);
+            rows.push_back({row, std::string(reference), referenceCodePage.Decode(reference)});
+        }
+    }
+    return rows;
+}
+
+PretranslationPlan PlanPretranslation(SuggestionEngine& engine, const std::vector<PretranslationRow>& rows,
+                                      int codePageNumber, const UnitLanguages& languages, int minScore) {
+    PretranslationPlan plan;
+    plan.codePageNumber = codePageNumber;
+    const platform::CodePage codePage(codePageNumber);
     TranslationMemory& memory = engine.Memory();
     const MemoryIndex& index = engine.IndexOf(languages.source, languages.target);
     // A source repeated over many entries is looked up and converted once.
@@ -39,10 +52,9 @@ PretranslationPlan PlanPretranslation(SuggestionEngine& engine, const Document& 
         }
         return slot->second;
     };
-    const TranslationState& translation = document.Translation();
-    for (int row = 1; row < document.Table().RowCount(); ++row) {
-        if (translation.Status(row) != EntryStatus::Untranslated) continue;
-        const QString source = referenceCodePage.Decode(document.ReferenceText(row));
+    std::size_t done = 0;
+    for (const auto& [row, referenceBytes, source] : rows) {
+        if (++done % 4096 == 0) engine.StopIfAsked();
         bool found = false;
         bool unencodable = false;
         if (!source.isEmpty()) {
@@ -50,7 +62,7 @@ PretranslationPlan PlanPretranslation(SuggestionEngine& engine, const Document& 
             if (!exact.empty()) {
                 // The newest translation of the text.
                 if (const std::optional<std::string>& target = targetOf(exact.front())) {
-                    plan.texts.push_back({row, *target, Decision::NeedsReview, Provenance::Pretranslated, 100});
+                    plan.texts.push_back({row, *target, Decision::NeedsReview, Provenance::Pretranslated, 100, referenceBytes});
                     found = true;
                 } else {
                     unencodable = true;
@@ -60,14 +72,14 @@ PretranslationPlan PlanPretranslation(SuggestionEngine& engine, const Document& 
                 query.sourceLanguage = languages.source;
                 query.targetLanguage = languages.target;
                 query.source = source;
-                query.codePageNumber = document.CodePageNumber();
+                query.codePageNumber = codePageNumber;
                 query.count = 1;
                 query.minPercent = minScore;
                 const std::vector<Suggestion> suggestions = engine.Suggest(query);
                 if (!suggestions.empty() && suggestions.front().targetBytes) {
                     const auto score = static_cast<unsigned char>(std::clamp(suggestions.front().percent, 0, 100));
-                    plan.texts.push_back(
-                        {row, *suggestions.front().targetBytes, Decision::NeedsReview, Provenance::Pretranslated, score});
+                    plan.texts.push_back({row, *suggestions.front().targetBytes, Decision::NeedsReview,
+                                          Provenance::Pretranslated, score, referenceBytes});
                     found = true;
                 } else if (!suggestions.empty()) {
                     unencodable = true;

@@ -100,12 +100,13 @@ public:
                                       const std::string& documentFileName, const std::vector<HintRow>& rows);
 
     TranslationMemory& Memory() { return memory_; }
+    // Throws LookupStopped once the stop request says so: for long work of the engine's users.
+    void StopIfAsked() const;
     // The index of a pair, up to date (built on first use).
     MemoryIndex& IndexOf(const std::string& sourceLanguage, const std::string& targetLanguage);
 
 private:
     void CatchUp();
-    void StopIfAsked() const;
     const platform::CodePage& CodePageOf(int number);
 
     TranslationMemory& memory_;

@@ -59,6 +59,7 @@ LanguageTexts MakeGerman() {
     t.countSourceChangedOne = QStringLiteral("1 Quelle geändert");
     t.countSourceChangedMany = QStringLiteral("%1 Quellen geändert");
     t.menuMarkDecision = QStringLiteral("Als übersetzt / zu prüfen mar&kieren");
+    t.menuIgnoreWarnings = QStringLiteral("Warnungen des Eintrags ign&orieren");
     t.sourceChangedText = QStringLiteral("Quelle geändert: %1");
     t.stateDamagedText = QStringLiteral(
         "Der Übersetzungsstand %1 konnte nicht gelesen werden (Zeile %2: %3). Er wurde als %4 beiseitegelegt; "
@@ -239,6 +240,7 @@ LanguageTexts MakeEnglish() {
     t.countSourceChangedOne = QStringLiteral("1 source changed");
     t.countSourceChangedMany = QStringLiteral("%1 sources changed");
     t.menuMarkDecision = QStringLiteral("Mar&k as translated / needs review");
+    t.menuIgnoreWarnings = QStringLiteral("&Ignore the entry's warnings");
     t.sourceChangedText = QStringLiteral("Source changed: %1");
     t.stateDamagedText = QStringLiteral(
         "The translation state %1 could not be read (line %2: %3). It was put aside as %4; each entry's status is "

@@ -79,6 +79,7 @@ struct LanguageTexts {
     // the line under the editor line of an entry whose source changed (%1 the reference's text
     // then and now, differences marked).
     QString menuMarkDecision, sourceChangedText;
+    QString menuIgnoreWarnings;  // the current entry's warnings dismissed, or brought back
     // The translation state beside the file: %1 its name; a damaged one (%2 the line, %3 why,
     // %4 where it was put aside), one that could not be read (%2 why), and entries it names
     // that the file lacks (%1 how many).

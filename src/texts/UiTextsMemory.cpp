@@ -39,6 +39,14 @@ MemoryTexts GermanMemoryTexts() {
                                       "geändert.");
     t.memoryFilled = QStringLiteral("%1 Übersetzungen im Übersetzungsspeicher abgelegt");
     t.memoryFilledOne = QStringLiteral("1 Übersetzung im Übersetzungsspeicher abgelegt");
+    t.menuPretranslate = QStringLiteral("Aus dem Übersetzungsspeicher &vorübersetzen");
+    t.pretranslating = QStringLiteral("Vorübersetzen aus dem Übersetzungsspeicher …");
+    t.pretranslateSummary = QStringLiteral("%1 aus dem Übersetzungsspeicher gefüllt und zum Prüfen markiert, "
+                                           "%2 bleiben unübersetzt.");
+    t.pretranslateUnencodable = QStringLiteral("%1 davon kennt der Übersetzungsspeicher mit Zeichen, die %2 fehlen.");
+    t.pretranslateNoLanguages = QStringLiteral(
+        "Der Übersetzungsspeicher findet Übersetzungen nach Sprachen: Die Namen der Datei und ihrer Referenz "
+        "müssen sie nennen (wie textdb_pl.def und textdb_en.def).");
     return t;
 }
 
@@ -77,6 +85,13 @@ MemoryTexts EnglishMemoryTexts() {
     t.memoryReadOnly = QStringLiteral("The translation memory %1 cannot be written; nothing was changed in it.");
     t.memoryFilled = QStringLiteral("%1 translations stored in the translation memory");
     t.memoryFilledOne = QStringLiteral("1 translation stored in the translation memory");
+    t.menuPretranslate = QStringLiteral("&Pre-translate from the memory");
+    t.pretranslating = QStringLiteral("Pre-translating from the translation memory…");
+    t.pretranslateSummary = QStringLiteral("%1 filled from the memory and marked for review, %2 left untranslated.");
+    t.pretranslateUnencodable = QStringLiteral("The memory knows %1 of those with characters %2 lacks.");
+    t.pretranslateNoLanguages = QStringLiteral(
+        "The translation memory finds translations by language: the names of the file and of its reference must "
+        "tell theirs (as textdb_pl.def and textdb_en.def do).");
     return t;
 }
 

@@ -33,6 +33,10 @@ struct MemoryTexts {
     QString memoryLocked, memoryDamaged, memoryNewer, memoryUnavailable, memoryReadOnly;
     QString memoryFilled;  // %1 translations stored
     QString memoryFilledOne;
+    // Pre-translation: the command, while it runs, what it did (%1 filled, %2 left
+    // untranslated), of those left the ones the code page cannot hold (%1, %2 its name), and
+    // why it cannot run.
+    QString menuPretranslate, pretranslating, pretranslateSummary, pretranslateUnencodable, pretranslateNoLanguages;
 };
 
 MemoryTexts GermanMemoryTexts();

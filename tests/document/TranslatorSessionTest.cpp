@@ -9,6 +9,7 @@
 #include "data/ProgressSink.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
+#include "document/Checks.h"
 #include "document/EditingSession.h"
 #include "document/LineBreaks.h"
 #include "document/TextCodec.h"
@@ -342,6 +343,60 @@ TEST_F(TranslatorSessionTest, ApplyDecidesWithWhereTheTextCameFromAndTheMarkTogg
     // Never the end marker.
     ASSERT_FALSE(session.MoveTo(5));
     EXPECT_FALSE(session.Availability().markDecision);
+}
+
+}  // namespace
+}  // namespace vorla
+
+namespace vorla {
+namespace {
+
+TEST_F(TranslatorSessionTest, AnEntrysWarningsAreIgnoredAndBroughtBackAsSteps) {
+    Open({{1, "Okr%d"}, {2, "Nowy"}, {EndMarkerId, "END"}}, {{1, "Lap %d of %d"}, {2, "New"}, {EndMarkerId, "END"}});
+    ASSERT_EQ(document.Translation().Status(1), S::Warning);
+    ASSERT_TRUE(session.Availability().dismissWarnings);
+    EXPECT_FALSE(session.WarningsDismissed());
+    ASSERT_FALSE(session.ToggleDismissedWarnings());
+    EXPECT_EQ(document.Translation().Status(1), S::Translated);
+    EXPECT_TRUE(session.WarningsDismissed());
+    EXPECT_EQ(document.DecisionOf(1)->dismissed, kPlaceholdersDiffer);
+    // A warning of another kind shows again, and is dismissed beside the first.
+    session.Type(" Okr%d");
+    ASSERT_FALSE(session.ToggleDismissedWarnings());
+    EXPECT_EQ(Text(1), " Okr%d");  // typed text applied first
+    EXPECT_EQ(document.DecisionOf(1)->dismissed, kPlaceholdersDiffer | kBlanksDiffer);
+    // With none showing, they come back; Undo takes each step back.
+    ASSERT_FALSE(session.ToggleDismissedWarnings());
+    EXPECT_EQ(document.Translation().Status(1), S::Warning);
+    session.Undo();
+    EXPECT_EQ(document.Translation().Status(1), S::Translated);
+    // An entry without warnings has nothing to ignore.
+    ASSERT_FALSE(session.MoveTo(2));
+    EXPECT_FALSE(session.Availability().dismissWarnings);
+}
+
+TEST_F(TranslatorSessionTest, APreTranslationTakesOnlyTheEntriesStillUntranslatedAgainstTheSameSource) {
+    Open({{1, "Hotspot"}, {2, "New"}, {3, "Exit"}, {EndMarkerId, "END"}},
+         {{1, "Hotspot"}, {2, "New"}, {3, "Exit"}, {EndMarkerId, "END"}});
+    const auto filled = [](int row, std::string text, std::string against) {
+        return DecidedText{row, std::move(text), Decision::NeedsReview, Provenance::Pretranslated, 100, std::move(against)};
+    };
+    const std::vector<DecidedText> plan = {filled(1, "Punkt", "Hotspot"), filled(2, "Nowy", "New"),
+                                           filled(3, "Wyjscie", "Quit"), filled(9, "Nic", "Nothing")};
+    // Meanwhile the translator typed entry 1's translation: it is applied first and kept.
+    session.Type("Miejsce");
+    int decided = 0;
+    ASSERT_FALSE(session.ApplyDecidedTexts(plan, decided));
+    EXPECT_EQ(decided, 1);
+    EXPECT_EQ(Text(1), "Miejsce");
+    EXPECT_EQ(document.Translation().Status(1), S::Translated);
+    EXPECT_EQ(Text(2), "Nowy");
+    EXPECT_EQ(document.Translation().Status(2), S::NeedsReview);
+    EXPECT_EQ(Text(3), "Exit");  // its source is another text now
+    // One step: Undo takes the pre-translation back, not what was typed.
+    session.Undo();
+    EXPECT_EQ(Text(2), "New");
+    EXPECT_EQ(Text(1), "Miejsce");
 }
 
 }  // namespace

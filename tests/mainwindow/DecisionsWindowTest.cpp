@@ -108,5 +108,33 @@ TEST_F(DecisionsWindowTest, ADamagedStateIsNamedAndSetAside) {
     EXPECT_TRUE(mainWindow.document().IsLoaded());
 }
 
+TEST_F(DecisionsWindowTest, AnEntrysWarningsAreIgnoredFromTheEditMenuAndTheGrid) {
+    WriteFile("textdb_en.def", TextDbBytes({{1, "Lap %d of %d"}, {2, "New"}, {EndMarkerId, "END"}}));
+    WriteFile("textdb_pl.def", TextDbBytes({{1, "Okrazenie %d"}, {2, "Nowy"}, {EndMarkerId, "END"}}));
+    Open(polish);
+    OpenReference(english);
+    ASSERT_EQ(Status(1), EntryStatus::Warning);
+    QAction* ignore = ui.ignoreWarningsAction();
+    ASSERT_TRUE(ignore->isEnabled());
+    EXPECT_FALSE(ignore->isChecked());
+    EXPECT_TRUE(ui.grid()->actions().contains(ignore));
+    EXPECT_FALSE(ui.rowInfoLabel()->text().isEmpty());
+    ignore->trigger();
+    EXPECT_EQ(Status(1), EntryStatus::Translated);
+    EXPECT_TRUE(ignore->isChecked());
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "");
+    ui.saveAction()->trigger();
+    EXPECT_NE(ReadBytes(DecisionFilePath(polish)).find("\n1\t-\t-\tplaceholders\n"), std::string::npos)
+        << ReadBytes(DecisionFilePath(polish));
+    // Unchecked, the warning is back.
+    ignore->trigger();
+    EXPECT_EQ(Status(1), EntryStatus::Warning);
+    EXPECT_FALSE(ignore->isChecked());
+    ui.languageItems()->button(kGerman)->click();
+    EXPECT_EQ(WithoutMnemonic(ignore->text()), "Warnungen des Eintrags ignorieren");
+    ui.clickRow(2);
+    EXPECT_FALSE(ignore->isEnabled());
+}
+
 }  // namespace
 }  // namespace vorla::test

@@ -87,15 +87,16 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     EXPECT_EQ(fileItems[11], ui.exitAction());
     // Undo and Redo head the Edit menu, as on every desktop, apart from the commands.
     const QList<QAction*> editItems = ui.editMenu()->actions();
-    ASSERT_EQ(editItems.size(), 21);
+    ASSERT_EQ(editItems.size(), 22);
     EXPECT_EQ(editItems.mid(0, 2), (QList<QAction*>{ui.undoAction(), ui.redoAction()}));
     EXPECT_TRUE(editItems[2]->isSeparator());
     EXPECT_EQ(editItems.mid(3, 7), (QList<QAction*>{ui.findReplaceAction(), ui.findNextAction(), ui.findPreviousAction(), ui.addEntryAction(),
                                                     ui.deleteEntryAction(), ui.applyAction(), ui.resetAction()}));
-    EXPECT_EQ(editItems.mid(11, 4), (QList<QAction*>{ui.nextUntranslatedAction(), ui.copyReferenceAction(),
-                                                     ui.markDecisionAction(), ui.addMissingAction()}));
-    EXPECT_TRUE(editItems[15]->isSeparator());
-    EXPECT_EQ(editItems.mid(16), (QList<QAction*>{ui.filterAllAction(), ui.filterUntranslatedAction(), ui.filterWarningsAction(),
+    EXPECT_EQ(editItems.mid(11, 5), (QList<QAction*>{ui.nextUntranslatedAction(), ui.copyReferenceAction(),
+                                                     ui.markDecisionAction(), ui.ignoreWarningsAction(),
+                                                     ui.addMissingAction()}));
+    EXPECT_TRUE(editItems[16]->isSeparator());
+    EXPECT_EQ(editItems.mid(17), (QList<QAction*>{ui.filterAllAction(), ui.filterUntranslatedAction(), ui.filterWarningsAction(),
                                                   ui.filterSpellingAction(), ui.searchBarAction()}));
     EXPECT_EQ(ui.nextUntranslatedAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(ui.copyReferenceAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));

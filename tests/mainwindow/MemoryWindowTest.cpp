@@ -555,5 +555,57 @@ TEST_F(MemoryWindowGermanTest, AMissingDictionaryIsNamedAndAnotherCanBeChosen) {
     EXPECT_EQ(mainWindow.findChild<QAction*>("DictionaryOfFile")->text(), "&Sprache der Datei (de)");
 }
 
+TEST_F(MemoryWindowTest, PreTranslateFillsTheUntranslatedEntriesFromTheMemoryAsOneStep) {
+    Remember({Unit("Load game", "Wczytaj gr\xC4\x99", "en", "pl", "other/textdb_pl.def", "2"),
+              Unit("Quit", "Wyj\xC5\x9B" "cie", "en", "pl"),
+              Unit("Your car has %d points", "\xD0\x9C\xD0\xB0\xD1\x88\xD0\xB8\xD0\xBD\xD0\xB0 %d", "en", "pl"),
+              Unit("New game", "Neues Spiel", "en", "de")});
+    OpenPair();
+    ASSERT_TRUE(ui.pretranslateAction()->isEnabled());
+    EXPECT_TRUE(ui.toolsMenu()->actions().contains(ui.pretranslateAction()));
+    // What is typed counts first: entry 3 is the translator's own, not the memory's.
+    ui.clickRow(3);
+    ui.editorLine()->setText(QStringLiteral("Koniec"));
+    const std::size_t shown = dialogs.messages.size();
+    ui.pretranslateAction()->trigger();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.messages.size() > shown; }));
+    const Document& document = mainWindow.document();
+    EXPECT_EQ(dialogs.messages.back().text,
+              "1 filled from the memory and marked for review, 1 left untranslated. The memory knows 1 of those "
+              "with characters windows-1250 lacks.");
+    EXPECT_EQ(dialogs.messages.back().caption, "Pre-translate from the memory");
+    EXPECT_EQ(document.Table().Cell(kTextColumn, 2), "Wczytaj gr\xEA");
+    EXPECT_EQ(document.Translation().Status(2), EntryStatus::NeedsReview);
+    EXPECT_EQ(document.DecisionOf(2)->provenance, Provenance::Pretranslated);
+    EXPECT_EQ(document.Table().Cell(kTextColumn, 3), "Koniec");
+    EXPECT_EQ(document.Translation().Status(3), EntryStatus::Translated);
+    EXPECT_EQ(document.Table().Cell(kTextColumn, 5), "Your car has %d points");
+    EXPECT_TRUE(ui.pretranslateAction()->isEnabled());
+    // One step takes it back; what was typed before stays.
+    ui.undoAction()->trigger();
+    EXPECT_EQ(document.Table().Cell(kTextColumn, 2), "Load game");
+    EXPECT_EQ(document.Table().Cell(kTextColumn, 3), "Koniec");
+
+    ui.languageItems()->button(kGerman)->click();
+    EXPECT_EQ(WithoutMnemonic(ui.pretranslateAction()->text()), "Aus dem Übersetzungsspeicher vorübersetzen");
+    ui.pretranslateAction()->trigger();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.messages.size() > shown + 1; }));
+    EXPECT_EQ(dialogs.messages.back().text,
+              "1 aus dem Übersetzungsspeicher gefüllt und zum Prüfen markiert, 1 bleiben unübersetzt. 1 davon kennt "
+              "der Übersetzungsspeicher mit Zeichen, die windows-1250 fehlen.");
+}
+
+TEST_F(MemoryWindowTest, PreTranslateNeedsTheLanguagesOfTheFilesNames) {
+    Open(WriteFile("strings.def", TextDbBytes({{1, "Load game"}, {EndMarkerId, "END"}})));
+    dialogs.chosenFiles.push_back(QString::fromStdString(english));
+    ui.openReferenceAction()->trigger();
+    ASSERT_TRUE(ui.pretranslateAction()->isEnabled());
+    const std::size_t shown = dialogs.messages.size();
+    ui.pretranslateAction()->trigger();
+    ASSERT_EQ(dialogs.messages.size(), shown + 1);
+    EXPECT_TRUE(dialogs.messages.back().text.startsWith("The translation memory finds translations by language"));
+    EXPECT_EQ(mainWindow.document().Table().Cell(kTextColumn, 1), "Load game");
+}
+
 }  // namespace
 }  // namespace vorla::test

@@ -122,6 +122,8 @@ public:
     QAction* nextUntranslatedAction() const { return find<QAction>("MMNextUntranslated"); }
     QAction* copyReferenceAction() const { return find<QAction>("MMCopyReference"); }
     QAction* markDecisionAction() const { return find<QAction>("MMMarkDecision"); }
+    QAction* ignoreWarningsAction() const { return find<QAction>("MMIgnoreWarnings"); }
+    QAction* pretranslateAction() const { return find<QAction>("MMPretranslate"); }
     QAction* addMissingAction() const { return find<QAction>("MMAddMissing"); }
     QAction* searchBarAction() const { return find<QAction>("MMSearchBar"); }
     QAction* findNextAction() const { return find<QAction>("MMFindNext"); }
