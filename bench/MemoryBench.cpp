@@ -1,7 +1,8 @@
 // The translation memory with a million units: filling it from a million-entry pair
 // against inserting the same rows into a plain SQLite table (one transaction, no index),
 // the database's size against the texts', and suggestions through the word index against
-// scoring every unit (a plain linear scan over the same units).
+// scoring every unit (a plain linear scan over the same units); pre-translating a million
+// untranslated entries from it.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "document/Document.h"
 #include "memory/MemoryFill.h"
 #include "memory/MemoryIndex.h"
+#include "memory/Pretranslation.h"
 #include "memory/Suggestions.h"
 #include "memory/TranslationMemory.h"
 #include "platform/BinaryFile.h"
@@ -249,6 +251,32 @@ int main() {
                 plain, plainCpu, fill / plain, fillCpu / plainCpu);
     std::printf("database %.1f MB = %.2f x the texts (plain table %.1f MB)\n", static_cast<double>(databaseBytes) / 1e6,
                 static_cast<double>(databaseBytes) / static_cast<double>(textBytes), static_cast<double>(plainBytes) / 1e6);
+
+    // --- Pre-translation ---
+    // A million untranslated entries (the English texts as they stand) against the memory of
+    // the pair, from a memory opened anew (its index built on the way) to the document's step.
+    {
+        std::filesystem::create_directories(base + "/untranslated");
+        WriteTextDb(base + "/untranslated/textdb_pl.def", sources);
+        vorla::Document untranslated;
+        untranslated.SetCodePageNumber(1250);
+        untranslated.Open(base + "/untranslated/textdb_pl.def", progress);
+        untranslated.OpenReference(base + "/textdb_en.def", progress);
+        untranslated.SetReferenceCodePage(1252, vorla::platform::CodePage(1252).Characters());
+        vorla::memory::TranslationMemory memory(memoryPath, vorla::memory::MemoryAccess::Read);
+        vorla::memory::SuggestionEngine engine(memory);
+        std::vector<vorla::memory::PretranslationRow> rows;
+        vorla::memory::PretranslationPlan plan;
+        int decided = 0;
+        const double gather = vorla::bench::Milliseconds([&] { rows = vorla::memory::UntranslatedRows(untranslated); });
+        const double index = vorla::bench::Milliseconds([&] { engine.IndexOf("en", "pl"); });
+        const double planned = vorla::bench::Milliseconds(
+            [&] { plan = vorla::memory::PlanPretranslation(engine, rows, 1250, languages); });
+        const double applied = vorla::bench::Milliseconds([&] { decided = untranslated.ApplyDecidedTexts(plan.texts); });
+        std::printf("pre-translation of %zu untranslated entries: %d filled, %d left; %.0f ms in all (the rows %.0f ms, "
+                    "the memory's index %.0f ms, the lookups %.0f ms, the document's step %.0f ms)\n",
+                    rows.size(), decided, plan.left, gather + index + planned + applied, gather, index, planned, applied);
+    }
 
     // --- Suggestions ---
     vorla::memory::TranslationMemory memory(memoryPath);
