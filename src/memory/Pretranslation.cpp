@@ -41,13 +41,18 @@ PretranslationPlan PlanPretranslation(SuggestionEngine& engine, const std::vecto
     const platform::CodePage codePage(codePageNumber);
     TranslationMemory& memory = engine.Memory();
     const MemoryIndex& index = engine.IndexOf(languages.source, languages.target);
-    // A source repeated over many entries is looked up and converted once.
-    std::unordered_map<std::int64_t, std::optional<std::string>> targets;
-    const auto targetOf = [&](std::int64_t id) -> const std::optional<std::string>& {
+    // A unit's target in the code page (none when it cannot hold it), and whether the unit
+    // is still stored; a source repeated over many entries is looked up and converted once.
+    struct Target {
+        bool stored = false;
+        std::optional<std::string> bytes;
+    };
+    std::unordered_map<std::int64_t, Target> targets;
+    const auto targetOf = [&](std::int64_t id) -> const Target& {
         auto [slot, added] = targets.try_emplace(id);
         if (added) {
             if (const std::optional<StoredUnit> stored = memory.Fetch(id)) {
-                slot->second = codePage.TryEncode(platform::TextOfUtf8(stored->unit.target));
+                slot->second = {true, codePage.TryEncode(platform::TextOfUtf8(stored->unit.target))};
             }
         }
         return slot->second;
@@ -58,11 +63,18 @@ PretranslationPlan PlanPretranslation(SuggestionEngine& engine, const std::vecto
         bool found = false;
         bool unencodable = false;
         if (!source.isEmpty()) {
-            const std::vector<std::int64_t> exact = index.Exact(View(source));
-            if (!exact.empty()) {
-                // The newest translation of the text.
-                if (const std::optional<std::string>& target = targetOf(exact.front())) {
-                    plan.texts.push_back({row, *target, Decision::NeedsReview, Provenance::Pretranslated, 100, referenceBytes});
+            // The newest translation of the text (one taken out since the index was made is passed over).
+            const Target* newest = nullptr;
+            for (const std::int64_t id : index.Exact(View(source))) {
+                if (const Target& target = targetOf(id); target.stored) {
+                    newest = &target;
+                    break;
+                }
+            }
+            if (newest != nullptr) {
+                if (newest->bytes) {
+                    plan.texts.push_back(
+                        {row, *newest->bytes, Decision::NeedsReview, Provenance::Pretranslated, 100, referenceBytes});
                     found = true;
                 } else {
                     unencodable = true;

@@ -180,7 +180,11 @@ struct TranslationMemory::Statements {
           addLanguages(db, "INSERT INTO languages(source, target) VALUES (?1, ?2)"),
           findOrigin(db, "SELECT id FROM origins WHERE name = ?1"),
           addOrigin(db, "INSERT INTO origins(name) VALUES (?1)"),
-          lastId(db, "SELECT last_insert_rowid()") {}
+          lastId(db, "SELECT last_insert_rowid()"),
+          fetch(db,
+                "SELECT l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created"
+                " FROM units u JOIN languages l ON l.id = u.languages"
+                " JOIN origins o ON o.id = u.origin WHERE u.id = ?1") {}
     SqliteStatement insert;
     SqliteStatement insertMany;
     SqliteStatement claim;
@@ -194,6 +198,7 @@ struct TranslationMemory::Statements {
     SqliteStatement findOrigin;
     SqliteStatement addOrigin;
     SqliteStatement lastId;
+    SqliteStatement fetch;  // prepared once: a pre-translation fetches a unit per entry
     std::map<std::pair<std::string, std::string>, std::int64_t> languages;
     std::map<std::string, std::int64_t> origins;
 };
@@ -570,12 +575,13 @@ void TranslationMemory::ForEachSource(const std::string& sourceLanguage, const s
 }
 
 std::optional<StoredUnit> TranslationMemory::Fetch(std::int64_t id) {
-    SqliteStatement select(*database_,
-                           "SELECT l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created"
-                           " FROM units u JOIN languages l ON l.id = u.languages"
-                           " JOIN origins o ON o.id = u.origin WHERE u.id = ?1");
+    SqliteStatement& select = statements_->fetch;
+    select.Reset();
     select.Bind(1, id);
-    if (!select.Step()) return std::nullopt;
+    if (!select.Step()) {
+        select.Reset();
+        return std::nullopt;
+    }
     StoredUnit stored;
     stored.id = id;
     stored.unit.sourceLanguage = select.Text(0);
@@ -585,6 +591,7 @@ std::optional<StoredUnit> TranslationMemory::Fetch(std::int64_t id) {
     stored.unit.origin = select.Text(4);
     stored.unit.originKey = select.Text(5);
     stored.unit.time = select.Integer(6);
+    select.Reset();
     return stored;
 }
 
