@@ -143,6 +143,7 @@ std::optional<TextRefusal> EditingSession::Apply() {
     document_.ApplyText(row_, stored, put ? putProvenance_ : Provenance::Typed, put ? putScore_ : 0);
     keyPressed_ = false;
     Fill(row_);
+    if (onApplied_) onApplied_(row_);
     Notify();
     return std::nullopt;
 }

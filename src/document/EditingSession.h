@@ -73,6 +73,10 @@ public:
     const Document& Doc() const { return document_; }
     // Told after every change of the row, the line, the document or the availability.
     void SetChangeHandler(ChangeHandler handler) { onChange_ = std::move(handler); }
+    // Told of the row each time the line's text is stored into it (Apply, and typed text
+    // applied before another command), before the change handler.
+    using AppliedHandler = std::function<void(int row)>;
+    void SetAppliedHandler(AppliedHandler handler) { onApplied_ = std::move(handler); }
 
     // --- The document as a whole ---
     // Open (from `backup` when one is given): row 1 current, its text in the line. An
@@ -199,6 +203,7 @@ private:
     bool keyPressed_ = false;
     std::uint64_t lineFills_ = 0;
     ChangeHandler onChange_;
+    AppliedHandler onApplied_;
 };
 
 }  // namespace vorla

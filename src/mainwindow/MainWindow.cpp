@@ -162,6 +162,8 @@ MainWindow::MainWindow(DialogService& dialogs, const platform::CodePage& codePag
     });
     session_.SetReferenceCodec(referenceCodec_);
     session_.SetChangeHandler([this] { sessionChanged(); });
+    // The memory learns each translation as it is applied.
+    session_.SetAppliedHandler([this](int row) { suggestions_->learn(row); });
     sessionChanged();
     qtTranslator_ = new QTranslator(this);
     // The reference column has no width in the table; the grid gives it one after a reset.
@@ -176,6 +178,7 @@ MainWindow::~MainWindow() {
     // base class deletes the child widgets.
     clockTimer_->stop();
     session_.SetChangeHandler({});
+    session_.SetAppliedHandler({});
     // The journal goes before the document; what it holds stays for the next start.
     document_.SetChangeListener({});
     journal_.reset();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -27,9 +28,15 @@ constexpr int kHintRowsPerRequest = 5000;
 constexpr int kFilledMessageMilliseconds = 5000;
 constexpr int kFailureMessageMilliseconds = 15000;
 
-// Where a unit came from: its file and the entry's key there.
+// Where a unit came from: its file (a document's with its folder: every language's file of
+// every project has the same name) and the entry's key there.
 QString OriginText(const std::string& origin, const std::string& key) {
-    const QString file = platform::TextOfUtf8(origin);
+    QString file = platform::TextOfUtf8(origin);
+    if (QDir::isAbsolutePath(file)) {
+        const QFileInfo info(file);
+        const QString folder = info.dir().dirName();
+        file = folder.isEmpty() ? info.fileName() : folder + QLatin1Char('/') + info.fileName();
+    }
     return key.empty() ? file : file + QStringLiteral(", ") + platform::TextOfUtf8(key);
 }
 
@@ -107,6 +114,8 @@ void SuggestionsPanel::stopWorker() {
 void SuggestionsPanel::setMemoryPath(const std::string& path) {
     worker_.reset();
     pretranslationId_ = 0;  // went with the worker
+    learning_.clear();
+    learningFailed_ = false;
     memoryPath_ = path;
 }
 
@@ -145,10 +154,11 @@ memory::MemoryWorker& SuggestionsPanel::worker() {
                 });
         connect(made, &memory::MemoryWorker::ExactHintsReady, this,
                 [this](quint64 id, const std::vector<memory::ExactHint>& hints) { guard_([&] { hintsReady(id, hints); }); });
-        connect(made, &memory::MemoryWorker::UnitsAdded, this, [this](quint64, qint64 added, qint64) {
-            guard_([this, added] {
+        connect(made, &memory::MemoryWorker::UnitsAdded, this, [this](quint64 id, qint64 added, qint64) {
+            guard_([this, id, added] {
                 ++fills_;
-                if (added > 0) {
+                // What Apply stores goes without a word: the next suggestions show it.
+                if (learning_.erase(id) == 0 && added > 0) {
                     const MemoryTexts& texts = texts_->memory;
                     emit statusMessage(added == 1 ? texts.memoryFilledOne
                                                   : texts.memoryFilled.arg(QLocale(texts_->numberLocale).toString(added)),
@@ -200,7 +210,7 @@ void SuggestionsPanel::requestSuggestions() {
     const int row = session_.CurrentRow();
     const std::string_view source = document_.IsLoaded() && document_.Reference() != nullptr && row >= 1
                                         ? document_.ReferenceText(row) : std::string_view();
-    const memory::UnitLanguages languages = document_.IsLoaded() ? memory::LanguagesOf(document_) : memory::UnitLanguages{};
+    const memory::UnitLanguages& languages = this->languages();
     // A new id even when nothing is asked: an answer on its way is stale now.
     suggestionId_ = ++lastId_;
     if (source.empty() || languages.source.empty() || languages.target.empty()) {
@@ -213,6 +223,7 @@ void SuggestionsPanel::requestSuggestions() {
     query.targetLanguage = languages.target;
     query.source = referenceCodePage_->Decode(source);
     query.codePageNumber = codePage_->Number();
+    query.documentOrigin = memory::DocumentOrigin(document_);
     query.count = kShown;
     worker().RequestSuggestions(query);
 }
@@ -283,6 +294,8 @@ void SuggestionsPanel::showOtherLanguages() {
 void SuggestionsPanel::failed(quint64 requestId, int kind, const QString& message) {
     if (requestId == suggestionId_) showSuggestions(requestId, {});
     if (requestId == hintsId_) hintsNextRow_ = 0;
+    // Every Enter would say it again: once per memory is enough.
+    if (learning_.erase(requestId) > 0 && std::exchange(learningFailed_, true)) return;
     if (requestId == pretranslationId_) {
         pretranslationId_ = 0;
         emit pretranslationFailed(failureText(kind, message));
@@ -318,6 +331,32 @@ bool SuggestionsPanel::pretranslate() {
     return true;
 }
 
+void SuggestionsPanel::learn(int row) {
+    const memory::UnitLanguages& languages = this->languages();
+    if (languages.source.empty() || languages.target.empty()) return;
+    std::optional<memory::MemoryUnit> unit = memory::UnitOfRow(document_, languages, row, memory::CurrentUnitTime());
+    if (!unit) return;
+    const std::uint64_t id = ++lastId_;
+    learning_.insert(id);
+    worker().RequestAdd(id, {std::move(*unit)});
+}
+
+const memory::UnitLanguages& SuggestionsPanel::languages() {
+    if (!document_.IsLoaded() || document_.Reference() == nullptr) {
+        languages_ = {};
+        languagesOf_.clear();
+        return languages_;
+    }
+    // Worked out from the files' names (a car file's from its folder's text databases): once
+    // for a pair, not at every Enter.
+    std::string of = document_.CurrentFileName() + '\n' + document_.Reference()->path;
+    if (of != languagesOf_) {
+        languages_ = memory::LanguagesOf(document_);
+        languagesOf_ = std::move(of);
+    }
+    return languages_;
+}
+
 void SuggestionsPanel::fillAfterSave() {
     if (!document_.IsLoaded() || document_.Reference() == nullptr) return;
     const memory::UnitLanguages languages = memory::LanguagesOf(document_);
@@ -344,8 +383,7 @@ void SuggestionsPanel::requestNextHints() {
     }
     hintsNextRow_ = first + kHintRowsPerRequest;
     hintsId_ = ++lastId_;
-    worker().RequestExactHints(hintsId_, languages.source, languages.target,
-                               QFileInfo(QFile::decodeName(document_.CurrentFileName().c_str())).fileName().toStdString(),
+    worker().RequestExactHints(hintsId_, languages.source, languages.target, memory::DocumentOrigin(document_),
                                memory::HintRowsOf(document_, first, kHintRowsPerRequest));
 }
 

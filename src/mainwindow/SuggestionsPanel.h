@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "memory/MemoryFill.h"
@@ -84,6 +85,10 @@ public:
     bool pretranslate();
     bool pretranslating() const { return pretranslationId_ != 0; }
 
+    // A text applied to `row`: its unit into the memory at once, on the worker, replacing the
+    // entry's own unit of other texts.
+    void learn(int row);
+
     // Every translated entry into the memory, after the document was saved.
     void fillAfterSave();
     void fill(std::vector<memory::MemoryUnit> units);
@@ -108,6 +113,8 @@ private:
     void requestNextHints();
     void hintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints);
     void failed(quint64 requestId, int kind, const QString& message);
+    // The languages of the document's units, from the files' names.
+    const memory::UnitLanguages& languages();
     // The memory's failure as the user reads it: German composes its own.
     QString failureText(int kind, const QString& message) const;
 
@@ -144,6 +151,10 @@ private:
     std::uint64_t hintsVersion_ = 0;
     int hintsNextRow_ = 0;  // 0: not asking
     std::uint64_t pretranslationId_ = 0;  // 0: none under way
+    std::unordered_set<std::uint64_t> learning_;  // what Apply asked to store, not answered yet
+    bool learningFailed_ = false;                 // and said once that the memory failed
+    memory::UnitLanguages languages_;
+    std::string languagesOf_;  // the document's and the reference's paths they are of
 };
 
 }  // namespace vorla

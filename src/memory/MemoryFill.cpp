@@ -80,7 +80,7 @@ struct RowUnits {
     std::int64_t time;
     Utf8Converter codePage{document.CodePageNumber()};
     Utf8Converter referenceCodePage{document.Reference()->codePageNumber};
-    std::string origin = QFileInfo(QString::fromStdString(document.CurrentFileName())).fileName().toStdString();
+    std::string origin = DocumentOrigin(document);
 
     // Fills in `unit` from `row` when it is translated.
     bool Make(int row, MemoryUnit& unit) const {
@@ -90,9 +90,9 @@ struct RowUnits {
         referenceCodePage.Convert(document.ReferenceText(row), unit.source);
         codePage.Convert(document.Table().Cell(kTextColumn, row), unit.target);
         unit.origin = origin;
-        unit.originKey = document.CurrentKind() == FileKind::Text ? document.Table().Cell(kIdColumn, row)
-                                                                   : document.Table().Cell(kNumberColumn, row);
+        unit.originKey = EntryKeyText(document, row);
         unit.time = time;
+        unit.replacesOwn = true;
         return true;
     }
     void Add(int row, std::vector<MemoryUnit>& units) const {
@@ -102,6 +102,24 @@ struct RowUnits {
 };
 
 }  // namespace
+
+std::string DocumentOrigin(const Document& document) {
+    return QFileInfo(QString::fromStdString(document.CurrentFileName())).absoluteFilePath().toStdString();
+}
+
+std::string EntryKeyText(const Document& document, int row) {
+    return KeyText(document.Translation().KeyOf(document.Table(), document.CurrentKind(), row));
+}
+
+std::optional<MemoryUnit> UnitOfRow(const Document& document, const UnitLanguages& languages, int row,
+                                    std::int64_t time) {
+    if (document.Reference() == nullptr || !document.IsLoaded() || row < 1 || row >= document.Table().RowCount()) {
+        return std::nullopt;
+    }
+    MemoryUnit unit;
+    if (!RowUnits{document, languages, time}.Make(row, unit)) return std::nullopt;
+    return unit;
+}
 
 std::string LanguageOfFile(const std::string& path, FileKind kind) {
     const QFileInfo file(QString::fromStdString(path));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,21 @@ struct UnitLanguages {
 UnitLanguages LanguagesOf(const Document& document, const std::string& sourceOverride = {},
                           const std::string& targetOverride = {});
 
+// Where a document's units come from: its full path. Its entries' keys are those of the
+// translation state and the exchange files (ID, ID#2, a car file's entry number).
+std::string DocumentOrigin(const Document& document);
+std::string EntryKeyText(const Document& document, int row);
+
 // The units of a document with a reference: for every translated entry (status Translated,
 // or Warning: translated, with a difference the translator may have meant), the
 // reference's text as source and the document's as target, both converted from their code
-// pages to UTF-8. Nothing without a reference.
+// pages to UTF-8, each replacing the entry's own unit of other texts. Nothing without a
+// reference.
 std::vector<MemoryUnit> UnitsOfDocument(const Document& document, const UnitLanguages& languages,
                                         std::int64_t time);
+// The same of one entry row (a text just applied); nothing when it is not translated.
+std::optional<MemoryUnit> UnitOfRow(const Document& document, const UnitLanguages& languages, int row,
+                                    std::int64_t time);
 
 // Stores the units of UnitsOfDocument as it makes them, one at a time (a million-entry
 // document costs no million texts in memory), in one transaction.

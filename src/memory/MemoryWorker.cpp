@@ -113,11 +113,11 @@ void MemoryWorker::AnswerLatestSuggestion() {
 }
 
 void MemoryWorker::RequestExactHints(std::uint64_t requestId, const std::string& sourceLanguage,
-                                     const std::string& targetLanguage, const std::string& documentFileName,
+                                     const std::string& targetLanguage, const std::string& documentOrigin,
                                      std::vector<HintRow> rows) {
-    Post(requestId, [this, requestId, sourceLanguage, targetLanguage, documentFileName,
+    Post(requestId, [this, requestId, sourceLanguage, targetLanguage, documentOrigin,
                      rows = std::move(rows)](State& state) {
-        emit ExactHintsReady(requestId, state.engine->ExactHints(sourceLanguage, targetLanguage, documentFileName, rows));
+        emit ExactHintsReady(requestId, state.engine->ExactHints(sourceLanguage, targetLanguage, documentOrigin, rows));
     });
 }
 

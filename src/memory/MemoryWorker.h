@@ -54,7 +54,7 @@ public:
     void RequestSuggestions(const SuggestionQuery& query);
     // Exact-match hints for many rows: answered by ExactHintsReady.
     void RequestExactHints(std::uint64_t requestId, const std::string& sourceLanguage,
-                           const std::string& targetLanguage, const std::string& documentFileName,
+                           const std::string& targetLanguage, const std::string& documentOrigin,
                            std::vector<HintRow> rows);
     // Stores units (UnitsOfDocument after a save, UnitsOfImport): answered by UnitsAdded, or
     // by Failed (Kind::ReadOnly) when the memory may not be written.

@@ -5,6 +5,7 @@
 
 #include "data/TableLayout.h"
 #include "document/Document.h"
+#include "memory/MemoryFill.h"
 #include "platform/CodePage.h"
 #include "platform/Charset.h"
 
@@ -16,6 +17,12 @@ std::u16string_view View(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+// The folder part of a full path ("/mods/v2" of "/mods/v2/textdb_pl.def"); empty for a bare name.
+std::string_view FolderOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
 }  // namespace
 
 std::vector<HintRow> HintRowsOf(const Document& document, int firstRow, int count) {
@@ -24,11 +31,10 @@ std::vector<HintRow> HintRowsOf(const Document& document, int firstRow, int coun
     const platform::CodePage codePage(document.CodePageNumber());
     const platform::CodePage referenceCodePage(document.Reference()->codePageNumber);
     const EntryTable& table = document.Table();
-    const bool ids = document.CurrentKind() == FileKind::Text;
     const int end = std::min(table.RowCount(), firstRow + count);
     for (int row = std::max(firstRow, 1); row < end; ++row) {
         if (document.Translation().Partner(row) == 0) continue;
-        rows.push_back({row, std::string(table.Cell(ids ? kIdColumn : kNumberColumn, row)),
+        rows.push_back({row, EntryKeyText(document, row),
                         referenceCodePage.Decode(document.ReferenceText(row)), codePage.Decode(table.Cell(kTextColumn, row))});
     }
     return rows;
@@ -86,7 +92,10 @@ const platform::CodePage& SuggestionEngine::CodePageOf(int number) {
 
 std::vector<Suggestion> SuggestionEngine::Suggest(const SuggestionQuery& query) {
     MemoryIndex& index = IndexOf(query.sourceLanguage, query.targetLanguage);
-    const std::vector<IndexMatch> matches = index.Best(View(query.source), query.count, query.minPercent);
+    // A few more than asked: units taken out are passed over, and of equal scores the ones
+    // nearest the document win.
+    constexpr std::size_t kSpare = 8;
+    const std::vector<IndexMatch> matches = index.Best(View(query.source), query.count + kSpare, query.minPercent);
     std::vector<Suggestion> suggestions;
     const platform::CodePage& codePage = CodePageOf(query.codePageNumber);
     for (const IndexMatch& match : matches) {
@@ -103,12 +112,24 @@ std::vector<Suggestion> SuggestionEngine::Suggest(const SuggestionQuery& query) 
         suggestion.targetBytes = codePage.TryEncode(suggestion.target);
         suggestions.push_back(std::move(suggestion));
     }
+    const std::string_view folder = FolderOf(query.documentOrigin);
+    const auto nearness = [&](const Suggestion& suggestion) {
+        if (query.documentOrigin.empty()) return 0;
+        if (suggestion.origin == query.documentOrigin) return 2;
+        return !folder.empty() && FolderOf(suggestion.origin) == folder ? 1 : 0;
+    };
+    // Best first; of equal scores the nearest, then the newest (the index's order).
+    std::stable_sort(suggestions.begin(), suggestions.end(), [&](const Suggestion& a, const Suggestion& b) {
+        if (a.percent != b.percent) return a.percent > b.percent;
+        return nearness(a) > nearness(b);
+    });
+    if (suggestions.size() > query.count) suggestions.resize(query.count);
     return suggestions;
 }
 
 std::vector<ExactHint> SuggestionEngine::ExactHints(const std::string& sourceLanguage,
                                                     const std::string& targetLanguage,
-                                                    const std::string& documentFileName,
+                                                    const std::string& documentOrigin,
                                                     const std::vector<HintRow>& rows) {
     MemoryIndex& index = IndexOf(sourceLanguage, targetLanguage);
     std::vector<ExactHint> hints;
@@ -119,7 +140,7 @@ std::vector<ExactHint> SuggestionEngine::ExactHints(const std::string& sourceLan
             const std::optional<StoredUnit> stored = memory_.Fetch(id);
             if (!stored) continue;
             const MemoryUnit& unit = stored->unit;
-            if (unit.origin == documentFileName && unit.originKey == row.key) continue;  // its own translation
+            if (unit.origin == documentOrigin && unit.originKey == row.key) continue;  // its own translation
             const QString target = platform::TextOfUtf8(unit.target);
             if (target == row.text) break;  // the row says what the memory says
             hints.push_back({row.row, id, target, unit.origin, unit.originKey});

@@ -32,6 +32,9 @@ struct SuggestionQuery {
     std::string targetLanguage;   // the document's ("pl")
     QString source;               // the entry's reference text
     int codePageNumber = 1252;    // the document's: whether a suggestion can be inserted
+    // The document's full path (DocumentOrigin): of equal scores its own units come first,
+    // then those of its folder.
+    std::string documentOrigin;
     std::size_t count = 3;
     int minPercent = 70;
 };
@@ -42,7 +45,7 @@ struct Suggestion {
     int percent = 0;
     QString source;
     QString target;
-    std::string origin;     // file name
+    std::string origin;     // the document's full path, or the file name it came from (a TMX)
     std::string originKey;  // the entry's key there; may be empty
     std::int64_t time = 0;
     // The target in the document's code page; none when the code page cannot hold it
@@ -97,7 +100,7 @@ public:
     // the newest such unit. "The memory has a translation of this text (ID 1234 of
     // textdb_pl.def)" for an untranslated row; a different one for a translated row.
     std::vector<ExactHint> ExactHints(const std::string& sourceLanguage, const std::string& targetLanguage,
-                                      const std::string& documentFileName, const std::vector<HintRow>& rows);
+                                      const std::string& documentOrigin, const std::vector<HintRow>& rows);
 
     TranslationMemory& Memory() { return memory_; }
     // Throws LookupStopped once the stop request says so: for long work of the engine's users.

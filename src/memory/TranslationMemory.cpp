@@ -11,6 +11,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
+#include <unordered_map>
 #include <thread>
 #include <utility>
 
@@ -37,6 +39,13 @@ constexpr const char* kUpgrades[] = {
     "CREATE TABLE units(id INTEGER PRIMARY KEY, languages INTEGER NOT NULL, source TEXT NOT NULL,"
     " target TEXT NOT NULL, origin INTEGER NOT NULL, origin_key, created INTEGER NOT NULL);"
     "CREATE TABLE unit_hashes(hash INTEGER PRIMARY KEY, unit INTEGER NOT NULL);",
+    // 1 -> 2: a document's entry replaces its own unit when its translation changes (found by
+    // origin and key), and units can be taken out. A unit's number is never given twice, also
+    // after the newest went: an editor's index knows units by number. A hash value whose unit
+    // went stays claimed (a tombstone), so that the units that went on past it are still found.
+    "CREATE INDEX units_by_origin ON units(origin, origin_key);"
+    "CREATE TABLE counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
+    "INSERT INTO counters VALUES ('next_unit', (SELECT coalesce(max(id), 0) + 1 FROM units));",
 };
 static_assert(std::size(kUpgrades) == TranslationMemory::kSchemaVersion);
 
@@ -150,6 +159,11 @@ void BindKey(SqliteStatement& statement, int index, const std::string& key) {
 constexpr std::size_t kClaimsAStatement = 64;
 constexpr std::size_t kUnitsAStatement = 16;
 
+// The number the next unit takes: after every one given, also those taken out since.
+constexpr char kNextIdSql[] =
+    "SELECT max((SELECT coalesce(max(id), 0) + 1 FROM units),"
+    " coalesce((SELECT value FROM counters WHERE name = 'next_unit'), 1))";
+
 std::string InsertSql(std::size_t rows) {
     std::string sql = "INSERT INTO units(id, languages, source, target, origin, origin_key, created) VALUES ";
     for (std::size_t row = 0; row < rows; ++row) sql += row == 0 ? "(?, ?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?, ?)";
@@ -157,7 +171,8 @@ std::string InsertSql(std::size_t rows) {
 }
 
 std::string ClaimsSql(std::size_t rows) {
-    std::string sql = "INSERT INTO unit_hashes(hash, unit) VALUES (?, ?)";
+    // A tombstone (a hash value whose unit went) is taken over.
+    std::string sql = "INSERT OR REPLACE INTO unit_hashes(hash, unit) VALUES (?, ?)";
     for (std::size_t row = 1; row < rows; ++row) sql += ", (?, ?)";
     return sql;
 }
@@ -168,14 +183,20 @@ struct TranslationMemory::Statements {
     explicit Statements(SqliteDatabase& db)
         : insert(db, InsertSql(1).c_str()),
           insertMany(db, InsertSql(kUnitsAStatement).c_str()),
-          claim(db, "INSERT INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
+          claim(db, "INSERT OR REPLACE INTO unit_hashes(hash, unit) VALUES (?1, ?2)"),
           claimMany(db, ClaimsSql(kClaimsAStatement).c_str()),
           holder(db,
-                 "SELECT u.languages, u.source, u.target FROM unit_hashes h JOIN units u ON u.id = h.unit"
-                 " WHERE h.hash = ?1"),
+                 "SELECT u.languages, u.source, u.target, u.id IS NULL FROM unit_hashes h"
+                 " LEFT JOIN units u ON u.id = h.unit WHERE h.hash = ?1"),
           unitTexts(db, "SELECT languages, source, target FROM units WHERE id = ?1"),
           anyHash(db, "SELECT EXISTS (SELECT 1 FROM unit_hashes)"),
-          nextId(db, "SELECT coalesce(max(id), 0) + 1 FROM units"),
+          nextId(db, kNextIdSql),
+          keepNextId(db, "INSERT OR REPLACE INTO counters(name, value) VALUES ('next_unit', ?1)"),
+          originHasUnits(db, "SELECT EXISTS (SELECT 1 FROM units WHERE origin = ?1)"),
+          replace(db,
+                  "DELETE FROM units WHERE origin = ?1 AND origin_key IS ?2 AND languages = ?3"
+                  " AND NOT (source = ?4 AND target = ?5)"),
+          remove(db, "DELETE FROM units WHERE id = ?1"),
           findLanguages(db, "SELECT id FROM languages WHERE source = ?1 AND target = ?2"),
           addLanguages(db, "INSERT INTO languages(source, target) VALUES (?1, ?2)"),
           findOrigin(db, "SELECT id FROM origins WHERE name = ?1"),
@@ -193,6 +214,10 @@ struct TranslationMemory::Statements {
     SqliteStatement unitTexts;
     SqliteStatement anyHash;
     SqliteStatement nextId;
+    SqliteStatement keepNextId;
+    SqliteStatement originHasUnits;
+    SqliteStatement replace;
+    SqliteStatement remove;
     SqliteStatement findLanguages;
     SqliteStatement addLanguages;
     SqliteStatement findOrigin;
@@ -464,6 +489,9 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
         std::string targetLanguage;
         std::string originName;
         std::int64_t origin = -1;
+        // Whether an origin had units before this call: only then can an entry's own unit be
+        // there to replace (a first fill asks nothing more).
+        std::unordered_map<std::int64_t, bool> originHadUnits;
         while (next(pending[waiting])) {
             const MemoryUnit& unit = pending[waiting];
             if (languages < 0 || unit.sourceLanguage != sourceLanguage || unit.targetLanguage != targetLanguage) {
@@ -475,13 +503,41 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
                 origin = OriginId(unit.origin);
                 originName = unit.origin;
             }
+            if (unit.replacesOwn && !unit.originKey.empty()) {
+                auto [had, first] = originHadUnits.try_emplace(origin, false);
+                if (first) {
+                    SqliteStatement& ask = statements.originHasUnits;
+                    ask.Reset();
+                    ask.Bind(1, origin);
+                    had->second = ask.Step() && ask.Integer(0) != 0;
+                    ask.Reset();
+                }
+                if (had->second) {
+                    SqliteStatement& replace = statements.replace;
+                    replace.Reset();
+                    replace.Bind(1, origin);
+                    BindKey(replace, 2, unit.originKey);
+                    replace.Bind(3, languages);
+                    replace.BindUnchanged(4, unit.source);
+                    replace.BindUnchanged(5, unit.target);
+                    replace.Step();
+                    result.replaced += database_->Changes();
+                    replace.Reset();
+                }
+            }
             // The unit claims its hash value: held by a unit of this batch or a stored one,
-            // it is a duplicate of that unit or the next value is tried.
+            // it is a duplicate of that unit or the next value is tried. A value whose unit
+            // went is passed (the units that went on past it may be this one), and the first
+            // such is taken when no duplicate comes.
             bool duplicate = false;
+            std::optional<std::int64_t> tombstone;
+            const auto claimFree = [&](std::int64_t hash) {
+                claims.Claim(static_cast<std::uint32_t>(tombstone.value_or(hash)), static_cast<std::uint32_t>(id - firstId));
+            };
             for (std::int64_t hash = UnitHash(unit);; hash = NextHash(hash)) {
                 const std::int64_t batchHolder = claims.Holder(static_cast<std::uint32_t>(hash));
                 if (batchHolder < 0 && !storedHashes) {
-                    claims.Claim(static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(id - firstId));
+                    claimFree(hash);
                     break;
                 }
                 // The batch's holder may be waiting still.
@@ -490,11 +546,13 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
                 SqliteStatement& holder = batchHolder >= 0 ? statements.unitTexts : statements.holder;
                 holder.Bind(1, batchHolder >= 0 ? firstId + batchHolder : hash);
                 const bool held = holder.Step();
-                duplicate = held && same(holder, current);
+                const bool gone = held && batchHolder < 0 && holder.Integer(3) != 0;
+                duplicate = held && !gone && same(holder, current);
                 holder.Reset();
                 if (duplicate) break;
+                if (gone && !tombstone) tombstone = hash;
                 if (!held) {
-                    claims.Claim(static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(id - firstId));
+                    claimFree(hash);
                     break;
                 }
             }
@@ -521,6 +579,12 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
                 claim.Step();
             }
             claim.Reset();
+        }
+        if (result.added > 0) {
+            statements.keepNextId.Reset();
+            statements.keepNextId.Bind(1, id);
+            statements.keepNextId.Step();
+            statements.keepNextId.Reset();
         }
         transaction.Commit();
     } catch (...) {
@@ -609,7 +673,25 @@ std::vector<std::string> TranslationMemory::SourceLanguages() {
 }
 
 std::int64_t TranslationMemory::LastId() {
-    return database_->QueryInteger("SELECT max(id) FROM units");
+    return database_->QueryInteger(
+        "SELECT max(coalesce((SELECT max(id) FROM units), 0),"
+        " coalesce((SELECT value FROM counters WHERE name = 'next_unit'), 1) - 1)");
+}
+
+std::int64_t TranslationMemory::Delete(const std::vector<std::int64_t>& ids) {
+    if (readOnly_) throw MemoryError(MemoryError::Kind::ReadOnly, Path(), "it was opened for reading only");
+    std::int64_t deleted = 0;
+    SqliteTransaction transaction(*database_);
+    SqliteStatement& remove = statements_->remove;
+    for (const std::int64_t id : ids) {
+        remove.Reset();
+        remove.Bind(1, id);
+        remove.Step();
+        deleted += database_->Changes();
+    }
+    remove.Reset();
+    transaction.Commit();
+    return deleted;
 }
 
 std::int64_t CurrentUnitTime() {

@@ -21,6 +21,10 @@ struct MemoryUnit {
     std::string origin;     // the file name it came from (textdb_pl.def, team.tmx)
     std::string originKey;  // the entry's key there (ID, ID#2, entry number); may be empty
     std::int64_t time = 0;  // seconds since 1970-01-01 UTC
+    // A document's entry (origin its full path): stored, it replaces the units of the same
+    // origin, key and languages with other texts, so that a corrected translation is offered
+    // instead of the old one. One such unit per origin and key in one Add.
+    bool replacesOwn = false;
 };
 
 // A unit as stored, with its number in the database (rising: a larger one is newer).
@@ -32,6 +36,7 @@ struct StoredUnit {
 struct AddResult {
     std::int64_t added = 0;
     std::int64_t duplicates = 0;  // already stored with the same languages, source and target
+    std::int64_t replaced = 0;    // units of the same entry with other texts, taken out
 };
 
 // Which units a walk visits: empty languages match any.
@@ -57,7 +62,7 @@ enum class MemoryAccess {
 // a MemoryError: a locked or damaged database is reported, never repaired or replaced.
 class TranslationMemory {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr int kDefaultBusyTimeoutMilliseconds = 3000;
 
     // Opens the database at `path`, creating it and its folder on first use.
@@ -90,9 +95,12 @@ public:
     std::int64_t Count();
     // The source languages of the stored units, each once.
     std::vector<std::string> SourceLanguages();
-    // The newest unit's id (0 when empty): cheap enough to ask before every lookup, to see
-    // whether anyone stored units since.
+    // The newest id given to a unit (0 when none was), also when that unit was taken out
+    // since: cheap enough to ask before every lookup, to see whether anyone stored units since.
     std::int64_t LastId();
+    // Takes the units out, in one transaction; returns how many there were. An index made
+    // before still names them: lookups pass over units Fetch no longer finds.
+    std::int64_t Delete(const std::vector<std::int64_t>& ids);
 
 private:
     // Opens an existing memory for reading; false when its schema is older than ours.

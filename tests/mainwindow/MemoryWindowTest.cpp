@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
@@ -269,30 +270,43 @@ TEST_F(MemoryWindowTest, TheListsGiveWayToTheGridInASmallWindow) {
     }
 }
 
-TEST_F(MemoryWindowTest, TheDocumentIsSavedFirstThenEveryTranslationGoesIntoTheMemory) {
+TEST_F(MemoryWindowTest, EachAppliedTextIsLearnedAtOnceAndASaveFillsInTheRest) {
     OpenPair();
+    const std::string origin = QFileInfo(QString::fromStdString(polish)).absoluteFilePath().toStdString();
+    const auto stored = [&] {
+        TranslationMemory memory(MemoryPath());
+        std::vector<std::string> pairs;
+        for (const memory::StoredUnit& unit : AllUnits(memory)) {
+            EXPECT_EQ(unit.unit.origin, origin);
+            pairs.push_back(unit.unit.source + "=" + unit.unit.target + "@" + unit.unit.sourceLanguage + ">" +
+                            unit.unit.targetLanguage + ":" + unit.unit.originKey);
+        }
+        return pairs;
+    };
+    // Enter stores the translation without a word.
     ui.clickRow(2);
     ui.editorLine()->setText(QStringLiteral("Wczytaj gr\u0119"));
-    ui.saveAction()->trigger();
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(QString::fromStdString(MemoryPath())) && [&] {
-        TranslationMemory memory(MemoryPath());
-        return memory.Count() == 3;
-    }(); }));
-    TranslationMemory memory(MemoryPath());
-    std::vector<std::string> pairs;
-    for (const memory::StoredUnit& stored : AllUnits(memory)) {
-        pairs.push_back(stored.unit.source + "=" + stored.unit.target + "@" + stored.unit.sourceLanguage + ">" +
-                        stored.unit.targetLanguage + " " + stored.unit.origin + ":" + stored.unit.originKey);
-    }
-    EXPECT_EQ(pairs, (std::vector<std::string>{"New game=Nowa gra@en>pl textdb_pl.def:1",
-                                               "Load game=Wczytaj gr\xC4\x99@en>pl textdb_pl.def:2",
-                                               "Options=Opcje@en>pl textdb_pl.def:4"}));
-    EXPECT_TRUE(WaitFor([&] { return ui.statusBar()->currentMessage() == "3 translations stored in the translation memory"; }));
-    // One more, in the singular.
+    QTest::keyClick(ui.editorLine(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(QString::fromStdString(MemoryPath())) && stored().size() == 1; }));
+    EXPECT_EQ(stored(), std::vector<std::string>{"Load game=Wczytaj gr\xC4\x99@en>pl:2"});
+    EXPECT_FALSE(ui.statusBar()->currentMessage().contains("stored")) << ui.statusBar()->currentMessage().toStdString();
+    // Offered at once, named by its folder and file, the whole path in the tip.
     ui.clickRow(2);
+    const QFileInfo file(QString::fromStdString(origin));
+    ASSERT_TRUE(WaitFor([&] { return ui.suggestionsList()->count() == 1 && ui.suggestionsList()->item(0)->text().startsWith("1  100 %"); }));
+    EXPECT_TRUE(ui.suggestionsList()->item(0)->text().endsWith(file.dir().dirName() + "/textdb_pl.def, 2"))
+        << ui.suggestionsList()->item(0)->text().toStdString();
+    EXPECT_TRUE(ui.suggestionsList()->item(0)->toolTip().contains(file.absoluteFilePath()));
+    // A correction replaces the entry's unit instead of standing beside it.
     ui.editorLine()->setText(QStringLiteral("Wczytaj gr\u0119!"));
+    ui.applyAction()->trigger();
+    ASSERT_TRUE(WaitFor([&] { return stored() == std::vector<std::string>{"Load game=Wczytaj gr\xC4\x99!@en>pl:2"}; }))
+        << stored().size();
+    // Save stores every translated entry; what is there already is not counted.
     ui.saveAction()->trigger();
-    EXPECT_TRUE(WaitFor([&] { return ui.statusBar()->currentMessage() == "1 translation stored in the translation memory"; }));
+    EXPECT_TRUE(WaitFor([&] { return ui.statusBar()->currentMessage() == "2 translations stored in the translation memory"; }));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"Load game=Wczytaj gr\xC4\x99!@en>pl:2", "New game=Nowa gra@en>pl:1",
+                                                  "Options=Opcje@en>pl:4"}));
 }
 
 TEST_F(MemoryWindowTest, AMemoryInUseOrDamagedIsNamedAndNoTranslationIsLost) {

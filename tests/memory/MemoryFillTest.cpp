@@ -1,6 +1,8 @@
 // Units from documents and imports, the languages of files, and the other languages' texts.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "MemoryTestSupport.h"
 #include "document/Document.h"
 #include "memory/MemoryFill.h"
@@ -57,13 +59,15 @@ TEST(MemoryFillTest, ADocumentGivesItsTranslatedEntriesInUtf8) {
     EXPECT_EQ(units[0].source, "Options");
     EXPECT_EQ(units[0].target, "Opcje");
     EXPECT_EQ(units[0].originKey, "1");
-    EXPECT_EQ(units[0].origin, "textdb_pl.def");
+    // The document's whole path: every project's Polish file has the same name.
+    EXPECT_EQ(units[0].origin, QFileInfo(QString::fromStdString(dir.File("textdb_pl.def"))).absoluteFilePath().toStdString());
+    EXPECT_TRUE(units[0].replacesOwn);
     EXPECT_EQ(units[0].time, 42);
     EXPECT_EQ(units[1].source, "Lap %d");
     EXPECT_EQ(units[1].target, "Okrążenie");  // from windows-1250 bytes
     EXPECT_EQ(units[3].source, "Second");
     EXPECT_EQ(units[3].target, "Drugi");
-    EXPECT_EQ(units[3].originKey, "6");
+    EXPECT_EQ(units[3].originKey, "6#2");  // the second entry of ID 6
     // Languages given win over the names.
     const UnitLanguages given = LanguagesOf(*document, "en-GB", "szl");
     EXPECT_EQ(given.source, "en-GB");

@@ -228,6 +228,41 @@ TEST(MemoryIndexTest, ExactMatchesComeFirstNewestFirst) {
     EXPECT_TRUE(index.Best(u"Completely unrelated", 3, 70).empty());
 }
 
+TEST(SuggestionEngineTest, OfEqualScoresTheDocumentsOwnThenItsFoldersComeFirstAndUnitsTakenOutNever) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    // Oldest first: without a document the newest of equal scores wins.
+    memory.Add({Unit("Object:", "Przedmiot:", "en", "pl", "/mods/v2/textdb_pl.def", "1052"),
+                Unit("Object:", "Objekt:", "en", "pl", "/mods/v2/textdb_cs.def", "1052"),
+                Unit("Object:", "Obiekt:", "en", "pl", "/mods/v1/textdb_pl.def", "1052"),
+                Unit("Object:", "Rzecz:", "en", "pl", "team.tmx")});
+    SuggestionEngine engine(memory);
+    SuggestionQuery query;
+    query.sourceLanguage = "en";
+    query.targetLanguage = "pl";
+    query.source = QStringLiteral("Object:");
+    query.count = 3;
+    const auto targets = [&] {
+        QStringList shown;
+        for (const Suggestion& suggestion : engine.Suggest(query)) shown << suggestion.target;
+        return shown;
+    };
+    EXPECT_EQ(targets(), (QStringList{"Rzecz:", "Obiekt:", "Objekt:"}));
+    query.documentOrigin = "/mods/v2/textdb_pl.def";
+    EXPECT_EQ(targets(), (QStringList{"Przedmiot:", "Objekt:", "Rzecz:"}));
+    // A better score still wins over nearness.
+    memory.Add({Unit("Object", "Obiekt", "en", "pl", "/mods/v1/textdb_pl.def", "7")});
+    query.source = QStringLiteral("Object");
+    EXPECT_EQ(targets().value(0), "Obiekt");
+    // Taken out by another connection: never offered again, and the rest still three.
+    query.source = QStringLiteral("Object:");
+    {
+        TranslationMemory other(dir.File("memory.sqlite"));
+        other.Delete({AllUnits(other).front().id});
+    }
+    EXPECT_EQ(targets(), (QStringList{"Objekt:", "Rzecz:", "Obiekt:"}));
+}
+
 TEST(SuggestionEngineTest, SuggestsWithOriginAndCodePageAndSeesWhatOthersStore) {
     TempDir dir;
     const std::string path = dir.File("memory.sqlite");

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -87,7 +88,8 @@ TEST_F(TmCommandsTest, AddExportImportAndSuggest) {
 
     run = Tm({"suggest", "--source-lang", "en", "--target-lang", "pl", "Lap %d of %d!"});
     EXPECT_EQ(run.code, kExitSuccess) << run.err;
-    EXPECT_EQ(run.out, "96%\tOkrążenie %d z %d\ttextdb_pl.def 3\n");
+    const std::string origin = QFileInfo(QString::fromStdString(dir.File("textdb_pl.def"))).absoluteFilePath().toStdString();
+    EXPECT_EQ(run.out, "96%\tOkrążenie %d z %d\t" + origin + " 3\n");
 
     run = Tm({"export"});
     EXPECT_EQ(run.code, kExitSuccess) << run.err;
@@ -108,7 +110,7 @@ TEST_F(TmCommandsTest, AddExportImportAndSuggest) {
     qputenv("VORLA_MEMORY", QByteArray::fromStdString(memory));
     run = RunCli({"tm", "suggest", "--source-lang", "en", "--target-lang", "pl", "Options"});
     qunsetenv("VORLA_MEMORY");
-    EXPECT_EQ(run.out, "100%\tOpcje\ttextdb_pl.def 1\n");
+    EXPECT_EQ(run.out, "100%\tOpcje\t" + origin + " 1\n");
 }
 
 // The code pages come from the languages in the names: textdb_pl.def is windows-1250.
@@ -170,7 +172,8 @@ TEST_F(TmCommandsTest, AMemoryTheUserMayNotWriteIsReadAndAddingToItIsRefused) {
 
     CliRun run = Tm({"suggest", "--source-lang", "en", "--target-lang", "pl", "Options"});
     EXPECT_EQ(run.code, kExitSuccess) << run.err;
-    EXPECT_EQ(run.out, "100%\tOpcje\ttextdb_pl.def 1\n");
+    const std::string origin = QFileInfo(QString::fromStdString(dir.File("textdb_pl.def"))).absoluteFilePath().toStdString();
+    EXPECT_EQ(run.out, "100%\tOpcje\t" + origin + " 1\n");
     run = Tm({"export"});
     EXPECT_EQ(run.code, kExitSuccess) << run.err;
     EXPECT_NE(run.out.find("<seg>Opcje</seg>"), std::string::npos);

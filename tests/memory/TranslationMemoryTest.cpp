@@ -124,6 +124,89 @@ TEST(TranslationMemoryTest, AUnitWhoseHashAnotherHoldsTakesTheNextValue) {
     EXPECT_EQ(memory.Count(), 3);
 }
 
+TEST(TranslationMemoryTest, AnEntrysCorrectedTranslationReplacesItsOwnUnitOnly) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    const auto own = [](std::string target, std::string origin = "/mods/v2/textdb_pl.def", std::string key = "1052") {
+        MemoryUnit unit = Unit("Object:", std::move(target), "en", "pl", std::move(origin), std::move(key));
+        unit.replacesOwn = true;
+        return unit;
+    };
+    memory.Add({own("Objekt:"), own("Obiekt :", "/mods/v1/textdb_pl.def"), Unit("Object:", "Objekt:", "en", "de")});
+    // The typo corrected: the entry's old unit goes; the other file's and the other language's stay.
+    AddResult result = memory.Add({own("Obiekt:")});
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.replaced, 1);
+    std::vector<std::string> kept;
+    for (const StoredUnit& stored : AllUnits(memory)) kept.push_back(stored.unit.origin + " " + stored.unit.target);
+    EXPECT_EQ(kept, (std::vector<std::string>{"/mods/v1/textdb_pl.def Obiekt :", "textdb_pl.def Objekt:",
+                                              "/mods/v2/textdb_pl.def Obiekt:"}));
+    // The same again changes nothing; a translation stored already (here from the other file)
+    // still takes the entry's old unit out.
+    result = memory.Add({own("Obiekt:")});
+    EXPECT_EQ(result.duplicates, 1);
+    EXPECT_EQ(result.replaced, 0);
+    result = memory.Add({own("Obiekt :")});
+    EXPECT_EQ(result.duplicates, 1);
+    EXPECT_EQ(result.replaced, 1);
+    EXPECT_EQ(memory.Count(), 2);
+    // A unit that does not replace (a TMX's) is kept beside.
+    memory.Add({Unit("Object:", "Przedmiot:", "en", "pl", "/mods/v2/textdb_pl.def", "1052")});
+    EXPECT_EQ(memory.Count(), 3);
+}
+
+TEST(TranslationMemoryTest, UnitsTakenOutLeaveTheirNumbersAndDuplicatesFoundPastThem) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    TranslationMemory memory(path);
+    memory.Add({Unit("Yes", "Tak")});
+    // A colliding unit: its hash value is held, so it takes the next one.
+    RawConnection(path).Execute("UPDATE units SET target = 'Nie' WHERE source = 'Yes'");
+    memory.Add({Unit("Yes", "Tak")});
+    ASSERT_EQ(memory.Count(), 2);
+    const std::vector<StoredUnit> stored = AllUnits(memory);
+    EXPECT_EQ(memory.Delete({stored[0].id, 999}), 1);
+    // "Tak" stands past the value the removed unit held, and is still found there.
+    AddResult result = memory.Add({Unit("Yes", "Tak")});
+    EXPECT_EQ(result.duplicates, 1);
+    result = memory.Add({Unit("Yes", "Nie")});
+    EXPECT_EQ(result.added, 1);  // on the freed value
+    // The newest went: its number is not given again, and the last id stays.
+    const std::int64_t newest = AllUnits(memory).back().id;
+    EXPECT_EQ(memory.Delete({newest}), 1);
+    EXPECT_EQ(memory.LastId(), newest);
+    memory.Add({Unit("No", "Nie")});
+    EXPECT_EQ(AllUnits(memory).back().id, newest + 1);
+    EXPECT_EQ(TranslationMemory(path, MemoryAccess::Read).Fetch(newest), std::nullopt);
+}
+
+TEST(TranslationMemoryTest, AMemoryOfTheFirstSchemaIsUpgradedKeepingItsUnits) {
+    TempDir dir;
+    const std::string path = dir.File("memory.sqlite");
+    {
+        RawConnection raw(path);
+        raw.Execute(
+            "PRAGMA application_id = 1448038988;"
+            "CREATE TABLE languages(id INTEGER PRIMARY KEY, source TEXT NOT NULL, target TEXT NOT NULL,"
+            " UNIQUE(source, target));"
+            "CREATE TABLE origins(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+            "CREATE TABLE units(id INTEGER PRIMARY KEY, languages INTEGER NOT NULL, source TEXT NOT NULL,"
+            " target TEXT NOT NULL, origin INTEGER NOT NULL, origin_key, created INTEGER NOT NULL);"
+            "CREATE TABLE unit_hashes(hash INTEGER PRIMARY KEY, unit INTEGER NOT NULL);"
+            "INSERT INTO languages VALUES (1, 'en', 'pl');"
+            "INSERT INTO origins VALUES (1, 'textdb_pl.def');"
+            "INSERT INTO units VALUES (7, 1, 'Yes', 'Tak', 1, 12, 1700000000);"
+            "PRAGMA user_version = 1;");
+    }
+    TranslationMemory memory(path);
+    EXPECT_EQ(RawConnection(path).Text("PRAGMA user_version"), std::to_string(TranslationMemory::kSchemaVersion));
+    ASSERT_EQ(memory.Count(), 1);
+    EXPECT_EQ(memory.LastId(), 7);
+    memory.Add({Unit("No", "Nie")});
+    EXPECT_EQ(AllUnits(memory).back().id, 8);
+    EXPECT_EQ(AllUnits(memory).front().unit.originKey, "12");
+}
+
 TEST(TranslationMemoryTest, ALargeAddFindsDuplicatesInItselfAndAmongTheStoredUnits) {
     TempDir dir;
     const std::string path = dir.File("memory.sqlite");
