@@ -401,7 +401,11 @@ std::vector<IndexMatch> MemoryIndex::Best(std::u16string_view text, std::size_t 
                 const std::size_t shared = std::min({remaining, queryWords, std::size_t{unitWords}});
                 const double wordPart =
                     static_cast<double>(shared) / static_cast<double>(std::max<std::size_t>(queryWords, unitWords));
-                const double lengthPart = 2.0 * threshold - wordPart - 1e-9;  // min length / max length
+                // The character similarity it needs is at most 2 S / (L + S) of the lengths (the
+                // longer one's rest inserted), which makes a least shorter / longer ratio.
+                const double neededCharacters = 2.0 * threshold - wordPart - 1e-9;
+                const double lengthPart =
+                    neededCharacters > 1.0 ? neededCharacters : neededCharacters / (2.0 - neededCharacters);
                 const Posting* from = at;
                 const Posting* to = sameWords;
                 if (unitWords != kTooLong && lengthPart > 1.0) {

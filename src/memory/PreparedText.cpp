@@ -1,6 +1,7 @@
 #include "memory/PreparedText.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vorla::memory {
 
@@ -86,6 +87,47 @@ int Distance(std::size_t length, std::size_t blocks, std::size_t textLength, Mas
     return score;
 }
 
+// Characters inserted or deleted between a pattern of `length` characters (at least one),
+// known by the masks of its characters (`blocks` words each), and a text of `textLength`
+// characters whose masks `masksAt` gives by place: both lengths less twice their longest
+// common subsequence. A row's bit is cleared where the subsequence can grow by that row's
+// character; the additions carry from block to block.
+template <typename MasksAt>
+int IndelDistanceOf(std::size_t length, std::size_t blocks, std::size_t textLength, MasksAt masksAt) {
+    std::size_t common = 0;
+    if (blocks == 1) {
+        std::uint64_t rows = ~std::uint64_t{0};
+        for (std::size_t column = 0; column < textLength; ++column) {
+            const std::uint64_t matches = rows & masksAt(column)[0];
+            rows = (rows + matches) | (rows - matches);
+        }
+        const std::uint64_t used = length == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << length) - 1;
+        common = length - static_cast<std::size_t>(std::popcount(rows & used));
+    } else {
+        thread_local std::vector<std::uint64_t> rows;
+        rows.assign(blocks, ~std::uint64_t{0});
+        for (std::size_t column = 0; column < textLength; ++column) {
+            const std::uint64_t* masks = masksAt(column);
+            std::uint64_t carry = 0;
+            for (std::size_t block = 0; block < blocks; ++block) {
+                const std::uint64_t value = rows[block];
+                const std::uint64_t matches = value & masks[block];
+                const std::uint64_t sum = value + matches;
+                const std::uint64_t total = sum + carry;
+                carry = static_cast<std::uint64_t>(sum < value) | static_cast<std::uint64_t>(total < sum);
+                rows[block] = total | (value - matches);
+            }
+        }
+        std::size_t ones = 0;
+        for (std::size_t block = 0; block + 1 < blocks; ++block) ones += static_cast<std::size_t>(std::popcount(rows[block]));
+        const std::size_t last = length - 64 * (blocks - 1);
+        const std::uint64_t used = last == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << last) - 1;
+        ones += static_cast<std::size_t>(std::popcount(rows[blocks - 1] & used));
+        common = length - ones;
+    }
+    return static_cast<int>(length + textLength - 2 * common);
+}
+
 }  // namespace
 
 PreparedText::PreparedText(const ScoredText& text) : text_(text.text), words_(text.words) {
@@ -163,8 +205,9 @@ int PreparedText::CharacterDistance(std::u16string_view other, int limit) const 
     if (static_cast<std::ptrdiff_t>(longer - shorter) > limit) return limit + 1;
     if (text_.empty()) return static_cast<int>(other.size());
     if (other.empty()) return static_cast<int>(text_.size());
-    return Distance(text_.size(), blocks_, other.size(),
-                    [&](std::size_t column) { return characterMasks_.data() + CharacterRow(other[column]) * blocks_; }, limit);
+    return IndelDistanceOf(text_.size(), blocks_, other.size(), [&](std::size_t column) {
+        return characterMasks_.data() + CharacterRow(other[column]) * blocks_;
+    });
 }
 
 }  // namespace vorla::memory

@@ -12,9 +12,9 @@
 namespace vorla::memory {
 
 // One text compared with many others: the same percentages as SimilarityPercent, with the
-// edit distances computed 64 cells at a time (bit-parallel, after Myers and Hyyrö) from
-// tables of the text made once, and the other text read only when its words leave it a
-// chance.
+// distances computed 64 cells at a time (bit-parallel: the words' edit distance after Myers
+// and Hyyrö, the characters' common subsequence after Allison, Dix and Hyyrö) from tables
+// of the text made once, and the other text read only when its words leave it a chance.
 class PreparedText {
 public:
     // `text` and `words` must outlive the object.
@@ -30,7 +30,8 @@ public:
 
     // Edit distance of the words (exact).
     int WordDistance(std::span<const std::uint32_t> words) const;
-    // Edit distance of the characters, or any number above `limit` once it is sure to exceed it.
+    // Characters inserted or deleted (IndelDistance), or any number above `limit` once it is
+    // sure to exceed it.
     int CharacterDistance(std::u16string_view other, int limit) const;
 
 private:
@@ -62,14 +63,14 @@ template <typename Source>
 int PreparedText::Percent(std::span<const std::uint32_t> words, std::size_t length, Source source,
                           int minPercent) const {
     const std::size_t moreWords = std::max(words_.size(), words.size());
-    const std::size_t longer = std::max(text_.size(), length);
+    const std::size_t bothLengths = text_.size() + length;
     const double wordSimilarity = WordSimilarity(WordDistance(words), moreWords);
     // Texts alike have alike words: rejected here, they were not alike.
-    const int limit = CharacterLimit(wordSimilarity, longer, minPercent);
+    const int limit = CharacterLimit(wordSimilarity, bothLengths, minPercent);
     if (limit < 0) return -1;
     const std::u16string_view other = source();
     if (other == text_) return 100;
-    return CombinedPercent(CharacterDistance(other, limit), limit, longer, wordSimilarity, minPercent);
+    return CombinedPercent(CharacterDistance(other, limit), limit, bothLengths, wordSimilarity, minPercent);
 }
 
 }  // namespace vorla::memory

@@ -104,9 +104,25 @@ int EditDistance(std::span<const std::uint32_t> a, std::span<const std::uint32_t
     return Distance(a, b, limit);
 }
 
+int IndelDistance(std::span<const char16_t> a, std::span<const char16_t> b) {
+    if (a.size() < b.size()) std::swap(a, b);
+    thread_local std::vector<int> row;
+    row.assign(b.size() + 1, 0);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = 0;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = a[i - 1] == b[j - 1] ? diagonal + 1 : std::max(above, row[j - 1]);
+            diagonal = above;
+        }
+    }
+    return static_cast<int>(a.size() + b.size()) - 2 * row[b.size()];
+}
+
 double BestPossiblePercent(std::size_t lengthA, std::size_t lengthB, std::size_t wordsA, std::size_t wordsB,
                            std::size_t sharedWords) {
-    const double characters = Ratio(std::max(lengthA, lengthB) - std::min(lengthA, lengthB), std::max(lengthA, lengthB));
+    // Every character of the longer text past the shorter one's length is inserted at least.
+    const double characters = Ratio(std::max(lengthA, lengthB) - std::min(lengthA, lengthB), lengthA + lengthB);
     const std::size_t moreWords = std::max(wordsA, wordsB);
     const double words = moreWords == 0 ? 1.0 : static_cast<double>(sharedWords) / static_cast<double>(moreWords);
     return (characters + words) * 50.0;
@@ -116,34 +132,33 @@ double WordSimilarity(int wordDistance, std::size_t moreWords) {
     return Ratio(static_cast<std::size_t>(wordDistance), moreWords);
 }
 
-int CharacterLimit(double wordSimilarity, std::size_t longer, int minPercent) {
+int CharacterLimit(double wordSimilarity, std::size_t bothLengths, int minPercent) {
     // The character similarity it takes to reach minPercent, as a largest distance (one
     // more, against rounding).
     const double neededCharacters = 2.0 * minPercent / 100.0 - wordSimilarity;
     if (neededCharacters > 1.0 + 1e-9) return -1;
-    const double allowed = (1.0 - neededCharacters) * static_cast<double>(longer) + 1.0;
-    return static_cast<int>(std::min(allowed, static_cast<double>(longer)));
+    const double allowed = (1.0 - neededCharacters) * static_cast<double>(bothLengths) + 1.0;
+    return static_cast<int>(std::min(allowed, static_cast<double>(bothLengths)));
 }
 
-int CombinedPercent(int characterDistance, int limit, std::size_t longer, double wordSimilarity, int minPercent) {
+int CombinedPercent(int characterDistance, int limit, std::size_t bothLengths, double wordSimilarity, int minPercent) {
     if (characterDistance > limit) return -1;
-    const int percent =
-        std::min(99, WholePercent((Ratio(static_cast<std::size_t>(characterDistance), longer) + wordSimilarity) / 2));
+    const int percent = std::min(
+        99, WholePercent((Ratio(static_cast<std::size_t>(characterDistance), bothLengths) + wordSimilarity) / 2));
     return percent >= minPercent ? percent : -1;
 }
 
 int SimilarityPercent(const ScoredText& a, const ScoredText& b, int minPercent) {
     if (a.text == b.text) return 100;
     const std::size_t moreWords = std::max(a.words.size(), b.words.size());
-    const std::size_t longer = std::max(a.text.size(), b.text.size());
+    const std::size_t bothLengths = a.text.size() + b.text.size();
     const double words =
         WordSimilarity(EditDistance(a.words, b.words, static_cast<int>(moreWords)), moreWords);
-    const int limit = CharacterLimit(words, longer, minPercent);
+    const int limit = CharacterLimit(words, bothLengths, minPercent);
     if (limit < 0) return -1;
-    const int characterDistance =
-        EditDistance(std::span<const char16_t>(a.text.data(), a.text.size()),
-                     std::span<const char16_t>(b.text.data(), b.text.size()), limit);
-    return CombinedPercent(characterDistance, limit, longer, words, minPercent);
+    const int characterDistance = IndelDistance(std::span<const char16_t>(a.text.data(), a.text.size()),
+                                                std::span<const char16_t>(b.text.data(), b.text.size()));
+    return CombinedPercent(characterDistance, limit, bothLengths, words, minPercent);
 }
 
 }  // namespace vorla::memory

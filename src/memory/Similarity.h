@@ -11,11 +11,13 @@ namespace vorla::memory {
 
 // How close two source texts are, as the translator reads a suggestion's percentage:
 //   100            the texts are the same, character for character;
-//   otherwise      the mean of a character similarity (1 - character edit distance / the
-//                  longer length, in UTF-16 units, case counting) and a word similarity
-//                  (1 - word edit distance / the larger word count; words are runs of
-//                  letters and digits compared without case), as a whole percentage
-//                  rounded down, at most 99.
+//   otherwise      the mean of a character similarity (1 - characters inserted or deleted
+//                  / both lengths, in UTF-16 units, case counting: the share of characters
+//                  the two have in common, in order) and a word similarity (1 - word edit
+//                  distance / the larger word count; words are runs of letters and digits
+//                  compared without case), as a whole percentage rounded down, at most 99.
+// A word changed in a short sentence ("Flip object horizontally" / "... vertically") costs
+// its words a third, but its characters only what the two words do not share.
 // Two texts without words have a word similarity of 1; a text without words against one
 // with words, 0.
 
@@ -50,6 +52,8 @@ std::vector<std::uint32_t> WordNumbers(std::u16string_view text, WordDictionary&
 // above `limit` once it is sure to exceed it.
 int EditDistance(std::span<const char16_t> a, std::span<const char16_t> b, int limit);
 int EditDistance(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, int limit);
+// Insertions and deletions alone (|a| + |b| - 2 x their longest common subsequence).
+int IndelDistance(std::span<const char16_t> a, std::span<const char16_t> b);
 
 // One side of a comparison: the text and its word numbers (from one dictionary).
 struct ScoredText {
@@ -69,10 +73,11 @@ double BestPossiblePercent(std::size_t lengthA, std::size_t lengthB, std::size_t
 // The steps of SimilarityPercent, shared with PreparedText so that both compute alike.
 // The word similarity of a word edit distance.
 double WordSimilarity(int wordDistance, std::size_t moreWords);
-// The largest character distance that can still reach `minPercent`, or -1 when none can.
-int CharacterLimit(double wordSimilarity, std::size_t longer, int minPercent);
+// The largest character distance (IndelDistance) of texts `bothLengths` long together that
+// can still reach `minPercent`, or -1 when none can.
+int CharacterLimit(double wordSimilarity, std::size_t bothLengths, int minPercent);
 // The percentage of a character distance (at most `limit`) and a word similarity, or -1.
-int CombinedPercent(int characterDistance, int limit, std::size_t longer, double wordSimilarity, int minPercent);
+int CombinedPercent(int characterDistance, int limit, std::size_t bothLengths, double wordSimilarity, int minPercent);
 
 // --- template definition ---
 bool IsWordCharacter(char16_t character);

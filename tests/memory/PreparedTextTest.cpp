@@ -38,12 +38,11 @@ std::u16string Edited(std::mt19937& random, std::u16string text, int edits) {
     return text;
 }
 
-int PlainDistance(const std::u16string& a, const std::u16string& b, int limit) {
-    return EditDistance(std::span<const char16_t>(a.data(), a.size()), std::span<const char16_t>(b.data(), b.size()),
-                        limit);
+int PlainDistance(const std::u16string& a, const std::u16string& b) {
+    return IndelDistance(std::span<const char16_t>(a.data(), a.size()), std::span<const char16_t>(b.data(), b.size()));
 }
 
-TEST(PreparedTextTest, EditDistancesAreThePlainOnes) {
+TEST(PreparedTextTest, DistancesAreThePlainOnes) {
     std::mt19937 random(11);
     const std::size_t lengths[] = {0, 1, 5, 63, 64, 65, 100, 128, 129, 190};
     for (const std::size_t length : lengths) {
@@ -52,7 +51,7 @@ TEST(PreparedTextTest, EditDistancesAreThePlainOnes) {
             const std::u16string other = round % 2 == 0 ? Edited(random, text, round % 7)
                                                         : RandomText(random, lengths[static_cast<std::size_t>(round) % std::size(lengths)]);
             const PreparedText prepared({text, {}});
-            const int exact = PlainDistance(text, other, 1 << 20);
+            const int exact = PlainDistance(text, other);
             EXPECT_EQ(prepared.CharacterDistance(other, 1 << 20), exact) << length << " " << round;
             // With a limit: the distance itself up to it, above it any larger number.
             for (const int limit : {0, 1, 3, exact - 1, exact, exact + 1}) {

@@ -33,13 +33,13 @@ TEST(SimilarityTest, PercentagesOfCharactersAndWords) {
         const char* b;
         int percent;
     };
-    // (1 - characters edited / longer length + 1 - words edited / more words) / 2.
+    // (1 - characters inserted or deleted / both lengths + 1 - words edited / more words) / 2.
     const Case cases[] = {
         {"Lap %d of %d", "Lap %d of %d", 100},
         {"Start race", "Start Race", 95},         // one character; the words alike without case
-        {"Lap %d of %d", "Lap %d of %d.", 96},    // one character added; the same words
-        {"New game", "Load game", 52},            // 4 of 9 characters, 1 of 2 words: 52.7
-        {"Quit", "Quit game", 47},
+        {"Lap %d of %d", "Lap %d of %d.", 98},    // one character added; the same words
+        {"New game", "Load game", 54},            // 7 of 17 characters, 1 of 2 words: 54.4
+        {"Quit", "Quit game", 55},
         {"...", "!!!", 50},                       // no words on either side: words alike
         {"...", "Yes", 0},
         {"", "", 100},
@@ -50,6 +50,32 @@ TEST(SimilarityTest, PercentagesOfCharactersAndWords) {
         EXPECT_EQ(got, test.percent) << test.a << " / " << test.b;
         EXPECT_EQ(Percent(QString::fromUtf8(test.b), QString::fromUtf8(test.a)), got) << "symmetric";
     }
+    // What a translator expects of a suggestion: a word changed or added in a short sentence
+    // is offered (70 % or more), a sentence with another meaning is not; closer pairs above
+    // farther ones. Each group is in falling order.
+    const std::vector<std::vector<std::pair<const char*, const char*>>> rankings = {
+        {{"Lap %d of %d", "Lap %d of %d!"},
+         {"Press Enter to start the race in the first lap", "Press Enter to start the race in the second lap"},
+         {"Raise object to top", "Raise object to the top"},
+         {"Flip object horizontally", "Flip object vertically"}},
+        {{"Open level", "Open a level"}, {"Delete object", "Delete objects"}, {"Create a new level", "New level"}},
+        {{"Groundpiece (ground)", "Groundpiece (solid)"}, {"Lower object to bottom", "Raise object to top"},
+         {"Save game", "Load level"}},
+    };
+    const std::vector<std::pair<const char*, const char*>> offered = {
+        {"Flip object horizontally", "Flip object vertically"}, {"Delete object", "Delete objects"},
+        {"Your car has %d points", "Your car has %d point"},     {"Open level", "Open a level"}};
+    const std::vector<std::pair<const char*, const char*>> notOffered = {
+        {"Lower object to bottom", "Raise object to top"}, {"New game", "Load game"}, {"Save game", "Load level"}};
+    for (const auto& group : rankings) {
+        for (std::size_t i = 1; i < group.size(); ++i) {
+            EXPECT_GT(Percent(group[i - 1].first, group[i - 1].second), Percent(group[i].first, group[i].second))
+                << group[i - 1].first << " above " << group[i].first;
+        }
+    }
+    for (const auto& [a, b] : offered) EXPECT_GE(Percent(a, b), 70) << a << " / " << b;
+    for (const auto& [a, b] : notOffered) EXPECT_LT(Percent(a, b), 70) << a << " / " << b;
+
     // Below the minimum: -1, also when the comparison stops early.
     EXPECT_EQ(Percent(QStringLiteral("Lap %d of %d"), QStringLiteral("Completely different words"), 70), -1);
     EXPECT_EQ(Percent(QStringLiteral("Start race"), QStringLiteral("Start Race"), 96), -1);
@@ -277,7 +303,7 @@ TEST(SuggestionEngineTest, SuggestsWithOriginAndCodePageAndSeesWhatOthersStore) 
     query.codePageNumber = 1250;
     std::vector<Suggestion> suggestions = engine.Suggest(query);
     ASSERT_EQ(suggestions.size(), 1u);
-    EXPECT_EQ(suggestions[0].percent, 96);
+    EXPECT_EQ(suggestions[0].percent, 98);
     EXPECT_EQ(suggestions[0].target, QStringLiteral("Okrążenie %d z %d"));
     EXPECT_EQ(suggestions[0].origin, "textdb_pl.def");
     EXPECT_EQ(suggestions[0].originKey, "12");

@@ -73,7 +73,7 @@ TEST_F(TmCommandsTest, PretranslateFillsExactMatchesMarkedForReview) {
     run = pretranslate({"--code-page", "1250", "--min-score", "90"});
     EXPECT_EQ(run.code, kExitSuccess) << run.err;
     EXPECT_EQ(run.err, "2 filled from the memory, 1 left untranslated\n");
-    EXPECT_NE(ReadBytes(czech + ".state").find("3\treview\tpretranslated 96\t-\tLap %d of %d!\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(czech + ".state").find("3\treview\tpretranslated 98\t-\tLap %d of %d!\n"), std::string::npos);
     EXPECT_EQ(pretranslate({"--min-score", "50"}).code, kExitUsage);
     EXPECT_EQ(RunCli({"pretranslate", "--memory", memory, czech}).code, kExitUsage);
 }
@@ -89,7 +89,7 @@ TEST_F(TmCommandsTest, AddExportImportAndSuggest) {
     run = Tm({"suggest", "--source-lang", "en", "--target-lang", "pl", "Lap %d of %d!"});
     EXPECT_EQ(run.code, kExitSuccess) << run.err;
     const std::string origin = QFileInfo(QString::fromStdString(dir.File("textdb_pl.def"))).absoluteFilePath().toStdString();
-    EXPECT_EQ(run.out, "96%\tOkrążenie %d z %d\t" + origin + " 3\n");
+    EXPECT_EQ(run.out, "98%\tOkrążenie %d z %d\t" + origin + " 3\n");
 
     run = Tm({"export"});
     EXPECT_EQ(run.code, kExitSuccess) << run.err;
