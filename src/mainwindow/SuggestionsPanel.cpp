@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "document/Document.h"
+#include "document/WordDiff.h"
 #include "document/EditingSession.h"
 #include "memory/MemoryWorker.h"
 #include "memory/SiblingTexts.h"
@@ -222,6 +223,7 @@ void SuggestionsPanel::requestSuggestions() {
     query.sourceLanguage = languages.source;
     query.targetLanguage = languages.target;
     query.source = referenceCodePage_->Decode(source);
+    suggestionSource_ = query.source;
     query.codePageNumber = codePage_->Number();
     query.documentOrigin = memory::DocumentOrigin(document_);
     query.count = kShown;
@@ -244,15 +246,30 @@ void SuggestionsPanel::showSuggestions(quint64 requestId, const std::vector<memo
         auto* item = new QListWidgetItem(suggestionsList_);
         const QString when = QLocale(texts_->numberLocale)
                                  .toString(QDateTime::fromSecsSinceEpoch(suggestion.time).date(), QLocale::ShortFormat);
-        QString tip = texts.suggestionTip.arg(suggestion.source, platform::TextOfUtf8(suggestion.origin), when);
+        const QString origin = platform::TextOfUtf8(suggestion.origin);
+        QString tip = texts.suggestionTip.arg(suggestion.source, origin, when);
+        // The same with the words of its source that the entry's reference lacks struck
+        // through, and those the reference has instead underlined.
+        QString marked;
+        for (const DiffPart& part : WordDiff(suggestion.source.toStdString(), suggestionSource_.toStdString())) {
+            const QString words = QString::fromStdString(part.text).toHtmlEscaped();
+            switch (part.kind) {
+                case DiffPart::Kind::Same: marked += words; break;
+                case DiffPart::Kind::Removed: marked += QStringLiteral("<s style=\"color:#a01010\">%1</s>").arg(words); break;
+                case DiffPart::Kind::Added: marked += QStringLiteral("<u style=\"color:#106010\">%1</u>").arg(words); break;
+            }
+        }
+        QString formatted = texts.suggestionTip.toHtmlEscaped().arg(marked, origin.toHtmlEscaped(), when.toHtmlEscaped());
         if (!suggestion.targetBytes) {
             // Shown, marked, never inserted: the code page lacks some of its characters.
             text += QStringLiteral("  [") + texts.notInCodePage.arg(codePage_->Name()) + QLatin1Char(']');
             item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
             tip += QLatin1Char('\n') + texts.notInCodePage.arg(codePage_->Name());
+            formatted += QLatin1Char('\n') + texts.notInCodePage.arg(codePage_->Name()).toHtmlEscaped();
         }
         item->setText(text);
         item->setToolTip(tip);
+        item->setData(kFormattedTipRole, QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(formatted));
     }
     if (suggestions_.empty()) {
         auto* item = new QListWidgetItem(texts.noSuggestions, suggestionsList_);

@@ -137,6 +137,7 @@ private:
     // The suggestions shown, best first, and what they were asked for: the request, the
     // row, the document's version, and how often the memory was filled since.
     std::vector<memory::Suggestion> suggestions_;
+    QString suggestionSource_;  // the entry's reference text they were asked for
     std::uint64_t suggestionId_ = 0;
     int suggestionRow_ = -1;
     std::uint64_t suggestionVersion_ = 0;

@@ -21,13 +21,16 @@ bool PlainTipDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, con
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
     // As Qt's own tip, shown as typed: it stays while the mouse is over the item.
-    const QString tip = index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString();
+    const QVariant formatted = index.isValid() ? index.data(kFormattedTipRole) : QVariant();
+    const QString tip = formatted.isValid()   ? formatted.toString()
+                        : index.isValid()     ? PlainToolTip(index.data(Qt::ToolTipRole).toString())
+                                              : QString();
     QRect item;
     if (index.isValid()) {
         const QRect shown = view->visualRect(index);
         item = QRect(view->mapToGlobal(shown.topLeft()), shown.size());
     }
-    QToolTip::showText(event->globalPos(), PlainToolTip(tip), view, item);
+    QToolTip::showText(event->globalPos(), tip, view, item);
     event->setAccepted(!tip.isEmpty());
     return event->isAccepted();
 }

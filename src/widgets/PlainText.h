@@ -15,7 +15,12 @@ QString PlainToolTip(const QString& text);
 // Shows `text` so at `globalPos` over `widget`.
 void ShowPlainToolTip(const QPoint& globalPos, const QString& text, QWidget* widget);
 
-// An item delegate whose items' tool tips show as typed (their texts it draws plain anyway).
+// An item's tool tip made as formatted text already, every text in it escaped (a
+// suggestion's source with its differences marked): shown instead of the plain one.
+inline constexpr int kFormattedTipRole = Qt::UserRole + 0x7E;
+
+// An item delegate whose items' tool tips show as typed (their texts it draws plain anyway),
+// or as kFormattedTipRole gives them.
 class PlainTipDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -25,6 +25,7 @@
 #include "mainwindow/EntryTableModel.h"
 #include "mainwindow/EntryGrid.h"
 #include "spelling/SpellChecker.h"
+#include "widgets/PlainText.h"
 #include "memory/TranslationMemory.h"
 
 namespace vorla::test {
@@ -112,6 +113,11 @@ TEST_F(MemoryWindowTest, TheBestThreeUnderTheEditorLineAndTheirKeysPutThemIn) {
     EXPECT_TRUE(items[2].startsWith("3  ")) << items[2].toStdString();
     EXPECT_TRUE(items[2].contains("Wczytaj gry  \u2014 old.tmx")) << items[2].toStdString();
     EXPECT_FALSE(items[2].startsWith("3  100 %")) << items[2].toStdString();
+    // Its tip marks the words of its source that differ from the entry's reference.
+    const QString tip = ui.suggestionsList()->item(2)->data(kFormattedTipRole).toString();
+    EXPECT_TRUE(tip.contains("Source: Load <s style=\"color:#a01010\">games</s><u style=\"color:#106010\">game</u>"))
+        << tip.toStdString();
+    EXPECT_EQ(ui.suggestionsList()->item(2)->toolTip().section('\n', 0, 0), "Source: Load games");
     // The Cyrillic one is marked and can't be inserted, by key or by click.
     EXPECT_TRUE(items[cyrillicIndex].endsWith("[not in windows-1250]")) << items[cyrillicIndex].toStdString();
     EXPECT_FALSE(ui.suggestionsList()->item(cyrillicIndex)->flags() & Qt::ItemIsEnabled);
