@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstring>
@@ -46,6 +47,20 @@ constexpr const char* kUpgrades[] = {
     "CREATE INDEX units_by_origin ON units(origin, origin_key);"
     "CREATE TABLE counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
     "INSERT INTO counters VALUES ('next_unit', (SELECT coalesce(max(id), 0) + 1 FROM units));",
+    // 2 -> 3: the words of every source and target, for finding units by a word or phrase
+    // (the concordance), kept up to date with the units by triggers. Letters keep their
+    // accents: "ą" is not "a" to a Polish translator; case is ignored.
+    "CREATE VIRTUAL TABLE unit_words USING fts5(source, target, content='units', content_rowid='id',"
+    " tokenize='unicode61 remove_diacritics 0');"
+    "CREATE TRIGGER unit_words_insert AFTER INSERT ON units BEGIN"
+    " INSERT INTO unit_words(rowid, source, target) VALUES (new.id, new.source, new.target); END;"
+    "CREATE TRIGGER unit_words_delete AFTER DELETE ON units BEGIN"
+    " INSERT INTO unit_words(unit_words, rowid, source, target) VALUES ('delete', old.id, old.source, old.target);"
+    " END;"
+    "CREATE TRIGGER unit_words_update AFTER UPDATE OF source, target ON units BEGIN"
+    " INSERT INTO unit_words(unit_words, rowid, source, target) VALUES ('delete', old.id, old.source, old.target);"
+    " INSERT INTO unit_words(rowid, source, target) VALUES (new.id, new.source, new.target); END;"
+    "INSERT INTO unit_words(unit_words) VALUES ('rebuild');",
 };
 static_assert(std::size(kUpgrades) == TranslationMemory::kSchemaVersion);
 
@@ -692,6 +707,136 @@ std::int64_t TranslationMemory::Delete(const std::vector<std::int64_t>& ids) {
     remove.Reset();
     transaction.Commit();
     return deleted;
+}
+
+namespace {
+
+// The words of a search as an FTS5 query: one phrase, quotes doubled, so that nothing the
+// user types is taken for the query language; the last word may be the start of one.
+std::string PhraseQuery(const std::string& text, bool lastWordPrefix) {
+    std::string phrase = "\"";
+    for (const char c : text) {
+        phrase += c;
+        if (c == '"') phrase += '"';
+    }
+    phrase += '"';
+    if (lastWordPrefix) phrase += " *";
+    return phrase;
+}
+
+bool HasWord(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || std::isalnum(byte) != 0;
+    });
+}
+
+}  // namespace
+
+std::vector<std::int64_t> TranslationMemory::OriginsNamed(const std::string& origin) {
+    std::vector<std::int64_t> ids;
+    SqliteStatement select(*database_, "SELECT id, name FROM origins");
+    while (select.Step()) {
+        const std::string_view name = select.Text(1);
+        const std::size_t slash = name.find_last_of("/\\");
+        const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+        if (name == origin || file == origin) ids.push_back(select.Integer(0));
+    }
+    return ids;
+}
+
+std::string TranslationMemory::MatchingUnitsSql(const UnitSearch& search, const std::vector<std::int64_t>& origins,
+                                                const char* columns) const {
+    std::string sql = std::string("SELECT ") + columns +
+                      " FROM units u JOIN languages l ON l.id = u.languages JOIN origins o ON o.id = u.origin"
+                      " WHERE 1";
+    if (HasWord(search.text)) sql += " AND u.id IN (SELECT rowid FROM unit_words WHERE unit_words MATCH ?1)";
+    if (!search.sourceLanguage.empty()) sql += " AND l.source = ?2";
+    if (!search.targetLanguage.empty()) sql += " AND l.target = ?3";
+    if (!search.origin.empty()) {
+        sql += " AND u.origin IN (-1";
+        for (std::size_t i = 0; i < origins.size(); ++i) sql += ", ?" + std::to_string(i + 10);
+        sql += ')';
+    }
+    return sql;
+}
+
+void TranslationMemory::BindSearch(SqliteStatement& statement, const UnitSearch& search,
+                                   const std::vector<std::int64_t>& origins) const {
+    if (HasWord(search.text)) statement.Bind(1, PhraseQuery(search.text, search.lastWordPrefix));
+    if (!search.sourceLanguage.empty()) statement.Bind(2, search.sourceLanguage);
+    if (!search.targetLanguage.empty()) statement.Bind(3, search.targetLanguage);
+    for (std::size_t i = 0; i < origins.size(); ++i) statement.Bind(static_cast<int>(i + 10), origins[i]);
+}
+
+std::vector<StoredUnit> TranslationMemory::Search(const UnitSearch& search, std::size_t limit) {
+    std::vector<StoredUnit> found;
+    // A text of no words (punctuation, a placeholder) finds nothing rather than everything.
+    if (!search.text.empty() && !HasWord(search.text)) return found;
+    const std::vector<std::int64_t> origins = search.origin.empty() ? std::vector<std::int64_t>() : OriginsNamed(search.origin);
+    SqliteStatement select(*database_,
+                           (MatchingUnitsSql(search, origins,
+                                             "u.id, l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created") +
+                            " ORDER BY u.id DESC LIMIT ?4")
+                               .c_str());
+    BindSearch(select, search, origins);
+    select.Bind(4, static_cast<std::int64_t>(limit));
+    while (select.Step()) {
+        StoredUnit stored;
+        stored.id = select.Integer(0);
+        stored.unit.sourceLanguage = select.Text(1);
+        stored.unit.targetLanguage = select.Text(2);
+        stored.unit.source = select.Text(3);
+        stored.unit.target = select.Text(4);
+        stored.unit.origin = select.Text(5);
+        stored.unit.originKey = select.Text(6);
+        stored.unit.time = select.Integer(7);
+        found.push_back(std::move(stored));
+    }
+    return found;
+}
+
+std::int64_t TranslationMemory::DeleteMatching(const UnitSearch& search, bool dryRun) {
+    if (!search.text.empty() && !HasWord(search.text)) return 0;
+    if (!dryRun && readOnly_) throw MemoryError(MemoryError::Kind::ReadOnly, Path(), "it was opened for reading only");
+    const std::vector<std::int64_t> origins = search.origin.empty() ? std::vector<std::int64_t>() : OriginsNamed(search.origin);
+    const std::string matching = MatchingUnitsSql(search, origins, "u.id");
+    if (dryRun) {
+        SqliteStatement count(*database_, ("SELECT count(*) FROM (" + matching + ")").c_str());
+        BindSearch(count, search, origins);
+        return count.Step() ? count.Integer(0) : 0;
+    }
+    SqliteTransaction transaction(*database_);
+    SqliteStatement remove(*database_, ("DELETE FROM units WHERE id IN (" + matching + ")").c_str());
+    BindSearch(remove, search, origins);
+    remove.Step();
+    const std::int64_t deleted = database_->Changes();
+    remove.Reset();
+    transaction.Commit();
+    return deleted;
+}
+
+std::optional<std::int64_t> TranslationMemory::ReplaceTarget(std::int64_t id, const std::string& target) {
+    std::optional<StoredUnit> stored = Fetch(id);
+    if (!stored) return std::nullopt;
+    if (stored->unit.target == target) return id;
+    MemoryUnit unit = stored->unit;
+    unit.target = target;
+    unit.time = CurrentUnitTime();
+    // Stored anew (its hash is of its texts), then the old one goes; a target another unit
+    // has already leaves that one.
+    Add({unit});
+    Delete({id});
+    SqliteStatement select(*database_,
+                           "SELECT u.id FROM units u JOIN languages l ON l.id = u.languages"
+                           " WHERE l.source = ?1 AND l.target = ?2 AND u.source = ?3 AND u.target = ?4"
+                           " ORDER BY u.id DESC LIMIT 1");
+    select.Bind(1, unit.sourceLanguage);
+    select.Bind(2, unit.targetLanguage);
+    select.Bind(3, unit.source);
+    select.Bind(4, unit.target);
+    if (!select.Step()) return std::nullopt;
+    return select.Integer(0);
 }
 
 std::int64_t CurrentUnitTime() {

@@ -10,6 +10,7 @@
 namespace vorla::memory {
 
 class SqliteDatabase;
+class SqliteStatement;
 
 // One translation: a source text in one language and its target text in another, with
 // where and when it was made. Texts and languages are UTF-8.
@@ -45,6 +46,18 @@ struct UnitFilter {
     std::string targetLanguage;
 };
 
+// Which units a search finds: those whose source or target holds `text` as a word or a run
+// of words (case ignored; with `lastWordPrefix` the last one may be the start of a word),
+// of the languages and the origin given. Empty criteria match any; a text without any word
+// (punctuation, a placeholder) matches none.
+struct UnitSearch {
+    std::string text;
+    bool lastWordPrefix = false;  // as the user types
+    std::string sourceLanguage;
+    std::string targetLanguage;
+    std::string origin;  // a unit's origin as stored (a document's full path), or its file name
+};
+
 // What a connection to the memory is for.
 enum class MemoryAccess {
     // Adding units: the memory (and its folder) is made when missing and brought up to the
@@ -62,7 +75,7 @@ enum class MemoryAccess {
 // a MemoryError: a locked or damaged database is reported, never repaired or replaced.
 class TranslationMemory {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr int kDefaultBusyTimeoutMilliseconds = 3000;
 
     // Opens the database at `path`, creating it and its folder on first use.
@@ -102,6 +115,17 @@ public:
     // before still names them: lookups pass over units Fetch no longer finds.
     std::int64_t Delete(const std::vector<std::int64_t>& ids);
 
+    // The newest `limit` units the search finds, newest first.
+    std::vector<StoredUnit> Search(const UnitSearch& search, std::size_t limit);
+    // Takes out every unit the search finds, in one transaction, and returns how many; with
+    // `dryRun` only counts them. A search with no criteria at all takes out everything: the
+    // caller asks for one.
+    std::int64_t DeleteMatching(const UnitSearch& search, bool dryRun = false);
+    // A unit's target corrected: the unit is stored anew with `target` (and the time now) and
+    // the old one goes. Returns the id of the unit that now holds the texts; nothing when
+    // there is no unit `id`.
+    std::optional<std::int64_t> ReplaceTarget(std::int64_t id, const std::string& target);
+
 private:
     // Opens an existing memory for reading; false when its schema is older than ours.
     bool OpenForReading(const std::string& path, int busyTimeoutMilliseconds);
@@ -114,6 +138,13 @@ private:
     void OpenSchema(int busyTimeoutMilliseconds);
     std::int64_t LanguagesId(const std::string& source, const std::string& target);
     std::int64_t OriginId(const std::string& name);
+    // The origins a search's `origin` names: stored so, or with that file name.
+    std::vector<std::int64_t> OriginsNamed(const std::string& origin);
+    // A query of `columns` of the units a search finds (parameters: ?1 the words, ?2 and ?3
+    // the languages, ?10 on the origins); BindSearch binds them.
+    std::string MatchingUnitsSql(const UnitSearch& search, const std::vector<std::int64_t>& origins,
+                                 const char* columns) const;
+    void BindSearch(SqliteStatement& statement, const UnitSearch& search, const std::vector<std::int64_t>& origins) const;
 
     struct Statements;
     std::unique_ptr<SqliteDatabase> database_;

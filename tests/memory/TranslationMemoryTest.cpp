@@ -205,6 +205,70 @@ TEST(TranslationMemoryTest, AMemoryOfTheFirstSchemaIsUpgradedKeepingItsUnits) {
     memory.Add({Unit("No", "Nie")});
     EXPECT_EQ(AllUnits(memory).back().id, 8);
     EXPECT_EQ(AllUnits(memory).front().unit.originKey, "12");
+    // The units it had are found by their words too.
+    UnitSearch search;
+    search.text = "TAK";
+    ASSERT_EQ(memory.Search(search, 10).size(), 1u);
+    EXPECT_EQ(memory.Search(search, 10)[0].id, 7);
+}
+
+TEST(TranslationMemoryTest, UnitsAreFoundByAWordOrPhraseAndTakenOutOrCorrected) {
+    TempDir dir;
+    TranslationMemory memory(dir.File("memory.sqlite"));
+    memory.Add({Unit("Raise object to top", "Podnie\xC5\x9B obiekt na wierzch", "en", "pl", "/mods/v2/textdb_pl.def", "1"),
+                Unit("Object:", "Objekt:", "en", "pl", "/mods/v2/textdb_pl.def", "2"),
+                Unit("Object:", "Objekt:", "en", "de", "/mods/v2/textdb_de.def", "2"),
+                Unit("Lower object", "Obni\xC5\xBC obiekt", "en", "pl", "team.tmx"),
+                Unit("\"); DROP TABLE units; --", "x", "en", "pl", "hostile.tmx")});
+    const auto found = [&](UnitSearch search) {
+        std::vector<std::string> targets;
+        for (const StoredUnit& unit : memory.Search(search, 10)) targets.push_back(unit.unit.target);
+        return targets;
+    };
+    const auto words = [](std::string text, bool prefix = false) {
+        UnitSearch search;
+        search.text = std::move(text);
+        search.lastWordPrefix = prefix;
+        return search;
+    };
+    using Targets = std::vector<std::string>;
+    // In sources and targets, case ignored, newest first; a phrase only as a run of words.
+    EXPECT_EQ(found(words("OBJECT")), (Targets{"Obni\xC5\xBC obiekt", "Objekt:", "Objekt:", "Podnie\xC5\x9B obiekt na wierzch"}));
+    EXPECT_EQ(found(words("obiekt na")), Targets{"Podnie\xC5\x9B obiekt na wierzch"});
+    EXPECT_EQ(found(words("na obiekt")), Targets{});
+    EXPECT_EQ(found(words("podnie\xC5\x9B")), Targets{"Podnie\xC5\x9B obiekt na wierzch"});
+    EXPECT_EQ(found(words("podnies")), Targets{});  // accents count
+    EXPECT_EQ(found(words("wierz")), Targets{});
+    EXPECT_EQ(found(words("wierz", true)), Targets{"Podnie\xC5\x9B obiekt na wierzch"});
+    // What the user types is words, never the query language or SQL.
+    EXPECT_EQ(found(words("\"); DROP TABLE units; --")), Targets{"x"});
+    EXPECT_EQ(found(words("object OR lower")), Targets{});
+    EXPECT_EQ(found(words("%d")), Targets{});
+    UnitSearch polish = words("object");
+    polish.targetLanguage = "pl";
+    polish.origin = "textdb_pl.def";  // a file name finds the document's full path
+    EXPECT_EQ(found(polish), (Targets{"Objekt:", "Podnie\xC5\x9B obiekt na wierzch"}));
+
+    // Corrected: stored anew, the old one gone, found by its new words.
+    const std::int64_t typo = memory.Search(polish, 1)[0].id;
+    const std::optional<std::int64_t> corrected = memory.ReplaceTarget(typo, "Obiekt:");
+    ASSERT_TRUE(corrected.has_value());
+    EXPECT_EQ(memory.Fetch(typo), std::nullopt);
+    EXPECT_EQ(memory.Fetch(*corrected)->unit.target, "Obiekt:");
+    EXPECT_EQ(memory.Fetch(*corrected)->unit.origin, "/mods/v2/textdb_pl.def");
+    EXPECT_EQ(found(words("objekt")), Targets{"Objekt:"});  // the German one
+    EXPECT_EQ(memory.ReplaceTarget(424242, "x"), std::nullopt);
+
+    // Taken out by a search: counted first, then gone in one step, the rest kept.
+    EXPECT_EQ(memory.DeleteMatching(polish, true), 2);
+    EXPECT_EQ(memory.Count(), 5);
+    EXPECT_EQ(memory.DeleteMatching(polish), 2);
+    EXPECT_EQ(memory.Count(), 3);
+    EXPECT_EQ(found(words("object")), (Targets{"Obni\xC5\xBC obiekt", "Objekt:"}));
+    UnitSearch byFile;
+    byFile.origin = "team.tmx";
+    EXPECT_EQ(memory.DeleteMatching(byFile), 1);
+    EXPECT_EQ(memory.Count(), 2);
 }
 
 TEST(TranslationMemoryTest, ALargeAddFindsDuplicatesInItselfAndAmongTheStoredUnits) {
