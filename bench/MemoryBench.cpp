@@ -278,6 +278,42 @@ int main() {
                     rows.size(), decided, plan.left, gather + index + planned + applied, gather, index, planned, applied);
     }
 
+    // --- The concordance ---
+    // A word typed letter by letter (each prefix a search of the newest 200 units, as the
+    // memory's window asks while one types), and whole phrases, common and rare.
+    {
+        vorla::memory::TranslationMemory memory(memoryPath, vorla::memory::MemoryAccess::Read);
+        std::vector<double> times;
+        std::string slowest;
+        double slowestTime = 0;
+        std::mt19937 pick(5);
+        for (int round = 0; round < 20; ++round) {
+            const std::string& text = sources[std::uniform_int_distribution<std::size_t>(0, sources.size() - 1)(pick)];
+            const std::string word = text.substr(0, text.find(' '));
+            const std::string phrase = text.substr(0, std::min(text.size(), text.find(' ', word.size() + 1)));
+            std::vector<std::pair<std::string, bool>> typed;
+            for (std::size_t length = 1; length <= word.size(); ++length) typed.emplace_back(word.substr(0, length), true);
+            typed.emplace_back(phrase, false);
+            for (const auto& [searched, prefix] : typed) {
+                vorla::memory::UnitSearch search;
+                search.text = searched;
+                search.lastWordPrefix = prefix;
+                search.sourceLanguage = "en";
+                search.targetLanguage = "pl";
+                const double time = vorla::bench::Milliseconds([&] { memory.Search(search, 200); });
+                times.push_back(time);
+                if (time > slowestTime) {
+                    slowestTime = time;
+                    slowest = searched + (prefix ? "*" : "");
+                }
+            }
+        }
+        std::printf("concordance (%zu searches as typed): mean %.1f ms, median %.1f ms, 99th percentile %.1f ms, max "
+                    "%.1f ms (\"%s\")\n",
+                    times.size(), Mean(times), Percentile(times, 0.5), Percentile(times, 0.99), slowestTime,
+                    slowest.c_str());
+    }
+
     // --- Suggestions ---
     vorla::memory::TranslationMemory memory(memoryPath);
     vorla::memory::SuggestionEngine engine(memory);

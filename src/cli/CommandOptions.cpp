@@ -30,6 +30,8 @@ enum class Option {
     Verbose,
     List,
     MinScore,
+    Origin,
+    Search,
 };
 
 struct OptionRule {
@@ -54,12 +56,14 @@ constexpr OptionRule kOptionRules[] = {
     {"--language", Option::Language, true, false, true},
     {"--dictionaries", Option::Dictionaries, true, false, true},
     {"--add-missing", Option::AddMissing, false, true, false},
-    {"--dry-run", Option::DryRun, false, true, false},
+    {"--dry-run", Option::DryRun, false, true, true},
     {"--force", Option::Force, false, true, false},
     {"--mark-warnings", Option::MarkWarnings, false, true, false},
     {"--verbose", Option::Verbose, false, true, false},
     {"--list", Option::List, false, true, false},
     {"--min-score", Option::MinScore, true, false, true},
+    {"--origin", Option::Origin, true, false, true},
+    {"--search", Option::Search, true, false, true},
 };
 
 // The rule of an option `group` takes; none for anything else.
@@ -124,6 +128,8 @@ bool Store(const OptionRule& rule, const std::string& value, CommandOptions& opt
         case Option::MarkWarnings: options.markWarnings = true; return true;
         case Option::Verbose: options.verbose = true; return true;
         case Option::List: options.list = true; return true;
+        case Option::Origin: options.origin = value; return true;
+        case Option::Search: options.search = value; return true;
         case Option::MinScore: {
             const auto parsed = std::from_chars(value.data(), value.data() + value.size(), options.minScore);
             if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() || options.minScore < 70 ||

@@ -15,7 +15,7 @@ namespace vorla::cli {
 // family is an unknown option.
 enum class CommandGroup {
     Files,   // dump, resave, export, import, status
-    Memory,  // tm add|import|export|suggest, spell, pretranslate
+    Memory,  // tm add|import|export|suggest|search|delete, spell, pretranslate
 };
 
 // Every option of every command of vorla-strings, as given on its command line.
@@ -41,6 +41,8 @@ struct CommandOptions {
     bool verbose = false;
     bool list = false;    // status: every entry still to work on
     int minScore = 100;   // pretranslate: the least score of a memory's suggestion taken
+    std::string origin;   // tm delete: the units of this origin (a document's path or a file name)
+    std::string search;   // tm delete: the units a search for these words finds
     // The command and its arguments: "dump", FILE; "tm", the subcommand, its arguments; ...
     std::vector<std::string> positional;
 };

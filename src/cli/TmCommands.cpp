@@ -3,7 +3,9 @@
 #include "platform/CodePage.h"
 #include "cli/TmCommands.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +48,13 @@ constexpr char kMemoryUsage[] =
     "                  standard output\n"
     "  tm suggest TEXT\n"
     "                  the best three units for a source text: percent, target, origin\n"
+    "  tm search TEXT  the units whose source or target holds TEXT's words in a row, case\n"
+    "                  ignored, newest first (the first 1000): id, source, target, origin,\n"
+    "                  date; tabs and line breaks in texts written \\t and \\n\n"
+    "  tm delete [--search TEXT] [--origin O] [--source-lang L] [--target-lang L]\n"
+    "                  take out every unit that all the criteria given find (one at least;\n"
+    "                  --origin: a document's full path, or a file name), in one step;\n"
+    "                  with --dry-run only count them\n"
     "  pretranslate [--min-score N] --reference REF FILE\n"
     "                  fill every untranslated entry of FILE whose REF text the memory\n"
     "                  knows exactly with its newest translation (with --min-score N,\n"
@@ -71,6 +80,7 @@ constexpr char kMemoryUsage[] =
     "  --language L            spell: the dictionary's language (default: FILE's)\n"
     "  --dictionaries DIR      spell: look for LANG_REGION.dic and .aff in DIR first\n"
     "  --min-score N           pretranslate: take suggestions of at least N % too\n"
+    "  --dry-run               delete: say how many units would go, and take none out\n"
     "\n"
     "Exit codes: 0 success, 1 FILE or REF cannot be opened, 2 usage error, 3 pretranslate:\n"
     "FILE could not be saved (it is as it was), 4 the output\n"
@@ -170,6 +180,64 @@ int Suggest(const CommandOptions& options, std::ostream& out) {
     return kExitSuccess;
 }
 
+// A text in one field of a line: its tabs and line breaks (and backslashes) escaped.
+std::string Field(const std::string& text) {
+    std::string field;
+    for (const char c : text) {
+        switch (c) {
+            case '\\': field += "\\\\"; break;
+            case '\t': field += "\\t"; break;
+            case '\n': field += "\\n"; break;
+            case '\r': field += "\\r"; break;
+            default: field += c;
+        }
+    }
+    return field;
+}
+
+constexpr std::size_t kSearchLimit = 1000;
+
+int Search(const CommandOptions& options, std::ostream& out, std::ostream& err) {
+    memory::TranslationMemory memory(MemoryPath(options), memory::MemoryAccess::Read);
+    memory::UnitSearch search;
+    search.text = options.positional[2];
+    search.sourceLanguage = options.sourceLanguage;
+    search.targetLanguage = options.targetLanguage;
+    const std::vector<memory::StoredUnit> found = memory.Search(search, kSearchLimit);
+    for (const memory::StoredUnit& stored : found) {
+        const memory::MemoryUnit& unit = stored.unit;
+        const QString date = QDateTime::fromSecsSinceEpoch(unit.time, QTimeZone::utc()).date().toString(Qt::ISODate);
+        out << stored.id << '\t' << unit.sourceLanguage << '>' << unit.targetLanguage << '\t' << Field(unit.source)
+            << '\t' << Field(unit.target) << '\t' << Field(unit.origin)
+            << (unit.originKey.empty() ? "" : " " + Field(unit.originKey)) << '\t' << date.toStdString() << '\n';
+    }
+    if (found.size() == kSearchLimit) {
+        const std::int64_t all = memory.DeleteMatching(search, true);
+        err << all << " units found, the newest " << kSearchLimit << " shown\n";
+    } else {
+        err << found.size() << (found.size() == 1 ? " unit found\n" : " units found\n");
+    }
+    return kExitSuccess;
+}
+
+int Delete(const CommandOptions& options, std::ostream& err) {
+    memory::UnitSearch search;
+    search.text = options.search;
+    search.origin = options.origin;
+    search.sourceLanguage = options.sourceLanguage;
+    search.targetLanguage = options.targetLanguage;
+    if (search.text.empty() && search.origin.empty() && search.sourceLanguage.empty() && search.targetLanguage.empty()) {
+        err << "vorla-strings: tm delete needs --search, --origin, --source-lang or --target-lang: it never takes "
+               "out everything\n";
+        return kExitUsage;
+    }
+    memory::TranslationMemory memory(MemoryPath(options),
+                                     options.dryRun ? memory::MemoryAccess::Read : memory::MemoryAccess::Write);
+    const std::int64_t count = memory.DeleteMatching(search, options.dryRun);
+    err << count << (count == 1 ? " unit" : " units") << (options.dryRun ? " would be taken out\n" : " taken out\n");
+    return kExitSuccess;
+}
+
 // What each subcommand takes: its number of arguments and the options that go with it.
 struct Subcommand {
     const char* name;
@@ -183,6 +251,8 @@ constexpr Subcommand kSubcommands[] = {
     {"import", 1, false, false, false},
     {"export", 0, false, true, true},
     {"suggest", 1, false, false, true},
+    {"search", 1, false, false, true},
+    {"delete", 0, false, false, true},
 };
 
 bool Fits(const Subcommand& command, const CommandOptions& options, std::ostream& err) {
@@ -194,6 +264,10 @@ bool Fits(const Subcommand& command, const CommandOptions& options, std::ostream
     if (!command.reference && !options.reference.empty()) misplaced = "--reference";
     if (!options.language.empty()) misplaced = "--language";
     if (!options.dictionaryFolder.empty()) misplaced = "--dictionaries";
+    const bool deleting = std::string_view(command.name) == "delete";
+    if (!deleting && options.dryRun) misplaced = "--dry-run";
+    if (!deleting && !options.origin.empty()) misplaced = "--origin";
+    if (!deleting && !options.search.empty()) misplaced = "--search";
     if (misplaced != nullptr) {
         err << "vorla-strings: " << misplaced << " does not go with tm " << command.name << '\n';
         return false;
@@ -249,17 +323,19 @@ int RunMemoryCommand(const std::vector<std::string>& arguments, std::ostream& ou
     }
     const CommandOptions& options = *read;
     const std::vector<std::string>& positional = options.positional;
+    // Options of tm delete alone.
+    const bool deleteOptions = options.dryRun || !options.origin.empty() || !options.search.empty();
     try {
         if (positional[0] == "pretranslate") {
             if (positional.size() == 2 && !options.reference.empty() && options.output.empty() &&
-                options.language.empty() && options.dictionaryFolder.empty()) {
+                options.language.empty() && options.dictionaryFolder.empty() && !deleteOptions) {
                 return Pretranslate(options, err);
             }
             err << "vorla-strings: pretranslate takes FILE, --reference REF and --min-score, --memory, --code-page, "
                    "--reference-code-page, --source-lang, --target-lang\n";
         } else if (positional[0] == "spell") {
             if (positional.size() == 2 && options.output.empty() && options.memory.empty() &&
-                options.sourceLanguage.empty() && options.targetLanguage.empty()) {
+                options.sourceLanguage.empty() && options.targetLanguage.empty() && !deleteOptions) {
                 return RunSpell(options, out, err);
             }
             err << "vorla-strings: spell takes FILE and --language, --reference, --dictionaries, --code-page\n";
@@ -274,10 +350,12 @@ int RunMemoryCommand(const std::vector<std::string>& arguments, std::ostream& ou
                 if (name == "add") return Add(options, err);
                 if (name == "import") return Import(options, err);
                 if (name == "export") return Export(options, out, err);
+                if (name == "search") return Search(options, out, err);
+                if (name == "delete") return Delete(options, err);
                 return Suggest(options, out);
             }
             if (name.empty()) {
-                err << "vorla-strings: tm needs a command: add, import, export or suggest\n";
+                err << "vorla-strings: tm needs a command: add, import, export, suggest, search or delete\n";
             } else if (std::none_of(std::begin(kSubcommands), std::end(kSubcommands),
                                     [&](const Subcommand& command) { return name == command.name; })) {
                 err << "vorla-strings: unknown command \"tm " << name << "\"\n";

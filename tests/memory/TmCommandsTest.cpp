@@ -41,6 +41,35 @@ protected:
     std::string memory = dir.File("memory/tm.sqlite");
 };
 
+TEST_F(TmCommandsTest, SearchFindsUnitsByWordsAndDeleteTakesOutWhatItsCriteriaFind) {
+    {
+        memory::TranslationMemory stored(memory);
+        stored.Add({memory::test::Unit("Object:", "Objekt:", "en", "pl", "/mods/v2/textdb_pl.def", "1052", 1767225600),
+                    memory::test::Unit("Raise object\tto top", "Podnie\xC5\x9B\nobiekt", "en", "pl", "team.tmx", "", 1767225600),
+                    memory::test::Unit("Object:", "Objekt:", "en", "de", "/mods/v2/textdb_de.def", "1052", 1767225600)});
+    }
+    CliRun run = Tm({"search", "OBJECT", "--target-lang", "pl"});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.out, "2\ten>pl\tRaise object\\tto top\tPodnie\xC5\x9B\\nobiekt\tteam.tmx\t2026-01-01\n"
+                       "1\ten>pl\tObject:\tObjekt:\t/mods/v2/textdb_pl.def 1052\t2026-01-01\n");
+    EXPECT_EQ(run.err, "2 units found\n");
+    EXPECT_EQ(Tm({"search", "nothing"}).err, "0 units found\n");
+
+    // Counted first, then taken out; every criterion must hold.
+    run = Tm({"delete", "--search", "objekt", "--origin", "textdb_pl.def", "--dry-run"});
+    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.err, "1 unit would be taken out\n");
+    EXPECT_EQ(Tm({"delete", "--search", "objekt", "--origin", "textdb_pl.def"}).err, "1 unit taken out\n");
+    EXPECT_EQ(Tm({"delete", "--source-lang", "en", "--target-lang", "de"}).err, "1 unit taken out\n");
+    EXPECT_EQ(Tm({"search", "object"}).err, "1 unit found\n");
+    // Never everything at once, and its options go with no other command.
+    run = Tm({"delete"});
+    EXPECT_EQ(run.code, kExitUsage);
+    EXPECT_NE(run.err.find("never takes out everything"), std::string::npos) << run.err;
+    EXPECT_EQ(Tm({"search", "object", "--dry-run"}).code, kExitUsage);
+    EXPECT_EQ(Tm({"search", "object"}).err, "1 unit found\n");
+}
+
 TEST_F(TmCommandsTest, PretranslateFillsExactMatchesMarkedForReview) {
     ASSERT_EQ(Tm({"add", "--code-page", "1250", "--reference", dir.File("textdb_en.def"), dir.File("textdb_pl.def")}).code,
               kExitSuccess);
