@@ -48,18 +48,15 @@ constexpr const char* kUpgrades[] = {
     "CREATE TABLE counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;"
     "INSERT INTO counters VALUES ('next_unit', (SELECT coalesce(max(id), 0) + 1 FROM units));",
     // 2 -> 3: the words of every source and target, for finding units by a word or phrase
-    // (the concordance), kept up to date with the units by triggers. Letters keep their
-    // accents: "ą" is not "a" to a Polish translator; case is ignored.
+    // (the concordance). Letters keep their accents: "ą" is not "a" to a Polish translator;
+    // case is ignored. An Add indexes its units in one statement at its end (a trigger per
+    // row would make a large fill six times slower); units taken out leave by a trigger, as
+    // texts are never changed in place.
     "CREATE VIRTUAL TABLE unit_words USING fts5(source, target, content='units', content_rowid='id',"
     " tokenize='unicode61 remove_diacritics 0');"
-    "CREATE TRIGGER unit_words_insert AFTER INSERT ON units BEGIN"
-    " INSERT INTO unit_words(rowid, source, target) VALUES (new.id, new.source, new.target); END;"
     "CREATE TRIGGER unit_words_delete AFTER DELETE ON units BEGIN"
     " INSERT INTO unit_words(unit_words, rowid, source, target) VALUES ('delete', old.id, old.source, old.target);"
     " END;"
-    "CREATE TRIGGER unit_words_update AFTER UPDATE OF source, target ON units BEGIN"
-    " INSERT INTO unit_words(unit_words, rowid, source, target) VALUES ('delete', old.id, old.source, old.target);"
-    " INSERT INTO unit_words(rowid, source, target) VALUES (new.id, new.source, new.target); END;"
     "INSERT INTO unit_words(unit_words) VALUES ('rebuild');",
 };
 static_assert(std::size(kUpgrades) == TranslationMemory::kSchemaVersion);
@@ -207,6 +204,7 @@ struct TranslationMemory::Statements {
           anyHash(db, "SELECT EXISTS (SELECT 1 FROM unit_hashes)"),
           nextId(db, kNextIdSql),
           keepNextId(db, "INSERT OR REPLACE INTO counters(name, value) VALUES ('next_unit', ?1)"),
+          indexWords(db, "INSERT INTO unit_words(rowid, source, target) SELECT id, source, target FROM units WHERE id >= ?1"),
           originHasUnits(db, "SELECT EXISTS (SELECT 1 FROM units WHERE origin = ?1)"),
           replace(db,
                   "DELETE FROM units WHERE origin = ?1 AND origin_key IS ?2 AND languages = ?3"
@@ -230,6 +228,7 @@ struct TranslationMemory::Statements {
     SqliteStatement anyHash;
     SqliteStatement nextId;
     SqliteStatement keepNextId;
+    SqliteStatement indexWords;
     SqliteStatement originHasUnits;
     SqliteStatement replace;
     SqliteStatement remove;
@@ -600,6 +599,10 @@ AddResult TranslationMemory::Add(const std::function<bool(MemoryUnit& unit)>& ne
             statements.keepNextId.Bind(1, id);
             statements.keepNextId.Step();
             statements.keepNextId.Reset();
+            statements.indexWords.Reset();
+            statements.indexWords.Bind(1, firstId);
+            statements.indexWords.Step();
+            statements.indexWords.Reset();
         }
         transaction.Commit();
     } catch (...) {
@@ -720,7 +723,14 @@ std::string PhraseQuery(const std::string& text, bool lastWordPrefix) {
         if (c == '"') phrase += '"';
     }
     phrase += '"';
-    if (lastWordPrefix) phrase += " *";
+    // A word's start of one letter would find nearly every unit: it is taken as a word.
+    std::size_t lastWordLetters = 0;
+    for (auto at = text.rbegin(); at != text.rend(); ++at) {
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte < 0x80 && std::isalnum(byte) == 0) break;
+        if ((byte & 0xC0) != 0x80) ++lastWordLetters;  // not a continuation byte
+    }
+    if (lastWordPrefix && lastWordLetters >= 2) phrase += " *";
     return phrase;
 }
 

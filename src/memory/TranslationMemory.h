@@ -48,8 +48,8 @@ struct UnitFilter {
 
 // Which units a search finds: those whose source or target holds `text` as a word or a run
 // of words (case ignored; with `lastWordPrefix` the last one may be the start of a word),
-// of the languages and the origin given. Empty criteria match any; a text without any word
-// (punctuation, a placeholder) matches none.
+// of the languages and the origin given (a last word of one letter is taken whole). Empty
+// criteria match any; a text without any word (punctuation, a placeholder) matches none.
 struct UnitSearch {
     std::string text;
     bool lastWordPrefix = false;  // as the user types

@@ -240,6 +240,7 @@ TEST(TranslationMemoryTest, UnitsAreFoundByAWordOrPhraseAndTakenOutOrCorrected) 
     EXPECT_EQ(found(words("podnies")), Targets{});  // accents count
     EXPECT_EQ(found(words("wierz")), Targets{});
     EXPECT_EQ(found(words("wierz", true)), Targets{"Podnie\xC5\x9B obiekt na wierzch"});
+    EXPECT_EQ(found(words("na w", true)), Targets{});  // one letter is a word of its own
     // What the user types is words, never the query language or SQL.
     EXPECT_EQ(found(words("\"); DROP TABLE units; --")), Targets{"x"});
     EXPECT_EQ(found(words("object OR lower")), Targets{});
@@ -257,6 +258,7 @@ TEST(TranslationMemoryTest, UnitsAreFoundByAWordOrPhraseAndTakenOutOrCorrected) 
     EXPECT_EQ(memory.Fetch(*corrected)->unit.target, "Obiekt:");
     EXPECT_EQ(memory.Fetch(*corrected)->unit.origin, "/mods/v2/textdb_pl.def");
     EXPECT_EQ(found(words("objekt")), Targets{"Objekt:"});  // the German one
+    EXPECT_EQ(found(words("obiekt")).front(), "Obiekt:");   // stored by a later Add, found as well
     EXPECT_EQ(memory.ReplaceTarget(424242, "x"), std::nullopt);
 
     // Taken out by a search: counted first, then gone in one step, the rest kept.
