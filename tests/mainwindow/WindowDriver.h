@@ -35,7 +35,9 @@
 
 #include "findreplace/FindReplaceDialog.h"
 #include "mainwindow/EntryGrid.h"
+#include "mainwindow/DragHandle.h"
 #include "mainwindow/EntryTableModel.h"
+#include "mainwindow/GrowingTextLine.h"
 #include "mainwindow/MainWindow.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ProgressIndicator.h"
@@ -83,8 +85,11 @@ public:
     QGroupBox* tableBox() const { return find<QGroupBox>("GroupBox1"); }
     EntryGrid* grid() const { return find<EntryGrid>("StringGrid1"); }
     QLineEdit* searchLine() const { return find<QLineEdit>("EditSearch"); }
-    QLineEdit* referenceLine() const { return find<QLineEdit>("EditReference"); }
-    QLineEdit* editorLine() const { return find<QLineEdit>("Edit1"); }
+    GrowingTextLine* referenceLine() const { return find<GrowingTextLine>("EditReference"); }
+    GrowingTextLine* editorLine() const { return find<GrowingTextLine>("Edit1"); }
+    DragHandle* gridEditorHandle() const { return find<DragHandle>("SplitterGridEditor"); }
+    DragHandle* editorPanesHandle() const { return find<DragHandle>("SplitterEditorPanes"); }
+    DragHandle* panesHandle() const { return find<DragHandle>("SplitterLists"); }
     QLabel* rowInfoLabel() const { return find<QLabel>("LabelRowInfo"); }
     QLabel* bytesLabel() const { return find<QLabel>("LabelBytes"); }
     QPushButton* applyButton() const { return find<QPushButton>("Button1"); }
