@@ -170,6 +170,16 @@ public:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(editorLine(), key, modifiers);
     }
+    // The mouse drags `handle` by `distance` (down and right positive), as a splitter's
+    // handle is dragged: pressed in its middle, moved, let go where it was moved to.
+    static void drag(QWidget* handle, const QPoint& distance) {
+        const QPoint from = handle->mapToGlobal(handle->rect().center());
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(from));
+        const QPoint to = from + distance;
+        QTest::mouseMove(handle, handle->mapFromGlobal(to));
+        // The handle moved with the parts it sizes.
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(to));
+    }
     // The tool tip `widget` shows for the mouse resting at `at` (its own coordinates), as it
     // reads on the screen: one that Qt takes for formatted text reads as it renders.
     static QString shownToolTip(QWidget* widget, const QPoint& at) {
