@@ -5,6 +5,8 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -17,6 +19,9 @@
 namespace vorla {
 
 namespace {
+
+// How far a line edit's text stands from the inside of its frame.
+constexpr int kLineEditTextMargin = 2;
 
 QString ShownLineBreak() {
     return QString::fromUtf8(kShownLineBreak.data(), static_cast<qsizetype>(kShownLineBreak.size()));
@@ -198,8 +203,11 @@ void GrowingTextLine::fitMargins() {
     // One line stands in the middle of the single line's height; the view counts a line as
     // shown only when a pixel is left under it.
     const int spare = std::max(0, singleLineHeight_ - 2 * frameWidth() - static_cast<int>(std::ceil(lineHeight())) - 1);
-    document()->setDocumentMargin(spare / 2);
-    setViewportMargins(0, spare % 2, 0, 0);
+    const int margin = spare / 2;
+    document()->setDocumentMargin(margin);
+    // The text as far from the frame's sides as a line edit's.
+    const int side = std::max(0, kLineEditTextMargin - margin);
+    setViewportMargins(side, spare % 2, side, 0);
 }
 
 void GrowingTextLine::textWasChanged() {
@@ -301,6 +309,22 @@ void GrowingTextLine::resizeEvent(QResizeEvent* event) {
     noteLineCount();
     // Grown or shrunk while typing, the caret stays in sight.
     if (hasFocus()) ensureCursorVisible();
+}
+
+bool GrowingTextLine::event(QEvent* event) {
+    // Framed as a line edit is, in every style (its text area draws itself inside).
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
+        QStyleOptionFrame option;
+        option.initFrom(this);
+        option.lineWidth = frameWidth();
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        if (isReadOnly()) option.state |= QStyle::State_ReadOnly;
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+        return true;
+    }
+    return QPlainTextEdit::event(event);
 }
 
 void GrowingTextLine::changeEvent(QEvent* event) {
