@@ -259,7 +259,8 @@ public:
 
     // --- The layout rules ---
     // The ten steps of the layout for an outer window size; while a reference is open, the
-    // reference line takes its place above the editor line.
+    // reference line takes its place above the editor line. The lines grow with long texts
+    // and the handles size the editor line and the lists, out of the grid's room.
     void layOut(int outerWidth, int outerHeight);
     // The outer size the layout rules use: the client area plus the designed frame, so the
     // layout does not depend on the decorations of the window manager.
