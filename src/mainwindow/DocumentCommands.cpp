@@ -27,6 +27,7 @@
 #include "mainwindow/GridColumns.h"
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/EntryGrid.h"
+#include "mainwindow/GrowingTextLine.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"

@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "widgets/DialogService.h"
 #include "mainwindow/EntryGrid.h"
+#include "mainwindow/GrowingTextLine.h"
 #include "mainwindow/MainWindow.h"
 
 namespace vorla {
@@ -30,6 +31,14 @@ int VirtualKey(int qtKey) {
         case Qt::Key_Escape: return MainWindow::VK_ESCAPE;
         default: return 0;
     }
+}
+
+// Whether an Undo or Redo key in a line is the line's own: typing not yet taken back is
+// undone in the line first; then the keys reach the document's Undo and Redo.
+bool LineTakesShortcut(const QKeyEvent& key, bool undoAvailable, bool redoAvailable) {
+    if (key.matches(QKeySequence::Undo)) return undoAvailable;
+    if (key.matches(QKeySequence::Redo)) return redoAvailable;
+    return true;
 }
 
 }  // namespace
@@ -51,14 +60,6 @@ std::optional<std::string> MainWindow::encodeOrRefuse(const QString& text, QWidg
     return std::nullopt;
 }
 
-bool MainWindow::lineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) const {
-    // Typing not yet taken back is undone in the line first; then the keys reach the
-    // document's Undo and Redo.
-    if (key->matches(QKeySequence::Undo)) return line->isUndoAvailable();
-    if (key->matches(QKeySequence::Redo)) return line->isRedoAvailable();
-    return true;
-}
-
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == searchLine_ && event->type() == QEvent::KeyPress) {
         const int code = VirtualKey(static_cast<QKeyEvent*>(event)->key());
@@ -68,7 +69,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched != editorLine_ && watched != addLine_) return QMainWindow::eventFilter(watched, event);
-    auto* line = static_cast<QLineEdit*>(watched);
+    QObject* line = watched;
     // Files dropped on a line go to the window, which opens them.
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
         if (static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
@@ -76,9 +77,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::ShortcutOverride && !lineTakesShortcut(line, static_cast<QKeyEvent*>(event))) {
-        event->ignore();
-        return true;
+    if (event->type() == QEvent::ShortcutOverride) {
+        const bool undo = watched == editorLine_ ? editorLine_->isUndoAvailable() : addLine_->isUndoAvailable();
+        const bool redo = watched == editorLine_ ? editorLine_->isRedoAvailable() : addLine_->isRedoAvailable();
+        if (!LineTakesShortcut(*static_cast<QKeyEvent*>(event), undo, redo)) {
+            event->ignore();
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress && watched == editorLine_) {
         const int target = pagingTarget(*static_cast<QKeyEvent*>(event));
@@ -102,7 +107,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
             const int code = VirtualKey(key->key());
             if (watched == editorLine_) {
-                guarded([this, code] { editorLineKey(code); });
+                bool taken = false;
+                guarded([this, code, &taken] { taken = editorLineKey(code); });
+                if (taken) return true;
             } else {
                 guarded([this, code] { addLineKey(code); });
             }
@@ -160,31 +167,41 @@ void MainWindow::moveOneRow(int key) {
     }
 }
 
-void MainWindow::typeLineBreak(QLineEdit* line) {
-    if (line == editorLine_) session_.NoteKey();
-    line->insert(QString::fromUtf8(kShownLineBreak.data(), static_cast<qsizetype>(kShownLineBreak.size())));
+void MainWindow::typeLineBreak(QObject* line) {
+    const QString shown = QString::fromUtf8(kShownLineBreak.data(), static_cast<qsizetype>(kShownLineBreak.size()));
+    if (line == editorLine_) {
+        session_.NoteKey();
+        editorLine_->insert(shown);
+    } else {
+        addLine_->insert(shown);
+    }
 }
 
-void MainWindow::editorLineKey(int key) {
+bool MainWindow::editorLineKey(int key) {
     switch (key) {
         case VK_RETURN:
             // Applies, and the next row shown becomes current: Next untranslated counts it.
             if (!session_.Availability().apply ||
                 showRefusal(session_.ApplyAndMoveOn(shownRowAfter(session_.CurrentRow(), 1)))) {
-                return;
+                return false;
             }
             editorLine_->setFocus();
             editorLine_->selectAll();
-            return;
+            return false;
         case VK_UP:
-        case VK_DOWN: return moveOneRow(key);
+        case VK_DOWN:
+            // In a text of several lines the caret goes from line to line; from the first
+            // line up, or the last down, to the row above or below.
+            if (key == VK_UP ? !editorLine_->caretInFirstLine() : !editorLine_->caretInLastLine()) return false;
+            moveOneRow(key);
+            return true;
         case VK_LEFT:
-        case VK_RIGHT: return;
+        case VK_RIGHT: return false;
         case VK_ESCAPE:
             session_.NoteKey();
             session_.RevertLine();
-            return;
-        default: session_.NoteKey();
+            return false;
+        default: session_.NoteKey(); return false;
     }
 }
 

@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "ProgramInfo.h"
@@ -48,7 +49,9 @@
 #include "widgets/Icons.h"
 #include "widgets/Placement.h"
 #include "widgets/ProgressIndicator.h"
+#include "mainwindow/DragHandle.h"
 #include "mainwindow/EntryGrid.h"
+#include "mainwindow/GrowingTextLine.h"
 #include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
 #include "widgets/VisualStyles.h"
@@ -60,6 +63,8 @@ namespace {
 constexpr int kToolBarHeight = 31;
 constexpr int kStatusBarHeight = 19;
 constexpr int kToolButtonSize = 26;
+// The designed height of an edit line: one line of text.
+constexpr int kLineHeight = 21;
 
 }  // namespace
 
@@ -144,6 +149,7 @@ MainWindow::MainWindow(DialogService& dialogs, const platform::CodePage& codePag
     statusBar_->addWidget(spellingLabel_, 1);
     setStatusBar(statusBar_);
     buildMemoryControls();
+    createHandles();
 
     progress_ = std::make_unique<ProgressIndicator>(progressBar_, gauge_);
     visualStyles_ = new VisualStyles(this);
@@ -385,15 +391,20 @@ void MainWindow::createControls() {
     searchLine_->hide();
     searchLine_->installEventFilter(this);
     connect(searchLine_, &QLineEdit::textChanged, this, [this] { guarded([this] { searchTextChanged(); }); });
-    referenceLine_ = Place<QLineEdit>(tableBox_, "EditReference", 8, 164, 545, 21);
+    // The reference line and the editor line wrap a long text and grow with it (layOut).
+    referenceLine_ = Place<GrowingTextLine>(tableBox_, "EditReference", 8, 164, 545, kLineHeight);
     referenceLine_->setReadOnly(true);
+    referenceLine_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     referenceLine_->setFocusPolicy(Qt::ClickFocus);
     // Read-only, and it looks it: the window's colour, not an edit line's.
     QPalette readOnly = referenceLine_->palette();
     readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
     referenceLine_->setPalette(readOnly);
     referenceLine_->hide();
-    editorLine_ = Place<QLineEdit>(tableBox_, "Edit1", 8, 164, 545, 21);
+    editorLine_ = Place<GrowingTextLine>(tableBox_, "Edit1", 8, 164, 545, kLineHeight);
+    for (GrowingTextLine* line : {referenceLine_, editorLine_}) {
+        connect(line, &GrowingTextLine::lineCountChanged, this, [this] { guarded([this] { lineCountChanged(); }); });
+    }
     rowInfoLabel_ = Place<QLabel>(tableBox_, "LabelRowInfo", 8, 186, 465, 12);
     bytesLabel_ = Place<QLabel>(tableBox_, "LabelBytes", 473, 186, 80, 12);
     bytesLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -406,18 +417,18 @@ void MainWindow::createControls() {
     }
     rowInfoLabel_->setStyleSheet(QStringLiteral("color: #a01010;"));
     // A car name's bytes, as the editor line's text would be stored.
-    connect(editorLine_, &QLineEdit::textChanged, this, [this] { guarded([this] { showRowInfo(); }); });
+    connect(editorLine_, &GrowingTextLine::lineTextChanged, this, [this] { guarded([this] { showRowInfo(); }); });
     applyButton_ = Place<QPushButton>(tableBox_, "Button1", 8, 198, 177, 21);
     deleteButton_ = Place<QPushButton>(tableBox_, "Button5", 190, 198, 181, 21);
     resetButton_ = Place<QPushButton>(tableBox_, "Button2", 376, 198, 177, 21);
-    for (QLineEdit* line : {editorLine_, addLine_}) {
-        line->setMaxLength(std::numeric_limits<int>::max());
-        line->installEventFilter(this);
-    }
+    addLine_->setMaxLength(std::numeric_limits<int>::max());
+    editorLine_->setMaxLength(std::numeric_limits<int>::max());
+    addLine_->installEventFilter(this);
+    editorLine_->installEventFilter(this);
     // A change of the editor line by any means, not only by a key (a paste from the context
     // menu or the middle button, a drop, the line's own undo), is typed text; the line
     // filled by the session tells it nothing new.
-    connect(editorLine_, &QLineEdit::textChanged, this,
+    connect(editorLine_, &GrowingTextLine::lineTextChanged, this,
             [this](const QString& text) {
                 guarded([this, &text] {
                     session_.Type(text.toStdString());
@@ -513,32 +524,88 @@ void MainWindow::layOutForSize() {
 }
 
 void MainWindow::layOut(int outerWidth, int outerHeight) {
+    // A line placed at another width may take another number of lines: placed once more.
+    for (int pass = 0; pass < 3; ++pass) {
+        layingOut_ = true;
+        lineCountsChanged_ = false;
+        placeControls(outerWidth, outerHeight);
+        layingOut_ = false;
+        if (!lineCountsChanged_) break;
+    }
+}
+
+void MainWindow::lineCountChanged() {
+    // Before the window is made up, its first layout is still to come.
+    if (panesHandle_ == nullptr) return;
+    if (layingOut_) {
+        lineCountsChanged_ = true;
+        return;
+    }
+    layOutForSize();
+}
+
+void MainWindow::placeControls(int outerWidth, int outerHeight) {
     progressBar_->resize(outerWidth - 216, progressBar_->height());
     gaugePanel_->move(progressBar_->width() + 169, gaugePanel_->y());
     tableBox_->resize(outerWidth - 38, outerHeight - 222);
-    const int referenceLine = referenceLine_->isVisibleTo(this) ? referenceLine_->height() + 5 : 0;
+    const bool reference = referenceLine_->isVisibleTo(this);
+    const int referenceLine = reference ? kLineHeight + 5 : 0;
     const int searchLine = searchLine_->isVisibleTo(this) ? searchLine_->height() + 4 : 0;
     const int gridWidth = tableBox_->width() - grid_->x() - 8;
     searchLine_->resize(gridWidth, searchLine_->height());
-    // The translation memory's lists, while a reference is open and the grid keeps a few
-    // rows beside them; the search bar takes the grid's top, whatever they take.
+    // The lines' widths first: they decide how many lines a text takes.
+    const int lineWidth = tableBox_->width() - editorLine_->x() - 8;
+    referenceLine_->resize(lineWidth, referenceLine_->height());
+    editorLine_->resize(lineWidth, editorLine_->height());
+
+    // The grid keeps a header and two rows, and the translation memory's lists (while a
+    // reference is open) their two lines when there is room for both; the lines grow into
+    // what is left, the editor line first, then the lists take up to their height; the rest
+    // is the grid's. The search bar takes the grid's top, whatever they take.
     const int gridRoom = tableBox_->height() - 98 - referenceLine;
-    int memoryLists = suggestions_->wantsRoom() ? std::min(kMemoryListsHeight, gridRoom - kLeastGridHeight) : 0;
-    if (memoryLists < kLeastMemoryListsHeight) memoryLists = 0;
+    const bool lists = suggestions_->wantsRoom() && gridRoom - kLeastGridHeight >= kLeastMemoryListsHeight;
+    int room = std::max(0, gridRoom - kLeastGridHeight - (lists ? kLeastMemoryListsHeight : 0));
+    // The most lines of `wanted` a line shows in `room`, the growth they take from it.
+    auto grow = [&room](const GrowingTextLine* line, int wanted) {
+        int lines = std::max(1, wanted);
+        while (lines > 1 && line->heightForLines(lines) - kLineHeight > room) --lines;
+        room -= line->heightForLines(lines) - kLineHeight;
+        return lines;
+    };
+    const int mostEditorLines = std::max(kMostGrowingLines, editorLeastLines_);
+    shownEditorLines_ = grow(editorLine_, std::clamp(editorLine_->lineCount(), editorLeastLines_, mostEditorLines));
+    const int referenceLines = reference ? grow(referenceLine_, std::min(referenceLine_->lineCount(), kMostGrowingLines)) : 1;
+    const int editorHeight = editorLine_->heightForLines(shownEditorLines_);
+    const int referenceHeight = referenceLine_->heightForLines(referenceLines);
+    const int growth = editorHeight - kLineHeight + (reference ? referenceHeight - kLineHeight : 0);
+    const int memoryLists =
+        lists ? kLeastMemoryListsHeight + std::clamp(panesHeight_ - kLeastMemoryListsHeight, 0, room) : 0;
+    shownPanesHeight_ = memoryLists;
     grid_->setGeometry(grid_->x(), searchLine_->y() + searchLine, gridWidth,
-                             gridRoom - memoryLists - searchLine);
+                       gridRoom - growth - memoryLists - searchLine);
     applyColumnWidths();
     // Below the grid, whatever shows above it.
     const int below = grid_->height() + searchLine;
-    const int lineWidth = tableBox_->width() - editorLine_->x() - 8;
-    referenceLine_->setGeometry(editorLine_->x(), below + 30, lineWidth, referenceLine_->height());
-    editorLine_->setGeometry(editorLine_->x(), below + 30 + referenceLine, lineWidth, editorLine_->height());
+    referenceLine_->setGeometry(editorLine_->x(), below + 30, lineWidth, referenceHeight);
+    const int editorTop = below + 30 + (reference ? referenceHeight + 5 : 0);
+    editorLine_->setGeometry(editorLine_->x(), editorTop, lineWidth, editorHeight);
+    gridEditorHandle_->setGeometry(editorLine_->x(), below + 19, lineWidth, 5);
     rowInfoLabel_->move(rowInfoLabel_->x(), editorLine_->y() + editorLine_->height() + 1);
     rowInfoLabel_->resize(lineWidth - bytesLabel_->width(), rowInfoLabel_->height());
     bytesLabel_->move(editorLine_->x() + lineWidth - bytesLabel_->width(), rowInfoLabel_->y());
-    suggestions_->layOut(editorLine_->x(), rowInfoLabel_->y() + rowInfoLabel_->height() + 1, lineWidth, memoryLists);
+    // The suggestions take the larger part; each list keeps room for a few words.
+    const int listsTop = rowInfoLabel_->y() + rowInfoLabel_->height() + 1;
+    const int leastListWidth = std::min(lineWidth / 3, 80);
+    shownSuggestionsWidth_ = std::clamp(static_cast<int>(std::floor(lineWidth * suggestionsShare_ + 1e-9)), leastListWidth,
+                                        lineWidth - 4 - leastListWidth);
+    suggestions_->layOut(editorLine_->x(), listsTop, lineWidth, memoryLists, shownSuggestionsWidth_);
+    // The lists' handle lies over the gap above them, their other one in the gap between them.
+    editorPanesHandle_->setVisible(memoryLists > 0);
+    editorPanesHandle_->setGeometry(editorLine_->x(), listsTop - 3, lineWidth, 5);
+    panesHandle_->setVisible(memoryLists > 0);
+    panesHandle_->setGeometry(editorLine_->x() + shownSuggestionsWidth_, listsTop, 4, std::max(0, memoryLists - 3));
     for (QPushButton* button : {applyButton_, resetButton_, deleteButton_}) {
-        button->move(button->x(), below + 68 + referenceLine + memoryLists);
+        button->move(button->x(), below + 68 + referenceLine + growth + memoryLists);
     }
     showFileCaption();
 }

@@ -53,11 +53,13 @@ class QToolButton;
 namespace vorla {
 
 class DialogService;
+class DragHandle;
 class EntryTableModel;
 class ProgressIndicator;
 class FindReplaceDialog;
 class PercentGauge;
 class EntryGrid;
+class GrowingTextLine;
 class SpellingController;
 class SuggestionsPanel;
 class VisualStyles;
@@ -122,6 +124,9 @@ struct ClockFormatSettings {
 //   EditSearch               searchLine_
 //   EditReference            referenceLine_
 //   Edit1                    editorLine_
+//   SplitterGridEditor       gridEditorHandle_
+//   SplitterEditorPanes      editorPanesHandle_
+//   SplitterLists            panesHandle_
 //   LabelRowInfo             rowInfoLabel_
 //   LabelBytes               bytesLabel_
 //   Button1                  applyButton_
@@ -257,7 +262,8 @@ public:
 
     // --- The layout rules ---
     // The ten steps of the layout for an outer window size; while a reference is open, the
-    // reference line takes its place above the editor line.
+    // reference line takes its place above the editor line. The lines grow with long texts
+    // and the handles size the editor line and the lists, out of the grid's room.
     void layOut(int outerWidth, int outerHeight);
     // The outer size the layout rules use: the client area plus the designed frame, so the
     // layout does not depend on the decorations of the window manager.
@@ -269,6 +275,9 @@ public:
     static constexpr int kMemoryListsHeight = 53;
     static constexpr int kLeastMemoryListsHeight = 34;
     static constexpr int kLeastGridHeight = 67;
+    // The editor line and the reference line grow with their texts up to this many lines
+    // (the editor line further when its handle was dragged so), then scroll.
+    static constexpr int kMostGrowingLines = 6;
 
     // --- What the find-and-replace dialog uses ---
     DialogService& dialogs() const override { return dialogs_; }
@@ -354,8 +363,8 @@ private:
     // and hides it.
     void searchLineKey(int key);
     // Keys in the editor line and the add line, by virtual key code; the key reaches the
-    // line afterwards in every case.
-    void editorLineKey(int key);
+    // line afterwards, but for Up and Down when they moved to another row (true).
+    bool editorLineKey(int key);
     void addLineKey(int key);
     void rowChosen();  // the selection rule
 
@@ -418,7 +427,9 @@ private:
     void takeCodePageFromName(const QString& path, bool reference);
     // Where the file dialogs start: the open file's folder, else the folder chosen last.
     QString dialogFolder() const;
+    // The window's place and the sizes of its parts that the handles set.
     void saveWindowGeometry();
+    void restoreSplits();
     // The grid shows the rows the search bar's text is in (with the status filter).
     void applySearch();
     void hideSearchBar();
@@ -457,9 +468,7 @@ private:
     // Up or Down from the editor line or the add line: the row above or below that is shown.
     void moveOneRow(int key);
     // Shift+Enter in the editor line or the add line: a line break at the caret.
-    void typeLineBreak(QLineEdit* line);
-    // Whether an Undo or Redo key in `line` is the line's own (it has typing to take back).
-    bool lineTakesShortcut(const QLineEdit* line, const QKeyEvent* key) const;
+    void typeLineBreak(QObject* line);
 
     // The memory's and spelling's share of the make-up, languages and layout.
     void buildMemoryControls();
@@ -478,6 +487,16 @@ private:
     void createMenus();
     void createToolBar();
     void createControls();
+    // The handles between the grid, the editor area and the panes, and between the panes.
+    void createHandles();
+    void dragGridEditorHandle(int distance);
+    void dragEditorPanesHandle(int distance);
+    void dragPanesHandle(int distance);
+    // Layout again when a line takes another number of lines, once it is placed.
+    void lineCountChanged();
+    // The layout rules for one pass; layOut repeats it while the lines' widths change their
+    // number of lines.
+    void placeControls(int outerWidth, int outerHeight);
     QAction* makeAction(const char* name, void (MainWindow::*handler)());
     void follow(QPushButton* button, QAction* action);
 
@@ -503,6 +522,19 @@ private:
     std::unique_ptr<RecoveryJournal> journal_;  // the open document's unsaved changes
     bool journalUsable_ = true;  // the document is the file plus its steps (not a backup's content)
     bool typedNoted_ = false;    // typed text went to the journal since the last step
+    // What the handles set (kept with the window's place), and what they showed when pressed.
+    int editorLeastLines_ = 1;
+    int panesHeight_ = kMemoryListsHeight;
+    double suggestionsShare_ = 0.6;  // of the lists' width
+    int pressedEditorLines_ = 1;
+    int pressedPanesHeight_ = 0;
+    int pressedSuggestionsWidth_ = 0;
+    // What the layout gave: the editor line's lines, the lists' height and the suggestions' width.
+    int shownEditorLines_ = 1;
+    int shownPanesHeight_ = 0;
+    int shownSuggestionsWidth_ = 0;
+    bool layingOut_ = false;
+    bool lineCountsChanged_ = false;  // while laying out
     SuggestionsPanel* suggestions_;  // the memory's panes under the editor line
     SpellingController* spelling_;   // the dictionary, the underlined words, the rows' marks
 
@@ -525,8 +557,11 @@ private:
     QGroupBox* tableBox_;
     EntryGrid* grid_;
     QLineEdit* searchLine_;     // the search bar above the grid, while it is shown
-    QLineEdit* referenceLine_;  // the current row's reference text, read-only, while one is open
-    QLineEdit* editorLine_;
+    GrowingTextLine* referenceLine_;  // the current row's reference text, read-only, while one is open
+    GrowingTextLine* editorLine_;
+    DragHandle* gridEditorHandle_ = nullptr;   // sizes the editor line: the lines it shows at least
+    DragHandle* editorPanesHandle_ = nullptr;  // sizes the memory's lists
+    DragHandle* panesHandle_ = nullptr;        // shares their width between the suggestions and the other languages
     QLabel* rowInfoLabel_;      // the current row's warnings in words
     QLabel* bytesLabel_;        // a car name's bytes against its 32-byte field
     QPushButton* applyButton_;

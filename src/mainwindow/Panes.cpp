@@ -3,7 +3,7 @@
 // tool tips, and what the window tells of spelling.
 #include <QAction>
 #include <QGroupBox>
-#include <QLineEdit>
+#include "mainwindow/GrowingTextLine.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>

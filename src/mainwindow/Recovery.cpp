@@ -1,6 +1,6 @@
 // The recovery journal: the window's side of keeping unsaved changes through a crash.
 #include <QDir>
-#include <QLineEdit>
+#include "mainwindow/GrowingTextLine.h"
 
 #include <exception>
 

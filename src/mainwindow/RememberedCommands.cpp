@@ -1,5 +1,5 @@
 // MainWindow's memory between runs: the recent files, each file's code pages and reference,
-// the window's place and the folder the file dialogs start in.
+// the window's place and its parts' sizes, and the folder the file dialogs start in.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -19,6 +19,13 @@ namespace vorla {
 
 namespace {
 const QString kGeometryKey = QStringLiteral("window/geometry");
+// What the handles between the window's parts set.
+const QString kEditorLinesKey = QStringLiteral("window/editorLines");
+const QString kPanesHeightKey = QStringLiteral("window/panesHeight");
+const QString kSuggestionsShareKey = QStringLiteral("window/suggestionsShare");
+// A remembered size beyond these is taken for one written by hand, and left.
+constexpr int kMostRememberedLines = 40;
+constexpr int kMostRememberedPanesHeight = 2000;
 
 // Settings written by hand (or by another version) may name anything.
 bool IsWindowsCodePage(int number) {
@@ -32,10 +39,33 @@ void MainWindow::setSettings(QSettings* settings) {
     showRecentFiles();
     const QByteArray geometry = settings_ != nullptr ? settings_->value(kGeometryKey).toByteArray() : QByteArray();
     geometryRestored_ = !geometry.isEmpty() && restoreGeometry(geometry);
+    restoreSplits();
+}
+
+void MainWindow::restoreSplits() {
+    if (settings_ == nullptr) return;
+    bool number = false;
+    if (const int lines = settings_->value(kEditorLinesKey).toInt(&number);
+        number && lines >= 1 && lines <= kMostRememberedLines) {
+        editorLeastLines_ = lines;
+    }
+    if (const int height = settings_->value(kPanesHeightKey).toInt(&number);
+        number && height >= kLeastMemoryListsHeight && height <= kMostRememberedPanesHeight) {
+        panesHeight_ = height;
+    }
+    if (const double share = settings_->value(kSuggestionsShareKey).toDouble(&number);
+        number && share > 0 && share < 1) {
+        suggestionsShare_ = share;
+    }
+    layOutForSize();
 }
 
 void MainWindow::saveWindowGeometry() {
-    if (settings_ != nullptr) settings_->setValue(kGeometryKey, saveGeometry());
+    if (settings_ == nullptr) return;
+    settings_->setValue(kGeometryKey, saveGeometry());
+    settings_->setValue(kEditorLinesKey, editorLeastLines_);
+    settings_->setValue(kPanesHeightKey, panesHeight_);
+    settings_->setValue(kSuggestionsShareKey, suggestionsShare_);
 }
 
 QString MainWindow::dialogFolder() const {

@@ -2,10 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCoreApplication>
-#include <QInputMethodEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QTextCharFormat>
 
@@ -16,6 +13,7 @@
 #include "document/EditingSession.h"
 #include "document/SpellingMarks.h"
 #include "mainwindow/EntryTableModel.h"
+#include "mainwindow/GrowingTextLine.h"
 #include "memory/MemoryFill.h"
 #include "platform/CodePage.h"
 #include "platform/PathNames.h"
@@ -54,13 +52,14 @@ SpellingController::SpellingController(const Controls& controls, const Document&
       texts_(&TextsOf(kEnglish)) {
     setObjectName(QStringLiteral("SpellingController"));
     // Unknown words are underlined as the line changes; its context menu offers words.
-    connect(editorLine_, &QLineEdit::textChanged, this, [this] { guard_([this] { underlineMisspelled(); }); });
+    connect(editorLine_, &GrowingTextLine::lineTextChanged, this, [this] { guard_([this] { underlineMisspelled(); }); });
     editorLine_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(editorLine_, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+    // The line's text lies in its viewport, and so does the place of the click.
+    connect(editorLine_, &GrowingTextLine::customContextMenuRequested, this, [this](const QPoint& at) {
         guard_([this, at] {
             QMenu* menu = editorMenu(editorLine_->cursorPositionAt(at));
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(editorLine_->mapToGlobal(at));
+            menu->popup(editorLine_->viewport()->mapToGlobal(at));
         });
     });
 }
@@ -203,19 +202,19 @@ void SpellingController::underlineMisspelled() {
     if (checker_ && document_.IsLoaded() && session_.CurrentRow() >= 1) {
         words = spelling::MisspelledWords(*checker_, editorLine_->text(), referenceLine_->text());
     }
-    // Given again each time: a text set anew may have lost the formats.
     underlined_ = words;
-    // A line edit draws formats given as input method attributes, placed from the caret.
+    // Drawn over the text, never part of it: the line's undo and its text stay as typed.
     QTextCharFormat wavy;
     wavy.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     wavy.setUnderlineColor(Qt::red);
-    QList<QInputMethodEvent::Attribute> attributes;
-    const int caret = editorLine_->cursorPosition();
+    QList<QTextEdit::ExtraSelection> marks;
     for (const spelling::WordRange& word : words) {
-        attributes.append(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, word.start - caret, word.length, wavy));
+        QTextCursor cursor(editorLine_->document());
+        cursor.setPosition(word.start);
+        cursor.setPosition(word.start + word.length, QTextCursor::KeepAnchor);
+        marks.append({cursor, wavy});
     }
-    QInputMethodEvent event(QString(), attributes);
-    QCoreApplication::sendEvent(editorLine_, &event);
+    editorLine_->setExtraSelections(marks);
 }
 
 QMenu* SpellingController::editorMenu(int position) {

@@ -14,13 +14,13 @@
 
 class QActionGroup;
 class QLabel;
-class QLineEdit;
 class QMenu;
 
 namespace vorla {
 
 class Document;
 class EditingSession;
+class GrowingTextLine;
 class SpellingMarks;
 struct LanguageTexts;
 
@@ -47,8 +47,8 @@ public:
 
     // The window's controls it works in; the window makes and places them.
     struct Controls {
-        QLineEdit* editorLine = nullptr;           // underlined; its context menu gets the spelling items
-        const QLineEdit* referenceLine = nullptr;  // the words it shows are not checked
+        GrowingTextLine* editorLine = nullptr;           // underlined; its context menu gets the spelling items
+        const GrowingTextLine* referenceLine = nullptr;  // the words it shows are not checked
         QMenu* dictionaryMenu = nullptr;           // filled with the dictionaries to choose from
         QLabel* missingLabel = nullptr;            // which dictionary is missing or unreadable; hidden while none is
     };
@@ -108,8 +108,8 @@ private:
     void recheckMisspelledRows();
     void rowsChecked(quint64 requestId, const std::vector<int>& misspelledRows);
 
-    QLineEdit* editorLine_;
-    const QLineEdit* referenceLine_;
+    GrowingTextLine* editorLine_;
+    const GrowingTextLine* referenceLine_;
     QMenu* dictionaryMenu_;
     QLabel* missingLabel_;
     QActionGroup* dictionaryActions_;  // the file's language, each dictionary found, none

@@ -135,12 +135,10 @@ void SuggestionsPanel::applyTexts(const LanguageTexts& texts, bool german) {
     showOtherLanguages();
 }
 
-void SuggestionsPanel::layOut(int left, int top, int width, int height) {
+void SuggestionsPanel::layOut(int left, int top, int width, int height, int suggestionsWidth) {
     suggestionsList_->setVisible(height > 0);
     otherLanguagesList_->setVisible(height > 0);
     if (height == 0) return;
-    // The suggestions take the larger part; the other languages the rest.
-    const int suggestionsWidth = width * 3 / 5;
     suggestionsList_->setGeometry(left, top, suggestionsWidth, height - 3);
     otherLanguagesList_->setGeometry(left + suggestionsWidth + 4, top, width - suggestionsWidth - 4, height - 3);
 }

@@ -74,8 +74,9 @@ public:
     void followCurrentEntry();
     // The lists want room while a reference is open.
     bool wantsRoom() const { return wantsRoom_; }
-    // The lists at `top` below the editor line starting at `left`, `height` tall; hidden for 0.
-    void layOut(int left, int top, int width, int height);
+    // The lists at `top` below the editor line starting at `left`, `height` tall, the
+    // suggestions `suggestionsWidth` wide and the other languages right of them; hidden for 0.
+    void layOut(int left, int top, int width, int height, int suggestionsWidth);
     // The tool tip's hint of a row: the memory's exact translation of its reference text.
     QString hintTip(int row) const;
 

@@ -24,6 +24,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/ProgressIndicator.h"
 #include "mainwindow/EntryGrid.h"
+#include "mainwindow/GrowingTextLine.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"

@@ -145,7 +145,7 @@ TEST(CommandOptionsTest, UsageErrorsNameTheOptionAndTheFault) {
         {CommandGroup::Memory, {"tm", "add", "--match", "source"}, "vorla-strings: unknown option \"--match\"\n"},
         {CommandGroup::Memory, {"spell", "--force", "f"}, "vorla-strings: unknown option \"--force\"\n"},
         // The first fault is the one told.
-        {CommandGroup::Memory, {"tm", "--dry-run", "--code-page", "1"}, "vorla-strings: unknown option \"--dry-run\"\n"},
+        {CommandGroup::Memory, {"tm", "--add-missing", "--code-page", "1"}, "vorla-strings: unknown option \"--add-missing\"\n"},
     };
     for (const Case& test : cases) {
         std::ostringstream err;

@@ -132,7 +132,7 @@ TEST_F(DesktopTest, FilesComeInByNameByDropAndFromTheRecentList) {
 
     mainWindow.openFile(QString::fromStdString(first));  // what a file named at start does
     EXPECT_EQ(mainWindow.document().CurrentFileName(), first);
-    EXPECT_TRUE(DragAndDrop(ui.editorLine(), second));  // on the editor line: the window opens it
+    EXPECT_TRUE(DragAndDrop(ui.editorLine()->viewport(), second));  // on the editor line: the window opens it
     EXPECT_EQ(mainWindow.document().CurrentFileName(), second);
     EXPECT_FALSE(ui.editorLine()->text().contains("file:"));
     EXPECT_EQ(settings.value("recentFiles").toStringList(),

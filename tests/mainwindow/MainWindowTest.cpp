@@ -137,6 +137,9 @@ TEST_F(MainWindowTest, EveryNamedControlIsFoundByItsName) {
         ui.searchLine();
         ui.referenceLine();
         ui.editorLine();
+        ui.gridEditorHandle();
+        ui.editorPanesHandle();
+        ui.panesHandle();
         ui.rowInfoLabel();
         ui.bytesLabel();
         ui.applyButton();

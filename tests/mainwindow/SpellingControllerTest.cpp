@@ -4,9 +4,9 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTextCharFormat>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include "data/ProgressSink.h"
 #include "document/Document.h"
 #include "document/EditingSession.h"
+#include "mainwindow/GrowingTextLine.h"
 #include "mainwindow/SpellingController.h"
 #include "platform/CodePage.h"
 #include "spelling/SpellChecker.h"
@@ -32,6 +33,16 @@ namespace {
 std::vector<std::pair<int, int>> Pairs(const std::vector<spelling::WordRange>& words) {
     std::vector<std::pair<int, int>> pairs;
     for (const spelling::WordRange& word : words) pairs.emplace_back(word.start, word.length);
+    return pairs;
+}
+
+// The words the line draws underlined.
+std::vector<std::pair<int, int>> Drawn(const GrowingTextLine& line) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const QTextEdit::ExtraSelection& mark : line.extraSelections()) {
+        if (mark.format.underlineStyle() != QTextCharFormat::WaveUnderline) continue;
+        pairs.emplace_back(mark.cursor.selectionStart(), mark.cursor.selectionEnd() - mark.cursor.selectionStart());
+    }
     return pairs;
 }
 
@@ -70,8 +81,8 @@ struct SpellingBench {
     CodePageCodec codec{codePage};
     Document document;
     EditingSession session{document, codec};
-    QLineEdit editorLine;
-    QLineEdit referenceLine;
+    GrowingTextLine editorLine;
+    GrowingTextLine referenceLine;
     QMenu dictionaryMenu;
     QLabel missingLabel;
     std::unique_ptr<SpellingController> controller;  // goes first: it refers to all above
@@ -100,6 +111,10 @@ TEST(SpellingControllerTest, UnknownWordsAreUnderlinedAndTheirRowsMarked) {
         bench.referenceLine.setText(QString::fromUtf8(test.reference));
         bench.editorLine.setText(QString::fromUtf8(test.line));
         EXPECT_EQ(Pairs(spelling.underlined()), test.underlined) << test.line;
+        EXPECT_EQ(Drawn(bench.editorLine), test.underlined) << test.line;
+        // Filled anew with the same text (an Apply that stays), the words stay underlined.
+        bench.editorLine.setText(QString::fromUtf8(test.line));
+        EXPECT_EQ(Drawn(bench.editorLine), test.underlined) << test.line;
     }
 
     // The few rows were checked at once; only the second has an unknown word.

@@ -35,7 +35,9 @@
 
 #include "findreplace/FindReplaceDialog.h"
 #include "mainwindow/EntryGrid.h"
+#include "mainwindow/DragHandle.h"
 #include "mainwindow/EntryTableModel.h"
+#include "mainwindow/GrowingTextLine.h"
 #include "mainwindow/MainWindow.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ProgressIndicator.h"
@@ -83,8 +85,11 @@ public:
     QGroupBox* tableBox() const { return find<QGroupBox>("GroupBox1"); }
     EntryGrid* grid() const { return find<EntryGrid>("StringGrid1"); }
     QLineEdit* searchLine() const { return find<QLineEdit>("EditSearch"); }
-    QLineEdit* referenceLine() const { return find<QLineEdit>("EditReference"); }
-    QLineEdit* editorLine() const { return find<QLineEdit>("Edit1"); }
+    GrowingTextLine* referenceLine() const { return find<GrowingTextLine>("EditReference"); }
+    GrowingTextLine* editorLine() const { return find<GrowingTextLine>("Edit1"); }
+    DragHandle* gridEditorHandle() const { return find<DragHandle>("SplitterGridEditor"); }
+    DragHandle* editorPanesHandle() const { return find<DragHandle>("SplitterEditorPanes"); }
+    DragHandle* panesHandle() const { return find<DragHandle>("SplitterLists"); }
     QLabel* rowInfoLabel() const { return find<QLabel>("LabelRowInfo"); }
     QLabel* bytesLabel() const { return find<QLabel>("LabelBytes"); }
     QPushButton* applyButton() const { return find<QPushButton>("Button1"); }
@@ -166,6 +171,16 @@ public:
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
         QTest::keyClick(editorLine(), key, modifiers);
+    }
+    // The mouse drags `handle` by `distance` (down and right positive), as a splitter's
+    // handle is dragged: pressed in its middle, moved, let go where it was moved to.
+    static void drag(QWidget* handle, const QPoint& distance) {
+        const QPoint from = handle->mapToGlobal(handle->rect().center());
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(from));
+        const QPoint to = from + distance;
+        QTest::mouseMove(handle, handle->mapFromGlobal(to));
+        // The handle moved with the parts it sizes.
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, handle->mapFromGlobal(to));
     }
     // The tool tip `widget` shows for the mouse resting at `at` (its own coordinates), as it
     // reads on the screen: one that Qt takes for formatted text reads as it renders.
