@@ -1,7 +1,8 @@
 // Opening a million-entry document with a million-entry reference beside it, against
 // opening the document alone: loading both, pairing every row, working out every status
 // and the counts. Two references: one listing the IDs in the document's order (the usual
-// case), and one in another order, which pairs through the ID index.
+// case), and one in another order, which pairs through the ID index. Then grouping the
+// entries by source to find those translated two ways.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "BenchFiles.h"
 #include "data/HexConversion.h"
 #include "data/ProgressSink.h"
+#include "document/Consistency.h"
 #include "document/Document.h"
 #include "platform/BinaryFile.h"
 
@@ -72,6 +74,7 @@ int main() {
     double withShuffled = 1e9;
     double recompute = 1e9;
     double recomputeShuffled = 1e9;
+    double consistency = 1e9;
     std::size_t stateBytes = 0;
     vorla::StatusCounts counts;
     for (int round = 0; round < kRounds; ++round) {
@@ -98,6 +101,11 @@ int main() {
                 }));
                 stateBytes = mallinfo2().uordblks - before;
             }
+            // Grouping every entry by its source and comparing the translations of each.
+            vorla::ConsistencyMarks marks;
+            consistency = std::min(consistency, vorla::bench::Milliseconds([&] {
+                marks.Recompute(document.Table(), document.Reference()->table, document.Translation(), {});
+            }));
         }
     }
     for (const char* suffix : {"-pl.def", "-en.def", "-en-shuffled.def"}) unlink((base + suffix).c_str());
@@ -110,6 +118,7 @@ int main() {
                 recompute, static_cast<double>(stateBytes) / (1024.0 * 1024.0),
                 static_cast<double>(stateBytes) / kEntries);
     std::printf("the same with the shuffled reference      %8.1f ms\n", recomputeShuffled);
+    std::printf("find the sources translated two ways       %8.1f ms\n", consistency);
     std::printf("counts: %d entries, %d untranslated, %d with warnings, %d not in the reference\n", counts.entries,
                 counts.untranslated, counts.warnings, counts.notInReference);
     std::printf("best of %d rounds\n", kRounds);

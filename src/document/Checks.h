@@ -12,6 +12,9 @@ enum TranslationWarning : unsigned {
     kTagsDiffer = 1u << 1,          // markup tags (<B>, </B>, <I>, ...)
     kBlanksDiffer = 1u << 2,        // leading or trailing blanks
     kLineBreaksDiffer = 1u << 3,    // line breaks: 0x0A bytes, or a literal backslash-n
+    // Not a check of the text against its reference: another entry of the same reference text
+    // is translated otherwise (ConsistencyMarks). A bit here so that it can be dismissed alike.
+    kInconsistent = 1u << 4,
 };
 
 // What the '%' signs of a text are: none, every one begins a printf conversion (the text is a

@@ -12,6 +12,7 @@
 #include "data/ProgressSink.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
+#include "document/Checks.h"
 #include "document/DecisionFile.h"
 #include "document/EditSteps.h"
 #include "document/EditingRules.h"
@@ -181,16 +182,30 @@ void Document::RefreshTranslation(const EditStep* step) {
     RefreshSpelling(step);
     if (!reference_ || !loaded_) {
         translation_.Clear();
+        consistency_.Clear();
         return;
     }
-    if (!UpdateChangedRows(step)) translation_.Recompute(table_, *reference_, currentKind_, decisions_);
+    const auto dismissed = [this](int row) {
+        const EntryDecision* decision = DecisionOf(row);
+        return decision != nullptr && (decision->dismissed & kInconsistent) != 0;
+    };
+    std::vector<int> changed;
+    if (UpdateChangedRows(step, changed)) {
+        consistency_.Update(table_, translation_, dismissed, changed);
+    } else {
+        translation_.Recompute(table_, *reference_, currentKind_, decisions_);
+        consistency_.Recompute(table_, reference_->table, translation_, dismissed);
+    }
 }
 
-bool Document::UpdateChangedRows(const EditStep* step) {
-    const auto updateRow = [this](int row) { translation_.UpdateRow(table_, *reference_, decisions_, row); };
+bool Document::UpdateChangedRows(const EditStep* step, std::vector<int>& changed) {
+    const auto updateRow = [this, &changed](int row) {
+        translation_.UpdateRow(table_, *reference_, decisions_, row);
+        changed.push_back(row);
+    };
     if (const auto* decided = dynamic_cast<const DecisionStep*>(step)) {
         if (decided->WholeSet()) return false;
-        if (decided->TablePart() != nullptr && !UpdateChangedRows(decided->TablePart())) return false;
+        if (decided->TablePart() != nullptr && !UpdateChangedRows(decided->TablePart(), changed)) return false;
         decided->ForEachRow(updateRow);
         return true;
     }
@@ -345,6 +360,7 @@ ReferenceOutcome Document::OpenReference(const std::string& path, ProgressSink& 
 void Document::CloseReference() {
     reference_.reset();
     translation_.Clear();
+    consistency_.Clear();
     // Its words were left out of the check.
     spelling_.Reset(loaded_ ? table_.RowCount() : 0);
     NotifyState();
@@ -398,6 +414,7 @@ void Document::Close() {
     readOnly_ = false;
     identity_.reset();
     translation_.Clear();
+    consistency_.Clear();
     decisions_.Clear();
     decisionFileExists_ = false;
     decisionFileKept_ = false;

@@ -13,6 +13,7 @@
 #include "data/FileKind.h"
 #include "data/SaveWithBackup.h"
 #include "platform/FileFunctions.h"
+#include "document/Consistency.h"
 #include "document/Decisions.h"
 #include "document/SpellingMarks.h"
 #include "document/TableChanges.h"
@@ -226,6 +227,10 @@ public:
     // reference changes. The checker sets them.
     const SpellingMarks& Spelling() const { return spelling_; }
     SpellingMarks& Spelling() { return spelling_; }
+    // The row of another translation of an entry row's reference text in this document (the
+    // first one), while it is not dismissed for the row (kInconsistent); 0 when there is none.
+    int InconsistentWith(int row) const { return consistency_.OtherTranslation(row); }
+    int InconsistentCount() const { return consistency_.Count(); }
     // The reference's text for an entry row; empty where it has none.
     std::string_view ReferenceText(int row) const;
     // The first untranslated row after `fromRow`, wrapping at the end; 0 when there is none.
@@ -308,8 +313,9 @@ private:
                                                 const std::vector<EntryKey>& textsChanged) const;
     // Brings the statuses up to date after `step`, or after any change without one.
     void RefreshTranslation(const EditStep* step = nullptr);
-    // Updates the statuses of the rows `step` changed; false when all need working out.
-    bool UpdateChangedRows(const EditStep* step);
+    // Updates the statuses of the rows `step` changed, adding them to `changed`; false when
+    // all need working out.
+    bool UpdateChangedRows(const EditStep* step, std::vector<int>& changed);
     // Reads the translation state beside the open file into `decisions`.
     void ReadDecisions(EntryDecisions& decisions, StateFileNote& note);
     // Whether a save writes the translation state.
@@ -336,6 +342,7 @@ private:
     bool decisionFileKept_ = false;     // one that could not be read stays as it is
     TranslationState translation_;
     SpellingMarks spelling_;
+    ConsistencyMarks consistency_;
 
     std::vector<std::unique_ptr<EditStep>> steps_;
     std::size_t position_ = 0;  // steps before it are done, those from it on undone

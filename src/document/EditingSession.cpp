@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/TableLayout.h"
+#include "document/Checks.h"
 #include "document/LineBreaks.h"
 #include "document/TextCodec.h"
 
@@ -204,7 +205,7 @@ std::optional<TextRefusal> EditingSession::ToggleDecision() {
 std::optional<TextRefusal> EditingSession::ToggleDismissedWarnings() {
     if (!Availability().dismissWarnings) return std::nullopt;
     if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
-    const unsigned shown = document_.Translation().Warnings(row_);
+    const unsigned shown = ShownWarnings();
     const EntryDecision* before = document_.DecisionOf(row_);
     const unsigned dismissed = before != nullptr ? before->dismissed : 0u;
     document_.DismissWarnings(row_, shown != 0 ? (dismissed | shown) : 0u);
@@ -212,8 +213,13 @@ std::optional<TextRefusal> EditingSession::ToggleDismissedWarnings() {
     return std::nullopt;
 }
 
+unsigned EditingSession::ShownWarnings() const {
+    if (!document_.IsLoaded() || row_ < 1) return 0;
+    return document_.Translation().Warnings(row_) | (document_.InconsistentWith(row_) > 0 ? kInconsistent : 0u);
+}
+
 bool EditingSession::WarningsDismissed() const {
-    if (!document_.IsLoaded() || row_ < 1 || document_.Translation().Warnings(row_) != 0) return false;
+    if (!document_.IsLoaded() || row_ < 1 || ShownWarnings() != 0) return false;
     const EntryDecision* decision = document_.DecisionOf(row_);
     return decision != nullptr && decision->dismissed != 0;
 }
@@ -358,8 +364,7 @@ CommandAvailability EditingSession::Availability() const {
     can.markDecision = can.copyReference && document_.Translation().Status(row_) != EntryStatus::EndMarker;
     if (can.markDecision) {
         const EntryDecision* decision = document_.DecisionOf(row_);
-        can.dismissWarnings =
-            document_.Translation().Warnings(row_) != 0 || (decision != nullptr && decision->dismissed != 0);
+        can.dismissWarnings = ShownWarnings() != 0 || (decision != nullptr && decision->dismissed != 0);
     }
     can.pretranslate = hasReference;
     can.addMissing = document_.CanAddMissingEntries();

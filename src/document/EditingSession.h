@@ -136,6 +136,8 @@ public:
     std::optional<TextRefusal> ToggleDismissedWarnings();
     // Whether the current entry's warnings are dismissed and none shows.
     bool WarningsDismissed() const;
+    // The warnings the current entry shows (TranslationWarning bits, kInconsistent among them).
+    unsigned ShownWarnings() const;
     // New texts with their decisions (a pre-translation), after applying typed text, as one
     // step (Document::ApplyDecidedTexts); the line shows the current row's text after it.
     // `decided` is how many entries took one.

@@ -89,7 +89,9 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
             case EntryStatus::NotInReference: return kNotInReferenceColour;
             case EntryStatus::NeedsReview: return kNeedsReviewColour;
             case EntryStatus::SourceChanged: return kSourceChangedColour;
-            case EntryStatus::Translated: return misspelled ? QVariant(kSpellingColour) : QVariant();
+            case EntryStatus::Translated:
+                if (document_.InconsistentWith(row) > 0) return kWarningColour;
+                return misspelled ? QVariant(kSpellingColour) : QVariant();
             case EntryStatus::EndMarker: return {};
         }
     }
@@ -102,6 +104,9 @@ QVariant EntryTableModel::data(const QModelIndex& index, int role) const {
             case EntryStatus::NeedsReview: tip = statusTexts_[3]; break;
             case EntryStatus::SourceChanged: tip = statusTexts_[4]; break;
             case EntryStatus::Translated:
+                // Another entry's translation of the same source is a warning too.
+                if (document_.InconsistentWith(row) > 0) tip = statusTexts_[1] + WarningText(row);
+                break;
             case EntryStatus::EndMarker: break;
         }
         const QString extra = extraTip_ ? extraTip_(row) : QString();
@@ -117,6 +122,11 @@ QString EntryTableModel::WarningText(int tableRow) const {
     QStringList words;
     for (int bit = 0; bit < warningTexts_.size(); ++bit) {
         if ((warnings & (1u << bit)) != 0) words << warningTexts_[bit];
+    }
+    if (const int other = document_.InconsistentWith(tableRow); other > 0) {
+        const int keyColumn = document_.CurrentKind() == FileKind::Text ? kIdColumn : kNumberColumn;
+        words << inconsistentText_.arg(ShownText(*codePage_, table_.Cell(kTextColumn, other)),
+                                       QString::fromStdString(std::string(table_.Cell(keyColumn, other))));
     }
     return words.join(QStringLiteral("; "));
 }
@@ -149,9 +159,11 @@ void EntryTableModel::SetHeaderText(int column, const QString& text) {
     if (column < columnCount()) emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void EntryTableModel::SetStatusTexts(const QStringList& statuses, const QStringList& warnings) {
+void EntryTableModel::SetStatusTexts(const QStringList& statuses, const QStringList& warnings,
+                                     const QString& inconsistent) {
     statusTexts_ = statuses;
     warningTexts_ = warnings;
+    inconsistentText_ = inconsistent;
 }
 
 void EntryTableModel::SpellingChanged(int firstRow, int lastRow) {
@@ -228,9 +240,10 @@ void EntryTableModel::BuildShownRows() {
             case RowFilter::All: return true;
             case RowFilter::Spelling: return spelling.Misspelled(row);
             case RowFilter::Untranslated: return NeedsWork(translation.Status(row));
+            case RowFilter::Inconsistent: return document_.InconsistentWith(row) > 0;
             case RowFilter::WithWarnings: break;
         }
-        return translation.Status(row) == EntryStatus::Warning;
+        return translation.Status(row) == EntryStatus::Warning || document_.InconsistentWith(row) > 0;
     };
     if (searchRows_) {
         if (filter_ == RowFilter::All && (searchRows_->empty() || searchRows_->back() < table_.RowCount())) {

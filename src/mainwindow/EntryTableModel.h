@@ -20,7 +20,7 @@ class CodePage;
 }
 
 // Which rows the grid shows while a reference is open.
-enum class RowFilter { All, Untranslated, WithWarnings, Spelling };
+enum class RowFilter { All, Untranslated, WithWarnings, Spelling, Inconsistent };
 
 // Cell bytes as the grid and the lines show them: through the code page, every line break
 // as one character.
@@ -63,7 +63,8 @@ public:
     void SetHeaderText(int column, const QString& text);
     // The tool tips of the statuses: untranslated, warning (followed by the warnings), not
     // in the reference; and the words of each warning bit, lowest first.
-    void SetStatusTexts(const QStringList& statuses, const QStringList& warnings);
+    // `inconsistent`: another translation of the same source, %1 its text, %2 its ID.
+    void SetStatusTexts(const QStringList& statuses, const QStringList& warnings, const QString& inconsistent);
 
     // More of a row's tool tip, after its status's: the translation memory's hint, the
     // unknown words. Empty for none.
@@ -122,6 +123,7 @@ private:
     QStringList headerTexts_;
     QStringList statusTexts_;
     QStringList warningTexts_;
+    QString inconsistentText_;
     std::function<QString(int)> extraTip_;
     RowFilter filter_ = RowFilter::All;
     std::optional<std::vector<int>> searchRows_;  // the rows the search bar found

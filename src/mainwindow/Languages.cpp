@@ -68,6 +68,7 @@ void MainWindow::applyLanguage() {
     nextUntranslatedAction_->setText(texts.menuNextUntranslated);
     copyReferenceAction_->setText(texts.menuCopyReference);
     markDecisionAction_->setText(texts.menuMarkDecision);
+    filterInconsistentAction_->setText(texts.filterInconsistent);
     ignoreWarningsAction_->setText(texts.menuIgnoreWarnings);
     addMissingAction_->setText(texts.menuAddMissing);
     searchBarAction_->setText(texts.menuSearchBar);
@@ -120,7 +121,8 @@ void MainWindow::applyLanguage() {
     // counts and the current row's warnings.
     grid_->Model()->SetStatusTexts(
         {texts.tipUntranslated, texts.tipWarning, texts.tipNotInReference, texts.tipNeedsReview, texts.tipSourceChanged},
-        {texts.warningPlaceholders, texts.warningTags, texts.warningBlanks, texts.warningLineBreaks});
+        {texts.warningPlaceholders, texts.warningTags, texts.warningBlanks, texts.warningLineBreaks},
+        texts.warningInconsistent);
     grid_->Model()->SetHeaderText(EntryTableModel::kReferenceColumn, texts.referenceHeader);
     applyMemoryTexts(texts);
     showStatusCounts();

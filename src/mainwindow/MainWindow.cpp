@@ -280,6 +280,7 @@ void MainWindow::createActions() {
     filterUntranslatedAction_ = filterItem("MMFilterUntranslated", RowFilter::Untranslated);
     filterWarningsAction_ = filterItem("MMFilterWarnings", RowFilter::WithWarnings);
     filterSpellingAction_ = filterItem("MMFilterSpelling", RowFilter::Spelling);
+    filterInconsistentAction_ = filterItem("MMFilterInconsistent", RowFilter::Inconsistent);
     filterAllAction_->setChecked(true);
 }
 

@@ -174,6 +174,7 @@ struct ClockFormatSettings {
 //   MMFilterUntranslated     filterUntranslatedAction_
 //   MMFilterWarnings         filterWarningsAction_
 //   MMFilterSpelling         filterSpellingAction_
+//   MMFilterInconsistent     filterInconsistentAction_
 //   FilterItems              filterActions_
 //   MMTools                  toolsMenu_
 //   LabelSpelling            spellingLabel_
@@ -609,6 +610,7 @@ private:
     QAction* filterUntranslatedAction_;
     QAction* filterWarningsAction_;
     QAction* filterSpellingAction_;  // rows with a word the dictionary doesn't know
+    QAction* filterInconsistentAction_;  // rows whose source another entry translates otherwise
     QActionGroup* filterActions_;
     QMenu* toolsMenu_;
     ElidedLabel* spellingLabel_;  // which dictionary is missing, filled by spelling_

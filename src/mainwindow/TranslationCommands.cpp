@@ -220,6 +220,7 @@ void MainWindow::filterRows(RowFilter filter) {
             case RowFilter::Untranslated: shown = filterUntranslatedAction_; break;
             case RowFilter::WithWarnings: shown = filterWarningsAction_; break;
             case RowFilter::Spelling: shown = filterSpellingAction_; break;
+            case RowFilter::Inconsistent: shown = filterInconsistentAction_; break;
         }
         shown->setChecked(true);
         return;
@@ -389,6 +390,10 @@ void MainWindow::showStatusCounts() {
         shown += QStringLiteral(", ") + (counts.sourceChanged == 1
                                              ? texts.countSourceChangedOne
                                              : texts.countSourceChangedMany.arg(numbers.toString(counts.sourceChanged)));
+    }
+    if (const int inconsistent = document_.InconsistentCount(); inconsistent > 0) {
+        shown += QStringLiteral(", ") + (inconsistent == 1 ? texts.countInconsistentOne
+                                                          : texts.countInconsistentMany.arg(numbers.toString(inconsistent)));
     }
     // Spelling counts while a dictionary checks the rows.
     if (!spellingLanguage().empty()) {

@@ -72,6 +72,10 @@ LanguageTexts MakeGerman() {
     t.warningTags = QStringLiteral("die Formatierungen (<B>, <I>, ...) weichen ab");
     t.warningBlanks = QStringLiteral("die Leerzeichen am Anfang oder Ende weichen ab");
     t.warningLineBreaks = QStringLiteral("die Zahl der Zeilenumbrüche weicht ab");
+    t.warningInconsistent = QStringLiteral("auch als „%1“ übersetzt, in %2");
+    t.filterInconsistent = QStringLiteral("Uneinheitlich überset&zt");
+    t.countInconsistentOne = QStringLiteral("1 uneinheitlich");
+    t.countInconsistentMany = QStringLiteral("%1 uneinheitlich");
     t.otherKindText =
         QStringLiteral("%1 kann nicht die Referenz sein: Sie ist von der Art „%2“, die geöffnete Datei von der Art „%3“.");
     t.bytesText = QStringLiteral("%1 von %2 Bytes");
@@ -252,6 +256,10 @@ LanguageTexts MakeEnglish() {
     t.warningTags = QStringLiteral("the markup tags (<B>, <I>, ...) differ");
     t.warningBlanks = QStringLiteral("leading or trailing blanks differ");
     t.warningLineBreaks = QStringLiteral("the number of line breaks differs");
+    t.warningInconsistent = QStringLiteral("also translated as \"%1\" in %2");
+    t.filterInconsistent = QStringLiteral("Inc&onsistent");
+    t.countInconsistentOne = QStringLiteral("1 inconsistent");
+    t.countInconsistentMany = QStringLiteral("%1 inconsistent");
     t.otherKindText = QStringLiteral("%1 cannot be the reference: it is of the kind \"%2\", the open file of the kind \"%3\".");
     t.bytesText = QStringLiteral("%1 of %2 bytes");
     t.menuCodePage = QStringLiteral("&Code page");

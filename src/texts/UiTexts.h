@@ -85,6 +85,9 @@ struct LanguageTexts {
     // that the file lacks (%1 how many).
     QString stateDamagedText, stateUnreadableText, stateUnknownKeysText;
     QString warningPlaceholders, warningTags, warningBlanks, warningLineBreaks;
+    // Another entry of the same reference text translated otherwise: %1 its text, %2 its ID
+    // (a car file's entry number); the filter item; the count (%1).
+    QString warningInconsistent, filterInconsistent, countInconsistentOne, countInconsistentMany;
     // %1 the file name, %2 its kind, %3 the open file's kind.
     QString otherKindText;
     // %1 the bytes of a car name, %2 the bytes of its field.

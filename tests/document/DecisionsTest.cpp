@@ -339,3 +339,55 @@ TEST_F(DecisionsTest, AnImportDecidesTheEntriesItAddsAndNothingWithoutAReference
 
 }  // namespace
 }  // namespace vorla
+
+namespace vorla {
+namespace {
+
+TEST_F(DecisionsTest, TheSameSourceTranslatedTwoWaysIsMarkedUntilTheTranslationsAgree) {
+    const std::string source =
+        Write("textdb_en.def", {{10, "Object:"}, {11, "Object:"}, {12, "Object:"}, {13, "Quit"}, {14, "Quit"},
+                                {15, "Object:"}, {16, ""}, {17, ""}, {EndMarkerId, "END"}});
+    const std::string translation =
+        Write("textdb_pl.def", {{10, "Obiekt:"}, {11, "Objekt:"}, {12, "Obiekt:"}, {13, "Quit"}, {14, "Wyjdz"},
+                                {15, "Object:"}, {16, "a"}, {17, "b"}, {EndMarkerId, "END"}});
+    OpenWithReference(translation, source);
+    const auto marks = [&] {
+        std::vector<int> others;
+        for (int row = 1; row < document.Table().RowCount(); ++row) others.push_back(document.InconsistentWith(row));
+        return others;
+    };
+    // Each names the first other translation; untranslated entries (13, and 15 as it stands)
+    // and entries without a source have none.
+    EXPECT_EQ(marks(), (std::vector<int>{2, 1, 2, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(document.InconsistentCount(), 3);
+    // Agreed, the marks go; Undo brings them back.
+    document.ApplyText(2, "Obiekt:");
+    EXPECT_EQ(marks(), (std::vector<int>(9, 0)));
+    EXPECT_EQ(document.InconsistentCount(), 0);
+    document.Undo();
+    EXPECT_EQ(document.InconsistentCount(), 3);
+    // A text decided translated though it is the reference's own counts as a translation.
+    ASSERT_TRUE(document.Decide(6, Decision::Translated));
+    EXPECT_EQ(document.InconsistentWith(6), 1);
+    EXPECT_EQ(document.InconsistentCount(), 4);
+    // Dismissed for one entry, it is neither shown nor counted there; the others still
+    // compare with its text, and the dismissal is kept in the state.
+    ASSERT_TRUE(document.DismissWarnings(2, kInconsistent));
+    EXPECT_EQ(document.InconsistentWith(2), 0);
+    EXPECT_EQ(document.InconsistentWith(1), 2);
+    EXPECT_EQ(document.InconsistentCount(), 3);
+    ASSERT_TRUE(document.Save(progress).Saved());
+    EXPECT_NE(test::ReadBytes(DecisionFilePath(translation)).find("11\t-\t-\tinconsistent\n"), std::string::npos)
+        << test::ReadBytes(DecisionFilePath(translation));
+    Document again;
+    ASSERT_TRUE(again.Open(translation, progress).loaded);
+    ASSERT_EQ(again.OpenReference(source, progress).result, ReferenceOutcome::Result::Opened);
+    EXPECT_EQ(again.InconsistentWith(2), 0);
+    EXPECT_EQ(again.InconsistentCount(), 3);
+    // Without a reference nothing is compared.
+    document.CloseReference();
+    EXPECT_EQ(document.InconsistentCount(), 0);
+}
+
+}  // namespace
+}  // namespace vorla

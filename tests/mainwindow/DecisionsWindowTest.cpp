@@ -136,5 +136,35 @@ TEST_F(DecisionsWindowTest, AnEntrysWarningsAreIgnoredFromTheEditMenuAndTheGrid)
     EXPECT_FALSE(ignore->isEnabled());
 }
 
+TEST_F(DecisionsWindowTest, EntriesOfOneSourceTranslatedTwoWaysAreNamedFilteredAndCounted) {
+    WriteFile("textdb_en.def", TextDbBytes({{1, "Object:"}, {2, "Exit"}, {3, "Object:"}, {EndMarkerId, "END"}}));
+    WriteFile("textdb_pl.def", TextDbBytes({{1, "Obiekt:"}, {2, "Wyjscie"}, {3, "Objekt:"}, {EndMarkerId, "END"}}));
+    Open(polish);
+    OpenReference(english);
+    EXPECT_TRUE(ui.statusCountsLabel()->text().endsWith(", 2 inconsistent")) << ui.statusCountsLabel()->text().toStdString();
+    EXPECT_EQ(Model()->index(Model()->ModelRow(3), 2).data(Qt::ToolTipRole).toString(),
+              "Warning: also translated as \"Obiekt:\" in 1");
+    // Coloured as a warning; the consistent entry between them is not.
+    EXPECT_TRUE(Model()->index(Model()->ModelRow(1), 2).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(Model()->index(Model()->ModelRow(2), 2).data(Qt::BackgroundRole).isValid());
+    ui.clickRow(3);
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "also translated as \"Obiekt:\" in 1");
+    // The filter item keeps those rows.
+    ui.filterInconsistentAction()->trigger();
+    EXPECT_EQ(Model()->rowCount(), 2);
+    ui.filterAllAction()->trigger();
+    // Ignored for the entry, it is no longer named or counted there.
+    ui.clickRow(3);
+    ASSERT_TRUE(ui.ignoreWarningsAction()->isEnabled());
+    ui.ignoreWarningsAction()->trigger();
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "");
+    EXPECT_TRUE(ui.statusCountsLabel()->text().endsWith(", 1 inconsistent")) << ui.statusCountsLabel()->text().toStdString();
+    ui.languageItems()->button(kGerman)->click();
+    ui.clickRow(1);
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "auch als „Objekt:“ übersetzt, in 3");
+    EXPECT_TRUE(ui.statusCountsLabel()->text().endsWith(", 1 uneinheitlich")) << ui.statusCountsLabel()->text().toStdString();
+    EXPECT_EQ(WithoutMnemonic(ui.filterInconsistentAction()->text()), "Uneinheitlich übersetzt");
+}
+
 }  // namespace
 }  // namespace vorla::test

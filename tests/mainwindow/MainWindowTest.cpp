@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
     EXPECT_EQ(fileItems[11], ui.exitAction());
     // Undo and Redo head the Edit menu, as on every desktop, apart from the commands.
     const QList<QAction*> editItems = ui.editMenu()->actions();
-    ASSERT_EQ(editItems.size(), 22);
+    ASSERT_EQ(editItems.size(), 23);
     EXPECT_EQ(editItems.mid(0, 2), (QList<QAction*>{ui.undoAction(), ui.redoAction()}));
     EXPECT_TRUE(editItems[2]->isSeparator());
     EXPECT_EQ(editItems.mid(3, 7), (QList<QAction*>{ui.findReplaceAction(), ui.findNextAction(), ui.findPreviousAction(), ui.addEntryAction(),
@@ -97,7 +97,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesParentsAndDesignedPlaces) {
                                                      ui.addMissingAction()}));
     EXPECT_TRUE(editItems[16]->isSeparator());
     EXPECT_EQ(editItems.mid(17), (QList<QAction*>{ui.filterAllAction(), ui.filterUntranslatedAction(), ui.filterWarningsAction(),
-                                                  ui.filterSpellingAction(), ui.searchBarAction()}));
+                                                  ui.filterSpellingAction(), ui.filterInconsistentAction(),
+                                                  ui.searchBarAction()}));
     EXPECT_EQ(ui.nextUntranslatedAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     EXPECT_EQ(ui.copyReferenceAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
     EXPECT_EQ(ui.markDecisionAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));

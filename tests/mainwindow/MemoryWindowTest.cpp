@@ -476,7 +476,7 @@ TEST_F(MemoryWindowTest, SpellingIsOneMoreWarningCountedForEveryRowOffTheGuiThre
 // a warning's colour holds where the row has both.
 TEST_F(MemoryWindowTest, SpellingHasAColourOfItsOwnExplainedInTheTip) {
     WriteDictionary();
-    WriteFile("textdb_en.def", TextDbBytes({{1, "New game"}, {2, "%d cars"}, {3, "%d cars"}, {4, "Options"},
+    WriteFile("textdb_en.def", TextDbBytes({{1, "New game"}, {2, "%d cars"}, {3, "%d trucks"}, {4, "Options"},
                                             {5, "Quit"}, {EndMarkerId, "END"}}));
     WriteFile("textdb_pl.def", TextDbBytes({{1, "Nowa grra"}, {2, "auto"}, {3, "grra"}, {4, "Options"},
                                             {6, "Nowa gra"}, {EndMarkerId, "END"}}));

@@ -137,6 +137,7 @@ public:
     QAction* filterUntranslatedAction() const { return find<QAction>("MMFilterUntranslated"); }
     QAction* filterWarningsAction() const { return find<QAction>("MMFilterWarnings"); }
     QAction* filterSpellingAction() const { return find<QAction>("MMFilterSpelling"); }
+    QAction* filterInconsistentAction() const { return find<QAction>("MMFilterInconsistent"); }
     QActionGroup* filterActions() const { return find<QActionGroup>("FilterItems"); }
     QMenu* toolsMenu() const { return find<QMenu>("MMTools"); }
     QAction* suggestion1Action() const { return find<QAction>("MMSuggestion1"); }
