@@ -179,7 +179,11 @@ qreal GrowingTextLine::lineHeight() const {
 }
 
 int GrowingTextLine::heightForLines(int lines) const {
-    return singleLineHeight_ + static_cast<int>(std::ceil(std::max(0, lines - 1) * lineHeight()));
+    // The designed line's height, or what one line of a taller font needs (Wine's fonts are):
+    // the frame, the line and the pixel the view wants under it.
+    const int first =
+        std::max(singleLineHeight_, 2 * frameWidth() + static_cast<int>(std::ceil(lineHeight())) + 1);
+    return first + static_cast<int>(std::ceil(std::max(0, lines - 1) * lineHeight()));
 }
 
 bool GrowingTextLine::caretInFirstLine() const {

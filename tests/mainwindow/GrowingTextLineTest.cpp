@@ -66,7 +66,7 @@ TEST(GrowingTextLineTest, ALongTextWrapsAndTheHeightForItsLinesShowsThemWhole) {
     for (const QString& text : {LongText(), QString(700, QLatin1Char('x'))}) {
         ShownLine shown;
         GrowingTextLine& line = shown.line;
-        EXPECT_EQ(line.heightForLines(1), 21);
+        EXPECT_GE(line.heightForLines(1), 21);  // the designed height, more for a taller font
         line.setText(text);
         const int lines = line.lineCount();
         EXPECT_GE(lines, 4) << text.left(10).toStdString();
