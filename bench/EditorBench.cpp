@@ -1,11 +1,13 @@
 // The editor window with a text database of a million entries: opening it (load, model
 // reset, first paint), jumping the current row to the far end and back, and scrolling a
-// page, all through the real MainWindow on Qt's offscreen platform.
+// page, applying a text with a reference and the memory open, all through the real
+// MainWindow on Qt's offscreen platform.
 #include <QApplication>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "BenchFiles.h"
@@ -85,9 +87,38 @@ void BM_ScrollOnePage(benchmark::State& state) {
     }
 }
 
+// Enter on an entry of a million-entry document with its reference open: the text applied,
+// the statuses and the grid brought up to date, and its unit handed to the memory's thread,
+// which stores it while the next keys come (the time of the GUI thread alone).
+void BM_ApplyWithReferenceAndMemory(benchmark::State& state) {
+    const std::string folder = TempPath("vorla-bench-apply-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    WriteGeneratedTextDb(folder + "/textdb_pl.def", 1'000'000);
+    WriteGeneratedTextDb(folder + "/textdb_en.def", 1'000'000);
+    {
+        Editor editor;
+        editor.mainWindow.setMemoryPlaces({folder + "/memory.sqlite", {}, folder});
+        editor.dialogs.file = QString::fromStdString(folder + "/textdb_pl.def");
+        editor.ui.choose(editor.ui.openAction());
+        editor.dialogs.file = QString::fromStdString(folder + "/textdb_en.def");
+        editor.ui.choose(editor.ui.openReferenceAction());
+        int row = 1;
+        for (auto _ : state) {
+            state.PauseTiming();
+            editor.ui.clickRow(row);
+            editor.ui.editorLine()->setText(QStringLiteral("Przet\u0142umaczone %1").arg(row));
+            state.ResumeTiming();
+            editor.ui.press(Qt::Key_Return);
+            ++row;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 BENCHMARK(BM_OpenMillionEntries)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurrentRowToTheEndAndBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyWithReferenceAndMemory)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 }  // namespace vorla::bench
