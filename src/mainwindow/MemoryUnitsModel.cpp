@@ -43,8 +43,12 @@ void MemoryUnitsModel::replaceUnit(std::int64_t oldId, const memory::StoredUnit&
         endRemoveRows();
         return;
     }
-    units_[static_cast<std::size_t>(row)] = unit;
-    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+    memory::StoredUnit& shown = units_[static_cast<std::size_t>(row)];
+    const bool sameTexts = shown.unit.source == unit.unit.source && shown.unit.target == unit.unit.target;
+    shown = unit;
+    // The row shows the texts already (the correction was shown as it went): an editor open
+    // on them meanwhile keeps what is being typed.
+    emit dataChanged(index(row, sameTexts ? kLanguagesColumn : 0), index(row, kColumnCount - 1));
 }
 
 void MemoryUnitsModel::showTarget(std::int64_t id, const std::string& target) {
