@@ -188,6 +188,11 @@ void MemoryDialog::setMemoryPath(const std::string& path) {
     correcting_.clear();
     memoryPath_ = path;
     model_->setUnits({});
+    searched_ = true;
+    answered_ = false;
+    more_ = false;
+    searchFailure_.reset();
+    showStatus();
     if (isVisible()) requestSearch();
 }
 
@@ -267,8 +272,9 @@ void MemoryDialog::searchFound(quint64 requestId, const std::vector<memory::Stor
     if (requestId != searchId_) return;
     searchingTimer_->stop();
     searched_ = true;
+    answered_ = true;
     more_ = more;
-    searchFailure_.clear();
+    searchFailure_.reset();
     note_.clear();
     model_->setUnits(units);
     showStatus();
@@ -340,11 +346,11 @@ void MemoryDialog::targetReplaced(quint64 requestId, qint64 oldId, const std::op
 }
 
 void MemoryDialog::failed(quint64 requestId, memory::MemoryError::Kind kind, const QString& message) {
-    const QString text = MemoryFailureText(texts_->memory, german_, memoryPath_, kind, message);
     if (requestId == searchId_) {
         searchingTimer_->stop();
         searched_ = true;
-        searchFailure_ = text;
+        answered_ = true;
+        searchFailure_.emplace(kind, message);
         showStatus();
         return;
     }
@@ -355,19 +361,19 @@ void MemoryDialog::failed(quint64 requestId, memory::MemoryError::Kind kind, con
     } else if (deleting_.erase(requestId) == 0) {
         return;  // a search left behind
     }
-    dialogs_.ShowMessage(this, text, texts_->memory.memoryWindowCaption, MessageIcon::Error, MessageButtons::Ok);
+    dialogs_.ShowMessage(this, MemoryFailureText(texts_->memory, german_, memoryPath_, kind, message),
+                         texts_->memory.memoryWindowCaption, MessageIcon::Error, MessageButtons::Ok);
 }
 
 void MemoryDialog::showStatus() {
     const MemoryTexts& texts = texts_->memory;
     QString status;
-    if (!searched_) {
-        // The last answer's words stand till the new one comes, unless it takes a while.
-        if (!searchingTimer_->isActive() && searchId_ != 0) status = texts.memorySearching;
-        else status = statusLabel_->text();
-    } else if (!searchFailure_.isEmpty()) {
-        status = searchFailure_;
-    } else {
+    // The last answer's words stand till the new one comes, unless it takes a while.
+    if (!searched_ && !searchingTimer_->isActive()) {
+        status = texts.memorySearching;
+    } else if (searchFailure_) {
+        status = MemoryFailureText(texts, german_, memoryPath_, searchFailure_->first, searchFailure_->second);
+    } else if (answered_) {
         const QLocale numbers(texts_->numberLocale);
         const int found = model_->rowCount();
         status = more_         ? texts.memoryFoundMore.arg(numbers.toString(static_cast<qulonglong>(kShownUnits)))

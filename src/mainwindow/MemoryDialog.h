@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "memory/Sqlite.h"
@@ -93,10 +94,13 @@ private:
     std::unique_ptr<memory::MemoryWorker> worker_;  // made on first use
     std::uint64_t lastId_ = 0;                      // every request takes the next
     std::uint64_t searchId_ = 0;                    // the search whose answer is shown or awaited
-    bool searched_ = false;                         // its answer came
-    bool more_ = false;                             // it found more than it shows
-    QString searchFailure_;                         // why it found nothing; empty: it did
-    QString note_;                                  // a word on the last correction, till the next search
+    bool searched_ = true;                          // its answer came (or none was asked)
+    // What the last answer shown said: whether there were more than it shows, or why the
+    // memory could not be searched.
+    bool answered_ = false;
+    bool more_ = false;
+    std::optional<std::pair<memory::MemoryError::Kind, QString>> searchFailure_;
+    QString note_;  // a word on the last correction, till the next answer
     std::unordered_set<std::uint64_t> deleting_;
     // The corrections on their way: the unit, and its target before.
     struct Correction {

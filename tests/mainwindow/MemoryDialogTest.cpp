@@ -436,6 +436,13 @@ TEST_F(MemoryDialogGermanTest, TheWindowSpeaksGermanAndSwitchesWithTheWindowsLan
     EXPECT_EQ(english.at("title"), "Translation memory");
     EXPECT_EQ(Cell(0, kDate), "11/14/23");
     EXPECT_EQ(ui.action("MMMemoryWindow")->text(), "Translation &memory...");
+
+    // The memory's failure in the language shown, whichever it was found in.
+    ui.languageItems()->button(kGerman)->click();
+    mainWindow.setMemoryPlaces({WriteFile("memory/damaged.sqlite", std::string(4096, 'x')), {}, dir.File("memory")});
+    ASSERT_TRUE(WaitFor([&] { return Status()->text().contains("ist beschädigt"); })) << Status()->text().toStdString();
+    ui.languageItems()->button(kEnglish)->click();
+    EXPECT_TRUE(Status()->text().contains("is damaged")) << Status()->text().toStdString();
 }
 
 }  // namespace
