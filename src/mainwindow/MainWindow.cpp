@@ -52,6 +52,7 @@
 #include "mainwindow/DragHandle.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/GrowingTextLine.h"
+#include "mainwindow/MemoryDialog.h"
 #include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
 #include "widgets/VisualStyles.h"
@@ -192,6 +193,8 @@ MainWindow::~MainWindow() {
     // their threads end side by side.
     suggestions_->stopWorker();
     spelling_->stopWorker();
+    if (memoryDialog_ != nullptr) memoryDialog_->stopWorker();
+    delete memoryDialog_;
     delete suggestions_;
     delete spelling_;
     delete grid_;
@@ -241,6 +244,7 @@ void MainWindow::createActions() {
     ignoreWarningsAction_ = makeAction("MMIgnoreWarnings", &MainWindow::ignoreWarnings);
     ignoreWarningsAction_->setCheckable(true);
     pretranslateAction_ = makeAction("MMPretranslate", &MainWindow::pretranslate);
+    memoryWindowAction_ = makeAction("MMMemoryWindow", &MainWindow::showMemoryWindow);
     addMissingAction_ = makeAction("MMAddMissing", &MainWindow::addMissing);
     searchBarAction_ = makeAction("MMSearchBar", &MainWindow::showSearchBar);
     aboutAction_ = makeAction("MM31", &MainWindow::about);

@@ -60,6 +60,7 @@ class FindReplaceDialog;
 class PercentGauge;
 class EntryGrid;
 class GrowingTextLine;
+class MemoryDialog;
 class SpellingController;
 class SuggestionsPanel;
 class VisualStyles;
@@ -166,6 +167,7 @@ struct ClockFormatSettings {
 //   MMMarkDecision           markDecisionAction_
 //   MMIgnoreWarnings         ignoreWarningsAction_
 //   MMPretranslate           pretranslateAction_
+//   MMMemoryWindow           memoryWindowAction_
 //   MMAddMissing             addMissingAction_
 //   MMSearchBar              searchBarAction_
 //   MMFindNext               findNextAction_
@@ -184,7 +186,8 @@ struct ClockFormatSettings {
 //   WinXP1                   visualStyles_
 //
 // The Dictionary submenu (MMDictionary) is made here and, with LabelSpelling, filled by
-// SpellingController; the memory's lists are SuggestionsPanel's.
+// SpellingController; the memory's lists are SuggestionsPanel's, the memory's own window
+// (MemoryDialog, made when first asked for) is MemoryDialog's.
 //
 class MainWindow : public QMainWindow, public FindDialogHost {
     Q_OBJECT
@@ -332,6 +335,8 @@ private:
     void pretranslate();
     void pretranslated(const memory::PretranslationPlan& plan);
     void pretranslationFailed(const QString& message);
+    // Tools → Translation memory: its own window, filtered by the document's languages.
+    void showMemoryWindow();
     // Under the editor line: the row's warnings, or for an entry whose source changed the
     // reference's text then and now with the differences marked.
     void showRowWarningsOrSourceChange(int row, bool reference);
@@ -538,6 +543,7 @@ private:
     bool lineCountsChanged_ = false;  // while laying out
     SuggestionsPanel* suggestions_;  // the memory's panes under the editor line
     SpellingController* spelling_;   // the dictionary, the underlined words, the rows' marks
+    MemoryDialog* memoryDialog_ = nullptr;  // the memory's window, made when first shown
 
     // --- The controls ---
     QWidget* clientArea_;  // everything between the menu bar and the status bar
@@ -602,6 +608,7 @@ private:
     QAction* markDecisionAction_;   // Mark as translated / needs review
     QAction* ignoreWarningsAction_;  // checked while the entry's warnings are dismissed
     QAction* pretranslateAction_;   // in the Tools menu
+    QAction* memoryWindowAction_;   // and the memory's window
     QAction* addMissingAction_;     // the reference's entries the document lacks
     QAction* searchBarAction_;
     QAction* findNextAction_;      // the last search again, downwards

@@ -8,11 +8,13 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "memory/MemoryFill.h"
 #include "memory/UserData.h"
 #include "platform/CodePage.h"
 #include "spelling/SpellChecker.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MemoryDialog.h"
 #include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
 
@@ -27,6 +29,7 @@ void MainWindow::setMemoryPlaces(const MemoryPlaces& places) {
     places_ = places;
     suggestions_->setMemoryPath(places.memoryPath);
     spelling_->setPlaces(places);
+    if (memoryDialog_ != nullptr) memoryDialog_->setMemoryPath(places.memoryPath);
 }
 
 void MainWindow::buildMemoryControls() {
@@ -52,6 +55,7 @@ void MainWindow::buildMemoryControls() {
     toolsMenu_->setObjectName(QStringLiteral("MMTools"));
     for (QAction* action : suggestions_->suggestionActions()) toolsMenu_->addAction(action);
     toolsMenu_->addAction(pretranslateAction_);
+    toolsMenu_->addAction(memoryWindowAction_);
     toolsMenu_->addSeparator();
     QMenu* dictionaryMenu = toolsMenu_->addMenu(QString());
     dictionaryMenu->setObjectName(QStringLiteral("MMDictionary"));
@@ -72,9 +76,25 @@ void MainWindow::applyMemoryTexts(const LanguageTexts& texts) {
     const MemoryTexts& m = texts.memory;
     toolsMenu_->setTitle(m.menuTools);
     pretranslateAction_->setText(m.menuPretranslate);
+    memoryWindowAction_->setText(m.menuMemoryWindow);
     filterSpellingAction_->setText(m.filterSpelling);
     suggestions_->applyTexts(texts, languageIndex() == kGerman);
     spelling_->applyTexts(texts);
+    if (memoryDialog_ != nullptr) memoryDialog_->applyTexts(texts, languageIndex() == kGerman);
+}
+
+void MainWindow::showMemoryWindow() {
+    if (memoryDialog_ == nullptr) {
+        memoryDialog_ = new MemoryDialog(this, dialogs_, [this](const std::function<void()>& handler) { guarded(handler); });
+        memoryDialog_->setMemoryPath(places_.memoryPath);
+        memoryDialog_->applyTexts(languageTextsShown(), languageIndex() == kGerman);
+        // What went or changed is no longer offered for the current entry.
+        connect(memoryDialog_, &MemoryDialog::memoryCorrected, this,
+                [this] { guarded([this] { suggestions_->memoryCorrected(); }); });
+    }
+    // The languages the document's names tell (the reference's as the source), each that is known.
+    const memory::UnitLanguages languages = document_.IsLoaded() ? memory::LanguagesOf(document_) : memory::UnitLanguages{};
+    memoryDialog_->showFor(languages.source, languages.target);
 }
 
 void MainWindow::followCurrentEntry() {

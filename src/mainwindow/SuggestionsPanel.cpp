@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QLocale>
 #include <QTimer>
@@ -14,6 +12,7 @@
 #include "document/EditingSession.h"
 #include "memory/MemoryWorker.h"
 #include "memory/SiblingTexts.h"
+#include "mainwindow/MemoryDisplay.h"
 #include "platform/Charset.h"
 #include "platform/CodePage.h"
 #include "texts/UiTexts.h"
@@ -28,25 +27,6 @@ constexpr int kHintRowsPerRequest = 5000;
 // what went wrong.
 constexpr int kFilledMessageMilliseconds = 5000;
 constexpr int kFailureMessageMilliseconds = 15000;
-
-// Where a unit came from: its file (a document's with its folder: every language's file of
-// every project has the same name) and the entry's key there.
-QString OriginText(const std::string& origin, const std::string& key) {
-    QString file = platform::TextOfUtf8(origin);
-    if (QDir::isAbsolutePath(file)) {
-        const QFileInfo info(file);
-        const QString folder = info.dir().dirName();
-        file = folder.isEmpty() ? info.fileName() : folder + QLatin1Char('/') + info.fileName();
-    }
-    return key.empty() ? file : file + QStringLiteral(", ") + platform::TextOfUtf8(key);
-}
-
-// A text in one line of a list: line breaks as the grid shows them.
-QString OneLine(QString text) {
-    text.replace(QLatin1Char('\n'), QChar(0x21B5));
-    text.remove(QLatin1Char('\r'));
-    return text;
-}
 
 QListWidget* MakeList(QWidget* parent, const char* name) {
     auto* list = new QListWidget(parent);
@@ -320,20 +300,7 @@ void SuggestionsPanel::failed(quint64 requestId, int kind, const QString& messag
 }
 
 QString SuggestionsPanel::failureText(int kind, const QString& message) const {
-    const MemoryTexts& texts = texts_->memory;
-    const QString path = QFile::decodeName(memoryPath_.c_str());
-    QString text = message;
-    // German composes its own; English is the memory's own message.
-    if (german_) {
-        switch (static_cast<memory::MemoryError::Kind>(kind)) {
-            case memory::MemoryError::Kind::Locked: text = texts.memoryLocked.arg(path); break;
-            case memory::MemoryError::Kind::Damaged: text = texts.memoryDamaged.arg(path); break;
-            case memory::MemoryError::Kind::NewerVersion: text = texts.memoryNewer.arg(path); break;
-            case memory::MemoryError::Kind::Unavailable: text = texts.memoryUnavailable.arg(path, message); break;
-            case memory::MemoryError::Kind::ReadOnly: text = texts.memoryReadOnly.arg(path); break;
-        }
-    }
-    return text;
+    return MemoryFailureText(texts_->memory, german_, memoryPath_, static_cast<memory::MemoryError::Kind>(kind), message);
 }
 
 bool SuggestionsPanel::pretranslate() {
@@ -370,6 +337,13 @@ const memory::UnitLanguages& SuggestionsPanel::languages() {
         languagesOf_ = std::move(of);
     }
     return languages_;
+}
+
+void SuggestionsPanel::memoryCorrected() {
+    // As after a fill: what the lists show was asked for before.
+    ++fills_;
+    followCurrentEntry();
+    hintsTimer_->start();
 }
 
 void SuggestionsPanel::fillAfterSave() {

@@ -90,6 +90,11 @@ public:
     // entry's own unit of other texts.
     void learn(int row);
 
+    // Units were taken out of the memory or corrected elsewhere (the memory's window): the
+    // current entry's suggestions and the hints are asked for anew, so that what went is no
+    // longer offered.
+    void memoryCorrected();
+
     // Every translated entry into the memory, after the document was saved.
     void fillAfterSave();
     void fill(std::vector<memory::MemoryUnit> units);

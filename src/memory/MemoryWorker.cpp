@@ -23,6 +23,8 @@ MemoryWorker::MemoryWorker(std::string path, QObject* parent, int busyTimeoutMil
     qRegisterMetaType<std::vector<ExactHint>>("std::vector<vorla::memory::ExactHint>");
     qRegisterMetaType<PretranslationPlan>("vorla::memory::PretranslationPlan");
     qRegisterMetaType<MemoryError::Kind>("vorla::memory::MemoryError::Kind");
+    qRegisterMetaType<std::vector<StoredUnit>>("std::vector<vorla::memory::StoredUnit>");
+    qRegisterMetaType<std::optional<StoredUnit>>("std::optional<vorla::memory::StoredUnit>");
     context_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
     thread_.setObjectName(QStringLiteral("translation memory"));
@@ -136,6 +138,57 @@ void MemoryWorker::RequestAdd(std::uint64_t requestId, std::vector<MemoryUnit> u
             TranslationMemory writer(path_, MemoryAccess::Write, busyTimeoutMilliseconds_);
             const AddResult result = writer.Add(units);
             emit UnitsAdded(requestId, result.added, result.duplicates);
+        },
+        false);
+}
+
+void MemoryWorker::RequestSearch(std::uint64_t requestId, const UnitSearch& search, std::size_t limit) {
+    bool queued = false;
+    {
+        std::lock_guard lock(pendingMutex_);
+        queued = pendingSearch_.has_value();
+        pendingSearch_ = SearchRequest{requestId, search, limit};
+    }
+    // Every key typed asks anew: only the newest text is worth looking for.
+    if (!queued) {
+        QMetaObject::invokeMethod(context_, [this] { AnswerLatestSearch(); }, Qt::QueuedConnection);
+    }
+}
+
+void MemoryWorker::AnswerLatestSearch() {
+    std::optional<SearchRequest> request;
+    {
+        std::lock_guard lock(pendingMutex_);
+        request.swap(pendingSearch_);
+    }
+    if (!request) return;
+    auto work = [this, &request](State& state) {
+        // One more than shown tells whether there are more.
+        std::vector<StoredUnit> units = state.memory->Search(request->search, request->limit + 1);
+        const bool more = units.size() > request->limit;
+        if (more) units.resize(request->limit);
+        emit SearchFound(request->requestId, units, more);
+    };
+    Run(request->requestId, work, true);
+}
+
+void MemoryWorker::RequestDelete(std::uint64_t requestId, std::vector<std::int64_t> ids) {
+    Post(
+        requestId,
+        [this, requestId, ids = std::move(ids)](State&) {
+            TranslationMemory writer(path_, MemoryAccess::Write, busyTimeoutMilliseconds_);
+            emit UnitsDeleted(requestId, writer.Delete(ids));
+        },
+        false);
+}
+
+void MemoryWorker::RequestReplaceTarget(std::uint64_t requestId, std::int64_t id, std::string target) {
+    Post(
+        requestId,
+        [this, requestId, id, target = std::move(target)](State&) {
+            TranslationMemory writer(path_, MemoryAccess::Write, busyTimeoutMilliseconds_);
+            const std::optional<std::int64_t> holder = writer.ReplaceTarget(id, target);
+            emit TargetReplaced(requestId, id, holder ? writer.Fetch(*holder) : std::nullopt);
         },
         false);
 }

@@ -23,8 +23,9 @@ namespace vorla::memory {
 // connection and index. Every Request... returns at once (callable from any thread); the
 // answer comes as a signal (queued to the receiver's thread) carrying the request's id.
 //
-// Stale answers: a suggestion request replaces one still waiting, which is never answered;
-// the receiver keeps the id of its last request and drops any answer with another.
+// Stale answers: a suggestion or search request replaces one of its kind still waiting,
+// which is never answered; the receiver keeps the id of its last request and drops any answer
+// with another.
 //
 // Nothing here throws to the caller: a failure (locked, damaged database) comes as Failed
 // with the request's id, and the worker goes on (the next request opens the database
@@ -65,12 +66,27 @@ public:
     void RequestPretranslation(std::uint64_t requestId, const UnitLanguages& languages,
                                std::vector<PretranslationRow> rows, int codePageNumber, int minScore);
 
+    // The newest `limit` units the search finds (TranslationMemory::Search), as the user
+    // types: answered by SearchFound, which also tells whether there were more.
+    void RequestSearch(std::uint64_t requestId, const UnitSearch& search, std::size_t limit);
+    // Corrections, each on a connection for writing of its own as RequestAdd does (Failed,
+    // Kind::ReadOnly, when the memory may not be written); asked before the worker stops,
+    // they are done all the same. Takes the units out in one transaction: answered by
+    // UnitsDeleted.
+    void RequestDelete(std::uint64_t requestId, std::vector<std::int64_t> ids);
+    // A unit's target corrected (TranslationMemory::ReplaceTarget): answered by TargetReplaced
+    // with the unit now holding the texts, nothing when unit `id` was gone.
+    void RequestReplaceTarget(std::uint64_t requestId, std::int64_t id, std::string target);
+
 signals:
     void Prepared(quint64 requestId, qint64 units);
     void SuggestionsReady(quint64 requestId, const std::vector<vorla::memory::Suggestion>& suggestions);
     void ExactHintsReady(quint64 requestId, const std::vector<vorla::memory::ExactHint>& hints);
     void PretranslationReady(quint64 requestId, const vorla::memory::PretranslationPlan& plan);
     void UnitsAdded(quint64 requestId, qint64 added, qint64 duplicates);
+    void SearchFound(quint64 requestId, const std::vector<vorla::memory::StoredUnit>& units, bool more);
+    void UnitsDeleted(quint64 requestId, qint64 deleted);
+    void TargetReplaced(quint64 requestId, qint64 oldId, const std::optional<vorla::memory::StoredUnit>& unit);
     // `message`: DescribeMemoryError's English text.
     void Failed(quint64 requestId, vorla::memory::MemoryError::Kind kind, const QString& message);
 
@@ -84,6 +100,7 @@ private:
     template <typename Work>
     void Post(std::uint64_t requestId, Work work, bool lookup = true);
     void AnswerLatestSuggestion();
+    void AnswerLatestSearch();
 
     std::string path_;
     int busyTimeoutMilliseconds_;
@@ -92,6 +109,12 @@ private:
     std::unique_ptr<State> state_;  // touched on thread_ only
     std::mutex pendingMutex_;
     std::optional<SuggestionQuery> pending_;
+    struct SearchRequest {
+        std::uint64_t requestId = 0;
+        UnitSearch search;
+        std::size_t limit = 0;
+    };
+    std::optional<SearchRequest> pendingSearch_;  // under pendingMutex_ too
     std::atomic<bool> stopping_{false};  // lookups end early
 };
 

@@ -47,6 +47,28 @@ MemoryTexts GermanMemoryTexts() {
     t.pretranslateNoLanguages = QStringLiteral(
         "Der Übersetzungsspeicher findet Übersetzungen nach Sprachen: Die Namen der Datei und ihrer Referenz "
         "müssen sie nennen (wie textdb_pl.def und textdb_en.def).");
+    t.menuMemoryWindow = QStringLiteral("Übersetzungs&speicher...");
+    t.memoryWindowCaption = QStringLiteral("Übersetzungsspeicher");
+    t.memorySearchLabel = QStringLiteral("&Suchen:");
+    t.memorySourceLanguageLabel = QStringLiteral("&Ausgangssprache:");
+    t.memoryTargetLanguageLabel = QStringLiteral("&Zielsprache:");
+    t.memoryAnyLanguage = QStringLiteral("alle");
+    t.memorySourceColumn = QStringLiteral("Ausgangstext");
+    t.memoryTargetColumn = QStringLiteral("Übersetzung");
+    t.memoryLanguagesColumn = QStringLiteral("Sprachen");
+    t.memoryOriginColumn = QStringLiteral("Herkunft");
+    t.memoryDateColumn = QStringLiteral("Datum");
+    t.memoryFound = QStringLiteral("%1 Übersetzungen gefunden");
+    t.memoryFoundOne = QStringLiteral("1 Übersetzung gefunden");
+    t.memoryFoundMore = QStringLiteral("Mehr als %1 Übersetzungen gefunden; die neuesten %1 werden gezeigt");
+    t.memoryFoundNone = QStringLiteral("Keine Übersetzungen gefunden");
+    t.memorySearching = QStringLiteral("Suche …");
+    t.memoryEditButton = QStringLiteral("Übersetzung &bearbeiten");
+    t.memoryDeleteButton = QStringLiteral("&Löschen");
+    t.memoryCloseButton = QStringLiteral("Schließen");
+    t.memoryDeleteQuestion = QStringLiteral("Die %1 ausgewählten Übersetzungen aus dem Übersetzungsspeicher löschen?");
+    t.memoryDeleteQuestionOne = QStringLiteral("Die ausgewählte Übersetzung aus dem Übersetzungsspeicher löschen?");
+    t.memoryEmptyTarget = QStringLiteral("Eine Übersetzung kann nicht leer sein; löschen Sie sie stattdessen.");
     return t;
 }
 
@@ -92,6 +114,28 @@ MemoryTexts EnglishMemoryTexts() {
     t.pretranslateNoLanguages = QStringLiteral(
         "The translation memory finds translations by language: the names of the file and of its reference must "
         "tell theirs (as textdb_pl.def and textdb_en.def do).");
+    t.menuMemoryWindow = QStringLiteral("Translation &memory...");
+    t.memoryWindowCaption = QStringLiteral("Translation memory");
+    t.memorySearchLabel = QStringLiteral("&Search:");
+    t.memorySourceLanguageLabel = QStringLiteral("Source &language:");
+    t.memoryTargetLanguageLabel = QStringLiteral("&Target language:");
+    t.memoryAnyLanguage = QStringLiteral("any");
+    t.memorySourceColumn = QStringLiteral("Source");
+    t.memoryTargetColumn = QStringLiteral("Translation");
+    t.memoryLanguagesColumn = QStringLiteral("Languages");
+    t.memoryOriginColumn = QStringLiteral("Origin");
+    t.memoryDateColumn = QStringLiteral("Date");
+    t.memoryFound = QStringLiteral("%1 translations found");
+    t.memoryFoundOne = QStringLiteral("1 translation found");
+    t.memoryFoundMore = QStringLiteral("More than %1 translations found; the newest %1 are shown");
+    t.memoryFoundNone = QStringLiteral("No translations found");
+    t.memorySearching = QStringLiteral("Searching…");
+    t.memoryEditButton = QStringLiteral("&Edit translation");
+    t.memoryDeleteButton = QStringLiteral("&Delete");
+    t.memoryCloseButton = QStringLiteral("Close");
+    t.memoryDeleteQuestion = QStringLiteral("Delete the %1 selected translations from the translation memory?");
+    t.memoryDeleteQuestionOne = QStringLiteral("Delete the selected translation from the translation memory?");
+    t.memoryEmptyTarget = QStringLiteral("A translation cannot be empty; delete it instead.");
     return t;
 }
 

@@ -37,6 +37,17 @@ struct MemoryTexts {
     // untranslated), of those left the ones the code page cannot hold (%1, %2 its name), and
     // why it cannot run.
     QString menuPretranslate, pretranslating, pretranslateSummary, pretranslateUnencodable, pretranslateNoLanguages;
+    // The memory's window: the command, its caption, the search line's and the language
+    // filters' labels, the filters' hint while empty (any language), the table's columns.
+    QString menuMemoryWindow, memoryWindowCaption;
+    QString memorySearchLabel, memorySourceLanguageLabel, memoryTargetLanguageLabel, memoryAnyLanguage;
+    QString memorySourceColumn, memoryTargetColumn, memoryLanguagesColumn, memoryOriginColumn, memoryDateColumn;
+    // What the search found: %1 units; more than the %1 shown; none; still looking.
+    QString memoryFound, memoryFoundOne, memoryFoundMore, memoryFoundNone, memorySearching;
+    QString memoryEditButton, memoryDeleteButton, memoryCloseButton;
+    // Delete's question: %1 the units selected; for one.
+    QString memoryDeleteQuestion, memoryDeleteQuestionOne;
+    QString memoryEmptyTarget;  // an edited target left empty
 };
 
 MemoryTexts GermanMemoryTexts();
