@@ -4,6 +4,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,13 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
 
 bool ValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
+        // Most lines are ASCII: eight bytes at a time while they are.
+        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+        std::uint64_t eight = 0;
+        if (at + sizeof eight <= text.size() && (std::memcpy(&eight, text.data() + at, sizeof eight), (eight & kHighBits) == 0)) {
+            at += sizeof eight;
+            continue;
+        }
         const auto lead = static_cast<unsigned char>(text[at]);
         int follow = 0;
         if (lead < 0x80) {
@@ -61,43 +70,49 @@ bool ValidUtf8(std::string_view text) {
 }
 
 void AppendEscaped(std::string_view text, std::string& escaped) {
-    if (text.find_first_of("\\\t\n\r") == std::string_view::npos) {
-        escaped += text;
-        return;
-    }
-    for (const char c : text) {
-        switch (c) {
-            case '\\': escaped += "\\\\"; break;
-            case '\t': escaped += "\\t"; break;
-            case '\n': escaped += "\\n"; break;
-            case '\r': escaped += "\\r"; break;
-            default: escaped += c;
+    std::size_t plain = 0;  // the start of the bytes not yet appended
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        std::string_view escape;
+        switch (text[at]) {
+            case '\\': escape = "\\\\"; break;
+            case '\t': escape = "\\t"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
+            default: continue;
         }
+        escaped.append(text, plain, at - plain);
+        escaped += escape;
+        plain = at + 1;
     }
+    escaped.append(text, plain);
 }
 
-bool Unescape(std::string_view field, std::string& text) {
-    if (field.find('\\') == std::string_view::npos) {
-        text.assign(field);
-        return true;
-    }
-    text.clear();
-    text.reserve(field.size());
-    for (std::size_t at = 0; at < field.size(); ++at) {
-        if (field[at] != '\\') {
-            text += field[at];
+// The lines of `text`, counted as fast as memchr finds them.
+std::size_t LineCount(std::string_view text) {
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string_view::npos; ++at) ++lines;
+    return lines + 1;
+}
+
+// Unescapes the `size` bytes at `text` where they stand (they only get fewer) and returns
+// how many are left; nothing when a backslash escapes nothing known.
+std::optional<std::size_t> UnescapeInPlace(char* text, std::size_t size) {
+    std::size_t out = 0;
+    for (std::size_t at = 0; at < size; ++at) {
+        if (text[at] != '\\') {
+            text[out++] = text[at];
             continue;
         }
-        if (++at == field.size()) return false;
-        switch (field[at]) {
-            case '\\': text += '\\'; break;
-            case 't': text += '\t'; break;
-            case 'n': text += '\n'; break;
-            case 'r': text += '\r'; break;
-            default: return false;
+        if (++at == size) return std::nullopt;
+        switch (text[at]) {
+            case '\\': text[out++] = '\\'; break;
+            case 't': text[out++] = '\t'; break;
+            case 'n': text[out++] = '\n'; break;
+            case 'r': text[out++] = '\r'; break;
+            default: return std::nullopt;
         }
     }
-    return true;
+    return out;
 }
 
 bool ParseScore(std::string_view text, unsigned char& score) {
@@ -108,7 +123,7 @@ bool ParseScore(std::string_view text, unsigned char& score) {
     return true;
 }
 
-bool ParseProvenance(std::string_view field, EntryDecision& decision) {
+bool ParseProvenance(std::string_view field, DecisionView& decision) {
     const std::size_t space = field.find(' ');
     const std::string_view word = field.substr(0, space);
     const std::string_view score = space == std::string_view::npos ? std::string_view() : field.substr(space + 1);
@@ -144,7 +159,7 @@ void AppendKeyText(EntryKey key, std::string& out) {
     }
 }
 
-void AppendProvenance(const EntryDecision& decision, std::string& out) {
+void AppendProvenance(const DecisionView& decision, std::string& out) {
     switch (decision.provenance) {
         case Provenance::Unknown: out += '-'; return;
         case Provenance::Typed: out += "typed"; return;
@@ -186,6 +201,40 @@ void AppendDismissed(unsigned dismissed, std::string& out) {
     }
 }
 
+void AppendLine(EntryKey key, const DecisionView& decision, std::string& out) {
+    AppendKeyText(key, out);
+    out += '\t';
+    out += decision.decision == Decision::Translated    ? std::string_view("translated")
+           : decision.decision == Decision::NeedsReview ? std::string_view("review")
+                                                        : std::string_view("-");
+    out += '\t';
+    AppendProvenance(decision, out);
+    out += '\t';
+    AppendDismissed(decision.dismissed, out);
+    if (decision.hasSource) {
+        out += '\t';
+        AppendEscaped(decision.source, out);
+    }
+    out += '\n';
+}
+
+// Hands the file's text to write(std::string_view) in pieces of about a megabyte: a
+// million decisions need no buffer of the whole file.
+template <typename Write>
+void FormatInPieces(const EntryDecisions& decisions, Write write) {
+    constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+    std::string piece(kFirstLine);
+    piece += '\n';
+    piece.reserve(kPieceSize + 4096);
+    decisions.ForEach([&](EntryKey key, const DecisionView& decision) {
+        AppendLine(key, decision, piece);
+        if (piece.size() < kPieceSize) return;
+        write(std::string_view(piece));
+        piece.clear();
+    });
+    write(std::string_view(piece));
+}
+
 }  // namespace
 
 std::string DecisionFilePath(const std::string& documentPath) {
@@ -210,11 +259,15 @@ std::optional<std::string> ReadDecisionFileContent(const std::string& path) {
     return content;
 }
 
-std::string WriteDecisionFileBeside(const std::string& path, const std::string& content) {
+std::string WriteDecisionFileBeside(const std::string& path, const EntryDecisions& decisions) {
     const std::string written = platform::CreateTemporaryFileBeside(path);
     try {
         platform::BinaryFile file = platform::BinaryFile::OpenReadWrite(written);
-        if (!content.empty()) file.WriteAt(0, content.data(), content.size());
+        std::int64_t at = 0;
+        FormatInPieces(decisions, [&](std::string_view piece) {
+            if (!piece.empty()) file.WriteAt(at, piece.data(), piece.size());
+            at += static_cast<std::int64_t>(piece.size());
+        });
         file.Sync();
     } catch (...) {
         platform::DeleteFileA(written);
@@ -231,15 +284,19 @@ void PutDecisionFileInPlace(const std::string& written, const std::string& path)
     }
 }
 
-EntryDecisions ParseDecisionFile(std::string_view content) {
+EntryDecisions ParseDecisionFile(std::string content) {
     EntryDecisions decisions;
-    decisions.Reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')));
+    // The sources stay in the file's text, those with escapes unescaped where they stand.
+    decisions.fileText_ = std::move(content);
+    std::string& text = decisions.fileText_;
+    decisions.entries_.reserve(LineCount(text));
     long long number = 0;
     std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string_view::npos) end = content.size();
-        std::string_view line = content.substr(start, end - start);
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        const std::size_t lineStart = start;
         start = end + 1;
         ++number;
         // A file that went through a Windows editor keeps its lines.
@@ -262,7 +319,7 @@ EntryDecisions ParseDecisionFile(std::string_view content) {
         if (count < 4 || count > 5) throw DecisionFileError(number, "4 or 5 fields expected");
         const std::optional<EntryKey> key = ParseKeyText(fields[0]);
         if (!key) throw DecisionFileError(number, "\"" + std::string(fields[0]) + "\" is not an entry's key");
-        EntryDecision decision;
+        DecisionView decision;
         if (fields[1] == "translated") {
             decision.decision = Decision::Translated;
         } else if (fields[1] == "review") {
@@ -276,41 +333,31 @@ EntryDecisions ParseDecisionFile(std::string_view content) {
         if (!ParseDismissed(fields[3], decision.dismissed)) {
             throw DecisionFileError(number, "unknown check in \"" + std::string(fields[3]) + "\"");
         }
+        std::size_t sourceAt = 0;
         if (count == 5) {
             decision.hasSource = true;
-            if (!Unescape(fields[4], decision.source)) throw DecisionFileError(number, "a backslash escapes nothing known");
+            decision.source = fields[4];
+            sourceAt = lineStart + static_cast<std::size_t>(fields[4].data() - line.data());
+            if (decision.source.find('\\') != std::string_view::npos) {
+                const std::optional<std::size_t> size = UnescapeInPlace(text.data() + sourceAt, decision.source.size());
+                if (!size) throw DecisionFileError(number, "a backslash escapes nothing known");
+                decision.source = decision.source.substr(0, *size);
+            }
         }
         // A line without a decision or a dismissed warning says nothing; it is not kept.
-        if (!decisions.Insert(*key, std::move(decision))) {
+        if (!decisions.Add(*key, EntryDecisions::RecordOf(decision, sourceAt))) {
             throw DecisionFileError(number, "the key " + KeyText(*key) + " comes twice");
         }
     }
     if (number == 0) throw DecisionFileError(1, "empty");
+    decisions.TidyUp();
     return decisions;
 }
 
 std::string FormatDecisionFile(const EntryDecisions& decisions) {
-    std::string content(kFirstLine);
-    content += '\n';
-    const std::vector<EntryKey> keys = decisions.SortedKeys();
-    content.reserve(content.size() + keys.size() * 64);
-    for (const EntryKey key : keys) {
-        const EntryDecision& decision = *decisions.Find(key);
-        AppendKeyText(key, content);
-        content += '\t';
-        content += decision.decision == Decision::Translated    ? "translated"
-                   : decision.decision == Decision::NeedsReview ? "review"
-                                                                : "-";
-        content += '\t';
-        AppendProvenance(decision, content);
-        content += '\t';
-        AppendDismissed(decision.dismissed, content);
-        if (decision.hasSource) {
-            content += '\t';
-            AppendEscaped(decision.source, content);
-        }
-        content += '\n';
-    }
+    std::string content;
+    content.reserve(decisions.Size() * 64);
+    FormatInPieces(decisions, [&](std::string_view piece) { content += piece; });
     return content;
 }
 

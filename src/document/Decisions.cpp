@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "data/IdTable.h"
 #include "data/TableLayout.h"
@@ -72,11 +73,6 @@ std::optional<EntryKey> ParseKeyText(std::string_view text) {
     return MakeEntryKey(id, occurrence);
 }
 
-bool KeyBefore(EntryKey first, EntryKey second) {
-    if (IdOfKey(first) != IdOfKey(second)) return IdOfKey(first) < IdOfKey(second);
-    return OccurrenceOfKey(first) < OccurrenceOfKey(second);
-}
-
 std::vector<EntryKey> RowKeys(const EntryTable& table, FileKind kind) {
     const int rows = std::max(table.RowCount(), 1);
     std::vector<EntryKey> keys(static_cast<std::size_t>(rows), 0);
@@ -84,14 +80,25 @@ std::vector<EntryKey> RowKeys(const EntryTable& table, FileKind kind) {
         for (int row = 1; row < rows; ++row) keys[static_cast<std::size_t>(row)] = MakeEntryKey(row, 1);
         return keys;
     }
-    IdTable<std::uint32_t> seen(static_cast<std::size_t>(rows));
+    // While each ID is above the one before, none came before: the table of the IDs seen
+    // is made only at the first that is not.
+    std::optional<IdTable<std::uint32_t>> seen;
     std::vector<std::int64_t> ids(EntryTable::kBlockRows);
     for (int first = 1; first < rows; first += EntryTable::kBlockRows) {
         const int count = std::min(EntryTable::kBlockRows, rows - first);
         EntryIds(table, first, count, ids.data());
         for (int at = 0; at < count; ++at) {
+            const int row = first + at;
             const auto id = static_cast<std::int32_t>(ids[static_cast<std::size_t>(at)]);
-            keys[static_cast<std::size_t>(first + at)] = MakeEntryKey(id, ++seen.Find(id));
+            if (!seen) {
+                if (row == 1 || id > IdOfKey(keys[static_cast<std::size_t>(row - 1)])) {
+                    keys[static_cast<std::size_t>(row)] = MakeEntryKey(id, 1);
+                    continue;
+                }
+                seen.emplace(static_cast<std::size_t>(rows));
+                for (int before = 1; before < row; ++before) seen->Find(IdOfKey(keys[static_cast<std::size_t>(before)])) = 1;
+            }
+            keys[static_cast<std::size_t>(row)] = MakeEntryKey(id, ++seen->Find(id));
         }
     }
     return keys;
@@ -128,38 +135,139 @@ bool SameText(std::string_view utf8, std::string_view bytes, const ByteCharacter
     return at == utf8.size();
 }
 
-const EntryDecision* EntryDecisions::Find(EntryKey key) const {
-    const auto found = decisions_.find(key);
-    return found != decisions_.end() ? &found->second : nullptr;
+std::optional<DecisionView> EntryDecisions::Find(EntryKey key) const {
+    if (const Entry* entry = EntryOf(key)) {
+        if (entry->record.Empty()) return std::nullopt;
+        return ViewOf(entry->record);
+    }
+    if (added_.empty()) return std::nullopt;
+    const auto found = added_.find(key);
+    if (found == added_.end()) return std::nullopt;
+    return ViewOf(found->second);
 }
 
-EntryDecision EntryDecisions::Exchange(EntryKey key, EntryDecision decision) {
-    const auto found = decisions_.find(key);
+EntryDecision EntryDecisions::Exchange(EntryKey key, const EntryDecision& decision) {
+    Entry* entry = EntryOf(key);
+    const auto added = entry != nullptr ? added_.end() : added_.find(key);
     EntryDecision before;
-    if (found != decisions_.end()) {
-        before = std::move(found->second);
-        if (decision.Empty()) {
-            decisions_.erase(found);
-        } else {
-            found->second = std::move(decision);
+    if (entry == nullptr && added == added_.end()) {
+        Add(key, Stored(decision.View()));
+    } else {
+        // An added key's record is never empty; one in entries_ may be.
+        Record& record = entry != nullptr ? entry->record : added->second;
+        if (!record.Empty()) {
+            before = ViewOf(record).Owned();
+            usedBytes_ -= record.sourceSize;
+            --size_;
+            ++emptyRecords_;
+            record = Record();
         }
-    } else if (!decision.Empty()) {
-        decisions_.emplace(key, std::move(decision));
+        if (!decision.Empty()) {
+            record = Stored(decision.View());
+            usedBytes_ += record.sourceSize;
+            ++size_;
+            --emptyRecords_;
+        } else if (entry == nullptr) {
+            added_.erase(added);
+            --emptyRecords_;
+        }
     }
+    TidyUp();
     return before;
 }
 
-bool EntryDecisions::Insert(EntryKey key, EntryDecision decision) {
-    if (decision.Empty()) return decisions_.find(key) == decisions_.end();
-    return decisions_.try_emplace(key, std::move(decision)).second;
+std::size_t EntryDecisions::CountFound(const std::vector<EntryKey>& keys) const {
+    std::size_t found = 0;
+    std::size_t next = 0;  // in entries_: the rows of a sorted document come in their order
+    for (const EntryKey key : keys) {
+        const Entry* entry = next < entries_.size() && entries_[next].key == key ? &entries_[next] : EntryOf(key);
+        if (entry != nullptr) {
+            if (!entry->record.Empty()) ++found;
+            next = static_cast<std::size_t>(entry - entries_.data()) + 1;
+        } else if (added_.contains(key)) {
+            ++found;
+        }
+    }
+    return found;
 }
 
-std::vector<EntryKey> EntryDecisions::SortedKeys() const {
+DecisionView EntryDecisions::ViewOf(const Record& record) const {
+    const std::string_view text = record.sourceAt < fileText_.size() ? std::string_view(fileText_) : std::string_view(sources_);
+    const std::uint64_t at = record.sourceAt < fileText_.size() ? record.sourceAt : record.sourceAt - fileText_.size();
+    return {record.decision, record.provenance, record.score, record.hasSource, record.dismissed,
+            text.substr(at, record.sourceSize)};
+}
+
+EntryDecisions::Record EntryDecisions::RecordOf(const DecisionView& decision, std::uint64_t sourceAt) {
+    Record record;
+    record.decision = decision.decision;
+    record.provenance = decision.provenance;
+    record.score = decision.score;
+    record.hasSource = decision.hasSource;
+    record.dismissed = decision.dismissed;
+    record.sourceAt = sourceAt;
+    record.sourceSize = static_cast<std::uint32_t>(decision.source.size());
+    return record;
+}
+
+EntryDecisions::Record EntryDecisions::Stored(const DecisionView& decision) {
+    const Record record = RecordOf(decision, fileText_.size() + sources_.size());
+    sources_ += decision.source;
+    return record;
+}
+
+bool EntryDecisions::Add(EntryKey key, const Record& record) {
+    // The state file lists its keys in order: each goes at the end.
+    if ((entries_.empty() || KeyBefore(entries_.back().key, key)) && (added_.empty() || !added_.contains(key))) {
+        if (record.Empty()) return true;
+        entries_.push_back({key, record});
+    } else if (Entry* entry = EntryOf(key)) {
+        if (!entry->record.Empty()) return false;
+        if (record.Empty()) return true;
+        entry->record = record;
+        --emptyRecords_;
+    } else {
+        if (added_.contains(key)) return false;
+        if (record.Empty()) return true;
+        added_.emplace(key, record);
+    }
+    usedBytes_ += record.sourceSize;
+    ++size_;
+    return true;
+}
+
+const EntryDecisions::Entry* EntryDecisions::EntryOf(EntryKey key) const {
+    const auto found = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                        [](const Entry& entry, EntryKey wanted) { return KeyBefore(entry.key, wanted); });
+    return found != entries_.end() && found->key == key ? &*found : nullptr;
+}
+
+EntryDecisions::Entry* EntryDecisions::EntryOf(EntryKey key) {
+    return const_cast<Entry*>(std::as_const(*this).EntryOf(key));
+}
+
+std::vector<EntryKey> EntryDecisions::SortedAddedKeys() const {
     std::vector<EntryKey> keys;
-    keys.reserve(decisions_.size());
-    for (const auto& [key, decision] : decisions_) keys.push_back(key);
+    keys.reserve(added_.size());
+    for (const auto& [key, record] : added_) keys.push_back(key);
     std::sort(keys.begin(), keys.end(), KeyBefore);
     return keys;
+}
+
+void EntryDecisions::TidyUp() {
+    // Each merge costs a pass over all decisions: it waits until what it gathers is a fair
+    // part of them.
+    constexpr std::size_t kFewChanges = 1024;
+    constexpr std::size_t kFewBytes = std::size_t{1} << 20;
+    const bool manyAdded = added_.size() > kFewChanges + entries_.size() / 8;
+    const bool manyEmpty = emptyRecords_ > kFewChanges + entries_.size() / 8;
+    const bool muchUnused = fileText_.size() + sources_.size() > kFewBytes + 2 * usedBytes_;
+    if (!manyAdded && !manyEmpty && !muchUnused) return;
+    EntryDecisions tidy;
+    tidy.entries_.reserve(size_);
+    tidy.sources_.reserve(usedBytes_);
+    ForEach([&](EntryKey key, const DecisionView& decision) { tidy.Add(key, tidy.Stored(decision)); });
+    *this = std::move(tidy);
 }
 
 }  // namespace vorla

@@ -24,6 +24,8 @@ enum class Decision : unsigned char {
 // Where the entry's text came from when the decision was made.
 enum class Provenance : unsigned char { Unknown, Typed, Reference, Memory, Imported, Pretranslated };
 
+struct DecisionView;
+
 struct EntryDecision {
     Decision decision = Decision::None;
     Provenance provenance = Provenance::Unknown;
@@ -32,8 +34,27 @@ struct EntryDecision {
     unsigned dismissed = 0;     // warnings (TranslationWarning bits) the translator dismissed
     std::string source;         // the reference's text when decided, UTF-8
     bool Empty() const { return decision == Decision::None && dismissed == 0; }
+    DecisionView View() const;
     bool operator==(const EntryDecision&) const = default;
 };
+
+// A decision as EntryDecisions keeps it: its source lies in the decisions and lasts until
+// they next change.
+struct DecisionView {
+    Decision decision = Decision::None;
+    Provenance provenance = Provenance::Unknown;
+    unsigned char score = 0;
+    bool hasSource = false;
+    unsigned dismissed = 0;
+    std::string_view source;
+    bool Empty() const { return decision == Decision::None && dismissed == 0; }
+    EntryDecision Owned() const { return {decision, provenance, score, hasSource, dismissed, std::string(source)}; }
+    bool operator==(const DecisionView&) const = default;
+};
+
+inline DecisionView EntryDecision::View() const {
+    return {decision, provenance, score, hasSource, dismissed, source};
+}
 
 // An entry's key as the exchange files write it, packed: a text database's ID and which of
 // the entries with that ID it is (1 for the first; written "ID#2" from the second on); a car
@@ -45,8 +66,12 @@ constexpr EntryKey MakeEntryKey(std::int32_t id, std::uint32_t occurrence) {
 std::string KeyText(EntryKey key);
 // "1016", "-5", "1016#2"; nothing for anything else.
 std::optional<EntryKey> ParseKeyText(std::string_view text);
-// Keys in the order of their IDs (signed), then their occurrence.
-bool KeyBefore(EntryKey first, EntryKey second);
+// Keys in the order of their IDs (signed), then their occurrence: flipping the ID's sign
+// bit makes that the order of the packed numbers.
+constexpr bool KeyBefore(EntryKey first, EntryKey second) {
+    constexpr EntryKey kIdSign = EntryKey{1} << 63;
+    return (first ^ kIdSign) < (second ^ kIdSign);
+}
 // The IDs of `count` entry rows from `first` on (an unreadable one as 0), those still in
 // the file read as numbers without making their digits.
 void EntryIds(const EntryTable& table, int first, int count, std::int64_t* ids);
@@ -63,23 +88,78 @@ bool SameText(std::string_view utf8, std::string_view bytes, const ByteCharacter
 
 // The decisions of a document by key. Keys the document lacks stay (a later version of
 // the file may bring them back).
+//
+// Kept flat for a million entries: an array of keys with their records in KeyBefore order,
+// as the state file lists them, and the recorded sources in the file's own text, read once,
+// or in one buffer after it. A key that comes out of order waits in a small table until
+// enough of them are merged in at once; a removed decision stays an empty record until then.
 class EntryDecisions {
 public:
-    const EntryDecision* Find(EntryKey key) const;
+    std::optional<DecisionView> Find(EntryKey key) const;
     // Sets the decision of `key` (an empty one removes it) and returns the one before.
-    EntryDecision Exchange(EntryKey key, EntryDecision decision);
-    // Adds the decision of a key that has none yet (an empty one is left out); false when
-    // the key has one.
-    bool Insert(EntryKey key, EntryDecision decision);
-    void Clear() { decisions_.clear(); }
-    void Reserve(std::size_t count) { decisions_.reserve(count); }
-    bool Empty() const { return decisions_.empty(); }
-    std::size_t Size() const { return decisions_.size(); }
-    // Every key with a decision, in KeyBefore order.
-    std::vector<EntryKey> SortedKeys() const;
+    EntryDecision Exchange(EntryKey key, const EntryDecision& decision);
+    void Clear() { *this = EntryDecisions(); }
+    bool Empty() const { return size_ == 0; }
+    std::size_t Size() const { return size_; }
+    // How many of `keys` have a decision (a key counted each time it comes).
+    std::size_t CountFound(const std::vector<EntryKey>& keys) const;
+    // Calls visit(key, DecisionView) for every decision, in KeyBefore order.
+    template <typename Visit>
+    void ForEach(Visit visit) const;
 
 private:
-    std::unordered_map<EntryKey, EntryDecision> decisions_;
+    struct Record {
+        // Into fileText_, or past its end into sources_.
+        std::uint64_t sourceAt = 0;
+        std::uint32_t sourceSize = 0;
+        unsigned dismissed = 0;
+        Decision decision = Decision::None;
+        Provenance provenance = Provenance::Unknown;
+        unsigned char score = 0;
+        bool hasSource = false;
+        bool Empty() const { return decision == Decision::None && dismissed == 0; }
+    };
+    struct Entry {
+        EntryKey key;
+        Record record;
+    };
+    // Reads the file into the arrays, its text kept for the sources.
+    friend EntryDecisions ParseDecisionFile(std::string content);
+
+    // `decision` with its source at `sourceAt`.
+    static Record RecordOf(const DecisionView& decision, std::uint64_t sourceAt);
+    DecisionView ViewOf(const Record& record) const;
+    // `decision` with its source copied into sources_.
+    Record Stored(const DecisionView& decision);
+    // Adds the record of a key that has none yet (an empty one is left out); false when the
+    // key has one.
+    bool Add(EntryKey key, const Record& record);
+    // The entry of `key` in entries_, or none.
+    const Entry* EntryOf(EntryKey key) const;
+    Entry* EntryOf(EntryKey key);
+    std::vector<EntryKey> SortedAddedKeys() const;
+    // Merges the keys that came out of order, drops the empty records and the text no
+    // record points to, once there are enough of them.
+    void TidyUp();
+
+    std::vector<Entry> entries_;                  // in KeyBefore order
+    std::unordered_map<EntryKey, Record> added_;  // keys not yet merged into entries_
+    std::string fileText_;
+    std::string sources_;
+    std::size_t size_ = 0;  // decisions, without the empty records
+    std::size_t emptyRecords_ = 0;
+    std::size_t usedBytes_ = 0;  // of fileText_ and sources_, by the records' sources
 };
+
+template <typename Visit>
+void EntryDecisions::ForEach(Visit visit) const {
+    const std::vector<EntryKey> added = SortedAddedKeys();
+    auto next = added.begin();
+    for (const Entry& entry : entries_) {
+        for (; next != added.end() && KeyBefore(*next, entry.key); ++next) visit(*next, ViewOf(added_.at(*next)));
+        if (!entry.record.Empty()) visit(entry.key, ViewOf(entry.record));
+    }
+    for (; next != added.end(); ++next) visit(*next, ViewOf(added_.at(*next)));
+}
 
 }  // namespace vorla

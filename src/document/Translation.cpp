@@ -120,9 +120,9 @@ EntryStatus StatusOf(std::string_view reference, std::string_view text, unsigned
     return warnings != kNoWarning ? EntryStatus::Warning : EntryStatus::Translated;
 }
 
-EntryStatus StatusOf(std::string_view reference, std::string_view text, const EntryDecision* decision,
+EntryStatus StatusOf(std::string_view reference, std::string_view text, const std::optional<DecisionView>& decision,
                      const ByteCharacters& characters, unsigned& warnings) {
-    if (decision == nullptr || decision->Empty()) return StatusOf(reference, text, warnings);
+    if (!decision || decision->Empty()) return StatusOf(reference, text, warnings);
     warnings = kNoWarning;
     if (decision->hasSource && !SameText(decision->source, reference, characters)) return EntryStatus::SourceChanged;
     if (decision->decision == Decision::NeedsReview) return EntryStatus::NeedsReview;
@@ -182,8 +182,8 @@ EntryKey TranslationState::KeyOf(const EntryTable& document, FileKind kind, int 
     return row >= 1 && row < document.RowCount() ? keys_[static_cast<std::size_t>(row)] : 0;
 }
 
-const EntryDecision* TranslationState::DecisionOf(const EntryDecisions& decisions, int row) const {
-    if (decisions.Empty() || keys_.empty()) return nullptr;
+std::optional<DecisionView> TranslationState::DecisionOf(const EntryDecisions& decisions, int row) const {
+    if (decisions.Empty() || keys_.empty()) return std::nullopt;
     return decisions.Find(keys_[static_cast<std::size_t>(row)]);
 }
 
@@ -219,7 +219,7 @@ std::string_view TranslationState::ReferenceTextOf(const EntryTable& reference, 
 }
 
 std::uint16_t TranslationState::StateOf(const ReferenceFile& reference, int partner, std::string_view text,
-                                        const EntryDecision* decision) {
+                                        const std::optional<DecisionView>& decision) {
     unsigned warnings = kNoWarning;
     const EntryStatus status =
         partner == 0 ? EntryStatus::NotInReference

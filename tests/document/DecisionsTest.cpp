@@ -38,10 +38,10 @@ TEST(DecisionFileTest, WritesSortedLinesAndReadsThemBack) {
               "1016#2\t-\t-\ttags,blanks\n");
     const EntryDecisions read = ParseDecisionFile(file);
     ASSERT_EQ(read.Size(), 4u);
-    EXPECT_EQ(*read.Find(MakeEntryKey(1016, 1)), translated);
-    EXPECT_EQ(*read.Find(MakeEntryKey(-5, 1)), review);
-    EXPECT_EQ(*read.Find(MakeEntryKey(1016, 2)), dismissed);
-    EXPECT_EQ(*read.Find(MakeEntryKey(20, 1)), empty);
+    EXPECT_EQ(read.Find(MakeEntryKey(1016, 1)), translated.View());
+    EXPECT_EQ(read.Find(MakeEntryKey(-5, 1)), review.View());
+    EXPECT_EQ(read.Find(MakeEntryKey(1016, 2)), dismissed.View());
+    EXPECT_EQ(read.Find(MakeEntryKey(20, 1)), empty.View());
     // Windows line ends, a byte order mark and comments are read too.
     EXPECT_EQ(ParseDecisionFile("\xEF\xBB\xBF# Vorla translation state 1\r\n# note\r\n\r\n7\treview\t-\t-\r\n").Size(), 1u);
 }
@@ -287,14 +287,14 @@ TEST_F(DecisionsTest, AnImportDecidesTheEntriesItNamesInItsOneStep) {
     EXPECT_EQ(document.DecisionOf(3)->source, "Quit");
     EXPECT_EQ(document.DecisionOf(4)->source, "%d cars");
     EXPECT_EQ(document.DecisionOf(4)->dismissed, kPlaceholdersDiffer);
-    EXPECT_EQ(document.DecisionOf(5), nullptr);
-    EXPECT_EQ(document.Decisions().Find(MakeEntryKey(77, 1)), nullptr);
+    EXPECT_FALSE(document.DecisionOf(5));
+    EXPECT_FALSE(document.Decisions().Find(MakeEntryKey(77, 1)));
 
     // Texts and decisions go back and come again together.
     document.Undo();
     EXPECT_EQ(Statuses(), (std::vector<S>{S::Untranslated, S::Translated, S::Untranslated, S::Translated, S::EndMarker}));
     EXPECT_EQ(document.Table().Cell(kTextColumn, 3), "Exit");
-    EXPECT_EQ(document.DecisionOf(1), nullptr);
+    EXPECT_FALSE(document.DecisionOf(1));
     EXPECT_EQ(document.DecisionOf(4)->decision, Decision::None);
     document.Redo();
     EXPECT_EQ(Statuses(), (std::vector<S>{S::Translated, S::Translated, S::SourceChanged, S::NeedsReview, S::EndMarker}));
