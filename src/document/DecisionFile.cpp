@@ -69,24 +69,6 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
-void AppendEscaped(std::string_view text, std::string& escaped) {
-    std::size_t plain = 0;  // the start of the bytes not yet appended
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        std::string_view escape;
-        switch (text[at]) {
-            case '\\': escape = "\\\\"; break;
-            case '\t': escape = "\\t"; break;
-            case '\n': escape = "\\n"; break;
-            case '\r': escape = "\\r"; break;
-            default: continue;
-        }
-        escaped.append(text, plain, at - plain);
-        escaped += escape;
-        plain = at + 1;
-    }
-    escaped.append(text, plain);
-}
-
 // The lines of `text`, counted as fast as memchr finds them.
 std::size_t LineCount(std::string_view text) {
     std::size_t lines = 0;
@@ -144,31 +126,53 @@ bool ParseProvenance(std::string_view field, DecisionView& decision) {
     return false;
 }
 
-void AppendNumber(long long number, std::string& out) {
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-    out.append(digits, end);
+// The writers below put their text at `out` and return where it ends; the caller has made
+// room for the longest line (LongestLine).
+char* Put(std::string_view text, char* out) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
-void AppendKeyText(EntryKey key, std::string& out) {
-    AppendNumber(static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)), out);
+char* PutNumber(long long number, char* out) {
+    return std::to_chars(out, out + 20, number).ptr;
+}
+
+char* PutKeyText(EntryKey key, char* out) {
+    out = PutNumber(static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)), out);
     const auto occurrence = static_cast<std::uint32_t>(key);
-    if (occurrence > 1) {
-        out += '#';
-        AppendNumber(occurrence, out);
-    }
+    if (occurrence <= 1) return out;
+    *out++ = '#';
+    return PutNumber(occurrence, out);
 }
 
-void AppendProvenance(const DecisionView& decision, std::string& out) {
+char* PutProvenance(const DecisionView& decision, char* out) {
     switch (decision.provenance) {
-        case Provenance::Unknown: out += '-'; return;
-        case Provenance::Typed: out += "typed"; return;
-        case Provenance::Reference: out += "reference"; return;
-        case Provenance::Memory: out += "memory "; break;
-        case Provenance::Imported: out += "imported"; return;
-        case Provenance::Pretranslated: out += "pretranslated "; break;
+        case Provenance::Unknown: return Put("-", out);
+        case Provenance::Typed: return Put("typed", out);
+        case Provenance::Reference: return Put("reference", out);
+        case Provenance::Memory: out = Put("memory ", out); break;
+        case Provenance::Imported: return Put("imported", out);
+        case Provenance::Pretranslated: out = Put("pretranslated ", out); break;
     }
-    AppendNumber(decision.score, out);
+    return PutNumber(decision.score, out);
+}
+
+char* PutEscaped(std::string_view text, char* out) {
+    for (const char c : text) {
+        // Only bytes up to '\r' and the backslash need a look.
+        if (static_cast<unsigned char>(c) > '\r' && c != '\\') {
+            *out++ = c;
+            continue;
+        }
+        switch (c) {
+            case '\\': out = Put("\\\\", out); break;
+            case '\t': out = Put("\\t", out); break;
+            case '\n': out = Put("\\n", out); break;
+            case '\r': out = Put("\\r", out); break;
+            default: *out++ = c;
+        }
+    }
+    return out;
 }
 
 bool ParseDismissed(std::string_view field, unsigned& dismissed) {
@@ -187,52 +191,66 @@ bool ParseDismissed(std::string_view field, unsigned& dismissed) {
     return true;
 }
 
-void AppendDismissed(unsigned dismissed, std::string& out) {
-    if (dismissed == 0) {
-        out += '-';
-        return;
-    }
+char* PutDismissed(unsigned dismissed, char* out) {
+    if (dismissed == 0) return Put("-", out);
     bool first = true;
     for (const auto& [bit, name] : kWarningNames) {
         if ((dismissed & bit) == 0) continue;
-        if (!first) out += ',';
-        out += name;
+        if (!first) *out++ = ',';
+        out = Put(name, out);
         first = false;
     }
+    return out;
 }
 
-void AppendLine(EntryKey key, const DecisionView& decision, std::string& out) {
-    AppendKeyText(key, out);
-    out += '\t';
-    out += decision.decision == Decision::Translated    ? std::string_view("translated")
-           : decision.decision == Decision::NeedsReview ? std::string_view("review")
-                                                        : std::string_view("-");
-    out += '\t';
-    AppendProvenance(decision, out);
-    out += '\t';
-    AppendDismissed(decision.dismissed, out);
+std::size_t LongestLine(const DecisionView& decision) {
+    constexpr std::size_t kLongestFields = [] {
+        // "-2147483648#4294967295", "translated", "pretranslated 100", four tabs and the line's end
+        std::size_t size = 22 + 10 + 17 + 5;
+        for (const auto& [bit, name] : kWarningNames) size += name.size() + 1;
+        return size;
+    }();
+    return kLongestFields + 2 * decision.source.size();
+}
+
+char* PutLine(EntryKey key, const DecisionView& decision, char* out) {
+    out = PutKeyText(key, out);
+    *out++ = '\t';
+    out = Put(decision.decision == Decision::Translated    ? std::string_view("translated")
+              : decision.decision == Decision::NeedsReview ? std::string_view("review")
+                                                           : std::string_view("-"),
+              out);
+    *out++ = '\t';
+    out = PutProvenance(decision, out);
+    *out++ = '\t';
+    out = PutDismissed(decision.dismissed, out);
     if (decision.hasSource) {
-        out += '\t';
-        AppendEscaped(decision.source, out);
+        *out++ = '\t';
+        out = PutEscaped(decision.source, out);
     }
-    out += '\n';
+    *out++ = '\n';
+    return out;
 }
 
 // Hands the file's text to write(std::string_view) in pieces of about a megabyte: a
 // million decisions need no buffer of the whole file.
 template <typename Write>
 void FormatInPieces(const EntryDecisions& decisions, Write write) {
-    constexpr std::size_t kPieceSize = std::size_t{1} << 20;
-    std::string piece(kFirstLine);
-    piece += '\n';
-    piece.reserve(kPieceSize + 4096);
+    std::string piece(std::size_t{1} << 20, '\0');
+    std::size_t used = 0;
+    const auto makeRoom = [&](std::size_t size) {
+        if (piece.size() - used >= size) return;
+        write(std::string_view(piece.data(), used));
+        used = 0;
+        if (piece.size() < size) piece.resize(size);
+    };
+    makeRoom(kFirstLine.size() + 1);
+    used = static_cast<std::size_t>(Put("\n", Put(kFirstLine, piece.data())) - piece.data());
     decisions.ForEach([&](EntryKey key, const DecisionView& decision) {
-        AppendLine(key, decision, piece);
-        if (piece.size() < kPieceSize) return;
-        write(std::string_view(piece));
-        piece.clear();
+        makeRoom(LongestLine(decision));
+        used = static_cast<std::size_t>(PutLine(key, decision, piece.data() + used) - piece.data());
     });
-    write(std::string_view(piece));
+    write(std::string_view(piece.data(), used));
 }
 
 }  // namespace
@@ -308,15 +326,19 @@ EntryDecisions ParseDecisionFile(std::string content) {
         }
         if (line.empty() || line[0] == '#') continue;
         if (!ValidUtf8(line)) throw DecisionFileError(number, "not UTF-8");
-        std::array<std::string_view, 6> fields;
+        // The four short fields a byte at a time, then the source: the rest of the line.
+        std::array<std::string_view, 5> fields;
         std::size_t count = 0;
-        for (std::size_t at = 0; count < fields.size();) {
-            const std::size_t tab = line.find('\t', at);
-            fields[count++] = line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at);
-            if (tab == std::string_view::npos) break;
-            at = tab + 1;
+        std::size_t fieldStart = 0;
+        for (std::size_t at = 0; at < line.size() && count < 4; ++at) {
+            if (line[at] != '\t') continue;
+            fields[count++] = line.substr(fieldStart, at - fieldStart);
+            fieldStart = at + 1;
         }
-        if (count < 4 || count > 5) throw DecisionFileError(number, "4 or 5 fields expected");
+        fields[count++] = line.substr(fieldStart);
+        if (count < 4 || fields[count - 1].find('\t') != std::string_view::npos) {
+            throw DecisionFileError(number, "4 or 5 fields expected");
+        }
         const std::optional<EntryKey> key = ParseKeyText(fields[0]);
         if (!key) throw DecisionFileError(number, "\"" + std::string(fields[0]) + "\" is not an entry's key");
         DecisionView decision;

@@ -55,20 +55,17 @@ std::string KeyText(EntryKey key) {
 }
 
 std::optional<EntryKey> ParseKeyText(std::string_view text) {
-    const std::size_t hash = text.find('#');
-    std::int32_t id = 0;
-    const std::string_view idPart = text.substr(0, hash);
     // Written as KeyText writes them: no '+', no leading zeros beyond a lone "0".
-    if (idPart.empty() || idPart[0] == '+') return std::nullopt;
-    const auto [end, error] = std::from_chars(idPart.data(), idPart.data() + idPart.size(), id);
-    if (error != std::errc() || end != idPart.data() + idPart.size()) return std::nullopt;
+    if (text.empty() || text[0] == '+') return std::nullopt;
+    const char* const last = text.data() + text.size();
+    std::int32_t id = 0;
+    const auto [idEnd, error] = std::from_chars(text.data(), last, id);
+    if (error != std::errc()) return std::nullopt;
     std::uint32_t occurrence = 1;
-    if (hash != std::string_view::npos) {
-        const std::string_view part = text.substr(hash + 1);
-        const auto [partEnd, partError] = std::from_chars(part.data(), part.data() + part.size(), occurrence);
-        if (part.empty() || partError != std::errc() || partEnd != part.data() + part.size() || occurrence < 2) {
-            return std::nullopt;
-        }
+    if (idEnd != last) {
+        if (*idEnd != '#') return std::nullopt;
+        const auto [end, occurrenceError] = std::from_chars(idEnd + 1, last, occurrence);
+        if (occurrenceError != std::errc() || end != last || occurrence < 2) return std::nullopt;
     }
     return MakeEntryKey(id, occurrence);
 }
@@ -140,10 +137,16 @@ std::optional<DecisionView> EntryDecisions::Find(EntryKey key) const {
         if (entry->record.Empty()) return std::nullopt;
         return ViewOf(entry->record);
     }
-    if (added_.empty()) return std::nullopt;
-    const auto found = added_.find(key);
-    if (found == added_.end()) return std::nullopt;
-    return ViewOf(found->second);
+    return FindAdded(key);
+}
+
+std::optional<DecisionView> EntryDecisions::Cursor::Find(EntryKey key) {
+    const std::vector<Entry>& entries = decisions_.entries_;
+    const Entry* entry = next_ < entries.size() && entries[next_].key == key ? &entries[next_] : decisions_.EntryOf(key);
+    if (entry == nullptr) return decisions_.FindAdded(key);
+    next_ = static_cast<std::size_t>(entry - entries.data()) + 1;
+    if (entry->record.Empty()) return std::nullopt;
+    return decisions_.ViewOf(entry->record);
 }
 
 EntryDecision EntryDecisions::Exchange(EntryKey key, const EntryDecision& decision) {
@@ -158,6 +161,7 @@ EntryDecision EntryDecisions::Exchange(EntryKey key, const EntryDecision& decisi
         if (!record.Empty()) {
             before = ViewOf(record).Owned();
             usedBytes_ -= record.sourceSize;
+            droppedBytes_ += record.sourceSize;
             --size_;
             ++emptyRecords_;
             record = Record();
@@ -174,21 +178,6 @@ EntryDecision EntryDecisions::Exchange(EntryKey key, const EntryDecision& decisi
     }
     TidyUp();
     return before;
-}
-
-std::size_t EntryDecisions::CountFound(const std::vector<EntryKey>& keys) const {
-    std::size_t found = 0;
-    std::size_t next = 0;  // in entries_: the rows of a sorted document come in their order
-    for (const EntryKey key : keys) {
-        const Entry* entry = next < entries_.size() && entries_[next].key == key ? &entries_[next] : EntryOf(key);
-        if (entry != nullptr) {
-            if (!entry->record.Empty()) ++found;
-            next = static_cast<std::size_t>(entry - entries_.data()) + 1;
-        } else if (added_.contains(key)) {
-            ++found;
-        }
-    }
-    return found;
 }
 
 DecisionView EntryDecisions::ViewOf(const Record& record) const {
@@ -246,6 +235,13 @@ EntryDecisions::Entry* EntryDecisions::EntryOf(EntryKey key) {
     return const_cast<Entry*>(std::as_const(*this).EntryOf(key));
 }
 
+std::optional<DecisionView> EntryDecisions::FindAdded(EntryKey key) const {
+    if (added_.empty()) return std::nullopt;
+    const auto found = added_.find(key);
+    if (found == added_.end()) return std::nullopt;
+    return ViewOf(found->second);
+}
+
 std::vector<EntryKey> EntryDecisions::SortedAddedKeys() const {
     std::vector<EntryKey> keys;
     keys.reserve(added_.size());
@@ -255,19 +251,36 @@ std::vector<EntryKey> EntryDecisions::SortedAddedKeys() const {
 }
 
 void EntryDecisions::TidyUp() {
-    // Each merge costs a pass over all decisions: it waits until what it gathers is a fair
-    // part of them.
+    // Each costs a pass over all decisions: it waits until what it gathers is a fair part
+    // of them.
     constexpr std::size_t kFewChanges = 1024;
     constexpr std::size_t kFewBytes = std::size_t{1} << 20;
     const bool manyAdded = added_.size() > kFewChanges + entries_.size() / 8;
     const bool manyEmpty = emptyRecords_ > kFewChanges + entries_.size() / 8;
-    const bool muchUnused = fileText_.size() + sources_.size() > kFewBytes + 2 * usedBytes_;
-    if (!manyAdded && !manyEmpty && !muchUnused) return;
-    EntryDecisions tidy;
-    tidy.entries_.reserve(size_);
-    tidy.sources_.reserve(usedBytes_);
-    ForEach([&](EntryKey key, const DecisionView& decision) { tidy.Add(key, tidy.Stored(decision)); });
-    *this = std::move(tidy);
+    const bool muchDropped = droppedBytes_ > kFewBytes + usedBytes_;
+    if (manyAdded || manyEmpty) {
+        std::vector<Entry> entries;
+        entries.reserve(size_);
+        ForEachRecord([&](EntryKey key, const Record& record) { entries.push_back({key, record}); });
+        entries_ = std::move(entries);
+        added_.clear();
+        emptyRecords_ = 0;
+    }
+    if (muchDropped) {
+        // The sources still used, into a buffer of their own; the file's text goes.
+        std::string sources;
+        sources.reserve(usedBytes_);
+        const auto move = [&](Record& record) {
+            const std::string_view source = ViewOf(record).source;
+            record.sourceAt = sources.size();
+            sources += source;
+        };
+        for (Entry& entry : entries_) move(entry.record);
+        for (auto& [key, record] : added_) move(record);
+        fileText_ = std::string();
+        sources_ = std::move(sources);
+        droppedBytes_ = 0;
+    }
 }
 
 }  // namespace vorla

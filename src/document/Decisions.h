@@ -101,8 +101,17 @@ public:
     void Clear() { *this = EntryDecisions(); }
     bool Empty() const { return size_ == 0; }
     std::size_t Size() const { return size_; }
-    // How many of `keys` have a decision (a key counted each time it comes).
-    std::size_t CountFound(const std::vector<EntryKey>& keys) const;
+    // Finds the decisions of keys that mostly come in KeyBefore order, as a sorted
+    // document's rows do, without a search each: a look starts after the last one found.
+    class Cursor {
+    public:
+        explicit Cursor(const EntryDecisions& decisions) : decisions_(decisions) {}
+        std::optional<DecisionView> Find(EntryKey key);
+
+    private:
+        const EntryDecisions& decisions_;
+        std::size_t next_ = 0;  // in entries_
+    };
     // Calls visit(key, DecisionView) for every decision, in KeyBefore order.
     template <typename Visit>
     void ForEach(Visit visit) const;
@@ -137,9 +146,14 @@ private:
     // The entry of `key` in entries_, or none.
     const Entry* EntryOf(EntryKey key) const;
     Entry* EntryOf(EntryKey key);
+    // The decision of a key not in entries_, if any.
+    std::optional<DecisionView> FindAdded(EntryKey key) const;
     std::vector<EntryKey> SortedAddedKeys() const;
-    // Merges the keys that came out of order, drops the empty records and the text no
-    // record points to, once there are enough of them.
+    // Calls visit(key, const Record&) for every decision, in KeyBefore order.
+    template <typename Visit>
+    void ForEachRecord(Visit visit) const;
+    // Merges the keys that came out of order, drops the empty records and the sources no
+    // record points to any more, once there are enough of them.
     void TidyUp();
 
     std::vector<Entry> entries_;                  // in KeyBefore order
@@ -148,18 +162,24 @@ private:
     std::string sources_;
     std::size_t size_ = 0;  // decisions, without the empty records
     std::size_t emptyRecords_ = 0;
-    std::size_t usedBytes_ = 0;  // of fileText_ and sources_, by the records' sources
+    std::size_t usedBytes_ = 0;     // of fileText_ and sources_: the records' sources
+    std::size_t droppedBytes_ = 0;  // the sources of records changed or removed since
 };
 
 template <typename Visit>
 void EntryDecisions::ForEach(Visit visit) const {
+    ForEachRecord([&](EntryKey key, const Record& record) { visit(key, ViewOf(record)); });
+}
+
+template <typename Visit>
+void EntryDecisions::ForEachRecord(Visit visit) const {
     const std::vector<EntryKey> added = SortedAddedKeys();
     auto next = added.begin();
     for (const Entry& entry : entries_) {
-        for (; next != added.end() && KeyBefore(*next, entry.key); ++next) visit(*next, ViewOf(added_.at(*next)));
-        if (!entry.record.Empty()) visit(entry.key, ViewOf(entry.record));
+        for (; next != added.end() && KeyBefore(*next, entry.key); ++next) visit(*next, added_.at(*next));
+        if (!entry.record.Empty()) visit(entry.key, entry.record);
     }
-    for (; next != added.end(); ++next) visit(*next, ViewOf(added_.at(*next)));
+    for (; next != added.end(); ++next) visit(*next, added_.at(*next));
 }
 
 }  // namespace vorla

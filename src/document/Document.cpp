@@ -305,9 +305,12 @@ void Document::ReadDecisions(EntryDecisions& decisions, StateFileNote& note) {
     }
     decisionFileExists_ = true;
     if (decisions.Empty()) return;
-    std::vector<EntryKey> keys = RowKeys(table_, currentKind_);
-    keys.erase(keys.begin());  // row 0 is no entry
-    const std::size_t known = decisions.CountFound(keys);
+    std::size_t known = 0;
+    const std::vector<EntryKey> keys = RowKeys(table_, currentKind_);
+    EntryDecisions::Cursor cursor(decisions);
+    for (std::size_t row = 1; row < keys.size(); ++row) {
+        if (cursor.Find(keys[row])) ++known;
+    }
     note.unknownKeys = static_cast<int>(decisions.Size() - std::min(known, decisions.Size()));
 }
 

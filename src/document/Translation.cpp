@@ -153,6 +153,7 @@ void TranslationState::Recompute(const EntryTable& document, const ReferenceFile
     keys_.clear();
     if (!decisions.Empty()) keys_ = RowKeys(document, kind);
     counts_ = {};
+    EntryDecisions::Cursor decided(decisions);
     std::vector<std::string_view> texts(kChunkRows);
     std::vector<std::int64_t> ids(kChunkRows);
     for (int first = 1; first < document.RowCount(); first += kChunkRows) {
@@ -166,7 +167,7 @@ void TranslationState::Recompute(const EntryTable& document, const ReferenceFile
                 continue;
             }
             const int partner = partner_[static_cast<std::size_t>(row)];
-            state = StateOf(reference, partner, texts[static_cast<std::size_t>(row - first)], DecisionOf(decisions, row));
+            state = StateOf(reference, partner, texts[static_cast<std::size_t>(row - first)], DecisionOf(decided, row));
             Count(state, ReferenceTextOf(reference.table, partner, state), +1);
         }
     }
@@ -182,8 +183,8 @@ EntryKey TranslationState::KeyOf(const EntryTable& document, FileKind kind, int 
     return row >= 1 && row < document.RowCount() ? keys_[static_cast<std::size_t>(row)] : 0;
 }
 
-std::optional<DecisionView> TranslationState::DecisionOf(const EntryDecisions& decisions, int row) const {
-    if (decisions.Empty() || keys_.empty()) return std::nullopt;
+std::optional<DecisionView> TranslationState::DecisionOf(EntryDecisions::Cursor& decisions, int row) const {
+    if (keys_.empty()) return std::nullopt;
     return decisions.Find(keys_[static_cast<std::size_t>(row)]);
 }
 
@@ -208,7 +209,8 @@ void TranslationState::UpdateRow(const EntryTable& document, const ReferenceFile
     if (!decisions.Empty()) KeyOf(document, kind_, row);
     const int partner = partner_[static_cast<std::size_t>(row)];
     Count(state, ReferenceTextOf(reference.table, partner, state), -1);
-    state = StateOf(reference, partner, document.Cell(kTextColumn, row), DecisionOf(decisions, row));
+    EntryDecisions::Cursor decided(decisions);
+    state = StateOf(reference, partner, document.Cell(kTextColumn, row), DecisionOf(decided, row));
     Count(state, ReferenceTextOf(reference.table, partner, state), +1);
 }
 

@@ -103,7 +103,7 @@ private:
     // The state of a row with `text` whose reference row is `partner` (0: none).
     static std::uint16_t StateOf(const ReferenceFile& reference, int partner, std::string_view text,
                                  const std::optional<DecisionView>& decision);
-    std::optional<DecisionView> DecisionOf(const EntryDecisions& decisions, int row) const;
+    std::optional<DecisionView> DecisionOf(EntryDecisions::Cursor& decisions, int row) const;
     // The reference text whose words a row of `state` counts: empty unless it is untranslated.
     static std::string_view ReferenceTextOf(const EntryTable& reference, int partner, std::uint16_t state);
     // Counts a row's state in or out; `referenceText` is its reference's text (words of an
