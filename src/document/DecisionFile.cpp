@@ -307,7 +307,9 @@ EntryDecisions ParseDecisionFile(std::string content) {
     // The sources stay in the file's text, those with escapes unescaped where they stand.
     decisions.fileText_ = std::move(content);
     std::string& text = decisions.fileText_;
-    decisions.entries_.reserve(LineCount(text));
+    const std::size_t lines = LineCount(text);
+    decisions.keys_.reserve(lines);
+    decisions.records_.reserve(lines);
     long long number = 0;
     std::size_t start = 0;
     while (start < text.size()) {

@@ -89,8 +89,8 @@ bool SameText(std::string_view utf8, std::string_view bytes, const ByteCharacter
 // The decisions of a document by key. Keys the document lacks stay (a later version of
 // the file may bring them back).
 //
-// Kept flat for a million entries: an array of keys with their records in KeyBefore order,
-// as the state file lists them, and the recorded sources in the file's own text, read once,
+// Kept flat for a million entries: an array of keys in KeyBefore order, as the state file
+// lists them, beside one of their records, and the recorded sources in the file's own text, read once,
 // or in one buffer after it. A key that comes out of order waits in a small table until
 // enough of them are merged in at once; a removed decision stays an empty record until then.
 class EntryDecisions {
@@ -110,7 +110,7 @@ public:
 
     private:
         const EntryDecisions& decisions_;
-        std::size_t next_ = 0;  // in entries_
+        std::size_t next_ = 0;  // in keys_
     };
     // Calls visit(key, DecisionView) for every decision, in KeyBefore order.
     template <typename Visit>
@@ -143,12 +143,13 @@ private:
     // Adds the record of a key that has none yet (an empty one is left out); false when the
     // key has one.
     bool Add(EntryKey key, const Record& record);
-    // The entry of `key` in entries_, or none.
-    const Entry* EntryOf(EntryKey key) const;
-    Entry* EntryOf(EntryKey key);
-    // The decision of a key not in entries_, if any.
+    // Adds the record of a key neither keys_ nor added_ holds.
+    void AddAbsent(EntryKey key, const Record& record);
+    // Where `key` is in keys_, or keys_.size().
+    std::size_t IndexOf(EntryKey key) const;
+    // The decision of a key not in keys_, if any.
     std::optional<DecisionView> FindAdded(EntryKey key) const;
-    std::vector<EntryKey> SortedAddedKeys() const;
+    std::vector<Entry> SortedAdded() const;
     // Calls visit(key, const Record&) for every decision, in KeyBefore order.
     template <typename Visit>
     void ForEachRecord(Visit visit) const;
@@ -156,8 +157,9 @@ private:
     // record points to any more, once there are enough of them.
     void TidyUp();
 
-    std::vector<Entry> entries_;                  // in KeyBefore order
-    std::unordered_map<EntryKey, Record> added_;  // keys not yet merged into entries_
+    std::vector<EntryKey> keys_;                  // in KeyBefore order
+    std::vector<Record> records_;                 // beside keys_; an empty one for a removed decision
+    std::unordered_map<EntryKey, Record> added_;  // keys not yet merged into keys_
     std::string fileText_;
     std::string sources_;
     std::size_t size_ = 0;  // decisions, without the empty records
@@ -173,13 +175,13 @@ void EntryDecisions::ForEach(Visit visit) const {
 
 template <typename Visit>
 void EntryDecisions::ForEachRecord(Visit visit) const {
-    const std::vector<EntryKey> added = SortedAddedKeys();
+    const std::vector<Entry> added = SortedAdded();
     auto next = added.begin();
-    for (const Entry& entry : entries_) {
-        for (; next != added.end() && KeyBefore(*next, entry.key); ++next) visit(*next, added_.at(*next));
-        if (!entry.record.Empty()) visit(entry.key, entry.record);
+    for (std::size_t at = 0; at < keys_.size(); ++at) {
+        for (; next != added.end() && KeyBefore(next->key, keys_[at]); ++next) visit(next->key, next->record);
+        if (!records_[at].Empty()) visit(keys_[at], records_[at]);
     }
-    for (; next != added.end(); ++next) visit(*next, added_.at(*next));
+    for (; next != added.end(); ++next) visit(next->key, next->record);
 }
 
 }  // namespace vorla
