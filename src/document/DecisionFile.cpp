@@ -307,9 +307,7 @@ EntryDecisions ParseDecisionFile(std::string content) {
     // The sources stay in the file's text, those with escapes unescaped where they stand.
     decisions.fileText_ = std::move(content);
     std::string& text = decisions.fileText_;
-    const std::size_t lines = LineCount(text);
-    decisions.keys_.reserve(lines);
-    decisions.records_.reserve(lines);
+    decisions.Reserve(LineCount(text));
     long long number = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -374,7 +372,7 @@ EntryDecisions ParseDecisionFile(std::string content) {
         }
     }
     if (number == 0) throw DecisionFileError(1, "empty");
-    decisions.TidyUp();
+    decisions.FinishReading();
     return decisions;
 }
 

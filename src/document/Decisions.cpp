@@ -1,6 +1,7 @@
 #include "document/Decisions.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <utility>
 
@@ -205,25 +206,17 @@ EntryDecisions::Record EntryDecisions::Stored(const DecisionView& decision) {
     return record;
 }
 
+void EntryDecisions::Reserve(std::size_t count) {
+    keys_.reserve(count);
+    records_.reserve(count);
+}
+
 bool EntryDecisions::Add(EntryKey key, const Record& record) {
     // The state file lists its keys in order: each goes at the end.
     const bool last = keys_.empty() || KeyBefore(keys_.back(), key);
-    const std::size_t at = last ? keys_.size() : IndexOf(key);
-    if (at < keys_.size() ? !records_[at].Empty() : !added_.empty() && added_.contains(key)) return false;
+    if (!last && (IndexOf(key) < keys_.size() || added_.contains(key))) return false;
     if (record.Empty()) return true;
-    if (at == keys_.size()) {
-        AddAbsent(key, record);
-        return true;
-    }
-    records_[at] = record;
-    --emptyRecords_;
-    usedBytes_ += record.sourceSize;
-    ++size_;
-    return true;
-}
-
-void EntryDecisions::AddAbsent(EntryKey key, const Record& record) {
-    if (keys_.empty() || KeyBefore(keys_.back(), key)) {
+    if (last) {
         keys_.push_back(key);
         records_.push_back(record);
     } else {
@@ -231,12 +224,54 @@ void EntryDecisions::AddAbsent(EntryKey key, const Record& record) {
     }
     usedBytes_ += record.sourceSize;
     ++size_;
+    return true;
 }
 
+void EntryDecisions::FinishReading() {
+    TidyUp();
+    // Made in one pass, the table's slots are filled a few misses at a time rather than
+    // one for each line read.
+    if (positions_.empty()) MakePositions(keys_.size());
+}
+
+void EntryDecisions::AddAbsent(EntryKey key, const Record& record) {
+    if (keys_.empty() || KeyBefore(keys_.back(), key)) {
+        keys_.push_back(key);
+        records_.push_back(record);
+        if (2 * keys_.size() > positions_.size()) {
+            MakePositions(2 * keys_.size());
+        } else {
+            AddPosition(keys_.size() - 1);
+        }
+    } else {
+        added_.emplace(key, record);
+    }
+    usedBytes_ += record.sourceSize;
+    ++size_;
+}
+
+namespace {
+
+// Fibonacci hashing: the top bits of the key times 2^64 over the golden ratio.
+std::size_t SlotOf(EntryKey key, std::size_t slots) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - std::countr_zero(slots)));
+}
+
+}  // namespace
+
 std::size_t EntryDecisions::IndexOf(EntryKey key) const {
+    if (positions_.empty()) return SearchedIndexOf(key);
+    const std::size_t mask = positions_.size() - 1;
+    for (std::size_t slot = SlotOf(key, positions_.size());; slot = (slot + 1) & mask) {
+        const std::uint32_t position = positions_[slot];
+        if (position == 0) return keys_.size();
+        if (keys_[position - 1] == key) return position - 1;
+    }
+}
+
+std::size_t EntryDecisions::SearchedIndexOf(EntryKey key) const {
     if (keys_.empty()) return 0;
-    // Halves the range without a branch to mispredict: a million keys looked up in no
-    // order (a document whose IDs are not sorted) take a third of the time.
+    // Halves the range without a branch to mispredict.
     const EntryKey* first = keys_.data();
     for (std::size_t size = keys_.size(); size > 1;) {
         const std::size_t half = size / 2;
@@ -244,6 +279,18 @@ std::size_t EntryDecisions::IndexOf(EntryKey key) const {
         size -= half;
     }
     return *first == key ? static_cast<std::size_t>(first - keys_.data()) : keys_.size();
+}
+
+void EntryDecisions::MakePositions(std::size_t count) {
+    positions_.assign(std::bit_ceil(std::max<std::size_t>(2 * count, 16)), 0);
+    for (std::size_t at = 0; at < keys_.size(); ++at) AddPosition(at);
+}
+
+void EntryDecisions::AddPosition(std::size_t at) {
+    const std::size_t mask = positions_.size() - 1;
+    std::size_t slot = SlotOf(keys_[at], positions_.size());
+    while (positions_[slot] != 0) slot = (slot + 1) & mask;
+    positions_[slot] = static_cast<std::uint32_t>(at + 1);
 }
 
 std::optional<DecisionView> EntryDecisions::FindAdded(EntryKey key) const {
@@ -280,6 +327,7 @@ void EntryDecisions::TidyUp() {
         });
         keys_ = std::move(keys);
         records_ = std::move(records);
+        MakePositions(keys_.size());
         added_.clear();
         emptyRecords_ = 0;
     }

@@ -90,7 +90,8 @@ bool SameText(std::string_view utf8, std::string_view bytes, const ByteCharacter
 // the file may bring them back).
 //
 // Kept flat for a million entries: an array of keys in KeyBefore order, as the state file
-// lists them, beside one of their records, and the recorded sources in the file's own text, read once,
+// lists them, with a table of where each is (rows rarely come in key order) and an array
+// of their records beside, and the recorded sources in the file's own text, read once,
 // or in one buffer after it. A key that comes out of order waits in a small table until
 // enough of them are merged in at once; a removed decision stays an empty record until then.
 class EntryDecisions {
@@ -140,13 +141,21 @@ private:
     DecisionView ViewOf(const Record& record) const;
     // `decision` with its source copied into sources_.
     Record Stored(const DecisionView& decision);
-    // Adds the record of a key that has none yet (an empty one is left out); false when the
-    // key has one.
+    // For the reader of the file: makes room for `count` keys, adds the record of a key
+    // that has none yet (an empty one is left out; false when the key has one) and makes
+    // the table of positions once all are read.
+    void Reserve(std::size_t count);
     bool Add(EntryKey key, const Record& record);
+    void FinishReading();
     // Adds the record of a key neither keys_ nor added_ holds.
     void AddAbsent(EntryKey key, const Record& record);
     // Where `key` is in keys_, or keys_.size().
     std::size_t IndexOf(EntryKey key) const;
+    // The same by a search of keys_, while there is no table.
+    std::size_t SearchedIndexOf(EntryKey key) const;
+    // A new table of positions, with room for `count` keys.
+    void MakePositions(std::size_t count);
+    void AddPosition(std::size_t at);
     // The decision of a key not in keys_, if any.
     std::optional<DecisionView> FindAdded(EntryKey key) const;
     std::vector<Entry> SortedAdded() const;
@@ -159,6 +168,9 @@ private:
 
     std::vector<EntryKey> keys_;                  // in KeyBefore order
     std::vector<Record> records_;                 // beside keys_; an empty one for a removed decision
+    // Each key's place in keys_ plus one (0: none) at its hash, at most half of them used;
+    // none while the file is read.
+    std::vector<std::uint32_t> positions_;
     std::unordered_map<EntryKey, Record> added_;  // keys not yet merged into keys_
     std::string fileText_;
     std::string sources_;
