@@ -156,7 +156,7 @@ void ExpectSame(const EntryDecisions& decisions, const DecisionModel& model, con
 TEST(EntryDecisionsTest, ManyChangesKeepWhatAPlainMapKeepsAndUndoThemAll) {
     std::mt19937 random(7);
     std::vector<EntryKey> keys;
-    for (std::int32_t id = -1500; id < 1500; ++id) {
+    for (std::int32_t id = -6000; id < 6000; ++id) {
         keys.push_back(MakeEntryKey(id, 1));
         if (id % 5 == 0) keys.push_back(MakeEntryKey(id, 2));
     }
@@ -173,10 +173,11 @@ TEST(EntryDecisionsTest, ManyChangesKeepWhatAPlainMapKeepsAndUndoThemAll) {
         if (decision.hasSource) decision.source = std::string(random() % 600, 'a') + "\\\t\n" + std::to_string(random());
         return decision;
     };
-    // A file of every other key, then changes of keys in and out of it.
+    // A file of every fourth key, then changes of keys in and out of it: enough to be
+    // merged, emptied and moved to a buffer of their own more than once.
     DecisionModel model(&KeyBefore);
     EntryDecisions fileDecisions;
-    for (std::size_t at = 0; at < keys.size(); at += 2) {
+    for (std::size_t at = 0; at < keys.size(); at += 4) {
         EntryDecision decision = randomDecision();
         if (decision.Empty()) continue;
         fileDecisions.Exchange(keys[at], decision);
@@ -187,7 +188,7 @@ TEST(EntryDecisionsTest, ManyChangesKeepWhatAPlainMapKeepsAndUndoThemAll) {
     ExpectSame(decisions, model, keys);
 
     std::vector<std::pair<EntryKey, EntryDecision>> undo;
-    for (int change = 0; change < 12000; ++change) {
+    for (int change = 0; change < 40000; ++change) {
         const EntryKey key = keys[random() % keys.size()];
         EntryDecision decision = randomDecision();
         EntryDecision before = decisions.Exchange(key, decision);
@@ -199,7 +200,7 @@ TEST(EntryDecisionsTest, ManyChangesKeepWhatAPlainMapKeepsAndUndoThemAll) {
             model[key] = decision;
         }
         undo.emplace_back(key, std::move(before));
-        if (change % 3000 == 0) ExpectSame(decisions, model, keys);
+        if (change % 5000 == 0) ExpectSame(decisions, model, keys);
     }
     ExpectSame(decisions, model, keys);
     // Looked up in and out of order, a cursor finds what Find does.
