@@ -41,11 +41,12 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
 bool ValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         // Most lines are ASCII: eight bytes at a time while they are.
-        constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-        std::uint64_t eight = 0;
-        if (at + sizeof eight <= text.size() && (std::memcpy(&eight, text.data() + at, sizeof eight), (eight & kHighBits) == 0)) {
-            at += sizeof eight;
-            continue;
+        if (std::uint64_t eight = 0; at + sizeof eight <= text.size()) {
+            std::memcpy(&eight, text.data() + at, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                at += sizeof eight;
+                continue;
+            }
         }
         const auto lead = static_cast<unsigned char>(text[at]);
         int follow = 0;
@@ -69,7 +70,7 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
-// The lines of `text`, counted as fast as memchr finds them.
+// The lines of `text`: the arrays made that large at once cost less than growing them.
 std::size_t LineCount(std::string_view text) {
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = text.find('\n', at)) != std::string_view::npos; ++at) ++lines;
