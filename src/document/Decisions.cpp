@@ -135,30 +135,29 @@ bool SameText(std::string_view utf8, std::string_view bytes, const ByteCharacter
 
 std::optional<DecisionView> EntryDecisions::Find(EntryKey key) const {
     const std::size_t at = IndexOf(key);
-    if (at == keys_.size()) return FindAdded(key);
-    if (records_[at].Empty()) return std::nullopt;
-    return ViewOf(records_[at]);
+    if (at == entries_.size()) return FindAdded(key);
+    if (entries_[at].record.Empty()) return std::nullopt;
+    return ViewOf(entries_[at].record);
 }
 
 std::optional<DecisionView> EntryDecisions::Cursor::Find(EntryKey key) {
-    const std::vector<EntryKey>& keys = decisions_.keys_;
-    const std::size_t at = next_ < keys.size() && keys[next_] == key ? next_ : decisions_.IndexOf(key);
-    if (at == keys.size()) return decisions_.FindAdded(key);
+    const std::vector<Entry>& entries = decisions_.entries_;
+    const std::size_t at = next_ < entries.size() && entries[next_].key == key ? next_ : decisions_.IndexOf(key);
+    if (at == entries.size()) return decisions_.FindAdded(key);
     next_ = at + 1;
-    const Record& record = decisions_.records_[at];
-    if (record.Empty()) return std::nullopt;
-    return decisions_.ViewOf(record);
+    if (entries[at].record.Empty()) return std::nullopt;
+    return decisions_.ViewOf(entries[at].record);
 }
 
 EntryDecision EntryDecisions::Exchange(EntryKey key, const EntryDecision& decision) {
     const std::size_t at = IndexOf(key);
-    const auto added = at < keys_.size() ? added_.end() : added_.find(key);
+    const auto added = at < entries_.size() ? added_.end() : added_.find(key);
     EntryDecision before;
-    if (at == keys_.size() && added == added_.end()) {
+    if (at == entries_.size() && added == added_.end()) {
         if (!decision.Empty()) AddAbsent(key, Stored(decision.View()));
     } else {
-        // An added key's record is never empty; one in records_ may be.
-        Record& record = at < keys_.size() ? records_[at] : added->second;
+        // An added key's record is never empty; one in entries_ may be.
+        Record& record = at < entries_.size() ? entries_[at].record : added->second;
         if (!record.Empty()) {
             before = ViewOf(record).Owned();
             usedBytes_ -= record.sourceSize;
@@ -172,7 +171,7 @@ EntryDecision EntryDecisions::Exchange(EntryKey key, const EntryDecision& decisi
             usedBytes_ += record.sourceSize;
             ++size_;
             --emptyRecords_;
-        } else if (at == keys_.size()) {
+        } else if (at == entries_.size()) {
             added_.erase(added);
             --emptyRecords_;
         }
@@ -207,18 +206,16 @@ EntryDecisions::Record EntryDecisions::Stored(const DecisionView& decision) {
 }
 
 void EntryDecisions::Reserve(std::size_t count) {
-    keys_.reserve(count);
-    records_.reserve(count);
+    entries_.reserve(count);
 }
 
 bool EntryDecisions::Add(EntryKey key, const Record& record) {
     // The state file lists its keys in order: each goes at the end.
-    const bool last = keys_.empty() || KeyBefore(keys_.back(), key);
-    if (!last && (IndexOf(key) < keys_.size() || added_.contains(key))) return false;
+    const bool last = entries_.empty() || KeyBefore(entries_.back().key, key);
+    if (!last && (IndexOf(key) < entries_.size() || added_.contains(key))) return false;
     if (record.Empty()) return true;
     if (last) {
-        keys_.push_back(key);
-        records_.push_back(record);
+        entries_.push_back({key, record});
     } else {
         added_.emplace(key, record);
     }
@@ -231,17 +228,16 @@ void EntryDecisions::FinishReading() {
     TidyUp();
     // Made in one pass, the table's slots are filled a few misses at a time rather than
     // one for each line read.
-    if (positions_.empty()) MakePositions(keys_.size());
+    if (positions_.empty()) MakePositions(entries_.size());
 }
 
 void EntryDecisions::AddAbsent(EntryKey key, const Record& record) {
-    if (keys_.empty() || KeyBefore(keys_.back(), key)) {
-        keys_.push_back(key);
-        records_.push_back(record);
-        if (2 * keys_.size() > positions_.size()) {
-            MakePositions(2 * keys_.size());
+    if (entries_.empty() || KeyBefore(entries_.back().key, key)) {
+        entries_.push_back({key, record});
+        if (2 * entries_.size() > positions_.size()) {
+            MakePositions(2 * entries_.size());
         } else {
-            AddPosition(keys_.size() - 1);
+            AddPosition(entries_.size() - 1);
         }
     } else {
         added_.emplace(key, record);
@@ -260,35 +256,29 @@ std::size_t SlotOf(EntryKey key, std::size_t slots) {
 }  // namespace
 
 std::size_t EntryDecisions::IndexOf(EntryKey key) const {
-    if (positions_.empty()) return SearchedIndexOf(key);
+    if (positions_.empty()) {
+        // While the file is read: only for a key out of order.
+        const auto found = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                            [](const Entry& entry, EntryKey wanted) { return KeyBefore(entry.key, wanted); });
+        return found != entries_.end() && found->key == key ? static_cast<std::size_t>(found - entries_.begin())
+                                                            : entries_.size();
+    }
     const std::size_t mask = positions_.size() - 1;
     for (std::size_t slot = SlotOf(key, positions_.size());; slot = (slot + 1) & mask) {
         const std::uint32_t position = positions_[slot];
-        if (position == 0) return keys_.size();
-        if (keys_[position - 1] == key) return position - 1;
+        if (position == 0) return entries_.size();
+        if (entries_[position - 1].key == key) return position - 1;
     }
-}
-
-std::size_t EntryDecisions::SearchedIndexOf(EntryKey key) const {
-    if (keys_.empty()) return 0;
-    // Halves the range without a branch to mispredict.
-    const EntryKey* first = keys_.data();
-    for (std::size_t size = keys_.size(); size > 1;) {
-        const std::size_t half = size / 2;
-        first = KeyBefore(first[half - 1], key) ? first + half : first;
-        size -= half;
-    }
-    return *first == key ? static_cast<std::size_t>(first - keys_.data()) : keys_.size();
 }
 
 void EntryDecisions::MakePositions(std::size_t count) {
     positions_.assign(std::bit_ceil(std::max<std::size_t>(2 * count, 16)), 0);
-    for (std::size_t at = 0; at < keys_.size(); ++at) AddPosition(at);
+    for (std::size_t at = 0; at < entries_.size(); ++at) AddPosition(at);
 }
 
 void EntryDecisions::AddPosition(std::size_t at) {
     const std::size_t mask = positions_.size() - 1;
-    std::size_t slot = SlotOf(keys_[at], positions_.size());
+    std::size_t slot = SlotOf(entries_[at].key, positions_.size());
     while (positions_[slot] != 0) slot = (slot + 1) & mask;
     positions_[slot] = static_cast<std::uint32_t>(at + 1);
 }
@@ -313,21 +303,15 @@ void EntryDecisions::TidyUp() {
     // half of them.
     constexpr std::size_t kFewChanges = 1024;
     constexpr std::size_t kFewBytes = std::size_t{1} << 20;
-    const bool manyAdded = added_.size() > kFewChanges + keys_.size() / 2;
-    const bool manyEmpty = emptyRecords_ > kFewChanges + keys_.size() / 2;
+    const bool manyAdded = added_.size() > kFewChanges + entries_.size() / 2;
+    const bool manyEmpty = emptyRecords_ > kFewChanges + entries_.size() / 2;
     const bool muchDropped = droppedBytes_ > kFewBytes + usedBytes_;
     if (manyAdded || manyEmpty) {
-        std::vector<EntryKey> keys;
-        std::vector<Record> records;
-        keys.reserve(size_);
-        records.reserve(size_);
-        ForEachRecord([&](EntryKey key, const Record& record) {
-            keys.push_back(key);
-            records.push_back(record);
-        });
-        keys_ = std::move(keys);
-        records_ = std::move(records);
-        MakePositions(keys_.size());
+        std::vector<Entry> entries;
+        entries.reserve(size_);
+        ForEachRecord([&](EntryKey key, const Record& record) { entries.push_back({key, record}); });
+        entries_ = std::move(entries);
+        MakePositions(entries_.size());
         added_.clear();
         emptyRecords_ = 0;
     }
@@ -340,7 +324,7 @@ void EntryDecisions::TidyUp() {
             record.sourceAt = sources.size();
             sources += source;
         };
-        for (Record& record : records_) move(record);
+        for (Entry& entry : entries_) move(entry.record);
         for (auto& [key, record] : added_) move(record);
         fileText_ = std::string();
         sources_ = std::move(sources);

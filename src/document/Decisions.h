@@ -89,11 +89,12 @@ bool SameText(std::string_view utf8, std::string_view bytes, const ByteCharacter
 // The decisions of a document by key. Keys the document lacks stay (a later version of
 // the file may bring them back).
 //
-// Kept flat for a million entries: an array of keys in KeyBefore order, as the state file
-// lists them, with a table of where each is (rows rarely come in key order) and an array
-// of their records beside, and the recorded sources in the file's own text, read once,
-// or in one buffer after it. A key that comes out of order waits in a small table until
-// enough of them are merged in at once; a removed decision stays an empty record until then.
+// Kept flat for a million entries: an array of the keys with their records in KeyBefore
+// order, as the state file lists them, a table of where each key is (the rows of a
+// document rarely come in key order) and the recorded sources in the file's own text,
+// read once, or in one buffer after it. A key that comes out of order waits in a small
+// table until enough of them are merged in at once; a removed decision stays an empty
+// record until then.
 class EntryDecisions {
 public:
     std::optional<DecisionView> Find(EntryKey key) const;
@@ -103,7 +104,8 @@ public:
     bool Empty() const { return size_ == 0; }
     std::size_t Size() const { return size_; }
     // Finds the decisions of keys that mostly come in KeyBefore order, as a sorted
-    // document's rows do, without a search each: a look starts after the last one found.
+    // document's rows do, without a look into the table: a look starts after the last
+    // one found.
     class Cursor {
     public:
         explicit Cursor(const EntryDecisions& decisions) : decisions_(decisions) {}
@@ -111,7 +113,7 @@ public:
 
     private:
         const EntryDecisions& decisions_;
-        std::size_t next_ = 0;  // in keys_
+        std::size_t next_ = 0;  // in entries_
     };
     // Calls visit(key, DecisionView) for every decision, in KeyBefore order.
     template <typename Visit>
@@ -129,7 +131,8 @@ private:
         bool hasSource = false;
         bool Empty() const { return decision == Decision::None && dismissed == 0; }
     };
-    struct Entry {
+    // Aligned so that a key and its record share a cache line.
+    struct alignas(32) Entry {
         EntryKey key;
         Record record;
     };
@@ -147,16 +150,14 @@ private:
     void Reserve(std::size_t count);
     bool Add(EntryKey key, const Record& record);
     void FinishReading();
-    // Adds the record of a key neither keys_ nor added_ holds.
+    // Adds the record of a key neither entries_ nor added_ holds.
     void AddAbsent(EntryKey key, const Record& record);
-    // Where `key` is in keys_, or keys_.size().
+    // Where `key` is in entries_, or entries_.size().
     std::size_t IndexOf(EntryKey key) const;
-    // The same by a search of keys_, while there is no table.
-    std::size_t SearchedIndexOf(EntryKey key) const;
     // A new table of positions, with room for `count` keys.
     void MakePositions(std::size_t count);
     void AddPosition(std::size_t at);
-    // The decision of a key not in keys_, if any.
+    // The decision of a key not in entries_, if any.
     std::optional<DecisionView> FindAdded(EntryKey key) const;
     std::vector<Entry> SortedAdded() const;
     // Calls visit(key, const Record&) for every decision, in KeyBefore order.
@@ -166,12 +167,11 @@ private:
     // record points to any more, once there are enough of them.
     void TidyUp();
 
-    std::vector<EntryKey> keys_;                  // in KeyBefore order
-    std::vector<Record> records_;                 // beside keys_; an empty one for a removed decision
-    // Each key's place in keys_ plus one (0: none) at its hash, at most half of them used;
-    // none while the file is read.
+    std::vector<Entry> entries_;  // in KeyBefore order; an empty record for a removed decision
+    // Each key's place in entries_ plus one (0: none) at its hash, at most half of them
+    // used; none while the file is read.
     std::vector<std::uint32_t> positions_;
-    std::unordered_map<EntryKey, Record> added_;  // keys not yet merged into keys_
+    std::unordered_map<EntryKey, Record> added_;  // keys not yet merged into entries_
     std::string fileText_;
     std::string sources_;
     std::size_t size_ = 0;  // decisions, without the empty records
@@ -189,9 +189,9 @@ template <typename Visit>
 void EntryDecisions::ForEachRecord(Visit visit) const {
     const std::vector<Entry> added = SortedAdded();
     auto next = added.begin();
-    for (std::size_t at = 0; at < keys_.size(); ++at) {
-        for (; next != added.end() && KeyBefore(next->key, keys_[at]); ++next) visit(next->key, next->record);
-        if (!records_[at].Empty()) visit(keys_[at], records_[at]);
+    for (const Entry& entry : entries_) {
+        for (; next != added.end() && KeyBefore(next->key, entry.key); ++next) visit(next->key, next->record);
+        if (!entry.record.Empty()) visit(entry.key, entry.record);
     }
     for (; next != added.end(); ++next) visit(next->key, next->record);
 }
