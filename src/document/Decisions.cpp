@@ -257,7 +257,7 @@ std::size_t SlotOf(EntryKey key, std::size_t slots) {
 
 std::size_t EntryDecisions::IndexOf(EntryKey key) const {
     if (positions_.empty()) {
-        // While the file is read: only for a key out of order.
+        // While the file is read (a key out of order) or before the first key.
         const auto found = std::lower_bound(entries_.begin(), entries_.end(), key,
                                             [](const Entry& entry, EntryKey wanted) { return KeyBefore(entry.key, wanted); });
         return found != entries_.end() && found->key == key ? static_cast<std::size_t>(found - entries_.begin())

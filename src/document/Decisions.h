@@ -92,9 +92,9 @@ bool SameText(std::string_view utf8, std::string_view bytes, const ByteCharacter
 // Kept flat for a million entries: an array of the keys with their records in KeyBefore
 // order, as the state file lists them, a table of where each key is (the rows of a
 // document rarely come in key order) and the recorded sources in the file's own text,
-// read once, or in one buffer after it. A key that comes out of order waits in a small
-// table until enough of them are merged in at once; a removed decision stays an empty
-// record until then.
+// read once, or in one buffer after it. A key that comes out of order waits in a hash
+// table of its own until enough of them are merged in at once; a removed decision stays
+// an empty record until then.
 class EntryDecisions {
 public:
     std::optional<DecisionView> Find(EntryKey key) const;
@@ -169,7 +169,7 @@ private:
 
     std::vector<Entry> entries_;  // in KeyBefore order; an empty record for a removed decision
     // Each key's place in entries_ plus one (0: none) at its hash, at most half of them
-    // used; none while the file is read.
+    // used; none while the file is read or before the first key.
     std::vector<std::uint32_t> positions_;
     std::unordered_map<EntryKey, Record> added_;  // keys not yet merged into entries_
     std::string fileText_;
