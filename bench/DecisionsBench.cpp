@@ -1,11 +1,14 @@
 // The translation state of a million entries, each with a decision: opening the document
 // with its state against opening it alone plus reading the state's bytes; saving both
 // against writing both files' bytes; and working out every status with the decisions
-// (recorded sources compared with the reference's texts) against without them.
+// (recorded sources compared with the reference's texts) against without them. Then the
+// same with the rows in no order of their IDs, where each lookup by key lands anywhere.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,16 +24,18 @@ namespace {
 constexpr int kEntries = 1'000'000;
 constexpr int kRounds = 3;
 
-std::string TextDbBytes(const std::vector<std::string>& texts) {
+// Entry `order[row]` (ID 1000 + it) at each row; in the order of their IDs without one.
+std::string TextDbBytes(const std::vector<std::string>& texts, const std::vector<int>& order = {}) {
     std::string index(8 + 8 * texts.size(), '\0');
     std::string body;
     auto put = [&](std::size_t at, std::int32_t value) {
         vorla::WriteInt32LE(value, reinterpret_cast<unsigned char*>(index.data() + at));
     };
     put(0, static_cast<std::int32_t>(texts.size()));
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        put(8 + 8 * i, static_cast<std::int32_t>(i + 1000));
-        put(12 + 8 * i, static_cast<std::int32_t>(index.size() + body.size()));
+    for (std::size_t row = 0; row < texts.size(); ++row) {
+        const std::size_t i = order.empty() ? row : static_cast<std::size_t>(order[row]);
+        put(8 + 8 * row, static_cast<std::int32_t>(i + 1000));
+        put(12 + 8 * row, static_cast<std::int32_t>(index.size() + body.size()));
         body += texts[i];
         body += '\0';
     }
@@ -106,7 +111,29 @@ int main() {
             WriteBytes(base + "-plain.state", state);
         }));
     }
-    for (const std::string& path : {polish, english, statePath, base + "-plain.def", base + "-plain.state"}) {
+
+    std::vector<int> order(kEntries);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(17));
+    const std::string shuffled = base + "-shuffled-pl.def";
+    WriteBytes(shuffled, TextDbBytes(polishTexts, order));
+    WriteBytes(vorla::DecisionFilePath(shuffled), state);
+    double shuffledOpen = 1e9, shuffledDerived = 1e9, shuffledDecided = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        vorla::Document document;
+        shuffledOpen = std::min(shuffledOpen, vorla::bench::Milliseconds([&] { document.Open(shuffled, progress); }));
+        document.OpenReference(english, progress);
+        vorla::TranslationState statuses;
+        shuffledDecided = std::min(shuffledDecided, vorla::bench::Milliseconds([&] {
+            statuses.Recompute(document.Table(), *document.Reference(), document.CurrentKind(), document.Decisions());
+        }));
+        const vorla::EntryDecisions none;
+        shuffledDerived = std::min(shuffledDerived, vorla::bench::Milliseconds([&] {
+            statuses.Recompute(document.Table(), *document.Reference(), document.CurrentKind(), none);
+        }));
+    }
+    for (const std::string& path : {polish, english, statePath, base + "-plain.def", base + "-plain.state", shuffled,
+                                    vorla::DecisionFilePath(shuffled)}) {
         ::unlink(path.c_str());
     }
     std::printf("entries, each decided                     %d (state file %.1f MiB)\n", kEntries,
@@ -122,5 +149,10 @@ int main() {
     std::printf("every status without decisions             %8.1f ms\n", derived);
     std::printf("every status with decisions                %8.1f ms (%.2fx; goal <= 2x)\n", decided, decided / derived);
     std::printf("  of them: %d source changed, %d need review\n", counts.sourceChanged, counts.needsReview);
+    std::printf("rows in no order of their IDs:\n");
+    std::printf("  open the document with its state         %8.1f ms\n", shuffledOpen);
+    std::printf("  every status without decisions           %8.1f ms\n", shuffledDerived);
+    std::printf("  every status with decisions              %8.1f ms (%.2fx)\n", shuffledDecided,
+                shuffledDecided / shuffledDerived);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,14 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
 
 bool ValidUtf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
+        // Most lines are ASCII: eight bytes at a time while they are.
+        if (std::uint64_t eight = 0; at + sizeof eight <= text.size()) {
+            std::memcpy(&eight, text.data() + at, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                at += sizeof eight;
+                continue;
+            }
+        }
         const auto lead = static_cast<unsigned char>(text[at]);
         int follow = 0;
         if (lead < 0x80) {
@@ -61,44 +71,32 @@ bool ValidUtf8(std::string_view text) {
     return true;
 }
 
-void AppendEscaped(std::string_view text, std::string& escaped) {
-    if (text.find_first_of("\\\t\n\r") == std::string_view::npos) {
-        escaped += text;
-        return;
-    }
-    for (const char c : text) {
-        switch (c) {
-            case '\\': escaped += "\\\\"; break;
-            case '\t': escaped += "\\t"; break;
-            case '\n': escaped += "\\n"; break;
-            case '\r': escaped += "\\r"; break;
-            default: escaped += c;
-        }
-    }
+// The lines of `text`: the arrays made that large at once cost less than growing them.
+std::size_t LineCount(std::string_view text) {
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = text.find('\n', at)) != std::string_view::npos; ++at) ++lines;
+    return lines + 1;
 }
 
-bool Unescape(std::string_view field, std::string& text) {
-    if (field.find('\\') == std::string_view::npos) {
-        text.assign(field);
-        return true;
-    }
-    text.clear();
-    text.reserve(field.size());
-    for (std::size_t at = 0; at < field.size(); ++at) {
-        if (field[at] != '\\') {
-            text += field[at];
+// Unescapes the `size` bytes at `text` where they stand (they only get fewer) and returns
+// how many are left; nothing when a backslash escapes nothing known.
+std::optional<std::size_t> UnescapeInPlace(char* text, std::size_t size) {
+    std::size_t out = 0;
+    for (std::size_t at = 0; at < size; ++at) {
+        if (text[at] != '\\') {
+            text[out++] = text[at];
             continue;
         }
-        if (++at == field.size()) return false;
-        switch (field[at]) {
-            case '\\': text += '\\'; break;
-            case 't': text += '\t'; break;
-            case 'n': text += '\n'; break;
-            case 'r': text += '\r'; break;
-            default: return false;
+        if (++at == size) return std::nullopt;
+        switch (text[at]) {
+            case '\\': text[out++] = '\\'; break;
+            case 't': text[out++] = '\t'; break;
+            case 'n': text[out++] = '\n'; break;
+            case 'r': text[out++] = '\r'; break;
+            default: return std::nullopt;
         }
     }
-    return true;
+    return out;
 }
 
 bool ParseScore(std::string_view text, unsigned char& score) {
@@ -109,7 +107,7 @@ bool ParseScore(std::string_view text, unsigned char& score) {
     return true;
 }
 
-bool ParseProvenance(std::string_view field, EntryDecision& decision) {
+bool ParseProvenance(std::string_view field, DecisionView& decision) {
     const std::size_t space = field.find(' ');
     const std::string_view word = field.substr(0, space);
     const std::string_view score = space == std::string_view::npos ? std::string_view() : field.substr(space + 1);
@@ -130,31 +128,53 @@ bool ParseProvenance(std::string_view field, EntryDecision& decision) {
     return false;
 }
 
-void AppendNumber(long long number, std::string& out) {
-    char digits[24];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
-    out.append(digits, end);
+// The writers below put their text at `out` and return where it ends; the caller has made
+// room for the longest line (LongestLine).
+char* Put(std::string_view text, char* out) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
-void AppendKeyText(EntryKey key, std::string& out) {
-    AppendNumber(static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)), out);
+char* PutNumber(long long number, char* out) {
+    return std::to_chars(out, out + 20, number).ptr;
+}
+
+char* PutKeyText(EntryKey key, char* out) {
+    out = PutNumber(static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)), out);
     const auto occurrence = static_cast<std::uint32_t>(key);
-    if (occurrence > 1) {
-        out += '#';
-        AppendNumber(occurrence, out);
-    }
+    if (occurrence <= 1) return out;
+    *out++ = '#';
+    return PutNumber(occurrence, out);
 }
 
-void AppendProvenance(const EntryDecision& decision, std::string& out) {
+char* PutProvenance(const DecisionView& decision, char* out) {
     switch (decision.provenance) {
-        case Provenance::Unknown: out += '-'; return;
-        case Provenance::Typed: out += "typed"; return;
-        case Provenance::Reference: out += "reference"; return;
-        case Provenance::Memory: out += "memory "; break;
-        case Provenance::Imported: out += "imported"; return;
-        case Provenance::Pretranslated: out += "pretranslated "; break;
+        case Provenance::Unknown: return Put("-", out);
+        case Provenance::Typed: return Put("typed", out);
+        case Provenance::Reference: return Put("reference", out);
+        case Provenance::Memory: out = Put("memory ", out); break;
+        case Provenance::Imported: return Put("imported", out);
+        case Provenance::Pretranslated: out = Put("pretranslated ", out); break;
     }
-    AppendNumber(decision.score, out);
+    return PutNumber(decision.score, out);
+}
+
+char* PutEscaped(std::string_view text, char* out) {
+    for (const char c : text) {
+        // Only bytes up to '\r' and the backslash need a look.
+        if (static_cast<unsigned char>(c) > '\r' && c != '\\') {
+            *out++ = c;
+            continue;
+        }
+        switch (c) {
+            case '\\': out = Put("\\\\", out); break;
+            case '\t': out = Put("\\t", out); break;
+            case '\n': out = Put("\\n", out); break;
+            case '\r': out = Put("\\r", out); break;
+            default: *out++ = c;
+        }
+    }
+    return out;
 }
 
 bool ParseDismissed(std::string_view field, unsigned& dismissed) {
@@ -173,18 +193,66 @@ bool ParseDismissed(std::string_view field, unsigned& dismissed) {
     return true;
 }
 
-void AppendDismissed(unsigned dismissed, std::string& out) {
-    if (dismissed == 0) {
-        out += '-';
-        return;
-    }
+char* PutDismissed(unsigned dismissed, char* out) {
+    if (dismissed == 0) return Put("-", out);
     bool first = true;
     for (const auto& [bit, name] : kWarningNames) {
         if ((dismissed & bit) == 0) continue;
-        if (!first) out += ',';
-        out += name;
+        if (!first) *out++ = ',';
+        out = Put(name, out);
         first = false;
     }
+    return out;
+}
+
+std::size_t LongestLine(const DecisionView& decision) {
+    constexpr std::size_t kLongestFields = [] {
+        // "-2147483648#4294967295", "translated", "pretranslated 100", four tabs and the line's end
+        std::size_t size = 22 + 10 + 17 + 5;
+        for (const auto& [bit, name] : kWarningNames) size += name.size() + 1;
+        return size;
+    }();
+    return kLongestFields + 2 * decision.source.size();
+}
+
+char* PutLine(EntryKey key, const DecisionView& decision, char* out) {
+    out = PutKeyText(key, out);
+    *out++ = '\t';
+    out = Put(decision.decision == Decision::Translated    ? std::string_view("translated")
+              : decision.decision == Decision::NeedsReview ? std::string_view("review")
+                                                           : std::string_view("-"),
+              out);
+    *out++ = '\t';
+    out = PutProvenance(decision, out);
+    *out++ = '\t';
+    out = PutDismissed(decision.dismissed, out);
+    if (decision.hasSource) {
+        *out++ = '\t';
+        out = PutEscaped(decision.source, out);
+    }
+    *out++ = '\n';
+    return out;
+}
+
+// Hands the file's text to write(std::string_view) in pieces of about a megabyte: a
+// million decisions need no buffer of the whole file.
+template <typename Write>
+void FormatInPieces(const EntryDecisions& decisions, Write write) {
+    std::string piece(std::size_t{1} << 20, '\0');
+    std::size_t used = 0;
+    const auto makeRoom = [&](std::size_t size) {
+        if (piece.size() - used >= size) return;
+        write(std::string_view(piece.data(), used));
+        used = 0;
+        if (piece.size() < size) piece.resize(size);
+    };
+    makeRoom(kFirstLine.size() + 1);
+    used = static_cast<std::size_t>(Put("\n", Put(kFirstLine, piece.data())) - piece.data());
+    decisions.ForEach([&](EntryKey key, const DecisionView& decision) {
+        makeRoom(LongestLine(decision));
+        used = static_cast<std::size_t>(PutLine(key, decision, piece.data() + used) - piece.data());
+    });
+    write(std::string_view(piece.data(), used));
 }
 
 }  // namespace
@@ -211,11 +279,15 @@ std::optional<std::string> ReadDecisionFileContent(const std::string& path) {
     return content;
 }
 
-std::string WriteDecisionFileBeside(const std::string& path, const std::string& content) {
+std::string WriteDecisionFileBeside(const std::string& path, const EntryDecisions& decisions) {
     const std::string written = platform::CreateTemporaryFileBeside(path);
     try {
         platform::BinaryFile file = platform::BinaryFile::OpenReadWrite(written);
-        if (!content.empty()) file.WriteAt(0, content.data(), content.size());
+        std::int64_t at = 0;
+        FormatInPieces(decisions, [&](std::string_view piece) {
+            if (!piece.empty()) file.WriteAt(at, piece.data(), piece.size());
+            at += static_cast<std::int64_t>(piece.size());
+        });
         file.Sync();
     } catch (...) {
         platform::DeleteFileA(written);
@@ -232,15 +304,19 @@ void PutDecisionFileInPlace(const std::string& written, const std::string& path)
     }
 }
 
-EntryDecisions ParseDecisionFile(std::string_view content) {
+EntryDecisions ParseDecisionFile(std::string content) {
     EntryDecisions decisions;
-    decisions.Reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')));
+    // The sources stay in the file's text, those with escapes unescaped where they stand.
+    decisions.fileText_ = std::move(content);
+    std::string& text = decisions.fileText_;
+    decisions.Reserve(LineCount(text));
     long long number = 0;
     std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string_view::npos) end = content.size();
-        std::string_view line = content.substr(start, end - start);
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        const std::size_t lineStart = start;
         start = end + 1;
         ++number;
         // A file that went through a Windows editor keeps its lines.
@@ -252,18 +328,22 @@ EntryDecisions ParseDecisionFile(std::string_view content) {
         }
         if (line.empty() || line[0] == '#') continue;
         if (!ValidUtf8(line)) throw DecisionFileError(number, "not UTF-8");
-        std::array<std::string_view, 6> fields;
+        // The four short fields a byte at a time, then the source: the rest of the line.
+        std::array<std::string_view, 5> fields;
         std::size_t count = 0;
-        for (std::size_t at = 0; count < fields.size();) {
-            const std::size_t tab = line.find('\t', at);
-            fields[count++] = line.substr(at, tab == std::string_view::npos ? std::string_view::npos : tab - at);
-            if (tab == std::string_view::npos) break;
-            at = tab + 1;
+        std::size_t fieldStart = 0;
+        for (std::size_t at = 0; at < line.size() && count < 4; ++at) {
+            if (line[at] != '\t') continue;
+            fields[count++] = line.substr(fieldStart, at - fieldStart);
+            fieldStart = at + 1;
         }
-        if (count < 4 || count > 5) throw DecisionFileError(number, "4 or 5 fields expected");
+        fields[count++] = line.substr(fieldStart);
+        if (count < 4 || fields[count - 1].find('\t') != std::string_view::npos) {
+            throw DecisionFileError(number, "4 or 5 fields expected");
+        }
         const std::optional<EntryKey> key = ParseKeyText(fields[0]);
         if (!key) throw DecisionFileError(number, "\"" + std::string(fields[0]) + "\" is not an entry's key");
-        EntryDecision decision;
+        DecisionView decision;
         if (fields[1] == "translated") {
             decision.decision = Decision::Translated;
         } else if (fields[1] == "review") {
@@ -277,41 +357,31 @@ EntryDecisions ParseDecisionFile(std::string_view content) {
         if (!ParseDismissed(fields[3], decision.dismissed)) {
             throw DecisionFileError(number, "unknown check in \"" + std::string(fields[3]) + "\"");
         }
+        std::size_t sourceAt = 0;
         if (count == 5) {
             decision.hasSource = true;
-            if (!Unescape(fields[4], decision.source)) throw DecisionFileError(number, "a backslash escapes nothing known");
+            decision.source = fields[4];
+            sourceAt = lineStart + static_cast<std::size_t>(fields[4].data() - line.data());
+            if (decision.source.find('\\') != std::string_view::npos) {
+                const std::optional<std::size_t> size = UnescapeInPlace(text.data() + sourceAt, decision.source.size());
+                if (!size) throw DecisionFileError(number, "a backslash escapes nothing known");
+                decision.source = decision.source.substr(0, *size);
+            }
         }
         // A line without a decision or a dismissed warning says nothing; it is not kept.
-        if (!decisions.Insert(*key, std::move(decision))) {
+        if (!decisions.Add(*key, EntryDecisions::RecordOf(decision, sourceAt))) {
             throw DecisionFileError(number, "the key " + KeyText(*key) + " comes twice");
         }
     }
     if (number == 0) throw DecisionFileError(1, "empty");
+    decisions.FinishReading();
     return decisions;
 }
 
 std::string FormatDecisionFile(const EntryDecisions& decisions) {
-    std::string content(kFirstLine);
-    content += '\n';
-    const std::vector<EntryKey> keys = decisions.SortedKeys();
-    content.reserve(content.size() + keys.size() * 64);
-    for (const EntryKey key : keys) {
-        const EntryDecision& decision = *decisions.Find(key);
-        AppendKeyText(key, content);
-        content += '\t';
-        content += decision.decision == Decision::Translated    ? "translated"
-                   : decision.decision == Decision::NeedsReview ? "review"
-                                                                : "-";
-        content += '\t';
-        AppendProvenance(decision, content);
-        content += '\t';
-        AppendDismissed(decision.dismissed, content);
-        if (decision.hasSource) {
-            content += '\t';
-            AppendEscaped(decision.source, content);
-        }
-        content += '\n';
-    }
+    std::string content;
+    content.reserve(decisions.Size() * 64);
+    FormatInPieces(decisions, [&](std::string_view piece) { content += piece; });
     return content;
 }
 

@@ -43,13 +43,14 @@ private:
 // The content of the state file at `path`; nothing when there is none. Throws
 // platform::IoError when it can't be read.
 std::optional<std::string> ReadDecisionFileContent(const std::string& path);
-// Writes `content` to a new file beside `path`, on the disk when this returns; its name.
-std::string WriteDecisionFileBeside(const std::string& path, const std::string& content);
+// Writes the state file of `decisions` to a new file beside `path`, on the disk when this
+// returns; its name.
+std::string WriteDecisionFileBeside(const std::string& path, const EntryDecisions& decisions);
 // Renames a file WriteDecisionFileBeside wrote to `path`. Both throw platform::IoError.
 void PutDecisionFileInPlace(const std::string& written, const std::string& path);
 
 // Throws DecisionFileError.
-EntryDecisions ParseDecisionFile(std::string_view content);
+EntryDecisions ParseDecisionFile(std::string content);
 std::string FormatDecisionFile(const EntryDecisions& decisions);
 
 }  // namespace vorla

@@ -186,8 +186,8 @@ void Document::RefreshTranslation(const EditStep* step) {
         return;
     }
     const auto dismissed = [this](int row) {
-        const EntryDecision* decision = DecisionOf(row);
-        return decision != nullptr && (decision->dismissed & kInconsistent) != 0;
+        const std::optional<DecisionView> decision = DecisionOf(row);
+        return decision && (decision->dismissed & kInconsistent) != 0;
     };
     std::vector<int> changed;
     if (UpdateChangedRows(step, changed)) {
@@ -220,8 +220,8 @@ bool Document::UpdateChangedRows(const EditStep* step, std::vector<int>& changed
     return false;
 }
 
-const EntryDecision* Document::DecisionOf(int row) const {
-    if (!reference_ || !loaded_ || row < 1 || row >= table_.RowCount()) return nullptr;
+std::optional<DecisionView> Document::DecisionOf(int row) const {
+    if (!reference_ || !loaded_ || row < 1 || row >= table_.RowCount()) return std::nullopt;
     return decisions_.Find(translation_.KeyOf(table_, currentKind_, row));
 }
 
@@ -229,7 +229,7 @@ std::optional<EntryDecision> Document::DecisionFor(int row, Decision decision, P
                                                    unsigned char score) const {
     if (translation_.Partner(row) == 0 || translation_.Status(row) == EntryStatus::EndMarker) return std::nullopt;
     EntryDecision decided;
-    if (const EntryDecision* before = DecisionOf(row)) decided.dismissed = before->dismissed;
+    if (const std::optional<DecisionView> before = DecisionOf(row)) decided.dismissed = before->dismissed;
     decided.decision = decision;
     decided.provenance = decision == Decision::None ? Provenance::Unknown : provenance;
     decided.score = decision == Decision::None ? 0 : score;
@@ -280,7 +280,7 @@ bool Document::DismissWarnings(int row, unsigned warnings) {
     CheckEntryRow(row, "Dismiss warnings");
     if (translation_.Partner(row) == 0 || translation_.Status(row) == EntryStatus::EndMarker) return false;
     EntryDecision decided;
-    if (const EntryDecision* before = DecisionOf(row)) decided = *before;
+    if (const std::optional<DecisionView> before = DecisionOf(row)) decided = before->Owned();
     decided.dismissed = warnings;
     auto step = std::make_unique<DecisionStep>(decisions_, nullptr);
     step->Decide(row, translation_.KeyOf(table_, currentKind_, row), std::move(decided));
@@ -304,7 +304,7 @@ void Document::ReadDecisions(EntryDecisions& decisions, StateFileNote& note) {
     }
     if (!content) return;
     try {
-        decisions = ParseDecisionFile(*content);
+        decisions = ParseDecisionFile(std::move(*content));
     } catch (const DecisionFileError& error) {
         decisions.Clear();
         note.damaged = true;
@@ -322,8 +322,9 @@ void Document::ReadDecisions(EntryDecisions& decisions, StateFileNote& note) {
     if (decisions.Empty()) return;
     std::size_t known = 0;
     const std::vector<EntryKey> keys = RowKeys(table_, currentKind_);
+    EntryDecisions::Cursor cursor(decisions);
     for (std::size_t row = 1; row < keys.size(); ++row) {
-        if (decisions.Find(keys[row]) != nullptr) ++known;
+        if (cursor.Find(keys[row])) ++known;
     }
     note.unknownKeys = static_cast<int>(decisions.Size() - std::min(known, decisions.Size()));
 }
@@ -334,7 +335,7 @@ bool Document::DecisionsToWrite() const {
 
 std::string Document::WriteDecisionsBeside(const std::string& path) const {
     if (!DecisionsToWrite()) return {};
-    return WriteDecisionFileBeside(DecisionFilePath(path), FormatDecisionFile(decisions_));
+    return WriteDecisionFileBeside(DecisionFilePath(path), decisions_);
 }
 
 ReferenceOutcome Document::OpenReference(const std::string& path, ProgressSink& progress) {
@@ -566,7 +567,7 @@ SaveOutcome Document::SaveAs(const std::string& path, ProgressSink& progress) {
     std::string decisionsWritten;
     try {
         // The translation state goes along, when there is one.
-        if (!decisions_.Empty()) decisionsWritten = WriteDecisionFileBeside(DecisionFilePath(path), FormatDecisionFile(decisions_));
+        if (!decisions_.Empty()) decisionsWritten = WriteDecisionFileBeside(DecisionFilePath(path), decisions_);
         temporary = platform::CreateTemporaryFileBeside(path);
         // A car file's writer rewrites the name fields of records that must be there.
         platform::FileFailure failure;
@@ -828,14 +829,14 @@ std::vector<Document::DecidedEntry> Document::ImportedDecisions(const std::vecto
         wanted.erase(found);
         if (translation_.Partner(row) == 0 || translation_.Status(row) == EntryStatus::EndMarker) continue;
         EntryDecision decision;
-        const EntryDecision* before = decisions_.Find(key);
-        if (before != nullptr) decision.dismissed = before->dismissed;
+        const std::optional<DecisionView> before = decisions_.Find(key);
+        if (before) decision.dismissed = before->dismissed;
         decision.decision = imported.decision;
         decision.provenance = Provenance::Imported;
         decision.hasSource = true;
         decision.source = imported.source ? *imported.source : DecodeToUtf8(ReferenceText(row), reference_->characters);
-        if (before != nullptr) {
-            if (*before == decision) continue;
+        if (before) {
+            if (*before == decision.View()) continue;
             // Nothing new is known of an entry whose text stays and that was decided so
             // against that source already (typed, say): it stays as it was.
             const bool sameText = !std::binary_search(textsChanged.begin(), textsChanged.end(), key);

@@ -249,8 +249,8 @@ public:
 
     // --- The translator's decisions, kept in the translation state beside the file ---
     const EntryDecisions& Decisions() const { return decisions_; }
-    // An entry row's decision; none without a reference.
-    const EntryDecision* DecisionOf(int row) const;
+    // An entry row's decision (until the decisions change); none without a reference.
+    std::optional<DecisionView> DecisionOf(int row) const;
     // `decision` for an entry row, recording the reference's text now and keeping the
     // warnings dismissed; nothing without a reference or for an entry it lacks.
     std::optional<EntryDecision> DecisionFor(int row, Decision decision, Provenance provenance,

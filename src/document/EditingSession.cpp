@@ -195,9 +195,9 @@ std::optional<TextRefusal> EditingSession::ToggleDecision() {
     if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
     const EntryStatus status = document_.Translation().Status(row_);
     const bool done = status == EntryStatus::Translated || status == EntryStatus::Warning;
-    const EntryDecision* before = document_.DecisionOf(row_);
+    const std::optional<DecisionView> before = document_.DecisionOf(row_);
     document_.Decide(row_, done ? Decision::NeedsReview : Decision::Translated,
-                     before != nullptr ? before->provenance : Provenance::Unknown, before != nullptr ? before->score : 0);
+                     before ? before->provenance : Provenance::Unknown, before ? before->score : 0);
     Notify();
     return std::nullopt;
 }
@@ -206,8 +206,8 @@ std::optional<TextRefusal> EditingSession::ToggleDismissedWarnings() {
     if (!Availability().dismissWarnings) return std::nullopt;
     if (std::optional<TextRefusal> refusal = ApplyTyped()) return refusal;
     const unsigned shown = ShownWarnings();
-    const EntryDecision* before = document_.DecisionOf(row_);
-    const unsigned dismissed = before != nullptr ? before->dismissed : 0u;
+    const std::optional<DecisionView> before = document_.DecisionOf(row_);
+    const unsigned dismissed = before ? before->dismissed : 0u;
     document_.DismissWarnings(row_, shown != 0 ? (dismissed | shown) : 0u);
     Notify();
     return std::nullopt;
@@ -220,8 +220,8 @@ unsigned EditingSession::ShownWarnings() const {
 
 bool EditingSession::WarningsDismissed() const {
     if (!document_.IsLoaded() || row_ < 1 || ShownWarnings() != 0) return false;
-    const EntryDecision* decision = document_.DecisionOf(row_);
-    return decision != nullptr && decision->dismissed != 0;
+    const std::optional<DecisionView> decision = document_.DecisionOf(row_);
+    return decision && decision->dismissed != 0;
 }
 
 std::optional<TextRefusal> EditingSession::ApplyDecidedTexts(const std::vector<DecidedText>& texts, int& decided) {
@@ -363,8 +363,8 @@ CommandAvailability EditingSession::Availability() const {
     can.copyReference = hasReference && row_ >= 1 && document_.Translation().Partner(row_) > 0;
     can.markDecision = can.copyReference && document_.Translation().Status(row_) != EntryStatus::EndMarker;
     if (can.markDecision) {
-        const EntryDecision* decision = document_.DecisionOf(row_);
-        can.dismissWarnings = ShownWarnings() != 0 || (decision != nullptr && decision->dismissed != 0);
+        const std::optional<DecisionView> decision = document_.DecisionOf(row_);
+        can.dismissWarnings = ShownWarnings() != 0 || (decision && decision->dismissed != 0);
     }
     can.pretranslate = hasReference;
     can.addMissing = document_.CanAddMissingEntries();

@@ -120,9 +120,9 @@ EntryStatus StatusOf(std::string_view reference, std::string_view text, unsigned
     return warnings != kNoWarning ? EntryStatus::Warning : EntryStatus::Translated;
 }
 
-EntryStatus StatusOf(std::string_view reference, std::string_view text, const EntryDecision* decision,
+EntryStatus StatusOf(std::string_view reference, std::string_view text, const std::optional<DecisionView>& decision,
                      const ByteCharacters& characters, unsigned& warnings) {
-    if (decision == nullptr || decision->Empty()) return StatusOf(reference, text, warnings);
+    if (!decision || decision->Empty()) return StatusOf(reference, text, warnings);
     warnings = kNoWarning;
     if (decision->hasSource && !SameText(decision->source, reference, characters)) return EntryStatus::SourceChanged;
     if (decision->decision == Decision::NeedsReview) return EntryStatus::NeedsReview;
@@ -153,6 +153,7 @@ void TranslationState::Recompute(const EntryTable& document, const ReferenceFile
     keys_.clear();
     if (!decisions.Empty()) keys_ = RowKeys(document, kind);
     counts_ = {};
+    EntryDecisions::Cursor decided(decisions);
     std::vector<std::string_view> texts(kChunkRows);
     std::vector<std::int64_t> ids(kChunkRows);
     for (int first = 1; first < document.RowCount(); first += kChunkRows) {
@@ -166,7 +167,7 @@ void TranslationState::Recompute(const EntryTable& document, const ReferenceFile
                 continue;
             }
             const int partner = partner_[static_cast<std::size_t>(row)];
-            state = StateOf(reference, partner, texts[static_cast<std::size_t>(row - first)], DecisionOf(decisions, row));
+            state = StateOf(reference, partner, texts[static_cast<std::size_t>(row - first)], DecisionOf(decided, row));
             Count(state, ReferenceTextOf(reference.table, partner, state), +1);
         }
     }
@@ -182,8 +183,8 @@ EntryKey TranslationState::KeyOf(const EntryTable& document, FileKind kind, int 
     return row >= 1 && row < document.RowCount() ? keys_[static_cast<std::size_t>(row)] : 0;
 }
 
-const EntryDecision* TranslationState::DecisionOf(const EntryDecisions& decisions, int row) const {
-    if (decisions.Empty() || keys_.empty()) return nullptr;
+std::optional<DecisionView> TranslationState::DecisionOf(EntryDecisions::Cursor& decisions, int row) const {
+    if (keys_.empty()) return std::nullopt;
     return decisions.Find(keys_[static_cast<std::size_t>(row)]);
 }
 
@@ -208,7 +209,8 @@ void TranslationState::UpdateRow(const EntryTable& document, const ReferenceFile
     if (!decisions.Empty()) KeyOf(document, kind_, row);
     const int partner = partner_[static_cast<std::size_t>(row)];
     Count(state, ReferenceTextOf(reference.table, partner, state), -1);
-    state = StateOf(reference, partner, document.Cell(kTextColumn, row), DecisionOf(decisions, row));
+    EntryDecisions::Cursor decided(decisions);
+    state = StateOf(reference, partner, document.Cell(kTextColumn, row), DecisionOf(decided, row));
     Count(state, ReferenceTextOf(reference.table, partner, state), +1);
 }
 
@@ -219,7 +221,7 @@ std::string_view TranslationState::ReferenceTextOf(const EntryTable& reference, 
 }
 
 std::uint16_t TranslationState::StateOf(const ReferenceFile& reference, int partner, std::string_view text,
-                                        const EntryDecision* decision) {
+                                        const std::optional<DecisionView>& decision) {
     unsigned warnings = kNoWarning;
     const EntryStatus status =
         partner == 0 ? EntryStatus::NotInReference

@@ -73,7 +73,7 @@ EntryStatus StatusOf(std::string_view reference, std::string_view text, unsigned
 // other than `reference` (read through `characters`) is a changed source; a decision to
 // review stays one; a translated one is translated also when the text is the reference's;
 // dismissed warnings are left out.
-EntryStatus StatusOf(std::string_view reference, std::string_view text, const EntryDecision* decision,
+EntryStatus StatusOf(std::string_view reference, std::string_view text, const std::optional<DecisionView>& decision,
                      const ByteCharacters& characters, unsigned& warnings);
 
 // Every entry row's partner in the reference and its status, kept up to date by the
@@ -102,8 +102,8 @@ private:
     bool Valid(int row) const { return row >= 1 && static_cast<std::size_t>(row) < partner_.size(); }
     // The state of a row with `text` whose reference row is `partner` (0: none).
     static std::uint16_t StateOf(const ReferenceFile& reference, int partner, std::string_view text,
-                                 const EntryDecision* decision);
-    const EntryDecision* DecisionOf(const EntryDecisions& decisions, int row) const;
+                                 const std::optional<DecisionView>& decision);
+    std::optional<DecisionView> DecisionOf(EntryDecisions::Cursor& decisions, int row) const;
     // The reference text whose words a row of `state` counts: empty unless it is untranslated.
     static std::string_view ReferenceTextOf(const EntryTable& reference, int partner, std::uint16_t state);
     // Counts a row's state in or out; `referenceText` is its reference's text (words of an

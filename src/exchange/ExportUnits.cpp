@@ -107,8 +107,8 @@ ExchangeUnit ExportUnits::DocumentUnit(int row) const {
         case EntryStatus::SourceChanged: {
             unit.state = UnitState::NeedsReview;
             // What it was translated from, for the tool to show what changed since.
-            const EntryDecision* decision = document_.DecisionOf(row);
-            if (decision != nullptr && decision->hasSource) {
+            const std::optional<DecisionView> decision = document_.DecisionOf(row);
+            if (decision && decision->hasSource) {
                 unit.previousSource = ExchangeTextOfRecorded(decision->source);
             }
             break;

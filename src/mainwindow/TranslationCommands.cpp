@@ -338,8 +338,8 @@ void MainWindow::showRowInfo() {
 }
 
 void MainWindow::showRowWarningsOrSourceChange(int row, bool reference) {
-    const EntryDecision* decision = reference ? document_.DecisionOf(row) : nullptr;
-    if (decision == nullptr || document_.Translation().Status(row) != EntryStatus::SourceChanged) {
+    const std::optional<DecisionView> decision = reference ? document_.DecisionOf(row) : std::nullopt;
+    if (!decision || document_.Translation().Status(row) != EntryStatus::SourceChanged) {
         rowInfoLabel_->setTextFormat(Qt::PlainText);
         rowInfoLabel_->setText(reference ? model_->WarningText(row) : QString());
         rowInfoLabel_->setToolTip(QString());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -38,12 +41,180 @@ TEST(DecisionFileTest, WritesSortedLinesAndReadsThemBack) {
               "1016#2\t-\t-\ttags,blanks\n");
     const EntryDecisions read = ParseDecisionFile(file);
     ASSERT_EQ(read.Size(), 4u);
-    EXPECT_EQ(*read.Find(MakeEntryKey(1016, 1)), translated);
-    EXPECT_EQ(*read.Find(MakeEntryKey(-5, 1)), review);
-    EXPECT_EQ(*read.Find(MakeEntryKey(1016, 2)), dismissed);
-    EXPECT_EQ(*read.Find(MakeEntryKey(20, 1)), empty);
+    EXPECT_EQ(read.Find(MakeEntryKey(1016, 1)), translated.View());
+    EXPECT_EQ(read.Find(MakeEntryKey(-5, 1)), review.View());
+    EXPECT_EQ(read.Find(MakeEntryKey(1016, 2)), dismissed.View());
+    EXPECT_EQ(read.Find(MakeEntryKey(20, 1)), empty.View());
     // Windows line ends, a byte order mark and comments are read too.
     EXPECT_EQ(ParseDecisionFile("\xEF\xBB\xBF# Vorla translation state 1\r\n# note\r\n\r\n7\treview\t-\t-\r\n").Size(), 1u);
+    // Sources are unescaped where they stand in the file's text: the lines after them stay.
+    const EntryDecisions escaped = ParseDecisionFile(
+        "# Vorla translation state 1\r\n"
+        "1\ttranslated\t-\t-\t\\\\\\t\\n\\r\r\n"
+        "2\ttranslated\t-\t-\ta\\\\b\\nc\r\n"
+        "3\ttranslated\t-\t-\tplain\\\\\n"
+        "4\ttranslated\t-\t-\tlast");
+    EXPECT_EQ(escaped.Find(MakeEntryKey(1, 1))->source, "\\\t\n\r");
+    EXPECT_EQ(escaped.Find(MakeEntryKey(2, 1))->source, "a\\b\nc");
+    EXPECT_EQ(escaped.Find(MakeEntryKey(3, 1))->source, "plain\\");
+    EXPECT_EQ(escaped.Find(MakeEntryKey(4, 1))->source, "last");
+    EXPECT_EQ(FormatDecisionFile(escaped),
+              "# Vorla translation state 1\n"
+              "1\ttranslated\t-\t-\t\\\\\\t\\n\\r\n"
+              "2\ttranslated\t-\t-\ta\\\\b\\nc\n"
+              "3\ttranslated\t-\t-\tplain\\\\\n"
+              "4\ttranslated\t-\t-\tlast\n");
+}
+
+TEST(DecisionFileTest, LinesOutOfOrderAreReadAndWrittenInOrder) {
+    // Edited by hand: negative IDs, later occurrences and a line that says nothing.
+    const EntryDecisions read = ParseDecisionFile(
+        "# Vorla translation state 1\n"
+        "1016#2\treview\t-\t-\n"
+        "5\ttranslated\t-\t-\tfive\n"
+        "-3#2\ttranslated\t-\t-\n"
+        "1016\ttranslated\t-\t-\n"
+        "-2147483648\treview\t-\t-\n"
+        "8\t-\t-\t-\n"
+        "-3\ttranslated\t-\t-\tminus three\n"
+        "2147483647#9\ttranslated\t-\t-\n"
+        "0\ttranslated\t-\t-\n");
+    EXPECT_EQ(read.Size(), 8u);
+    EXPECT_FALSE(read.Find(MakeEntryKey(8, 1)));
+    EXPECT_EQ(read.Find(MakeEntryKey(-3, 1))->source, "minus three");
+    EXPECT_EQ(FormatDecisionFile(read),
+              "# Vorla translation state 1\n"
+              "-2147483648\treview\t-\t-\n"
+              "-3\ttranslated\t-\t-\tminus three\n"
+              "-3#2\ttranslated\t-\t-\n"
+              "0\ttranslated\t-\t-\n"
+              "5\ttranslated\t-\t-\tfive\n"
+              "1016\ttranslated\t-\t-\n"
+              "1016#2\treview\t-\t-\n"
+              "2147483647#9\ttranslated\t-\t-\n");
+    // A key that comes again is named on its second line, in order or not.
+    const struct {
+        const char* lines;
+        long long line;
+    } twice[] = {
+        {"5\ttranslated\t-\t-\n3\ttranslated\t-\t-\n5\treview\t-\t-\n", 4},
+        {"5\ttranslated\t-\t-\n3\ttranslated\t-\t-\n3\treview\t-\t-\n", 4},
+        {"5\ttranslated\t-\t-\n3\ttranslated\t-\t-\n4\ttranslated\t-\t-\n3\t-\t-\t-\n", 5},
+        {"5\ttranslated\t-\t-\n3\t-\t-\t-\n5\t-\t-\t-\n", 4},
+    };
+    for (const auto& c : twice) {
+        SCOPED_TRACE(c.lines);
+        try {
+            ParseDecisionFile(std::string("# Vorla translation state 1\n") + c.lines);
+            ADD_FAILURE() << "read";
+        } catch (const DecisionFileError& error) {
+            EXPECT_EQ(error.Line(), c.line);
+        }
+    }
+    // A line that says nothing is no decision to come twice.
+    EXPECT_EQ(ParseDecisionFile("# Vorla translation state 1\n5\t-\t-\t-\n3\ttranslated\t-\t-\n5\treview\t-\t-\n").Size(), 2u);
+}
+
+TEST(EntryKeyTest, KeysSortByTheirSignedIdThenTheirOccurrence) {
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+    const std::vector<EntryKey> sorted = {
+        MakeEntryKey(kLowest, 1), MakeEntryKey(-5, 1), MakeEntryKey(-5, 2), MakeEntryKey(-1, 0xFFFFFFFFu),
+        MakeEntryKey(0, 1),       MakeEntryKey(1, 1),  MakeEntryKey(1, 3),  MakeEntryKey(kHighest, 1),
+    };
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        for (std::size_t j = 0; j < sorted.size(); ++j) {
+            EXPECT_EQ(KeyBefore(sorted[i], sorted[j]), i < j) << KeyText(sorted[i]) << " / " << KeyText(sorted[j]);
+        }
+    }
+}
+
+// Decisions by key with the order the file is written in, for EntryDecisions to agree with.
+using DecisionModel = std::map<EntryKey, EntryDecision, decltype(&KeyBefore)>;
+
+void ExpectSame(const EntryDecisions& decisions, const DecisionModel& model, const std::vector<EntryKey>& keys) {
+    ASSERT_EQ(decisions.Size(), model.size());
+    for (const EntryKey key : keys) {
+        const auto found = model.find(key);
+        if (found == model.end()) {
+            EXPECT_FALSE(decisions.Find(key)) << KeyText(key);
+        } else {
+            EXPECT_EQ(decisions.Find(key), found->second.View()) << KeyText(key);
+        }
+    }
+    std::vector<EntryKey> visited;
+    decisions.ForEach([&](EntryKey key, const DecisionView& decision) {
+        visited.push_back(key);
+        const auto found = model.find(key);
+        EXPECT_TRUE(found != model.end() && decision == found->second.View()) << KeyText(key);
+    });
+    std::vector<EntryKey> expected;
+    for (const auto& [key, decision] : model) expected.push_back(key);
+    EXPECT_EQ(visited, expected);
+}
+
+TEST(EntryDecisionsTest, ManyChangesKeepWhatAPlainMapKeepsAndUndoThemAll) {
+    std::mt19937 random(7);
+    std::vector<EntryKey> keys;
+    for (std::int32_t id = -6000; id < 6000; ++id) {
+        keys.push_back(MakeEntryKey(id, 1));
+        if (id % 5 == 0) keys.push_back(MakeEntryKey(id, 2));
+    }
+    const auto randomDecision = [&] {
+        EntryDecision decision;
+        const auto kind = random() % 5;
+        if (kind == 0) return decision;  // removes
+        decision.decision = kind == 1 ? Decision::None : kind == 2 ? Decision::NeedsReview : Decision::Translated;
+        decision.dismissed = kind == 1 ? kTagsDiffer : 0u;
+        decision.provenance = Provenance::Memory;
+        decision.score = static_cast<unsigned char>(random() % 101);
+        decision.hasSource = kind != 1;
+        // Long enough sources that the ones dropped soon outweigh those kept.
+        if (decision.hasSource) decision.source = std::string(random() % 600, 'a') + "\\\t\n" + std::to_string(random());
+        return decision;
+    };
+    // A file of every fourth key, then changes of keys in and out of it: enough to be
+    // merged, emptied and moved to a buffer of their own more than once.
+    DecisionModel model(&KeyBefore);
+    EntryDecisions fileDecisions;
+    for (std::size_t at = 0; at < keys.size(); at += 4) {
+        EntryDecision decision = randomDecision();
+        if (decision.Empty()) continue;
+        fileDecisions.Exchange(keys[at], decision);
+        model.emplace(keys[at], decision);
+    }
+    const std::string file = FormatDecisionFile(fileDecisions);
+    EntryDecisions decisions = ParseDecisionFile(file);
+    ExpectSame(decisions, model, keys);
+
+    std::vector<std::pair<EntryKey, EntryDecision>> undo;
+    for (int change = 0; change < 40000; ++change) {
+        const EntryKey key = keys[random() % keys.size()];
+        EntryDecision decision = randomDecision();
+        EntryDecision before = decisions.Exchange(key, decision);
+        const auto found = model.find(key);
+        ASSERT_EQ(before, found != model.end() ? found->second : EntryDecision()) << change;
+        if (decision.Empty()) {
+            if (found != model.end()) model.erase(found);
+        } else {
+            model[key] = decision;
+        }
+        undo.emplace_back(key, std::move(before));
+        if (change % 5000 == 0) ExpectSame(decisions, model, keys);
+    }
+    ExpectSame(decisions, model, keys);
+    // Looked up in and out of order, a cursor finds what Find does.
+    std::vector<EntryKey> shuffled = keys;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    for (const std::vector<EntryKey>* order : {&keys, &shuffled}) {
+        EntryDecisions::Cursor cursor(decisions);
+        for (const EntryKey key : *order) EXPECT_EQ(cursor.Find(key), decisions.Find(key)) << KeyText(key);
+    }
+    EXPECT_EQ(ParseDecisionFile(FormatDecisionFile(decisions)).Size(), model.size());
+
+    // Taken back in the reverse order, the changes leave the file as it was.
+    for (auto change = undo.rbegin(); change != undo.rend(); ++change) decisions.Exchange(change->first, change->second);
+    EXPECT_EQ(FormatDecisionFile(decisions), file);
 }
 
 TEST(DecisionFileTest, ALineThatCannotBeReadIsNamed) {
@@ -247,6 +418,42 @@ TEST_F(DecisionsTest, ADamagedStateIsSetAsideAndUnknownKeysAreKept) {
               "77\treview\t-\t-\n");
 }
 
+TEST_F(DecisionsTest, RowsOutOfKeyOrderFindTheirOwnDecisions) {
+    const struct {
+        std::vector<std::int32_t> ids;
+        std::vector<EntryKey> keys;
+    } cases[] = {
+        {{1, 2, 3}, {MakeEntryKey(1, 1), MakeEntryKey(2, 1), MakeEntryKey(3, 1)}},
+        {{1, 5, 3, 5, 9, 1}, {MakeEntryKey(1, 1), MakeEntryKey(5, 1), MakeEntryKey(3, 1), MakeEntryKey(5, 2),
+                              MakeEntryKey(9, 1), MakeEntryKey(1, 2)}},
+        {{9, 1, 9, 9}, {MakeEntryKey(9, 1), MakeEntryKey(1, 1), MakeEntryKey(9, 2), MakeEntryKey(9, 3)}},
+        {{-5, -7, -5}, {MakeEntryKey(-5, 1), MakeEntryKey(-7, 1), MakeEntryKey(-5, 2)}},
+    };
+    for (const auto& c : cases) {
+        std::vector<test::TextEntry> entries;
+        for (const std::int32_t id : c.ids) entries.push_back({id, "t"});
+        ASSERT_TRUE(document.Open(Write("textdb_keys.def", entries), progress).loaded);
+        std::vector<EntryKey> keys = RowKeys(document.Table(), FileKind::Text);
+        keys.erase(keys.begin());
+        EXPECT_EQ(keys, c.keys);
+    }
+
+    // The rows' keys 3, 1, 2, 1#2: decided in the file's order, looked up in the rows'.
+    const std::string unsorted = Write("textdb_de.def", {{3, "Exit"}, {1, "Hotspot"}, {2, "Nowy poziom"}, {1, "Hotspot"}});
+    const std::string reference = Write("textdb_en3.def", {{3, "Exit"}, {1, "Hotspot"}, {2, "New level"}, {1, "Hotspot"}});
+    test::WriteBytes(DecisionFilePath(unsorted),
+                     "# Vorla translation state 1\n"
+                     "1#2\treview\t-\t-\tHotspot\n"
+                     "2\ttranslated\t-\t-\tOld level\n"
+                     "3\ttranslated\t-\t-\tExit\n"
+                     "4\ttranslated\t-\t-\n");
+    const LoadOutcome outcome = document.Open(unsorted, progress);
+    EXPECT_EQ(outcome.state.unknownKeys, 1);
+    ASSERT_EQ(document.OpenReference(reference, progress).result, ReferenceOutcome::Result::Opened);
+    EXPECT_EQ(Statuses(), (std::vector<S>{S::Translated, S::Untranslated, S::SourceChanged, S::NeedsReview}));
+    EXPECT_EQ(document.DecisionOf(3)->source, "Old level");
+}
+
 TEST_F(DecisionsTest, SaveAsTakesTheStateAlongAndAFailedSaveKeepsTheOldOne) {
     OpenWithReference(polish, english);
     document.ApplyText(1, "Hotspot");
@@ -287,14 +494,14 @@ TEST_F(DecisionsTest, AnImportDecidesTheEntriesItNamesInItsOneStep) {
     EXPECT_EQ(document.DecisionOf(3)->source, "Quit");
     EXPECT_EQ(document.DecisionOf(4)->source, "%d cars");
     EXPECT_EQ(document.DecisionOf(4)->dismissed, kPlaceholdersDiffer);
-    EXPECT_EQ(document.DecisionOf(5), nullptr);
-    EXPECT_EQ(document.Decisions().Find(MakeEntryKey(77, 1)), nullptr);
+    EXPECT_FALSE(document.DecisionOf(5));
+    EXPECT_FALSE(document.Decisions().Find(MakeEntryKey(77, 1)));
 
     // Texts and decisions go back and come again together.
     document.Undo();
     EXPECT_EQ(Statuses(), (std::vector<S>{S::Untranslated, S::Translated, S::Untranslated, S::Translated, S::EndMarker}));
     EXPECT_EQ(document.Table().Cell(kTextColumn, 3), "Exit");
-    EXPECT_EQ(document.DecisionOf(1), nullptr);
+    EXPECT_FALSE(document.DecisionOf(1));
     EXPECT_EQ(document.DecisionOf(4)->decision, Decision::None);
     document.Redo();
     EXPECT_EQ(Statuses(), (std::vector<S>{S::Translated, S::Translated, S::SourceChanged, S::NeedsReview, S::EndMarker}));
