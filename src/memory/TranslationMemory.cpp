@@ -171,6 +171,20 @@ void BindKey(SqliteStatement& statement, int index, const std::string& key) {
 constexpr std::size_t kClaimsAStatement = 64;
 constexpr std::size_t kUnitsAStatement = 16;
 
+// A unit's columns as ReadUnitRow reads them, from units u, languages l and origins o.
+constexpr char kUnitColumns[] = "u.id, l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created";
+
+void ReadUnitRow(const SqliteStatement& row, StoredUnit& stored) {
+    stored.id = row.Integer(0);
+    stored.unit.sourceLanguage = row.Text(1);
+    stored.unit.targetLanguage = row.Text(2);
+    stored.unit.source = row.Text(3);
+    stored.unit.target = row.Text(4);
+    stored.unit.origin = row.Text(5);
+    stored.unit.originKey = row.Text(6);
+    stored.unit.time = row.Integer(7);
+}
+
 // The number the next unit takes: after every one given, also those taken out since.
 constexpr char kNextIdSql[] =
     "SELECT max((SELECT coalesce(max(id), 0) + 1 FROM units),"
@@ -618,23 +632,16 @@ void TranslationMemory::ForEach(const UnitFilter& filter, const std::function<vo
     SqliteDatabase& db = *database_;
     db.Execute("BEGIN");
     try {
-        SqliteStatement select(db,
-                               "SELECT u.id, l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created"
-                               " FROM units u JOIN languages l ON l.id = u.languages"
-                               " JOIN origins o ON o.id = u.origin"
-                               " WHERE (?1 = '' OR l.source = ?1) AND (?2 = '' OR l.target = ?2) ORDER BY u.id");
+        const std::string sql = std::string("SELECT ") + kUnitColumns +
+                                " FROM units u JOIN languages l ON l.id = u.languages"
+                                " JOIN origins o ON o.id = u.origin"
+                                " WHERE (?1 = '' OR l.source = ?1) AND (?2 = '' OR l.target = ?2) ORDER BY u.id";
+        SqliteStatement select(db, sql.c_str());
         select.Bind(1, filter.sourceLanguage);
         select.Bind(2, filter.targetLanguage);
         StoredUnit stored;
         while (select.Step()) {
-            stored.id = select.Integer(0);
-            stored.unit.sourceLanguage = select.Text(1);
-            stored.unit.targetLanguage = select.Text(2);
-            stored.unit.source = select.Text(3);
-            stored.unit.target = select.Text(4);
-            stored.unit.origin = select.Text(5);
-            stored.unit.originKey = select.Text(6);
-            stored.unit.time = select.Integer(7);
+            ReadUnitRow(select, stored);
             visit(stored);
         }
     } catch (...) {
@@ -785,22 +792,14 @@ std::vector<StoredUnit> TranslationMemory::Search(const UnitSearch& search, std:
     if (!search.text.empty() && !HasWord(search.text)) return found;
     const std::vector<std::int64_t> origins = search.origin.empty() ? std::vector<std::int64_t>() : OriginsNamed(search.origin);
     SqliteStatement select(*database_,
-                           (MatchingUnitsSql(search, origins,
-                                             "u.id, l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created") +
+                           (MatchingUnitsSql(search, origins, kUnitColumns) +
                             " ORDER BY u.id DESC LIMIT ?4")
                                .c_str());
     BindSearch(select, search, origins);
     select.Bind(4, static_cast<std::int64_t>(limit));
     while (select.Step()) {
         StoredUnit stored;
-        stored.id = select.Integer(0);
-        stored.unit.sourceLanguage = select.Text(1);
-        stored.unit.targetLanguage = select.Text(2);
-        stored.unit.source = select.Text(3);
-        stored.unit.target = select.Text(4);
-        stored.unit.origin = select.Text(5);
-        stored.unit.originKey = select.Text(6);
-        stored.unit.time = select.Integer(7);
+        ReadUnitRow(select, stored);
         found.push_back(std::move(stored));
     }
     return found;

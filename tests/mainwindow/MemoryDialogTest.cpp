@@ -16,6 +16,7 @@
 #include <map>
 
 #include "EditorFixture.h"
+#include "WaitFor.h"
 #include "../memory/MemoryTestSupport.h"
 #include "data/TextDb.h"
 #include "memory/TranslationMemory.h"
@@ -34,22 +35,6 @@ enum Column { kSource, kTarget, kLanguages, kOrigin, kDate };
 
 // Mid-day UTC: the same date in every time zone.
 constexpr std::int64_t kNovember14 = 1699956000;
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 8000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
-    }
-    return done();
-}
-
-QStringList Items(const QListWidget* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
-    return texts;
-}
 
 class MemoryDialogTest : public EditorTest {
 protected:

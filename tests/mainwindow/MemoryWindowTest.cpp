@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "EditorFixture.h"
+#include "WaitFor.h"
 #include "../memory/MemoryTestSupport.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
@@ -36,23 +37,6 @@ using memory::TranslationMemory;
 using memory::test::AllUnits;
 using memory::test::RawConnection;
 using memory::test::Unit;
-
-// Waits, answering events, until `done` holds.
-bool WaitFor(const std::function<bool()>& done, int milliseconds = 8000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
-    }
-    return done();
-}
-
-QStringList Items(const QListWidget* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row) texts << list->item(row)->text();
-    return texts;
-}
 
 class MemoryWindowTest : public EditorTest {
 protected:
