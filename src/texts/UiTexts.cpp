@@ -58,7 +58,7 @@ LanguageTexts MakeGerman() {
     t.countNeedsReviewMany = QStringLiteral("%1 zu prüfen");
     t.countSourceChangedOne = QStringLiteral("1 Quelle geändert");
     t.countSourceChangedMany = QStringLiteral("%1 Quellen geändert");
-    t.menuMarkDecision = QStringLiteral("Als übersetzt / zu prüfen mar&kieren");
+    t.menuMarkDecision = QStringLiteral("Als übersetzt / zu &prüfen markieren");
     t.menuIgnoreWarnings = QStringLiteral("Warnungen des Eintrags ign&orieren");
     t.sourceChangedText = QStringLiteral("Quelle geändert: %1");
     t.stateDamagedText = QStringLiteral(
