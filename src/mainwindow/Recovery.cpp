@@ -60,7 +60,10 @@ bool MainWindow::recoverJournal(const RecoveredJournal& journal) {
     const QString file = platform::PathText(journal.header.file);
     const int steps = static_cast<int>(journal.steps.size()) + (journal.typed ? 1 : 0);
     const MessageAnswer answer =
-        dialogs_.ShowMessage(this, texts.recoveryFoundText.arg(file).arg(steps), ApplicationTitle(),
+        dialogs_.ShowMessage(this,
+                             texts.recoveryFoundText.arg(file, steps == 1 ? texts.recoveryStepOne
+                                                                          : texts.recoverySteps.arg(steps)),
+                             ApplicationTitle(),
                              MessageIcon::Question, MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel) return false;
     if (answer == MessageAnswer::No) {

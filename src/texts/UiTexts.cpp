@@ -112,8 +112,10 @@ LanguageTexts MakeGerman() {
         QStringLiteral("Die Datei wurde nach dem Anlegen der Sicherungskopie geändert: die Datei ist neuer.");
     t.backupNewerText =
         QStringLiteral("Die Datei wurde seit dem Anlegen der Sicherungskopie nicht geändert: die Sicherungskopie ist neuer.");
+    t.recoveryStepOne = QStringLiteral("1 Schritt");
+    t.recoverySteps = QStringLiteral("%1 Schritte");
     t.recoveryFoundText = QStringLiteral(
-        "Nicht gespeicherte Änderungen an %1 (%2 Schritte) aus einer Sitzung des Editors, die nicht ordnungsgemäß "
+        "Nicht gespeicherte Änderungen an %1 (%2) aus einer Sitzung des Editors, die nicht ordnungsgemäß "
         "beendet wurde, wurden gefunden. Wiederherstellen? \"Nein\" verwirft sie, \"Abbrechen\" fragt beim nächsten "
         "Start wieder.");
     t.recoveryRefusedText = QStringLiteral(
@@ -294,8 +296,10 @@ LanguageTexts MakeEnglish() {
     t.backupFileNewerText = QStringLiteral("The file was changed after the backup was made: the file is newer.");
     t.backupNewerText =
         QStringLiteral("The file has not been changed since the backup was made: the backup is newer.");
+    t.recoveryStepOne = QStringLiteral("1 step");
+    t.recoverySteps = QStringLiteral("%1 steps");
     t.recoveryFoundText = QStringLiteral(
-        "Unsaved changes of %1 (%2 steps) were found, from a session of the editor that did not end properly. "
+        "Unsaved changes of %1 (%2) were found, from a session of the editor that did not end properly. "
         "Bring them back? \"No\" discards them, \"Cancel\" asks again at the next start.");
     t.recoveryRefusedText = QStringLiteral(
         "%1 was changed since: the unsaved changes cannot be brought back onto it. They are kept in %2.");

@@ -119,6 +119,7 @@ struct LanguageTexts {
     // The unsaved changes a journal kept: found (%1 the file, %2 the steps), refused because
     // the file changed (%1 the file, %2 where they stay), not all brought back (%1 why).
     QString recoveryFoundText, recoveryRefusedText, recoveryFailedText;
+    QString recoveryStepOne, recoverySteps;  // how many steps were found: %1
 
     // Exchange with translation tools
     QString menuExport, menuImport;

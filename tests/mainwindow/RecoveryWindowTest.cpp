@@ -117,7 +117,8 @@ TEST_F(RecoveryWindowTest, WorkKilledAtRandomMomentsComesBackAtTheNextStart) {
 
 TEST_F(RecoveryWindowTest, TheUserMayDiscardOrPostponeAndAChangedFileIsRefused) {
     const std::string path = WriteFile("textdb_en.def", TextDbBytes({{1, "one"}, {2, "two"}}));
-    const auto leaveJournal = [&] {
+    // A step applied, and with `typed` a text typed and not applied as one more.
+    const auto leaveJournal = [&](bool typed = true) {
         WriteBytes(path, TextDbBytes({{1, "one"}, {2, "two"}}));
         ScriptedDialogs otherDialogs;
         MainWindow crashed(otherDialogs, codePage);
@@ -127,8 +128,10 @@ TEST_F(RecoveryWindowTest, TheUserMayDiscardOrPostponeAndAChangedFileIsRefused) 
         MainWindowDriver crashedUi{crashed};
         crashedUi.typeOverEditorLine(QStringLiteral("unsaved"));
         crashedUi.choose(crashedUi.applyAction());
-        crashedUi.clickRow(2);
-        crashedUi.typeOverEditorLine(QStringLiteral("typed only"));
+        if (typed) {
+            crashedUi.clickRow(2);
+            crashedUi.typeOverEditorLine(QStringLiteral("typed only"));
+        }
         crashed.flushRecoveryJournal();
         // Destroyed without closing: as a crash leaves it.
     };
@@ -155,11 +158,12 @@ TEST_F(RecoveryWindowTest, TheUserMayDiscardOrPostponeAndAChangedFileIsRefused) 
     EXPECT_TRUE(FindLeftJournals(folder).empty());
     EXPECT_EQ(ReadBytes(path), TextDbBytes({{1, "unsaved"}, {2, "typed only"}}));
 
-    leaveJournal();
+    leaveJournal(false);
     dialogs.answers = {MessageAnswer::No};
     dialogs.messages.clear();
     mainWindow.offerRecovery();
-    EXPECT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(" (1 step) were found")) << dialogs.messages[0].text.toStdString();
     EXPECT_TRUE(FindLeftJournals(folder).empty());
 
     leaveJournal();
