@@ -229,10 +229,10 @@ struct TranslationMemory::Statements {
           findOrigin(db, "SELECT id FROM origins WHERE name = ?1"),
           addOrigin(db, "INSERT INTO origins(name) VALUES (?1)"),
           lastId(db, "SELECT last_insert_rowid()"),
-          fetch(db,
-                "SELECT l.source, l.target, u.source, u.target, o.name, u.origin_key, u.created"
-                " FROM units u JOIN languages l ON l.id = u.languages"
-                " JOIN origins o ON o.id = u.origin WHERE u.id = ?1") {}
+          fetch(db, (std::string("SELECT ") + kUnitColumns +
+                     " FROM units u JOIN languages l ON l.id = u.languages"
+                     " JOIN origins o ON o.id = u.origin WHERE u.id = ?1")
+                        .c_str()) {}
     SqliteStatement insert;
     SqliteStatement insertMany;
     SqliteStatement claim;
@@ -672,14 +672,7 @@ std::optional<StoredUnit> TranslationMemory::Fetch(std::int64_t id) {
         return std::nullopt;
     }
     StoredUnit stored;
-    stored.id = id;
-    stored.unit.sourceLanguage = select.Text(0);
-    stored.unit.targetLanguage = select.Text(1);
-    stored.unit.source = select.Text(2);
-    stored.unit.target = select.Text(3);
-    stored.unit.origin = select.Text(4);
-    stored.unit.originKey = select.Text(5);
-    stored.unit.time = select.Integer(6);
+    ReadUnitRow(select, stored);
     select.Reset();
     return stored;
 }

@@ -149,19 +149,6 @@ TEST_F(EditorAreaWindowTest, UpAndDownGoFromLineToLineAndFromTheFirstOrLastToThe
 
 class RememberedSplitsTest : public EditorAreaWindowTest {
 protected:
-    // A window as the program starts it on the next run, with the same settings.
-    struct NextRun {
-        NextRun(DialogService& dialogs, const platform::CodePage& codePage, QSettings& settings)
-            : mainWindow(dialogs, codePage), findDialog(mainWindow) {
-            mainWindow.setFindDialog(&findDialog);
-            mainWindow.setSettings(&settings);
-            mainWindow.show();
-        }
-        MainWindow mainWindow;
-        FindReplaceDialog findDialog;
-        MainWindowDriver ui{mainWindow};
-    };
-
     TempDir settingsDir;
     QSettings settings{QString::fromStdString(settingsDir.File("settings.ini")), QSettings::IniFormat};
 };

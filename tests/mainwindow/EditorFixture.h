@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,6 +23,19 @@
 #include "mainwindow/MemoryPlaces.h"
 
 namespace vorla::test {
+
+// A window as the program starts it on the next run, with the same settings.
+struct NextRun {
+    NextRun(DialogService& dialogs, const platform::CodePage& codePage, QSettings& settings)
+        : mainWindow(dialogs, codePage), findDialog(mainWindow) {
+        mainWindow.setFindDialog(&findDialog);
+        mainWindow.setSettings(&settings);
+        mainWindow.show();
+    }
+    MainWindow mainWindow;
+    FindReplaceDialog findDialog;
+    MainWindowDriver ui{mainWindow};
+};
 
 // Sets the locale variables the program reads for the fixture's lifetime.
 class ScopedLocale {
