@@ -15,6 +15,8 @@ enum TranslationWarning : unsigned {
     // Not a check of the text against its reference: another entry of the same reference text
     // is translated otherwise (ConsistencyMarks). A bit here so that it can be dismissed alike.
     kInconsistent = 1u << 4,
+    // The project's checks (ProjectChecks), each with its own message:
+    kGlossary = 1u << 5,  // a glossary term of the reference without its translation, or a forbidden one
 };
 
 // What the '%' signs of a text are: none, every one begins a printf conversion (the text is a

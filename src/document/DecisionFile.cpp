@@ -20,12 +20,13 @@ namespace {
 
 constexpr std::string_view kFirstLine = "# Vorla translation state 1";
 
-constexpr std::array<std::pair<unsigned, std::string_view>, 5> kWarningNames{{
+constexpr std::array<std::pair<unsigned, std::string_view>, 6> kWarningNames{{
     {kPlaceholdersDiffer, "placeholders"},
     {kTagsDiffer, "tags"},
     {kBlanksDiffer, "blanks"},
     {kLineBreaksDiffer, "line-breaks"},
     {kInconsistent, "inconsistent"},
+    {kGlossary, "glossary"},
 }};
 
 std::vector<std::string_view> Split(std::string_view line, char separator) {

@@ -57,7 +57,9 @@ bool IsEndMarker(std::string_view idCell) {
 }  // namespace
 
 Document::Document()
-    : codePageNumber_(platform::SystemAnsiCodePage()) {}
+    : codePageNumber_(platform::SystemAnsiCodePage()) {
+    translation_.SetProjectChecks(&projectChecks_, &textCharacters_);
+}
 
 Document::~Document() = default;
 
@@ -382,6 +384,44 @@ void Document::SetCodePageNumber(int number) {
     codePageNumber_ = number;
     spelling_.Reset(loaded_ ? table_.RowCount() : 0);
     ++version_;
+}
+
+void Document::SetCodePage(int number, const ByteCharacters& characters) {
+    SetCodePageNumber(number);
+    if (characters == textCharacters_) return;
+    textCharacters_ = characters;
+    if (!projectChecks_.Empty()) RefreshTranslation();
+    ++version_;
+}
+
+void Document::SetProjectChecks(ProjectCheckSet::Source source, std::shared_ptr<const ProjectChecks> checks) {
+    if (checks.get() == projectChecks_.Get(source)) return;
+    projectChecks_.Set(source, std::move(checks));
+    RefreshTranslation();
+    ++version_;
+}
+
+CheckedEntry Document::CheckedEntryOf(int row, std::string& reference, std::string& text) const {
+    CheckEntryRow(row, "Checked entry");
+    std::int64_t id = row;
+    if (currentKind_ == FileKind::Text) EntryIds(table_, row, 1, &id);
+    reference = reference_ ? DecodeToUtf8(ReferenceText(row), reference_->characters) : std::string();
+    text = DecodeToUtf8(table_.Cell(kTextColumn, row), textCharacters_);
+    return {id, reference, text};
+}
+
+std::vector<CheckFinding> Document::ProjectFindings(int row) const {
+    if (!reference_ || projectChecks_.Empty() || row < 1 || row >= table_.RowCount()) return {};
+    const EntryStatus status = translation_.Status(row);
+    if (status != EntryStatus::Translated && status != EntryStatus::Warning) return {};
+    std::string reference;
+    std::string text;
+    std::vector<CheckFinding> findings = projectChecks_.Findings(CheckedEntryOf(row, reference, text));
+    const std::optional<DecisionView> decision = DecisionOf(row);
+    if (decision) {
+        std::erase_if(findings, [&](const CheckFinding& finding) { return (finding.warning & decision->dismissed) != 0; });
+    }
+    return findings;
 }
 
 std::string_view Document::ReferenceText(int row) const {

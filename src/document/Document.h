@@ -133,6 +133,9 @@ public:
     int CodePageNumber() const { return codePageNumber_; }
     // Another code page reads the texts otherwise: their spelling marks go.
     void SetCodePageNumber(int number);
+    // The same with the characters its bytes stand for, as the project's checks read the
+    // texts (Latin-1 until told).
+    void SetCodePage(int number, const ByteCharacters& characters);
 
     // The entry table, for reading: it changes only through the operations below.
     const EntryTable& Table() const { return table_; }
@@ -231,6 +234,15 @@ public:
     // first one), while it is not dismissed for the row (kInconsistent); 0 when there is none.
     int InconsistentWith(int row) const { return consistency_.OtherTranslation(row); }
     int InconsistentCount() const { return consistency_.Count(); }
+    // The project's own checks (its glossary, its checks file) beside the built-in ones;
+    // every status is worked out anew. None: the built-in ones only.
+    void SetProjectChecks(ProjectCheckSet::Source source, std::shared_ptr<const ProjectChecks> checks);
+    const ProjectCheckSet& ProjectCheckSources() const { return projectChecks_; }
+    // What the project's checks find in an entry row with a translation, each with what its
+    // message names, dismissed ones left out; empty without a reference.
+    std::vector<CheckFinding> ProjectFindings(int row) const;
+    // The entry row's texts in UTF-8 as the project's checks see them.
+    CheckedEntry CheckedEntryOf(int row, std::string& reference, std::string& text) const;
     // The reference's text for an entry row; empty where it has none.
     std::string_view ReferenceText(int row) const;
     // The first untranslated row after `fromRow`, wrapping at the end; 0 when there is none.
@@ -340,6 +352,8 @@ private:
     EntryDecisions decisions_;
     bool decisionFileExists_ = false;   // a state file was read or written for the open file
     bool decisionFileKept_ = false;     // one that could not be read stays as it is
+    ProjectCheckSet projectChecks_;
+    ByteCharacters textCharacters_ = Latin1Characters();
     TranslationState translation_;
     SpellingMarks spelling_;
     ConsistencyMarks consistency_;

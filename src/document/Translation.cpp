@@ -13,7 +13,7 @@ namespace vorla {
 namespace {
 
 constexpr int kStatusBits = 3;
-constexpr std::uint16_t kStatusMask = (1u << kStatusBits) - 1;
+constexpr std::uint32_t kStatusMask = (1u << kStatusBits) - 1;
 
 // Rows are walked a table block at a time: the unit in which cells are kept.
 constexpr int kChunkRows = EntryTable::kBlockRows;
@@ -145,6 +145,11 @@ void TranslationState::Clear() {
     counts_ = {};
 }
 
+void TranslationState::SetProjectChecks(const ProjectCheckSet* checks, const ByteCharacters* textCharacters) {
+    checks_ = checks;
+    textCharacters_ = textCharacters;
+}
+
 void TranslationState::Recompute(const EntryTable& document, const ReferenceFile& reference, FileKind kind,
                                  const EntryDecisions& decisions) {
     kind_ = kind;
@@ -159,15 +164,20 @@ void TranslationState::Recompute(const EntryTable& document, const ReferenceFile
     for (int first = 1; first < document.RowCount(); first += kChunkRows) {
         const int count = std::min(kChunkRows, document.RowCount() - first);
         document.CellViews(kTextColumn, first, count, texts.data());
-        if (kind == FileKind::Text) EntryIds(document, first, count, ids.data());
+        if (kind == FileKind::Text) {
+            EntryIds(document, first, count, ids.data());
+        } else {
+            for (int at = 0; at < count; ++at) ids[static_cast<std::size_t>(at)] = first + at;
+        }
         for (int row = first; row < first + count; ++row) {
-            std::uint16_t& state = state_[static_cast<std::size_t>(row)];
+            std::uint32_t& state = state_[static_cast<std::size_t>(row)];
             if (kind == FileKind::Text && ids[static_cast<std::size_t>(row - first)] == EndMarkerId) {
-                state = static_cast<std::uint16_t>(EntryStatus::EndMarker);
+                state = static_cast<std::uint32_t>(EntryStatus::EndMarker);
                 continue;
             }
             const int partner = partner_[static_cast<std::size_t>(row)];
-            state = StateOf(reference, partner, texts[static_cast<std::size_t>(row - first)], DecisionOf(decided, row));
+            state = StateOf(reference, partner, ids[static_cast<std::size_t>(row - first)],
+                            texts[static_cast<std::size_t>(row - first)], DecisionOf(decided, row));
             Count(state, ReferenceTextOf(reference.table, partner, state), +1);
         }
     }
@@ -203,30 +213,48 @@ std::vector<int> TranslationState::UnpairedReferenceRows(int referenceRows) cons
 void TranslationState::UpdateRow(const EntryTable& document, const ReferenceFile& reference,
                                  const EntryDecisions& decisions, int row) {
     if (!Valid(row)) return;
-    std::uint16_t& state = state_[static_cast<std::size_t>(row)];
+    std::uint32_t& state = state_[static_cast<std::size_t>(row)];
     // IDs never change by a text or a decision.
     if (static_cast<EntryStatus>(state & kStatusMask) == EntryStatus::EndMarker) return;
     if (!decisions.Empty()) KeyOf(document, kind_, row);
     const int partner = partner_[static_cast<std::size_t>(row)];
     Count(state, ReferenceTextOf(reference.table, partner, state), -1);
     EntryDecisions::Cursor decided(decisions);
-    state = StateOf(reference, partner, document.Cell(kTextColumn, row), DecisionOf(decided, row));
+    std::int64_t id = row;
+    if (kind_ == FileKind::Text) EntryIds(document, row, 1, &id);
+    state = StateOf(reference, partner, id, document.Cell(kTextColumn, row), DecisionOf(decided, row));
     Count(state, ReferenceTextOf(reference.table, partner, state), +1);
 }
 
-std::string_view TranslationState::ReferenceTextOf(const EntryTable& reference, int partner, std::uint16_t state) {
+std::string_view TranslationState::ReferenceTextOf(const EntryTable& reference, int partner, std::uint32_t state) {
     // Only an untranslated row's words are counted: the others need no text.
     const bool untranslated = static_cast<EntryStatus>(state & kStatusMask) == EntryStatus::Untranslated;
     return untranslated && partner > 0 ? reference.Cell(kTextColumn, partner) : std::string_view();
 }
 
-std::uint16_t TranslationState::StateOf(const ReferenceFile& reference, int partner, std::string_view text,
-                                        const std::optional<DecisionView>& decision) {
+std::uint32_t TranslationState::StateOf(const ReferenceFile& reference, int partner, std::int64_t id,
+                                        std::string_view text, const std::optional<DecisionView>& decision) const {
     unsigned warnings = kNoWarning;
-    const EntryStatus status =
+    EntryStatus status =
         partner == 0 ? EntryStatus::NotInReference
                      : StatusOf(reference.table.Cell(kTextColumn, partner), text, decision, reference.characters, warnings);
-    return static_cast<std::uint16_t>(warnings << kStatusBits | static_cast<unsigned>(status));
+    // The project's checks look at translations only, as the built-in ones do.
+    if (status == EntryStatus::Translated || status == EntryStatus::Warning) {
+        const unsigned dismissed = decision ? decision->dismissed : 0u;
+        if (const unsigned project = ProjectWarnings(reference, partner, id, text) & ~dismissed; project != 0) {
+            warnings |= project;
+            status = EntryStatus::Warning;
+        }
+    }
+    return warnings << kStatusBits | static_cast<unsigned>(status);
+}
+
+unsigned TranslationState::ProjectWarnings(const ReferenceFile& reference, int partner, std::int64_t id,
+                                           std::string_view text) const {
+    if (checks_ == nullptr || textCharacters_ == nullptr || checks_->Empty()) return kNoWarning;
+    const std::string referenceText = DecodeToUtf8(reference.table.Cell(kTextColumn, partner), reference.characters);
+    const std::string translation = DecodeToUtf8(text, *textCharacters_);
+    return checks_->Check({id, referenceText, translation});
 }
 
 EntryStatus TranslationState::Status(int row) const {
@@ -238,7 +266,7 @@ unsigned TranslationState::Warnings(int row) const {
     return Valid(row) ? static_cast<unsigned>(state_[static_cast<std::size_t>(row)] >> kStatusBits) : 0u;
 }
 
-void TranslationState::Count(std::uint16_t state, std::string_view referenceText, int delta) {
+void TranslationState::Count(std::uint32_t state, std::string_view referenceText, int delta) {
     counts_.entries += delta;
     switch (static_cast<EntryStatus>(state & kStatusMask)) {
         case EntryStatus::Untranslated:

@@ -8,6 +8,7 @@
 #include "data/EntryTable.h"
 #include "data/FileKind.h"
 #include "document/Decisions.h"
+#include "document/ProjectChecks.h"
 
 namespace vorla {
 
@@ -77,10 +78,14 @@ EntryStatus StatusOf(std::string_view reference, std::string_view text, const st
                      const ByteCharacters& characters, unsigned& warnings);
 
 // Every entry row's partner in the reference and its status, kept up to date by the
-// document after each change: one byte per row.
+// document after each change.
 class TranslationState {
 public:
     void Clear();
+    // The project's checks the statuses are worked out with beside the built-in ones, and
+    // the characters the document's bytes stand for (they see UTF-8). Both must outlive
+    // the state's use; none: the built-in checks only. Takes effect at the next Recompute.
+    void SetProjectChecks(const ProjectCheckSet* checks, const ByteCharacters* textCharacters);
     // Pairs all rows anew and works out every status with the translator's decisions.
     void Recompute(const EntryTable& document, const ReferenceFile& reference, FileKind kind,
                    const EntryDecisions& decisions);
@@ -101,20 +106,24 @@ public:
 private:
     bool Valid(int row) const { return row >= 1 && static_cast<std::size_t>(row) < partner_.size(); }
     // The state of a row with `text` whose reference row is `partner` (0: none).
-    static std::uint16_t StateOf(const ReferenceFile& reference, int partner, std::string_view text,
-                                 const std::optional<DecisionView>& decision);
+    std::uint32_t StateOf(const ReferenceFile& reference, int partner, std::int64_t id, std::string_view text,
+                          const std::optional<DecisionView>& decision) const;
+    // The warnings of the project's checks for a row with a translation.
+    unsigned ProjectWarnings(const ReferenceFile& reference, int partner, std::int64_t id, std::string_view text) const;
     std::optional<DecisionView> DecisionOf(EntryDecisions::Cursor& decisions, int row) const;
     // The reference text whose words a row of `state` counts: empty unless it is untranslated.
-    static std::string_view ReferenceTextOf(const EntryTable& reference, int partner, std::uint16_t state);
+    static std::string_view ReferenceTextOf(const EntryTable& reference, int partner, std::uint32_t state);
     // Counts a row's state in or out; `referenceText` is its reference's text (words of an
     // untranslated row).
-    void Count(std::uint16_t state, std::string_view referenceText, int delta);
+    void Count(std::uint32_t state, std::string_view referenceText, int delta);
 
     std::vector<int> partner_;            // by table row; row 0 unused
-    std::vector<std::uint16_t> state_;    // status in the low three bits, warnings above
+    std::vector<std::uint32_t> state_;    // status in the low three bits, warnings above
     mutable std::vector<EntryKey> keys_;  // by table row, once decisions are asked for
     FileKind kind_ = FileKind::None;
     StatusCounts counts_;
+    const ProjectCheckSet* checks_ = nullptr;
+    const ByteCharacters* textCharacters_ = nullptr;
 };
 
 }  // namespace vorla

@@ -112,7 +112,7 @@ MainWindow::MainWindow(DialogService& dialogs, const platform::CodePage& codePag
     toolBarImages_ = new ToolBarImages(this);
     openDialogTexts_ = new OpenDialogTexts(this);
     openDialogTexts_->setObjectName(QStringLiteral("OpenDialog1"));
-    document_.SetCodePageNumber(codePage.Number());
+    document_.SetCodePage(codePage.Number(), codePage.Characters());
     model_ = new EntryTableModel(document_, codePage, this);
 
     clientArea_ = new QWidget(this);

@@ -295,7 +295,7 @@ void MainWindow::setDocumentCodePage(int number) {
     // The bytes stay; only what they show as, and what typed text becomes, changes.
     codePage_ = &codePageOf(number);
     codec_.SetCodePage(*codePage_);
-    document_.SetCodePageNumber(number);
+    document_.SetCodePage(number, codePage_->Characters());
     model_->SetCodePages(codePage_, referenceCodePage_);
     suggestions_->setCodePages(*codePage_, *referenceCodePage_);
     spelling_->setCodePages(*codePage_, *referenceCodePage_);

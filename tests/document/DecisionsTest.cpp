@@ -14,6 +14,7 @@
 #include "document/DecisionFile.h"
 #include "document/Document.h"
 #include "document/EditingSession.h"
+#include "document/ProjectChecks.h"
 #include "document/WordDiff.h"
 #include "support/TestFiles.h"
 
@@ -594,6 +595,68 @@ TEST_F(DecisionsTest, TheSameSourceTranslatedTwoWaysIsMarkedUntilTheTranslations
     // Without a reference nothing is compared.
     document.CloseReference();
     EXPECT_EQ(document.InconsistentCount(), 0);
+}
+
+}  // namespace
+}  // namespace vorla
+
+namespace vorla {
+namespace {
+
+// A project check that warns of a translation lacking a word the reference has, to see how
+// the document runs such checks: on UTF-8 texts, translations only, dismissable, per row.
+class KeepsWord : public ProjectChecks {
+public:
+    KeepsWord(std::string word, std::string wanted) : word_(std::move(word)), wanted_(std::move(wanted)) {}
+    unsigned Check(const CheckedEntry& entry) const override { return Findings(entry).empty() ? 0u : kGlossary; }
+    std::vector<CheckFinding> Findings(const CheckedEntry& entry) const override {
+        if (entry.reference.find(word_) == std::string_view::npos || entry.text.find(wanted_) != std::string_view::npos) {
+            return {};
+        }
+        return {{kGlossary, {std::to_string(entry.id), wanted_}}};
+    }
+
+private:
+    std::string word_, wanted_;
+};
+
+TEST_F(DecisionsTest, AProjectsChecksWarnOfTranslationsInTheirTextsAndCanBeDismissed) {
+    const std::string source =
+        Write("textdb_en.def", {{10, "Save car"}, {11, "Save car"}, {12, "Car"}, {13, "Save car"}, {EndMarkerId, "END"}});
+    // Windows-1250: 0xB9 is "ą"; Latin-1: "¹".
+    const std::string translation = Write("textdb_pl.def", {{10, "Zapisz, s\xb9"},
+                                                            {11, "Zapisz wóz"},
+                                                            {12, "Auto"},
+                                                            {13, "Save car"},
+                                                            {EndMarkerId, "END"}});
+    OpenWithReference(translation, source);
+    ByteCharacters cp1250 = Latin1Characters();
+    cp1250[0xB9] = u'ą';
+    document.SetCodePage(1250, cp1250);
+    document.SetProjectChecks(ProjectCheckSet::Source::Glossary, std::make_shared<KeepsWord>("Save", "są"));
+    // Row 2 lacks the word; row 4 is untranslated and is not checked.
+    EXPECT_EQ(document.Translation().Status(1), S::Translated);
+    EXPECT_EQ(document.Translation().Status(2), S::Warning);
+    EXPECT_EQ(document.Translation().Warnings(2), kGlossary);
+    EXPECT_EQ(document.Translation().Status(4), S::Untranslated);
+    ASSERT_EQ(document.ProjectFindings(2).size(), 1u);
+    EXPECT_EQ(document.ProjectFindings(2)[0].arguments, (std::vector<std::string>{"11", "są"}));
+    EXPECT_TRUE(document.ProjectFindings(1).empty());
+    // A change is checked at once; dismissed, the warning goes and stays kept.
+    document.ApplyText(1, "Zapisz auto");
+    EXPECT_EQ(document.Translation().Warnings(1), kGlossary);
+    ASSERT_TRUE(document.DismissWarnings(2, kGlossary));
+    EXPECT_EQ(document.Translation().Status(2), S::Translated);
+    EXPECT_TRUE(document.ProjectFindings(2).empty());
+    // Another code page reads the texts anew: the first text no longer holds the word.
+    document.Undo();
+    document.Undo();
+    document.SetCodePage(1252, Latin1Characters());
+    EXPECT_EQ(document.Translation().Warnings(1), kGlossary);
+    // Without the checks, the built-in ones only.
+    document.SetProjectChecks(ProjectCheckSet::Source::Glossary, nullptr);
+    EXPECT_EQ(document.Translation().Status(1), S::Translated);
+    EXPECT_EQ(document.Translation().Status(2), S::Translated);
 }
 
 }  // namespace
