@@ -20,6 +20,7 @@ struct CheckedEntry {
 // (a term, a number, a character), in UTF-8, in the order the message names them.
 struct CheckFinding {
     unsigned warning = 0;  // one TranslationWarning bit
+    int variant = 0;       // which of the warning's messages, where it has several
     std::vector<std::string> arguments;
 };
 

@@ -9,6 +9,7 @@
 
 #include "exchange/Exchange.h"
 #include "platform/BinaryFile.h"
+#include "platform/Charset.h"
 
 // The formats one by one, under Exchange.h.
 namespace vorla {
@@ -58,8 +59,6 @@ private:
 // What a reader says of a file whose bytes are no UTF-8.
 inline constexpr char kNotUtf8[] = "the file is not UTF-8 (save it as UTF-8)";
 
-// The number of the first line of `bytes` (counted from `firstLine`) that is no valid
-// UTF-8; 0 when all of it is.
-long long FirstLineNotUtf8(QByteArrayView bytes, long long firstLine = 1);
+using platform::FirstLineNotUtf8;
 
 }  // namespace vorla

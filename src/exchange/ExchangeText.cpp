@@ -54,19 +54,4 @@ std::optional<std::string> FromExchangeText(const QString& text, const platform:
     return bytes;
 }
 
-long long FirstLineNotUtf8(QByteArrayView bytes, long long firstLine) {
-    if (bytes.isValidUtf8()) return 0;
-    // No UTF-8 sequence holds a line feed, so each line is valid or not on its own.
-    long long line = firstLine;
-    qsizetype start = 0;
-    while (start <= bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) end = bytes.size();
-        if (!bytes.sliced(start, end - start).isValidUtf8()) return line;
-        start = end + 1;
-        ++line;
-    }
-    return line;
-}
-
 }  // namespace vorla

@@ -32,14 +32,17 @@ QString TmxLanguage(const std::string& language) {
     return language.empty() ? QStringLiteral("und") : platform::TextOfUtf8(language);
 }
 
-// "en-US" -> "en"; "und" and "*all*" -> none.
-std::string MemoryLanguage(QStringView tmxLanguage) {
-    QString language = tmxLanguage.toString().toLower();
+}  // namespace
+
+std::string MemoryLanguage(const QString& xmlLanguage) {
+    QString language = xmlLanguage.toLower();
     const qsizetype cut = language.indexOf(QRegularExpression(QStringLiteral("[-_]")));
     if (cut >= 0) language.truncate(cut);
     if (language == QLatin1String("und") || language == QLatin1String("*all*")) return {};
     return language.toStdString();
 }
+
+namespace {
 
 QString TmxTime(std::int64_t seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(kTimeFormat);

@@ -9,6 +9,7 @@
 #include "memory/TranslationMemory.h"
 
 class QIODevice;
+class QString;
 
 namespace vorla::memory {
 
@@ -34,6 +35,10 @@ struct TmxReadResult {
     // translation of which one is empty.
     std::int64_t skipped = 0;
 };
+
+// A language as the memory keeps it, from an XML file's (xml:lang): its primary subtag in
+// lower case ("en-US" -> "en"); none for "und" and "*all*".
+std::string MemoryLanguage(const QString& xmlLanguage);
 
 // Reads a TMX 1.4b file (1.1 to 1.4 are read alike): each <tu> gives one unit per
 // language other than its source language (the tu's srclang, else the header's, else its

@@ -58,6 +58,12 @@ constexpr const char* kUpgrades[] = {
     " INSERT INTO unit_words(unit_words, rowid, source, target) VALUES ('delete', old.id, old.source, old.target);"
     " END;"
     "INSERT INTO unit_words(unit_words) VALUES ('rebuild');",
+    // 3 -> 4: the glossary, a language pair's terms with their translations. A term is known
+    // by its text and translation within its pair; its kind: 0 to use, 1 not to translate,
+    // 2 forbidden.
+    "CREATE TABLE glossary(id INTEGER PRIMARY KEY, languages INTEGER NOT NULL, term TEXT NOT NULL,"
+    " translation TEXT NOT NULL, note TEXT NOT NULL, kind INTEGER NOT NULL, created INTEGER NOT NULL,"
+    " UNIQUE(languages, term, translation));",
 };
 static_assert(std::size(kUpgrades) == TranslationMemory::kSchemaVersion);
 

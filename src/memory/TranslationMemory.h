@@ -5,7 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "memory/GlossaryTerm.h"
 
 namespace vorla::memory {
 
@@ -75,7 +78,7 @@ enum class MemoryAccess {
 // a MemoryError: a locked or damaged database is reported, never repaired or replaced.
 class TranslationMemory {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     static constexpr int kDefaultBusyTimeoutMilliseconds = 3000;
 
     // Opens the database at `path`, creating it and its folder on first use.
@@ -125,6 +128,28 @@ public:
     // the old one goes. Returns the id of the unit that now holds the texts; nothing when
     // there is no unit `id`.
     std::optional<std::int64_t> ReplaceTarget(std::int64_t id, const std::string& target);
+
+    // --- The glossary: the terms of each language pair ---
+    struct TermsAdded {
+        std::int64_t added = 0;
+        std::int64_t updated = 0;    // stored with the same term and translation: note and kind taken anew
+        std::int64_t unchanged = 0;  // stored just so
+    };
+    // Stores terms of one pair, in one transaction. A term is known by its text and its
+    // translation; storing it again takes its note and kind.
+    TermsAdded AddTerms(const std::string& sourceLanguage, const std::string& targetLanguage,
+                        const std::vector<GlossaryTerm>& terms);
+    // The pair's terms, by term and translation.
+    std::vector<GlossaryTerm> Terms(const std::string& sourceLanguage, const std::string& targetLanguage);
+    // Takes terms out by number, in one transaction; returns how many there were.
+    std::int64_t DeleteTerms(const std::vector<std::int64_t>& ids);
+    // The language pairs with terms, and how many each has.
+    struct GlossaryPair {
+        std::string sourceLanguage;
+        std::string targetLanguage;
+        std::int64_t terms = 0;
+    };
+    std::vector<GlossaryPair> GlossaryPairs();
 
 private:
     // Opens an existing memory for reading; false when its schema is older than ours.

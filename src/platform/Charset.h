@@ -15,6 +15,10 @@ namespace vorla::platform {
 // inside a file or a stored text it is the text's first character and must stay.
 QString TextOfUtf8(QByteArrayView bytes);
 
+// The number of the first line of `bytes` (counted from `firstLine`) that is no valid
+// UTF-8; 0 when all of it is.
+long long FirstLineNotUtf8(QByteArrayView bytes, long long firstLine = 1);
+
 // The Windows code page of a single-byte character set's name ("windows-1250", "cp1250",
 // "ISO-8859-2", "KOI8-R"), or nothing for another name.
 std::optional<int> CodePageOfCharset(const QString& name);

@@ -1,0 +1,205 @@
+#include "memory/Glossary.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "document/Checks.h"
+
+namespace vorla::memory {
+
+namespace {
+
+// A word of this many letters or more is also found in forms that keep all but its last
+// kStemCut letters and add up to kLongestEnding: the endings of Slavic and Germanic cases.
+constexpr int kStemmedLength = 5;
+constexpr int kStemCut = 2;
+constexpr int kLongestEnding = 3;
+
+QString Stem(const QString& word) {
+    return word.size() >= kStemmedLength ? word.left(word.size() - kStemCut) : word;
+}
+
+// Whether a word of a text is a form of a term's word (both folded): itself; a long word
+// with another ending; a short one with an English plural's.
+bool IsFormOf(const QString& textWord, const QString& termWord) {
+    if (textWord == termWord) return true;
+    if (termWord.size() >= kStemmedLength) {
+        const qsizetype stem = termWord.size() - kStemCut;
+        return textWord.size() >= stem && textWord.size() <= termWord.size() + kLongestEnding &&
+               QStringView(textWord).left(stem) == QStringView(termWord).left(stem);
+    }
+    return textWord.size() > termWord.size() && textWord.startsWith(termWord) &&
+           (QStringView(textWord).sliced(termWord.size()) == u"s" || QStringView(textWord).sliced(termWord.size()) == u"es");
+}
+
+QString TextOf(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+std::vector<QString> GlossaryIndex::FoldedWords(const QString& text) {
+    std::vector<QString> words;
+    for (Word& word : WordsOf(text)) words.push_back(std::move(word.folded));
+    return words;
+}
+
+const char* TermKindName(TermKind kind) {
+    switch (kind) {
+        case TermKind::Normal: return "normal";
+        case TermKind::DoNotTranslate: return "do-not-translate";
+        case TermKind::Forbidden: return "forbidden";
+    }
+    return "normal";
+}
+
+std::optional<TermKind> TermKindNamed(std::string_view name) {
+    for (const TermKind kind : {TermKind::Normal, TermKind::DoNotTranslate, TermKind::Forbidden}) {
+        if (name == TermKindName(kind)) return kind;
+    }
+    return std::nullopt;
+}
+
+GlossaryIndex::GlossaryIndex(std::vector<GlossaryTerm> terms) : terms_(std::move(terms)) {
+    termWords_.reserve(terms_.size());
+    targetWords_.reserve(terms_.size());
+    for (std::size_t at = 0; at < terms_.size(); ++at) {
+        const GlossaryTerm& term = terms_[at];
+        termWords_.push_back(FoldedWords(TextOf(term.term)));
+        const bool itself = term.kind == TermKind::DoNotTranslate || term.translation.empty();
+        targetWords_.push_back(itself ? termWords_.back() : FoldedWords(TextOf(term.translation)));
+        // A term without a word (punctuation only) is never found.
+        if (!termWords_.back().empty()) byFirstWord_[Stem(termWords_.back().front())].push_back(at);
+    }
+}
+
+std::vector<GlossaryIndex::Word> GlossaryIndex::WordsOf(const QString& text) {
+    // Folding keeps the length of nearly every letter; where it does not (ß -> ss), the word
+    // is folded on its own and its place in the text stays the original's.
+    std::vector<Word> words;
+    qsizetype start = -1;
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        const bool letter = at < text.size() && text[at].isLetterOrNumber();
+        if (letter && start < 0) start = at;
+        if (!letter && start >= 0) {
+            words.push_back({static_cast<int>(start), static_cast<int>(at), text.mid(start, at - start).toCaseFolded()});
+            start = -1;
+        }
+    }
+    return words;
+}
+
+bool GlossaryIndex::WordsMatch(const std::vector<Word>& text, std::size_t at, const std::vector<QString>& term) {
+    if (term.empty() || at + term.size() > text.size()) return false;
+    for (std::size_t word = 0; word < term.size(); ++word) {
+        if (!IsFormOf(text[at + word].folded, term[word])) return false;
+    }
+    return true;
+}
+
+std::vector<TermMatch> GlossaryIndex::Find(const QString& text) const {
+    std::vector<TermMatch> found;
+    if (terms_.empty()) return found;
+    const std::vector<Word> words = WordsOf(text);
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const QString& word = words[at].folded;
+        // The keys a form of this word can be found under: itself and its beginnings as long
+        // as a stem or an English plural's word could be.
+        const qsizetype shortest = std::max<qsizetype>(1, word.size() - kStemCut - kLongestEnding);
+        for (qsizetype length = word.size(); length >= shortest; --length) {
+            const auto candidates = byFirstWord_.constFind(length == word.size() ? word : word.left(length));
+            if (candidates == byFirstWord_.cend()) continue;
+            for (const std::size_t term : *candidates) {
+                const std::vector<QString>& termWords = termWords_[term];
+                if (WordsMatch(words, at, termWords)) {
+                    found.push_back({words[at].begin, words[at + termWords.size() - 1].end, term});
+                }
+            }
+        }
+    }
+    // Longest first at each place; one inside a longer one found before goes.
+    std::sort(found.begin(), found.end(), [](const TermMatch& a, const TermMatch& b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.end != b.end ? a.end > b.end : a.term < b.term;
+    });
+    std::vector<TermMatch> kept;
+    int coveredTo = -1;
+    int coveredFrom = -1;
+    for (const TermMatch& match : found) {
+        if (match.end <= coveredTo && !(match.begin == coveredFrom && match.end == coveredTo)) continue;
+        if (match.end > coveredTo) {
+            coveredFrom = match.begin;
+            coveredTo = match.end;
+        }
+        kept.push_back(match);
+    }
+    return kept;
+}
+
+template <typename Visit>
+void GlossaryIndex::Compare(const CheckedEntry& entry, Visit visit) const {
+    const std::vector<TermMatch> matches = Find(TextOf(entry.reference));
+    if (matches.empty()) return;
+    const std::vector<Word> target = WordsOf(TextOf(entry.text));
+    const auto present = [&](std::size_t term) {
+        for (std::size_t at = 0; at < target.size(); ++at) {
+            if (WordsMatch(target, at, targetWords_[term])) return true;
+        }
+        return false;
+    };
+    // A term found twice, or standing in the glossary with several translations, is one
+    // finding: the entries of one term (as folded words) are looked at together.
+    std::vector<const std::vector<QString>*> seen;
+    for (const TermMatch& match : matches) {
+        const std::vector<QString>& words = termWords_[match.term];
+        if (std::find_if(seen.begin(), seen.end(), [&](const auto* other) { return *other == words; }) != seen.end()) {
+            continue;
+        }
+        seen.push_back(&words);
+        std::vector<std::size_t> same;
+        for (const std::size_t term : byFirstWord_.value(Stem(words.front()))) {
+            if (termWords_[term] == words) same.push_back(term);
+        }
+        visit(same, present);
+    }
+}
+
+unsigned GlossaryIndex::Check(const CheckedEntry& entry) const {
+    return Findings(entry).empty() ? kNoWarning : kGlossary;
+}
+
+std::vector<CheckFinding> GlossaryIndex::Findings(const CheckedEntry& entry) const {
+    std::vector<CheckFinding> findings;
+    Compare(entry, [&](const std::vector<std::size_t>& same, const auto& present) {
+        std::vector<std::string> wanted;
+        bool found = false;
+        bool keepItself = false;
+        for (const std::size_t term : same) {
+            const GlossaryTerm& entryOf = terms_[term];
+            if (entryOf.kind == TermKind::Forbidden) {
+                if (!entryOf.translation.empty() && present(term)) {
+                    findings.push_back({kGlossary, 2, {entryOf.term, entryOf.translation}});
+                }
+                continue;
+            }
+            found = found || present(term);
+            if (entryOf.kind == TermKind::DoNotTranslate || entryOf.translation.empty()) {
+                keepItself = true;
+            } else if (std::find(wanted.begin(), wanted.end(), entryOf.translation) == wanted.end()) {
+                wanted.push_back(entryOf.translation);
+            }
+        }
+        if (found || (wanted.empty() && !keepItself)) return;
+        const std::string& term = terms_[same.front()].term;
+        if (wanted.empty()) {
+            findings.push_back({kGlossary, 1, {term}});
+            return;
+        }
+        std::string joined;
+        for (const std::string& translation : wanted) joined += (joined.empty() ? "" : " / ") + translation;
+        findings.push_back({kGlossary, 0, {term, joined}});
+    });
+    return findings;
+}
+
+}  // namespace vorla::memory
