@@ -29,6 +29,27 @@
 
 namespace vorla::cli {
 
+std::string MemoryPath(const CommandOptions& options) {
+    if (!options.memory.empty()) return options.memory;
+    const char* variable = std::getenv("VORLA_MEMORY");
+    if (variable != nullptr && *variable != '\0') return variable;
+    return memory::DefaultMemoryPath();
+}
+
+std::string Field(const std::string& text) {
+    std::string field;
+    for (const char c : text) {
+        switch (c) {
+            case '\\': field += "\\\\"; break;
+            case '\t': field += "\\t"; break;
+            case '\n': field += "\\n"; break;
+            case '\r': field += "\\r"; break;
+            default: field += c;
+        }
+    }
+    return field;
+}
+
 namespace {
 
 constexpr char kMemoryUsage[] =
@@ -61,6 +82,16 @@ constexpr char kMemoryUsage[] =
     "                  70 to 100, also the best one of at least N %), each marked\n"
     "                  \"needs review\" in FILE.state; saved through a backup copy.\n"
     "                  Translations the code page cannot hold are left out, and counted\n"
+    "  glossary import IN.tbx|IN.csv --source-lang L --target-lang L\n"
+    "                  store the terms of a TBX file (those of language L with their\n"
+    "                  translations into the other) or of a CSV file (term, translation,\n"
+    "                  note, kind) in the pair's glossary, all or nothing\n"
+    "  glossary export --source-lang L --target-lang L [-o OUT.tbx|OUT.csv]\n"
+    "                  write the pair's glossary as TBX-Basic (or CSV, by OUT's name) to\n"
+    "                  OUT or the standard output\n"
+    "  glossary list [--source-lang L --target-lang L]\n"
+    "                  the pairs with their number of terms; for a pair its terms: term,\n"
+    "                  translation, kind (normal, do-not-translate, forbidden), note\n"
     "  spell [--language L] [--reference REF] FILE\n"
     "                  the words of FILE's texts that the dictionary of its language does\n"
     "                  not know, one entry a line: number, ID, words (suggestions; for\n"
@@ -84,17 +115,10 @@ constexpr char kMemoryUsage[] =
     "\n"
     "Exit codes: 0 success, 1 FILE or REF cannot be opened, 2 usage error, 3 pretranslate:\n"
     "FILE could not be saved (it is as it was), 4 the output\n"
-    "could not be written, 5 IN is not valid TMX (the message names the line),\n"
+    "could not be written, 5 IN is not valid TMX, TBX or CSV (the message names the line),\n"
     "7 the memory cannot be used (in use by another program, damaged, add and import: may\n"
     "not be written); nothing was changed,\n"
     "8 spell: there is no dictionary for the language that can be read.\n";
-
-std::string MemoryPath(const CommandOptions& options) {
-    if (!options.memory.empty()) return options.memory;
-    const char* variable = std::getenv("VORLA_MEMORY");
-    if (variable != nullptr && *variable != '\0') return variable;
-    return memory::DefaultMemoryPath();
-}
 
 int Add(const CommandOptions& options, std::ostream& err) {
     Document document;
@@ -178,21 +202,6 @@ int Suggest(const CommandOptions& options, std::ostream& out) {
             << (suggestion.originKey.empty() ? "" : " " + suggestion.originKey) << '\n';
     }
     return kExitSuccess;
-}
-
-// A text in one field of a line: its tabs and line breaks (and backslashes) escaped.
-std::string Field(const std::string& text) {
-    std::string field;
-    for (const char c : text) {
-        switch (c) {
-            case '\\': field += "\\\\"; break;
-            case '\t': field += "\\t"; break;
-            case '\n': field += "\\n"; break;
-            case '\r': field += "\\r"; break;
-            default: field += c;
-        }
-    }
-    return field;
 }
 
 constexpr std::size_t kSearchLimit = 1000;
@@ -309,7 +318,8 @@ bool IsMemoryCommand(const std::vector<std::string>& arguments) {
         if (OptionTakesValue(arguments[i])) {
             ++i;
         } else if (arguments[i].empty() || arguments[i][0] != '-') {
-            return arguments[i] == "tm" || arguments[i] == "spell" || arguments[i] == "pretranslate";
+            return arguments[i] == "tm" || arguments[i] == "spell" || arguments[i] == "pretranslate" ||
+                   arguments[i] == "glossary";
         }
     }
     return false;
@@ -333,6 +343,12 @@ int RunMemoryCommand(const std::vector<std::string>& arguments, std::ostream& ou
             }
             err << "vorla-strings: pretranslate takes FILE, --reference REF and --min-score, --memory, --code-page, "
                    "--reference-code-page, --source-lang, --target-lang\n";
+        } else if (positional[0] == "glossary") {
+            if (options.reference.empty() && options.language.empty() && options.dictionaryFolder.empty() &&
+                !deleteOptions) {
+                return RunGlossary(options, out, err);
+            }
+            err << "vorla-strings: glossary takes --source-lang, --target-lang, --memory and -o\n";
         } else if (positional[0] == "spell") {
             if (positional.size() == 2 && options.output.empty() && options.memory.empty() &&
                 options.sourceLanguage.empty() && options.targetLanguage.empty() && !deleteOptions) {

@@ -24,6 +24,14 @@ int RunMemoryCommand(const std::vector<std::string>& arguments, std::ostream& ou
 bool LoadWithReference(const std::string& path, const CommandOptions& options, Document& document,
                        std::ostream& err);
 
+// The memory's database the options name: --memory, else $VORLA_MEMORY, else the user's.
+std::string MemoryPath(const CommandOptions& options);
+// A text in one field of a line: its tabs and line breaks (and backslashes) escaped.
+std::string Field(const std::string& text);
+
+// vorla-strings glossary import|export|list (GlossaryCommands.cpp).
+int RunGlossary(const CommandOptions& options, std::ostream& out, std::ostream& err);
+
 // vorla-strings status (StatusCommand.cpp).
 int RunStatus(const CommandOptions& options, std::ostream& out, std::ostream& err);
 
