@@ -33,6 +33,7 @@ public:
     std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget*, const ExchangeFileRequest&) override {
         return std::nullopt;
     }
+    std::optional<ChosenTerm> EditTerm(QWidget*, const TermDialogRequest&) override { return std::nullopt; }
 };
 
 struct Editor {

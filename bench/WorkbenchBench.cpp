@@ -94,6 +94,7 @@ public:
     std::optional<vorla::ChosenExchangeFile> ChooseExchangeFile(QWidget*, const vorla::ExchangeFileRequest&) override {
         return std::nullopt;
     }
+    std::optional<vorla::ChosenTerm> EditTerm(QWidget*, const vorla::TermDialogRequest&) override { return std::nullopt; }
 };
 
 struct Window {

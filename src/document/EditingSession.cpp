@@ -367,6 +367,7 @@ CommandAvailability EditingSession::Availability() const {
         can.dismissWarnings = ShownWarnings() != 0 || (decision && decision->dismissed != 0);
     }
     can.pretranslate = hasReference;
+    can.addTerm = can.copyReference;
     can.addMissing = document_.CanAddMissingEntries();
     can.openReference = true;
     can.closeReference = hasReference;

@@ -33,6 +33,7 @@ struct CommandAvailability {
     bool markDecision = false;   // the current entry can be marked translated or to review
     bool dismissWarnings = false;  // the current entry has warnings shown or dismissed
     bool pretranslate = false;     // untranslated entries can be filled from the memory
+    bool addTerm = false;          // a term of the entry's reference can go into the glossary
     bool addMissing = false;     // the reference has entries the text database lacks
     bool openReference = false;
     bool closeReference = false;

@@ -81,6 +81,7 @@ void MainWindow::showAvailability(const CommandAvailability& can) {
     ignoreWarningsAction_->setEnabled(can.dismissWarnings);
     ignoreWarningsAction_->setChecked(session_.WarningsDismissed());
     pretranslateAction_->setEnabled(can.pretranslate && !suggestions_->pretranslating());
+    addTermAction_->setEnabled(can.addTerm);
     addMissingAction_->setEnabled(can.addMissing);
     searchBarAction_->setEnabled(can.editing);
     filterActions_->setEnabled(can.nextUntranslated);

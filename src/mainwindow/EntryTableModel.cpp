@@ -128,6 +128,9 @@ QString EntryTableModel::WarningText(int tableRow) const {
         words << inconsistentText_.arg(ShownText(*codePage_, table_.Cell(kTextColumn, other)),
                                        QString::fromStdString(std::string(table_.Cell(keyColumn, other))));
     }
+    if (findingText_) {
+        for (const CheckFinding& finding : document_.ProjectFindings(tableRow)) words << findingText_(finding);
+    }
     return words.join(QStringLiteral("; "));
 }
 
@@ -160,10 +163,11 @@ void EntryTableModel::SetHeaderText(int column, const QString& text) {
 }
 
 void EntryTableModel::SetStatusTexts(const QStringList& statuses, const QStringList& warnings,
-                                     const QString& inconsistent) {
+                                     const QString& inconsistent, FindingText finding) {
     statusTexts_ = statuses;
     warningTexts_ = warnings;
     inconsistentText_ = inconsistent;
+    findingText_ = std::move(finding);
 }
 
 void EntryTableModel::SpellingChanged(int firstRow, int lastRow) {

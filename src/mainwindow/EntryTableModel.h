@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/EntryTable.h"
+#include "document/ProjectChecks.h"
 
 namespace vorla {
 
@@ -63,8 +64,11 @@ public:
     void SetHeaderText(int column, const QString& text);
     // The tool tips of the statuses: untranslated, warning (followed by the warnings), not
     // in the reference; and the words of each warning bit, lowest first.
-    // `inconsistent`: another translation of the same source, %1 its text, %2 its ID.
-    void SetStatusTexts(const QStringList& statuses, const QStringList& warnings, const QString& inconsistent);
+    // `inconsistent`: another translation of the same source, %1 its text, %2 its ID;
+    // `finding`: the message of a project check's finding.
+    using FindingText = std::function<QString(const CheckFinding& finding)>;
+    void SetStatusTexts(const QStringList& statuses, const QStringList& warnings, const QString& inconsistent,
+                        FindingText finding);
 
     // More of a row's tool tip, after its status's: the translation memory's hint, the
     // unknown words. Empty for none.
@@ -123,6 +127,7 @@ private:
     QStringList headerTexts_;
     QStringList statusTexts_;
     QStringList warningTexts_;
+    FindingText findingText_;
     QString inconsistentText_;
     std::function<QString(int)> extraTip_;
     RowFilter filter_ = RowFilter::All;

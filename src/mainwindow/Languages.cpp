@@ -122,7 +122,7 @@ void MainWindow::applyLanguage() {
     grid_->Model()->SetStatusTexts(
         {texts.tipUntranslated, texts.tipWarning, texts.tipNotInReference, texts.tipNeedsReview, texts.tipSourceChanged},
         {texts.warningPlaceholders, texts.warningTags, texts.warningBlanks, texts.warningLineBreaks},
-        texts.warningInconsistent);
+        texts.warningInconsistent, [&texts](const CheckFinding& finding) { return FindingText(finding, texts); });
     grid_->Model()->SetHeaderText(EntryTableModel::kReferenceColumn, texts.referenceHeader);
     applyMemoryTexts(texts);
     showStatusCounts();

@@ -245,6 +245,8 @@ void MainWindow::createActions() {
     ignoreWarningsAction_->setCheckable(true);
     pretranslateAction_ = makeAction("MMPretranslate", &MainWindow::pretranslate);
     memoryWindowAction_ = makeAction("MMMemoryWindow", &MainWindow::showMemoryWindow);
+    addTermAction_ = makeAction("MMAddTerm", &MainWindow::addTerm);
+    addTermAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     addMissingAction_ = makeAction("MMAddMissing", &MainWindow::addMissing);
     searchBarAction_ = makeAction("MMSearchBar", &MainWindow::showSearchBar);
     aboutAction_ = makeAction("MM31", &MainWindow::about);

@@ -66,6 +66,7 @@ class SuggestionsPanel;
 class VisualStyles;
 
 namespace memory {
+class GlossaryIndex;
 class MemoryWorker;
 struct PretranslationPlan;
 }
@@ -168,6 +169,7 @@ struct ClockFormatSettings {
 //   MMIgnoreWarnings         ignoreWarningsAction_
 //   MMPretranslate           pretranslateAction_
 //   MMMemoryWindow           memoryWindowAction_
+//   MMAddTerm                addTermAction_
 //   MMAddMissing             addMissingAction_
 //   MMSearchBar              searchBarAction_
 //   MMFindNext               findNextAction_
@@ -337,6 +339,12 @@ private:
     void pretranslationFailed(const QString& message);
     // Tools → Translation memory: its own window, filtered by the document's languages.
     void showMemoryWindow();
+    // Ctrl+T: the reference line's selection as a term, the editor line's as its translation,
+    // into the glossary after the user's word in its dialog.
+    void addTerm();
+    // The glossary's terms underlined in the reference line.
+    void markGlossaryTerms();
+    void glossaryChanged(const std::shared_ptr<const memory::GlossaryIndex>& glossary);
     // Under the editor line: the row's warnings, or for an entry whose source changed the
     // reference's text then and now with the differences marked.
     void showRowWarningsOrSourceChange(int row, bool reference);
@@ -609,6 +617,8 @@ private:
     QAction* ignoreWarningsAction_;  // checked while the entry's warnings are dismissed
     QAction* pretranslateAction_;   // in the Tools menu
     QAction* memoryWindowAction_;   // and the memory's window
+    QAction* addTermAction_;        // and a term into the glossary
+    std::pair<int, QString> termSelection_;  // the row and the reference line's last selection in it
     QAction* addMissingAction_;     // the reference's entries the document lacks
     QAction* searchBarAction_;
     QAction* findNextAction_;      // the last search again, downwards

@@ -6,7 +6,9 @@
 #include "mainwindow/GrowingTextLine.h"
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextCharFormat>
 
 #include "memory/MemoryFill.h"
 #include "memory/UserData.h"
@@ -17,6 +19,7 @@
 #include "mainwindow/MemoryDialog.h"
 #include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
+#include "widgets/DialogService.h"
 
 namespace vorla {
 
@@ -46,6 +49,20 @@ void MainWindow::buildMemoryControls() {
             [this](const memory::PretranslationPlan& plan) { guarded([&] { pretranslated(plan); }); });
     connect(suggestions_, &SuggestionsPanel::pretranslationFailed, this,
             [this](const QString& message) { guarded([&] { pretranslationFailed(message); }); });
+    connect(suggestions_, &SuggestionsPanel::glossaryChanged, this,
+            [this](const std::shared_ptr<const memory::GlossaryIndex>& glossary) {
+                guarded([&] { glossaryChanged(glossary); });
+            });
+    connect(suggestions_, &SuggestionsPanel::termChosen, this, [this](const QString& translation) {
+        // Into the text at the caret, as typed.
+        editorLine_->setFocus();
+        editorLine_->insert(translation);
+    });
+    // A line's selection goes when it loses the focus: the reference line's is kept for the
+    // term Ctrl+T adds, while the translator selects its translation in the editor line.
+    connect(referenceLine_, &QPlainTextEdit::selectionChanged, this, [this] {
+        if (referenceLine_->hasSelectedText()) termSelection_ = {session_.CurrentRow(), referenceLine_->selectedText()};
+    });
     connect(suggestions_, &SuggestionsPanel::roomChanged, this, [this](bool wanted) {
         if (wanted) growForTheWork();
         layOutForSize();
@@ -56,6 +73,7 @@ void MainWindow::buildMemoryControls() {
     for (QAction* action : suggestions_->suggestionActions()) toolsMenu_->addAction(action);
     toolsMenu_->addAction(pretranslateAction_);
     toolsMenu_->addAction(memoryWindowAction_);
+    toolsMenu_->addAction(addTermAction_);
     toolsMenu_->addSeparator();
     QMenu* dictionaryMenu = toolsMenu_->addMenu(QString());
     dictionaryMenu->setObjectName(QStringLiteral("MMDictionary"));
@@ -77,6 +95,7 @@ void MainWindow::applyMemoryTexts(const LanguageTexts& texts) {
     toolsMenu_->setTitle(m.menuTools);
     pretranslateAction_->setText(m.menuPretranslate);
     memoryWindowAction_->setText(m.menuMemoryWindow);
+    addTermAction_->setText(texts.glossary.menuAddTerm);
     filterSpellingAction_->setText(m.filterSpelling);
     suggestions_->applyTexts(texts, languageIndex() == kGerman);
     spelling_->applyTexts(texts);
@@ -95,6 +114,54 @@ void MainWindow::showMemoryWindow() {
     // The languages the document's names tell (the reference's as the source), each that is known.
     const memory::UnitLanguages languages = document_.IsLoaded() ? memory::LanguagesOf(document_) : memory::UnitLanguages{};
     memoryDialog_->showFor(languages.source, languages.target);
+}
+
+void MainWindow::glossaryChanged(const std::shared_ptr<const memory::GlossaryIndex>& glossary) {
+    document_.SetProjectChecks(ProjectCheckSet::Source::Glossary, glossary);
+    // Every status was worked out anew.
+    model_->ReferenceChanged();
+    markGlossaryTerms();
+    session_.DocumentChanged();
+}
+
+void MainWindow::markGlossaryTerms() {
+    QTextCharFormat term;
+    term.setUnderlineStyle(QTextCharFormat::DashUnderline);
+    term.setUnderlineColor(QColor(0x10, 0x50, 0xb0));
+    term.setBackground(QColor(0xe6, 0xee, 0xfa));
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const memory::TermMatch& match : suggestions_->termsIn(referenceLine_->text())) {
+        QTextCursor cursor(referenceLine_->document());
+        cursor.setPosition(match.begin);
+        cursor.setPosition(match.end, QTextCursor::KeepAnchor);
+        marks.append({cursor, term});
+    }
+    referenceLine_->setExtraSelections(marks);
+}
+
+void MainWindow::addTerm() {
+    if (!session_.Availability().addTerm) return;
+    const GlossaryTexts& texts = languageTextsShown().glossary;
+    // A term in its own words: the line break as the line shows it stays out.
+    const QString selected = referenceLine_->hasSelectedText()                  ? referenceLine_->selectedText()
+                             : termSelection_.first == session_.CurrentRow() ? termSelection_.second
+                                                                              : QString();
+    TermDialogRequest request{WithoutMnemonic(texts.dialogCaption), texts.termLabel, texts.translationLabel,
+                              texts.noteLabel, texts.kindLabel, texts.okButton, texts.cancelButton, texts.kinds,
+                              selected.simplified(), editorLine_->selectedText().simplified(), QString()};
+    const std::optional<ChosenTerm> chosen = dialogs_.EditTerm(this, request);
+    if (!chosen) return;
+    memory::GlossaryTerm term;
+    term.term = chosen->term.toStdString();
+    term.translation = chosen->translation.toStdString();
+    term.note = chosen->note.toStdString();
+    term.kind = chosen->kind == 1 ? memory::TermKind::DoNotTranslate
+                : chosen->kind == 2 ? memory::TermKind::Forbidden
+                                    : memory::TermKind::Normal;
+    if (!suggestions_->addTerm(std::move(term))) {
+        dialogs_.ShowMessage(this, texts.noLanguages, WithoutMnemonic(texts.menuAddTerm), MessageIcon::Information,
+                             MessageButtons::Ok);
+    }
 }
 
 void MainWindow::followCurrentEntry() {

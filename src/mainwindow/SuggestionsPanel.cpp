@@ -27,6 +27,8 @@ constexpr int kHintRowsPerRequest = 5000;
 // what went wrong.
 constexpr int kFilledMessageMilliseconds = 5000;
 constexpr int kFailureMessageMilliseconds = 15000;
+// A glossary row's translation to insert, on its item.
+constexpr int kTermRole = Qt::UserRole + 1;
 
 QListWidget* MakeList(QWidget* parent, const char* name) {
     auto* list = new QListWidget(parent);
@@ -56,6 +58,11 @@ SuggestionsPanel::SuggestionsPanel(QWidget* listsParent, const Document& documen
       otherLanguagesList_(MakeList(listsParent, "ListOtherLanguages")) {
     setObjectName(QStringLiteral("SuggestionsPanel"));
     connect(suggestionsList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (const QVariant term = item->data(kTermRole); term.isValid()) {
+            const QString translation = term.toString();
+            guard_([this, translation] { emit termChosen(translation); });
+            return;
+        }
         const int index = suggestionsList_->row(item);
         guard_([this, index] { insertSuggestion(index); });
     });
@@ -94,6 +101,8 @@ void SuggestionsPanel::stopWorker() {
 
 void SuggestionsPanel::setMemoryPath(const std::string& path) {
     worker_.reset();
+    glossaryOf_.clear();  // asked of the new memory at the next entry
+    addingTerms_.clear();
     pretranslationId_ = 0;  // went with the worker
     learning_.clear();
     learningFailed_ = false;
@@ -156,6 +165,20 @@ memory::MemoryWorker& SuggestionsPanel::worker() {
                         emit pretranslated(plan);
                     });
                 });
+        connect(made, &memory::MemoryWorker::GlossaryReady, this,
+                [this](quint64 id, const std::shared_ptr<const memory::GlossaryIndex>& glossary) {
+                    guard_([&] {
+                        if (id != glossaryId_) return;
+                        glossary_ = glossary && !glossary->Empty() ? glossary : nullptr;
+                        showSuggestions(suggestionId_, suggestions_);
+                        emit glossaryChanged(glossary_);
+                    });
+                });
+        connect(made, &memory::MemoryWorker::TermsAdded, this, [this](quint64 id, qint64) {
+            guard_([this, id] {
+                if (addingTerms_.erase(id) > 0) followGlossary(true);
+            });
+        });
         connect(made, &memory::MemoryWorker::Failed, this,
                 [this](quint64 id, memory::MemoryError::Kind kind, const QString& message) {
                     guard_([&] { failed(id, static_cast<int>(kind), message); });
@@ -176,6 +199,7 @@ void SuggestionsPanel::followCurrentEntry() {
         hints_.clear();
         hintsNextRow_ = 0;
     }
+    followGlossary();
     if (row != suggestionRow_ || document_.Version() != suggestionVersion_ || fills_ != suggestionFills_) {
         suggestionRow_ = row;
         suggestionVersion_ = document_.Version();
@@ -253,6 +277,79 @@ void SuggestionsPanel::showSuggestions(quint64 requestId, const std::vector<memo
         auto* item = new QListWidgetItem(texts.noSuggestions, suggestionsList_);
         item->setFlags(Qt::NoItemFlags);
     }
+    showTerms();
+}
+
+void SuggestionsPanel::showTerms() {
+    const int row = session_.CurrentRow();
+    if (!glossary_ || !document_.IsLoaded() || document_.Reference() == nullptr || row < 1) return;
+    const std::vector<memory::TermMatch> matches = glossary_->Find(referenceCodePage_->Decode(document_.ReferenceText(row)));
+    if (matches.empty()) return;
+    const GlossaryTexts& texts = texts_->glossary;
+    auto* caption = new QListWidgetItem(texts.caption, suggestionsList_);
+    caption->setFlags(Qt::NoItemFlags);
+    QFont bold = suggestionsList_->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    std::vector<std::size_t> shown;
+    for (const memory::TermMatch& match : matches) {
+        if (std::find(shown.begin(), shown.end(), match.term) != shown.end()) continue;
+        shown.push_back(match.term);
+        const memory::GlossaryTerm& term = glossary_->Terms()[match.term];
+        const QString source = platform::TextOfUtf8(term.term);
+        const QString translation = platform::TextOfUtf8(term.translation);
+        const QString text = term.kind == memory::TermKind::Forbidden     ? texts.termForbiddenRow.arg(source, translation)
+                             : term.kind == memory::TermKind::DoNotTranslate ? texts.termKeptRow.arg(source)
+                                                                             : texts.termRow.arg(source, translation);
+        auto* item = new QListWidgetItem(OneLine(text), suggestionsList_);
+        QString tip = text;
+        if (!term.note.empty()) tip += QLatin1Char('\n') + platform::TextOfUtf8(term.note);
+        const QString inserted = term.kind == memory::TermKind::DoNotTranslate ? source : translation;
+        if (term.kind == memory::TermKind::Forbidden) {
+            item->setFlags(Qt::ItemIsEnabled);
+        } else if (!codePage_->TryEncode(inserted)) {
+            // Shown, marked, never inserted: the code page lacks some of its characters.
+            const QString missing = texts_->memory.notInCodePage.arg(codePage_->Name());
+            item->setText(item->text() + QStringLiteral("  [") + missing + QLatin1Char(']'));
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+            tip += QLatin1Char('\n') + missing;
+        } else {
+            item->setData(kTermRole, inserted);
+        }
+        item->setToolTip(tip);
+    }
+}
+
+std::vector<memory::TermMatch> SuggestionsPanel::termsIn(const QString& text) const {
+    return glossary_ ? glossary_->Find(text) : std::vector<memory::TermMatch>();
+}
+
+bool SuggestionsPanel::addTerm(memory::GlossaryTerm term) {
+    const memory::UnitLanguages& languages = this->languages();
+    if (languages.source.empty() || languages.target.empty()) return false;
+    if (term.kind == memory::TermKind::DoNotTranslate) term.translation = term.term;
+    const std::uint64_t id = ++lastId_;
+    addingTerms_.insert(id);
+    const QString shown = texts_->glossary.termAdded.arg(platform::TextOfUtf8(term.term), platform::TextOfUtf8(term.translation));
+    worker().RequestAddTerms(id, languages.source, languages.target, {std::move(term)});
+    emit statusMessage(shown, kFilledMessageMilliseconds);
+    return true;
+}
+
+void SuggestionsPanel::followGlossary(bool again) {
+    const memory::UnitLanguages& languages = this->languages();
+    const std::string pair =
+        languages.source.empty() || languages.target.empty() ? std::string() : languages.source + '>' + languages.target;
+    if (pair == glossaryOf_ && !again) return;
+    glossaryOf_ = pair;
+    glossaryId_ = ++lastId_;
+    if (pair.empty()) {
+        if (!glossary_) return;
+        glossary_.reset();
+        emit glossaryChanged(glossary_);
+        return;
+    }
+    worker().RequestGlossary(glossaryId_, languages.source, languages.target);
 }
 
 void SuggestionsPanel::insertSuggestion(int index) {
@@ -289,6 +386,7 @@ void SuggestionsPanel::showOtherLanguages() {
 void SuggestionsPanel::failed(quint64 requestId, int kind, const QString& message) {
     if (requestId == suggestionId_) showSuggestions(requestId, {});
     if (requestId == hintsId_) hintsNextRow_ = 0;
+    addingTerms_.erase(requestId);
     // Every Enter would say it again: once per memory is enough.
     if (learning_.erase(requestId) > 0 && std::exchange(learningFailed_, true)) return;
     if (requestId == pretranslationId_) {
@@ -342,6 +440,7 @@ const memory::UnitLanguages& SuggestionsPanel::languages() {
 void SuggestionsPanel::memoryCorrected() {
     // As after a fill: what the lists show was asked for before.
     ++fills_;
+    followGlossary(true);
     followCurrentEntry();
     hintsTimer_->start();
 }

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "memory/Glossary.h"
 #include "memory/MemoryFill.h"
 #include "memory/Pretranslation.h"
 #include "memory/Suggestions.h"
@@ -95,6 +96,14 @@ public:
     // longer offered.
     void memoryCorrected();
 
+    // The glossary of the document's language pair (none while it has no terms or the
+    // files' names tell no languages), and where its terms stand in a text shown.
+    const std::shared_ptr<const memory::GlossaryIndex>& glossary() const { return glossary_; }
+    std::vector<memory::TermMatch> termsIn(const QString& text) const;
+    // A term into the pair's glossary, on the worker; false (nothing asked) when the files'
+    // names tell no languages.
+    bool addTerm(memory::GlossaryTerm term);
+
     // Every translated entry into the memory, after the document was saved.
     void fillAfterSave();
     void fill(std::vector<memory::MemoryUnit> units);
@@ -110,12 +119,20 @@ signals:
     // are taken only where nothing changed since (DecidedText::untranslatedAgainst).
     void pretranslated(const vorla::memory::PretranslationPlan& plan);
     void pretranslationFailed(const QString& message);
+    // Another glossary for the document (none: it has none now).
+    void glossaryChanged(const std::shared_ptr<const vorla::memory::GlossaryIndex>& glossary);
+    // A glossary term's translation chosen in the list, to go into the editor line.
+    void termChosen(const QString& translation);
 
 private:
     memory::MemoryWorker& worker();
     void requestSuggestions();
     void showSuggestions(quint64 requestId, const std::vector<memory::Suggestion>& suggestions);
     void showOtherLanguages();
+    // The current entry's glossary terms, after the suggestions in their list.
+    void showTerms();
+    // Asks for the glossary of the document's pair when that is another one (or `again`).
+    void followGlossary(bool again = false);
     void requestNextHints();
     void hintsReady(quint64 requestId, const std::vector<memory::ExactHint>& hints);
     void failed(quint64 requestId, int kind, const QString& message);
@@ -160,6 +177,10 @@ private:
     std::uint64_t pretranslationId_ = 0;  // 0: none under way
     std::unordered_set<std::uint64_t> learning_;  // what Apply asked to store, not answered yet
     bool learningFailed_ = false;                 // and said once that the memory failed
+    std::shared_ptr<const memory::GlossaryIndex> glossary_;
+    std::string glossaryOf_;  // the pair it is of ("en>pl"); empty: none asked
+    std::uint64_t glossaryId_ = 0;
+    std::unordered_set<std::uint64_t> addingTerms_;
     memory::UnitLanguages languages_;
     std::string languagesOf_;  // the document's and the reference's paths they are of
 };

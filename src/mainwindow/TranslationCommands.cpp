@@ -330,6 +330,7 @@ void MainWindow::showRowInfo() {
     const bool reference = entry && document_.Reference() != nullptr;
     referenceLine_->setText(reference ? ShownText(*referenceCodePage_, document_.ReferenceText(row)) : QString());
     referenceLine_->setCursorPosition(0);
+    markGlossaryTerms();
     showRowWarningsOrSourceChange(row, reference);
     const bool carName = reference && document_.CurrentKind() != FileKind::Text;
     // Characters the code page cannot hold count as the one byte they would be refused as.

@@ -25,6 +25,7 @@ MemoryWorker::MemoryWorker(std::string path, QObject* parent, int busyTimeoutMil
     qRegisterMetaType<MemoryError::Kind>("vorla::memory::MemoryError::Kind");
     qRegisterMetaType<std::vector<StoredUnit>>("std::vector<vorla::memory::StoredUnit>");
     qRegisterMetaType<std::optional<StoredUnit>>("std::optional<vorla::memory::StoredUnit>");
+    qRegisterMetaType<std::shared_ptr<const GlossaryIndex>>("std::shared_ptr<const vorla::memory::GlossaryIndex>");
     context_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, context_, &QObject::deleteLater);
     thread_.setObjectName(QStringLiteral("translation memory"));
@@ -189,6 +190,26 @@ void MemoryWorker::RequestReplaceTarget(std::uint64_t requestId, std::int64_t id
             TranslationMemory writer(path_, MemoryAccess::Write, busyTimeoutMilliseconds_);
             const std::optional<std::int64_t> holder = writer.ReplaceTarget(id, target);
             emit TargetReplaced(requestId, id, holder ? writer.Fetch(*holder) : std::nullopt);
+        },
+        false);
+}
+
+void MemoryWorker::RequestGlossary(std::uint64_t requestId, const std::string& sourceLanguage,
+                                   const std::string& targetLanguage) {
+    Post(requestId, [this, requestId, sourceLanguage, targetLanguage](State& state) {
+        emit GlossaryReady(requestId,
+                           std::make_shared<const GlossaryIndex>(state.memory->Terms(sourceLanguage, targetLanguage)));
+    });
+}
+
+void MemoryWorker::RequestAddTerms(std::uint64_t requestId, const std::string& sourceLanguage,
+                                   const std::string& targetLanguage, std::vector<GlossaryTerm> terms) {
+    Post(
+        requestId,
+        [this, requestId, sourceLanguage, targetLanguage, terms = std::move(terms)](State&) {
+            TranslationMemory writer(path_, MemoryAccess::Write, busyTimeoutMilliseconds_);
+            const TranslationMemory::TermsAdded added = writer.AddTerms(sourceLanguage, targetLanguage, terms);
+            emit TermsAdded(requestId, added.added + added.updated);
         },
         false);
 }

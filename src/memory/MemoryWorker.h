@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "memory/Glossary.h"
 #include "memory/Pretranslation.h"
 #include "memory/Sqlite.h"
 #include "memory/Suggestions.h"
@@ -78,6 +79,14 @@ public:
     // with the unit now holding the texts, nothing when unit `id` was gone.
     void RequestReplaceTarget(std::uint64_t requestId, std::int64_t id, std::string target);
 
+    // A language pair's glossary, ready to find its terms: answered by GlossaryReady (an empty
+    // one when it has none).
+    void RequestGlossary(std::uint64_t requestId, const std::string& sourceLanguage, const std::string& targetLanguage);
+    // Terms into a pair's glossary, on a connection for writing of its own (Failed,
+    // Kind::ReadOnly, when the memory may not be written): answered by TermsAdded.
+    void RequestAddTerms(std::uint64_t requestId, const std::string& sourceLanguage, const std::string& targetLanguage,
+                         std::vector<GlossaryTerm> terms);
+
 signals:
     void Prepared(quint64 requestId, qint64 units);
     void SuggestionsReady(quint64 requestId, const std::vector<vorla::memory::Suggestion>& suggestions);
@@ -87,6 +96,8 @@ signals:
     void SearchFound(quint64 requestId, const std::vector<vorla::memory::StoredUnit>& units, bool more);
     void UnitsDeleted(quint64 requestId, qint64 deleted);
     void TargetReplaced(quint64 requestId, qint64 oldId, const std::optional<vorla::memory::StoredUnit>& unit);
+    void GlossaryReady(quint64 requestId, const std::shared_ptr<const vorla::memory::GlossaryIndex>& glossary);
+    void TermsAdded(quint64 requestId, qint64 stored);
     // `message`: DescribeMemoryError's English text.
     void Failed(quint64 requestId, vorla::memory::MemoryError::Kind kind, const QString& message);
 

@@ -5,6 +5,7 @@
 
 #include "ProgramInfo.h"
 #include "document/EditingRules.h"
+#include "texts/UiTextsGlossary.h"
 #include "texts/UiTextsMemory.h"
 
 namespace vorla {
@@ -160,6 +161,7 @@ struct LanguageTexts {
 
     // The translation memory's suggestions and spelling
     MemoryTexts memory;
+    GlossaryTexts glossary;
 
     // Find-and-replace dialog
     QString findCaption;

@@ -1,6 +1,11 @@
 #include "widgets/DialogService.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +141,47 @@ QStringList QtNameFilters(const QString& filter) {
         filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
     }
     return filters;
+}
+
+std::optional<ChosenTerm> QtDialogService::EditTerm(QWidget* parent, const TermDialogRequest& request) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("TermDialog"));
+    dialog.setWindowTitle(request.caption);
+    auto* form = new QFormLayout(&dialog);
+    const auto line = [&](const char* name, const QString& label, const QString& text) {
+        auto* edit = new QLineEdit(text, &dialog);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMinimumWidth(320);
+        form->addRow(label, edit);
+        return edit;
+    };
+    QLineEdit* term = line("EditTerm", request.termLabel, request.term);
+    QLineEdit* translation = line("EditTranslation", request.translationLabel, request.translation);
+    QLineEdit* note = line("EditNote", request.noteLabel, request.note);
+    auto* kind = new QComboBox(&dialog);
+    kind->setObjectName(QStringLiteral("ComboKind"));
+    kind->addItems(request.kinds);
+    form->addRow(request.kindLabel, kind);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(request.okButton);
+    buttons->button(QDialogButtonBox::Cancel)->setText(request.cancelButton);
+    form->addRow(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    const auto complete = [=] {
+        // A term not to translate is its own translation.
+        const bool kept = kind->currentIndex() == 1;
+        translation->setEnabled(!kept);
+        buttons->button(QDialogButtonBox::Ok)
+            ->setEnabled(!term->text().trimmed().isEmpty() && (kept || !translation->text().trimmed().isEmpty()));
+    };
+    QObject::connect(term, &QLineEdit::textChanged, &dialog, complete);
+    QObject::connect(translation, &QLineEdit::textChanged, &dialog, complete);
+    QObject::connect(kind, &QComboBox::currentIndexChanged, &dialog, complete);
+    complete();
+    (request.term.isEmpty() ? term : translation)->setFocus();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return ChosenTerm{term->text().trimmed(), translation->text().trimmed(), note->text().trimmed(), kind->currentIndex()};
 }
 
 }  // namespace vorla

@@ -36,6 +36,18 @@ struct ChosenExchangeFile {
     int filterIndex = 0;  // the file type chosen
 };
 
+// What the glossary's dialog shows (its texts, the term as far as known) and what it gives
+// back: the kind is the index in `kinds` (to use, not to translate, forbidden).
+struct TermDialogRequest {
+    QString caption, termLabel, translationLabel, noteLabel, kindLabel, okButton, cancelButton;
+    QStringList kinds;
+    QString term, translation, note;
+};
+struct ChosenTerm {
+    QString term, translation, note;
+    int kind = 0;
+};
+
 // Every modal box and the file dialog go through this one interface, so that tests can
 // answer them from a script.
 class DialogService {
@@ -51,6 +63,9 @@ public:
     virtual std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) = 0;
     virtual std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget* parent,
                                                                  const ExchangeFileRequest& request) = 0;
+    // A glossary term to add: nothing when the user cancelled. OK needs a term, and a
+    // translation unless the term is not to be translated.
+    virtual std::optional<ChosenTerm> EditTerm(QWidget* parent, const TermDialogRequest& request) = 0;
 };
 
 // QMessageBox and QFileDialog.
@@ -62,6 +77,7 @@ public:
                      MessageIcon icon) override;
     std::optional<QString> ChooseFileToOpen(QWidget* parent, const OpenDialogRequest& request) override;
     std::optional<ChosenExchangeFile> ChooseExchangeFile(QWidget* parent, const ExchangeFileRequest& request) override;
+    std::optional<ChosenTerm> EditTerm(QWidget* parent, const TermDialogRequest& request) override;
 };
 
 // A filter of "description|patterns" pairs (patterns separated by ';') as Qt name filters:

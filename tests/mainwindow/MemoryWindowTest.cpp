@@ -23,6 +23,7 @@
 #include "../memory/MemoryTestSupport.h"
 #include "data/TableLayout.h"
 #include "data/TextDb.h"
+#include "document/Checks.h"
 #include "mainwindow/EntryTableModel.h"
 #include "mainwindow/EntryGrid.h"
 #include "spelling/SpellChecker.h"
@@ -609,6 +610,75 @@ TEST_F(MemoryWindowTest, PreTranslateNeedsTheLanguagesOfTheFilesNames) {
     ASSERT_EQ(dialogs.messages.size(), shown + 1);
     EXPECT_TRUE(dialogs.messages.back().text.startsWith("The translation memory finds translations by language"));
     EXPECT_EQ(mainWindow.document().Table().Cell(kTextColumn, 1), "Load game");
+}
+
+}  // namespace
+}  // namespace vorla::test
+
+namespace vorla::test {
+namespace {
+
+TEST_F(MemoryWindowTest, TheGlossaryMarksItsTermsListsThemChecksThemAndCtrlTAddsOne) {
+    {
+        TranslationMemory memory(MemoryPath());
+        memory.AddTerms("en", "pl", {{0, "car", "samoch\xC3\xB3" "d", "a vehicle", memory::TermKind::Normal},
+                                     {0, "points", "punkty", "", memory::TermKind::Normal},
+                                     // Cyrillic: windows-1250 can't hold it.
+                                     {0, "game", "\xD0\xB8\xD0\xB3\xD1\x80\xD0\xB0", "", memory::TermKind::Normal}});
+    }
+    OpenPair();
+    ui.clickRow(5);
+    // Row 5 is its reference's text: untranslated, not checked. Translated without the
+    // glossary's word, it warns.
+    ui.typeOverEditorLine("Twoje auto ma %d punkty");
+    QTest::keyClick(ui.editorLine(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return mainWindow.document().Translation().Warnings(5) == kGlossary; }))
+        << mainWindow.document().Table().Cell(kTextColumn, 5) << " " << mainWindow.document().Translation().Warnings(5)
+        << " glossary " << (mainWindow.document().ProjectCheckSources().Empty() ? "none" : "set");
+    ui.clickRow(5);
+    EXPECT_EQ(ui.rowInfoLabel()->text(), "glossary: \"car\" is translated as \"samochód\"");
+    // Its terms are underlined in the reference line and listed after the suggestions.
+    const QList<QTextEdit::ExtraSelection> marks = ui.referenceLine()->extraSelections();
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks[0].cursor.selectedText(), "car");
+    EXPECT_EQ(marks[1].cursor.selectedText(), "points");
+    ASSERT_TRUE(WaitFor([&] { return Items(ui.suggestionsList()).contains("car \u2192 samoch\u00f3d"); }))
+        << Items(ui.suggestionsList()).join('|').toStdString();
+    EXPECT_TRUE(Items(ui.suggestionsList()).contains("Glossary"));
+    // A click puts the translation in at the caret.
+    ui.editorLine()->setFocus();
+    ui.editorLine()->setSelection(6, 4);  // "auto"
+    const auto carRow = static_cast<int>(Items(ui.suggestionsList()).indexOf("car \u2192 samoch\u00f3d"));
+    QTest::mouseClick(ui.suggestionsList()->viewport(), Qt::LeftButton, {},
+                      ui.suggestionsList()->visualItemRect(ui.suggestionsList()->item(carRow)).center());
+    EXPECT_EQ(ui.editorLine()->text(), "Twoje samochód ma %d punkty");
+    QTest::keyClick(ui.editorLine(), Qt::Key_Return);
+    EXPECT_EQ(mainWindow.document().Translation().Status(5), EntryStatus::Translated);
+
+    // A term the code page cannot hold is shown, marked, and not put in.
+    ui.clickRow(2);
+    ASSERT_TRUE(WaitFor([&] {
+        return Items(ui.suggestionsList()).filter("[not in windows-1250]").size() == 1 &&
+               Items(ui.suggestionsList()).filter("game \u2192").size() == 1;
+    })) << Items(ui.suggestionsList()).join('|').toStdString();
+
+    // Ctrl+T: the reference line's selection is the term, the editor line's its translation.
+    ui.clickRow(4);
+    ui.referenceLine()->setFocus();
+    ui.referenceLine()->setSelection(0, 7);  // "Options"
+    ui.editorLine()->setFocus();
+    ui.editorLine()->setSelection(0, 5);     // "Opcje"
+    dialogs.terms.push_back(ChosenTerm{"Options", "Opcje", "the menu", 0});
+    QTest::keyClick(ui.editorLine(), Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.termRequests.size(), 1u);
+    EXPECT_EQ(dialogs.termRequests[0].term, "Options");
+    EXPECT_EQ(dialogs.termRequests[0].translation, "Opcje");
+    ASSERT_TRUE(WaitFor([&] { return ui.referenceLine()->extraSelections().size() == 1; }));
+    EXPECT_EQ(TranslationMemory(MemoryPath(), memory::MemoryAccess::Read).Terms("en", "pl").size(), 4u);
+    // Cancelled, nothing is added.
+    QTest::keyClick(ui.editorLine(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.termRequests.size(), 2u);
+    EXPECT_EQ(TranslationMemory(MemoryPath(), memory::MemoryAccess::Read).Terms("en", "pl").size(), 4u);
 }
 
 }  // namespace

@@ -27,6 +27,19 @@ public:
     std::vector<OpenDialogRequest> openRequests;
     std::deque<std::optional<ChosenExchangeFile>> exchangeFiles;  // nullopt = the user cancels
     std::vector<ExchangeFileRequest> exchangeRequests;
+    std::deque<std::optional<ChosenTerm>> terms;  // nullopt = the user cancels
+    std::vector<TermDialogRequest> termRequests;
+
+    std::optional<ChosenTerm> EditTerm(QWidget*, const TermDialogRequest& request) override {
+        termRequests.push_back(request);
+        if (terms.empty() || !terms.front()) {
+            if (!terms.empty()) terms.pop_front();
+            return std::nullopt;
+        }
+        ChosenTerm term = *terms.front();
+        terms.pop_front();
+        return term;
+    }
 
     MessageAnswer ShowMessage(QWidget*, const QString& text, const QString& caption, MessageIcon icon,
                               MessageButtons buttons) override {

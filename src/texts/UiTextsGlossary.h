@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vorla {
+
+struct CheckFinding;
+struct LanguageTexts;
+
+// The texts of the glossary, in one language.
+struct GlossaryTexts {
+    QString caption;  // the terms' heading in the suggestions' list
+    // A term's row: %1 the term, %2 its translation; a term not to translate (%1); a forbidden
+    // translation (%1, %2).
+    QString termRow, termKeptRow, termForbiddenRow;
+    // Tools → Add a term; its dialog: caption, labels, the kinds (normal, do not translate,
+    // forbidden, in that order), its buttons.
+    QString menuAddTerm, dialogCaption, termLabel, translationLabel, noteLabel, kindLabel;
+    QStringList kinds;
+    QString okButton, cancelButton;
+    QString termAdded;     // %1 the term, %2 its translation
+    QString noLanguages;   // the files' names tell no languages
+    // The check's messages: a term's translation missing (%1 the term, %2 its translations),
+    // a term not to translate missing (%1), a forbidden translation there (%1 the term, %2 it).
+    QString findingMissing, findingKept, findingForbidden;
+};
+
+GlossaryTexts GermanGlossaryTexts();
+GlossaryTexts EnglishGlossaryTexts();
+
+// The message of a project check's finding, in the language of `texts`.
+QString FindingText(const CheckFinding& finding, const LanguageTexts& texts);
+
+}  // namespace vorla
