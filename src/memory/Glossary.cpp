@@ -1,6 +1,7 @@
 #include "memory/Glossary.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -16,21 +17,33 @@ constexpr int kStemmedLength = 5;
 constexpr int kStemCut = 2;
 constexpr int kLongestEnding = 3;
 
+// A hash of a key, built a letter at a time so that all beginnings of a word are hashed in
+// one pass.
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325u;
+std::uint64_t HashStep(std::uint64_t hash, char16_t letter) {
+    return (hash ^ letter) * 0x100000001b3u;
+}
+std::uint64_t KeyHash(QStringView key) {
+    std::uint64_t hash = kHashStart;
+    for (const QChar letter : key) hash = HashStep(hash, letter.unicode());
+    return hash;
+}
+
 QString Stem(const QString& word) {
     return word.size() >= kStemmedLength ? word.left(word.size() - kStemCut) : word;
 }
 
 // Whether a word of a text is a form of a term's word (both folded): itself; a long word
 // with another ending; a short one with an English plural's.
-bool IsFormOf(const QString& textWord, const QString& termWord) {
+bool IsFormOf(QStringView textWord, QStringView termWord) {
     if (textWord == termWord) return true;
     if (termWord.size() >= kStemmedLength) {
         const qsizetype stem = termWord.size() - kStemCut;
         return textWord.size() >= stem && textWord.size() <= termWord.size() + kLongestEnding &&
-               QStringView(textWord).left(stem) == QStringView(termWord).left(stem);
+               textWord.left(stem) == termWord.left(stem);
     }
     return textWord.size() > termWord.size() && textWord.startsWith(termWord) &&
-           (QStringView(textWord).sliced(termWord.size()) == u"s" || QStringView(textWord).sliced(termWord.size()) == u"es");
+           (textWord.sliced(termWord.size()) == u"s" || textWord.sliced(termWord.size()) == u"es");
 }
 
 QString TextOf(std::string_view utf8) {
@@ -40,8 +53,9 @@ QString TextOf(std::string_view utf8) {
 }  // namespace
 
 std::vector<QString> GlossaryIndex::FoldedWords(const QString& text) {
+    QString folded;
     std::vector<QString> words;
-    for (Word& word : WordsOf(text)) words.push_back(std::move(word.folded));
+    for (const Word& word : WordsOf(text, folded)) words.push_back(word.folded.toString());
     return words;
 }
 
@@ -70,22 +84,40 @@ GlossaryIndex::GlossaryIndex(std::vector<GlossaryTerm> terms) : terms_(std::move
         const bool itself = term.kind == TermKind::DoNotTranslate || term.translation.empty();
         targetWords_.push_back(itself ? termWords_.back() : FoldedWords(TextOf(term.translation)));
         // A term without a word (punctuation only) is never found.
-        if (!termWords_.back().empty()) byFirstWord_[Stem(termWords_.back().front())].push_back(at);
+        if (termWords_.back().empty()) continue;
+        const QString key = Stem(termWords_.back().front());
+        byFirstWord_[key].push_back(at);
+        keyHashes_.insert(KeyHash(key));
     }
 }
 
-std::vector<GlossaryIndex::Word> GlossaryIndex::WordsOf(const QString& text) {
-    // Folding keeps the length of nearly every letter; where it does not (ß -> ss), the word
-    // is folded on its own and its place in the text stays the original's.
+std::vector<GlossaryIndex::Word> GlossaryIndex::WordsOf(const QString& text, QString& folded) {
+    // Folded as a whole, the text keeps its length but where a letter folds to more (ß ->
+    // ss); then each word is folded on its own, into `folded` one after another.
+    folded = text.toCaseFolded();
+    const bool inPlace = folded.size() == text.size();
+    if (!inPlace) folded.clear();
+    std::vector<std::pair<qsizetype, qsizetype>> places;
     std::vector<Word> words;
     qsizetype start = -1;
     for (qsizetype at = 0; at <= text.size(); ++at) {
         const bool letter = at < text.size() && text[at].isLetterOrNumber();
         if (letter && start < 0) start = at;
         if (!letter && start >= 0) {
-            words.push_back({static_cast<int>(start), static_cast<int>(at), text.mid(start, at - start).toCaseFolded()});
+            words.push_back({static_cast<int>(start), static_cast<int>(at), {}});
+            if (inPlace) {
+                places.emplace_back(start, at - start);
+            } else {
+                const qsizetype from = folded.size();
+                folded += text.mid(start, at - start).toCaseFolded();
+                places.emplace_back(from, folded.size() - from);
+            }
             start = -1;
         }
+    }
+    // Pointed into once `folded` is whole: it may have moved while it grew.
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        words[at].folded = QStringView(folded).sliced(places[at].first, places[at].second);
     }
     return words;
 }
@@ -101,14 +133,22 @@ bool GlossaryIndex::WordsMatch(const std::vector<Word>& text, std::size_t at, co
 std::vector<TermMatch> GlossaryIndex::Find(const QString& text) const {
     std::vector<TermMatch> found;
     if (terms_.empty()) return found;
-    const std::vector<Word> words = WordsOf(text);
+    QString folded;
+    const std::vector<Word> words = WordsOf(text, folded);
     for (std::size_t at = 0; at < words.size(); ++at) {
-        const QString& word = words[at].folded;
+        const QStringView word = words[at].folded;
         // The keys a form of this word can be found under: itself and its beginnings as long
         // as a stem or an English plural's word could be.
         const qsizetype shortest = std::max<qsizetype>(1, word.size() - kStemCut - kLongestEnding);
+        std::uint64_t hash = kHashStart;
+        std::array<std::uint64_t, 64> prefixHashes{};
+        for (qsizetype length = 1; length <= word.size() && length <= 64; ++length) {
+            hash = HashStep(hash, word[length - 1].unicode());
+            prefixHashes[static_cast<std::size_t>(length - 1)] = hash;
+        }
         for (qsizetype length = word.size(); length >= shortest; --length) {
-            const auto candidates = byFirstWord_.constFind(length == word.size() ? word : word.left(length));
+            if (length <= 64 && keyHashes_.count(prefixHashes[static_cast<std::size_t>(length - 1)]) == 0) continue;
+            const auto candidates = byFirstWord_.constFind(word.left(length).toString());
             if (candidates == byFirstWord_.cend()) continue;
             for (const std::size_t term : *candidates) {
                 const std::vector<QString>& termWords = termWords_[term];
@@ -140,7 +180,8 @@ template <typename Visit>
 void GlossaryIndex::Compare(const CheckedEntry& entry, Visit visit) const {
     const std::vector<TermMatch> matches = Find(TextOf(entry.reference));
     if (matches.empty()) return;
-    const std::vector<Word> target = WordsOf(TextOf(entry.text));
+    QString folded;
+    const std::vector<Word> target = WordsOf(TextOf(entry.text), folded);
     const auto present = [&](std::size_t term) {
         for (std::size_t at = 0; at < target.size(); ++at) {
             if (WordsMatch(target, at, targetWords_[term])) return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "document/ProjectChecks.h"
@@ -43,12 +44,14 @@ public:
     std::vector<CheckFinding> Findings(const CheckedEntry& entry) const override;
 
 private:
+    // A word of a text: its place there, and its letters folded (in `folded`, the text's
+    // folded form WordsOf fills, which the words point into).
     struct Word {
         int begin;
         int end;
-        QString folded;
+        QStringView folded;
     };
-    static std::vector<Word> WordsOf(const QString& text);
+    static std::vector<Word> WordsOf(const QString& text, QString& folded);
     static std::vector<QString> FoldedWords(const QString& text);
     // Whether the words of `text` from `at` on begin with the words of a term.
     static bool WordsMatch(const std::vector<Word>& text, std::size_t at, const std::vector<QString>& term);
@@ -62,6 +65,9 @@ private:
     std::vector<std::vector<QString>> targetWords_;  // by term: the words to look for in a translation
     // By a term's first word (folded, in its shortest form): the terms beginning with it.
     QHash<QString, std::vector<std::size_t>> byFirstWord_;
+    // The keys' hashes (KeyHash), to pass over the beginnings of a word no term begins with
+    // without making a string of each.
+    std::unordered_set<std::uint64_t> keyHashes_;
 };
 
 }  // namespace vorla::memory
