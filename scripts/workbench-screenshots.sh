@@ -3,7 +3,8 @@
 # Polish file beside its English reference (a multi-line entry current, the search bar
 # filtering, the progress in the status bar), in German and in English, on a virtual
 # display with a window manager, so that the window's frame shows too; and the translation
-# memory's suggestions with a word the dictionary doesn't know underlined (English).
+# memory's suggestions with a word the dictionary doesn't know underlined and the glossary's
+# terms of the entry (English).
 #   bash scripts/workbench-screenshots.sh [DISPLAY_NUMBER]   (default 91)
 # Needs Xvfb, openbox and ImageMagick's import, and a build in build/.
 set -euo pipefail

@@ -55,14 +55,16 @@ SuggestionsPanel::SuggestionsPanel(QWidget* listsParent, const Document& documen
       guard_(std::move(guard)),
       texts_(&TextsOf(kEnglish)),
       suggestionsList_(MakeList(listsParent, "ListSuggestions")),
-      otherLanguagesList_(MakeList(listsParent, "ListOtherLanguages")) {
+      otherLanguagesList_(MakeList(listsParent, "ListOtherLanguages")),
+      glossaryList_(MakeList(listsParent, "ListGlossary")) {
     setObjectName(QStringLiteral("SuggestionsPanel"));
-    connect(suggestionsList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    connect(glossaryList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (const QVariant term = item->data(kTermRole); term.isValid()) {
             const QString translation = term.toString();
             guard_([this, translation] { emit termChosen(translation); });
-            return;
         }
+    });
+    connect(suggestionsList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = suggestionsList_->row(item);
         guard_([this, index] { insertSuggestion(index); });
     });
@@ -121,15 +123,27 @@ void SuggestionsPanel::applyTexts(const LanguageTexts& texts, bool german) {
     for (QAction* action : actions_) action->setText(texts.memory.insertSuggestion.arg(number++));
     // The lists say what they hold while they are empty.
     showSuggestions(suggestionId_, suggestions_);
+    showTerms();
     showOtherLanguages();
 }
 
 void SuggestionsPanel::layOut(int left, int top, int width, int height, int suggestionsWidth) {
+    room_ = {left, top, width, height, suggestionsWidth};
+    placeLists();
+}
+
+void SuggestionsPanel::placeLists() {
+    const auto [left, top, width, height, suggestionsWidth] = room_;
     suggestionsList_->setVisible(height > 0);
     otherLanguagesList_->setVisible(height > 0);
+    glossaryList_->setVisible(height > 0 && glossary_);
     if (height == 0) return;
     suggestionsList_->setGeometry(left, top, suggestionsWidth, height - 3);
-    otherLanguagesList_->setGeometry(left + suggestionsWidth + 4, top, width - suggestionsWidth - 4, height - 3);
+    const int rest = width - suggestionsWidth - 4;
+    // The terms take half of what the suggestions leave, the other languages the rest.
+    const int terms = glossary_ ? rest / 2 : 0;
+    if (glossary_) glossaryList_->setGeometry(left + suggestionsWidth + 4, top, terms - 4, height - 3);
+    otherLanguagesList_->setGeometry(left + suggestionsWidth + 4 + terms, top, rest - terms, height - 3);
 }
 
 memory::MemoryWorker& SuggestionsPanel::worker() {
@@ -170,7 +184,8 @@ memory::MemoryWorker& SuggestionsPanel::worker() {
                     guard_([&] {
                         if (id != glossaryId_) return;
                         glossary_ = glossary && !glossary->Empty() ? glossary : nullptr;
-                        showSuggestions(suggestionId_, suggestions_);
+                        placeLists();
+                        showTerms();
                         emit glossaryChanged(glossary_);
                     });
                 });
@@ -205,6 +220,7 @@ void SuggestionsPanel::followCurrentEntry() {
         suggestionVersion_ = document_.Version();
         suggestionFills_ = fills_;
         requestSuggestions();
+        showTerms();
         showOtherLanguages();
     }
 }
@@ -277,31 +293,36 @@ void SuggestionsPanel::showSuggestions(quint64 requestId, const std::vector<memo
         auto* item = new QListWidgetItem(texts.noSuggestions, suggestionsList_);
         item->setFlags(Qt::NoItemFlags);
     }
-    showTerms();
 }
 
 void SuggestionsPanel::showTerms() {
+    glossaryList_->clear();
     const int row = session_.CurrentRow();
     if (!glossary_ || !document_.IsLoaded() || document_.Reference() == nullptr || row < 1) return;
     const std::vector<memory::TermMatch> matches = glossary_->Find(referenceCodePage_->Decode(document_.ReferenceText(row)));
-    if (matches.empty()) return;
     const GlossaryTexts& texts = texts_->glossary;
-    auto* caption = new QListWidgetItem(texts.caption, suggestionsList_);
-    caption->setFlags(Qt::NoItemFlags);
-    QFont bold = suggestionsList_->font();
-    bold.setBold(true);
-    caption->setFont(bold);
+    if (matches.empty()) {
+        auto* item = new QListWidgetItem(texts.noTerms, glossaryList_);
+        item->setFlags(Qt::NoItemFlags);
+        return;
+    }
+    // Each term once, in the order of the text, the translations to use before the forbidden.
     std::vector<std::size_t> shown;
     for (const memory::TermMatch& match : matches) {
-        if (std::find(shown.begin(), shown.end(), match.term) != shown.end()) continue;
-        shown.push_back(match.term);
-        const memory::GlossaryTerm& term = glossary_->Terms()[match.term];
+        if (std::find(shown.begin(), shown.end(), match.term) == shown.end()) shown.push_back(match.term);
+    }
+    std::stable_sort(shown.begin(), shown.end(), [this](std::size_t a, std::size_t b) {
+        return (glossary_->Terms()[a].kind == memory::TermKind::Forbidden) <
+               (glossary_->Terms()[b].kind == memory::TermKind::Forbidden);
+    });
+    for (const std::size_t index : shown) {
+        const memory::GlossaryTerm& term = glossary_->Terms()[index];
         const QString source = platform::TextOfUtf8(term.term);
         const QString translation = platform::TextOfUtf8(term.translation);
         const QString text = term.kind == memory::TermKind::Forbidden     ? texts.termForbiddenRow.arg(source, translation)
                              : term.kind == memory::TermKind::DoNotTranslate ? texts.termKeptRow.arg(source)
                                                                              : texts.termRow.arg(source, translation);
-        auto* item = new QListWidgetItem(OneLine(text), suggestionsList_);
+        auto* item = new QListWidgetItem(OneLine(text), glossaryList_);
         QString tip = text;
         if (!term.note.empty()) tip += QLatin1Char('\n') + platform::TextOfUtf8(term.note);
         const QString inserted = term.kind == memory::TermKind::DoNotTranslate ? source : translation;

@@ -38,8 +38,9 @@ class CodePage;
 
 // The translation memory's panes under the editor line, while a reference is open: the
 // memory's best three for the current entry (Ctrl+1, 2, 3 or a click put one into the
-// editor line), the entry's text in the other languages' files of the folder, and the exact
-// translations of other entries that the grid's tool tips hint at. It fills the memory after
+// editor line), the glossary's terms of the entry (while the language pair has a glossary;
+// a click puts a translation in at the caret), the entry's text in the other languages' files
+// of the folder, and the exact translations of other entries that the grid's tool tips hint at. It fills the memory after
 // a save or an import. The memory's work runs on its worker thread; an answer for an entry
 // or a document version left behind is dropped.
 class SuggestionsPanel final : public QObject {
@@ -76,7 +77,8 @@ public:
     // The lists want room while a reference is open.
     bool wantsRoom() const { return wantsRoom_; }
     // The lists at `top` below the editor line starting at `left`, `height` tall, the
-    // suggestions `suggestionsWidth` wide and the other languages right of them; hidden for 0.
+    // suggestions `suggestionsWidth` wide and the other languages right of them (sharing the
+    // room with the glossary's terms while there is a glossary); hidden for 0.
     void layOut(int left, int top, int width, int height, int suggestionsWidth);
     // The tool tip's hint of a row: the memory's exact translation of its reference text.
     QString hintTip(int row) const;
@@ -129,8 +131,10 @@ private:
     void requestSuggestions();
     void showSuggestions(quint64 requestId, const std::vector<memory::Suggestion>& suggestions);
     void showOtherLanguages();
-    // The current entry's glossary terms, after the suggestions in their list.
+    // The current entry's glossary terms in their list.
     void showTerms();
+    // The lists in the room layOut gave them.
+    void placeLists();
     // Asks for the glossary of the document's pair when that is another one (or `again`).
     void followGlossary(bool again = false);
     void requestNextHints();
@@ -150,6 +154,10 @@ private:
     bool german_ = false;
     QListWidget* suggestionsList_;
     QListWidget* otherLanguagesList_;
+    QListWidget* glossaryList_;
+    struct Room {
+        int left = 0, top = 0, width = 0, height = 0, suggestionsWidth = 0;
+    } room_;
     std::vector<QAction*> actions_;
     QTimer* hintsTimer_;
 

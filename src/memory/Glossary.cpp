@@ -34,11 +34,16 @@ QString Stem(const QString& word) {
 }
 
 // Whether a word of a text is a form of a term's word (both folded): itself; a long word
-// with another ending; a short one with an English plural's.
-bool IsFormOf(QStringView textWord, QStringView termWord) {
+// with another ending; a short one with an English plural's. A translation is looked for
+// more leniently (`inTranslation`): a short word of three letters or more may also change
+// its last letter ("gra"/"grę", "tor"/"torze"). Finding too much there only misses a
+// warning; finding a term in a source that does not hold it would raise a false one.
+bool IsFormOf(QStringView textWord, QStringView termWord, bool inTranslation) {
     if (textWord == termWord) return true;
-    if (termWord.size() >= kStemmedLength) {
-        const qsizetype stem = termWord.size() - kStemCut;
+    constexpr qsizetype kShortestLenient = 3;
+    const bool stemmed = termWord.size() >= kStemmedLength || (inTranslation && termWord.size() >= kShortestLenient);
+    if (stemmed) {
+        const qsizetype stem = termWord.size() - (termWord.size() >= kStemmedLength ? kStemCut : 1);
         return textWord.size() >= stem && textWord.size() <= termWord.size() + kLongestEnding &&
                textWord.left(stem) == termWord.left(stem);
     }
@@ -122,10 +127,11 @@ std::vector<GlossaryIndex::Word> GlossaryIndex::WordsOf(const QString& text, QSt
     return words;
 }
 
-bool GlossaryIndex::WordsMatch(const std::vector<Word>& text, std::size_t at, const std::vector<QString>& term) {
+bool GlossaryIndex::WordsMatch(const std::vector<Word>& text, std::size_t at, const std::vector<QString>& term,
+                               bool inTranslation) {
     if (term.empty() || at + term.size() > text.size()) return false;
     for (std::size_t word = 0; word < term.size(); ++word) {
-        if (!IsFormOf(text[at + word].folded, term[word])) return false;
+        if (!IsFormOf(text[at + word].folded, term[word], inTranslation)) return false;
     }
     return true;
 }
@@ -152,7 +158,7 @@ std::vector<TermMatch> GlossaryIndex::Find(const QString& text) const {
             if (candidates == byFirstWord_.cend()) continue;
             for (const std::size_t term : *candidates) {
                 const std::vector<QString>& termWords = termWords_[term];
-                if (WordsMatch(words, at, termWords)) {
+                if (WordsMatch(words, at, termWords, false)) {
                     found.push_back({words[at].begin, words[at + termWords.size() - 1].end, term});
                 }
             }
@@ -184,7 +190,7 @@ void GlossaryIndex::Compare(const CheckedEntry& entry, Visit visit) const {
     const std::vector<Word> target = WordsOf(TextOf(entry.text), folded);
     const auto present = [&](std::size_t term) {
         for (std::size_t at = 0; at < target.size(); ++at) {
-            if (WordsMatch(target, at, targetWords_[term])) return true;
+            if (WordsMatch(target, at, targetWords_[term], true)) return true;
         }
         return false;
     };

@@ -24,7 +24,8 @@ struct TermMatch {
 // The glossary of one language pair, ready to find its terms in a text: case is ignored,
 // words are matched whole, and a word of five letters or more also in a form that keeps all
 // but its last two letters ("Rennen"/"Renn…", "samochód"/"samochodu"), so that a term is
-// found in the inflected forms translators write. Made once; from any thread.
+// found in the inflected forms translators write; in a translation a word of three or four
+// letters may change its last one too ("tor"/"torze"). Made once; from any thread.
 class GlossaryIndex final : public ProjectChecks {
 public:
     explicit GlossaryIndex(std::vector<GlossaryTerm> terms);
@@ -53,8 +54,10 @@ private:
     };
     static std::vector<Word> WordsOf(const QString& text, QString& folded);
     static std::vector<QString> FoldedWords(const QString& text);
-    // Whether the words of `text` from `at` on begin with the words of a term.
-    static bool WordsMatch(const std::vector<Word>& text, std::size_t at, const std::vector<QString>& term);
+    // Whether the words of `text` from `at` on begin with the words of a term (more
+    // leniently in a translation: see IsFormOf).
+    static bool WordsMatch(const std::vector<Word>& text, std::size_t at, const std::vector<QString>& term,
+                           bool inTranslation);
     // The terms of the pair that `reference` holds, each once, with whether `text` holds a
     // wanted form: found through `visit(term, present)`.
     template <typename Visit>

@@ -8,7 +8,7 @@ namespace vorla {
 
 GlossaryTexts GermanGlossaryTexts() {
     GlossaryTexts t;
-    t.caption = QStringLiteral("Glossar");
+    t.noTerms = QStringLiteral("Keine Glossarbegriffe");
     t.termRow = QStringLiteral("%1 → %2");
     t.termKeptRow = QStringLiteral("%1 (nicht übersetzen)");
     t.termForbiddenRow = QStringLiteral("%1 → nicht „%2“");
@@ -33,7 +33,7 @@ GlossaryTexts GermanGlossaryTexts() {
 
 GlossaryTexts EnglishGlossaryTexts() {
     GlossaryTexts t;
-    t.caption = QStringLiteral("Glossary");
+    t.noTerms = QStringLiteral("No glossary terms");
     t.termRow = QStringLiteral("%1 → %2");
     t.termKeptRow = QStringLiteral("%1 (do not translate)");
     t.termForbiddenRow = QStringLiteral("%1 → not \"%2\"");

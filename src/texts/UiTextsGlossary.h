@@ -10,7 +10,7 @@ struct LanguageTexts;
 
 // The texts of the glossary, in one language.
 struct GlossaryTexts {
-    QString caption;  // the terms' heading in the suggestions' list
+    QString noTerms;  // the entry's reference holds no term of the glossary
     // A term's row: %1 the term, %2 its translation; a term not to translate (%1); a forbidden
     // translation (%1, %2).
     QString termRow, termKeptRow, termForbiddenRow;

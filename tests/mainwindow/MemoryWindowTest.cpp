@@ -642,25 +642,25 @@ TEST_F(MemoryWindowTest, TheGlossaryMarksItsTermsListsThemChecksThemAndCtrlTAdds
     ASSERT_EQ(marks.size(), 2);
     EXPECT_EQ(marks[0].cursor.selectedText(), "car");
     EXPECT_EQ(marks[1].cursor.selectedText(), "points");
-    ASSERT_TRUE(WaitFor([&] { return Items(ui.suggestionsList()).contains("car \u2192 samoch\u00f3d"); }))
-        << Items(ui.suggestionsList()).join('|').toStdString();
-    EXPECT_TRUE(Items(ui.suggestionsList()).contains("Glossary"));
+    ASSERT_TRUE(ui.glossaryList()->isVisible());
+    EXPECT_EQ(Items(ui.glossaryList()), (QStringList{"car \u2192 samoch\u00f3d", "points \u2192 punkty"}));
     // A click puts the translation in at the caret.
     ui.editorLine()->setFocus();
     ui.editorLine()->setSelection(6, 4);  // "auto"
-    const auto carRow = static_cast<int>(Items(ui.suggestionsList()).indexOf("car \u2192 samoch\u00f3d"));
-    QTest::mouseClick(ui.suggestionsList()->viewport(), Qt::LeftButton, {},
-                      ui.suggestionsList()->visualItemRect(ui.suggestionsList()->item(carRow)).center());
+    QTest::mouseClick(ui.glossaryList()->viewport(), Qt::LeftButton, {},
+                      ui.glossaryList()->visualItemRect(ui.glossaryList()->item(0)).center());
     EXPECT_EQ(ui.editorLine()->text(), "Twoje samochód ma %d punkty");
     QTest::keyClick(ui.editorLine(), Qt::Key_Return);
     EXPECT_EQ(mainWindow.document().Translation().Status(5), EntryStatus::Translated);
 
     // A term the code page cannot hold is shown, marked, and not put in.
     ui.clickRow(2);
-    ASSERT_TRUE(WaitFor([&] {
-        return Items(ui.suggestionsList()).filter("[not in windows-1250]").size() == 1 &&
-               Items(ui.suggestionsList()).filter("game \u2192").size() == 1;
-    })) << Items(ui.suggestionsList()).join('|').toStdString();
+    ASSERT_EQ(Items(ui.glossaryList()).size(), 1);
+    EXPECT_TRUE(Items(ui.glossaryList())[0].startsWith("game \u2192 ")) << Items(ui.glossaryList())[0].toStdString();
+    EXPECT_TRUE(Items(ui.glossaryList())[0].endsWith("[not in windows-1250]"));
+    EXPECT_FALSE(ui.glossaryList()->item(0)->flags() & Qt::ItemIsEnabled);
+    ui.clickRow(3);
+    EXPECT_EQ(Items(ui.glossaryList()), QStringList{"No glossary terms"});
 
     // Ctrl+T: the reference line's selection is the term, the editor line's its translation.
     ui.clickRow(4);

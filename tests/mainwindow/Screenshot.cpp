@@ -146,6 +146,9 @@ int Suggestions(int argc, char** argv) {
                      "\xD0\x93\xD0\xBE\xD0\xBD\xD0\xBA\xD0\xB0 \xD0\xBF\xD1\x80\xD0\xBE\xD1\x82\xD0\xB8\xD0\xB2 %d "
                      "\xD0\xB2\xD0\xBE\xD0\xB4\xD0\xB8\xD1\x82\xD0\xB5\xD0\xBB\xD0\xB5\xD0\xB9",
                      "textdb_ru.def", "5", time}});
+        memory.AddTerms("en", "pl", {{0, "race", "wy\xC5\x9B\x63ig", "", vorla::memory::TermKind::Normal},
+                                     {0, "night track", "nocny tor", "the game's night circuits", vorla::memory::TermKind::Normal},
+                                     {0, "race", "rasa", "", vorla::memory::TermKind::Forbidden}});
     }
     vorla::test::StandaloneEditor editor;
     auto& [dialogs, westernEurope, mainWindow, findDialog, ui] = editor;

@@ -146,6 +146,7 @@ public:
     QMenu* dictionaryMenu() const { return find<QMenu>("MMDictionary"); }
     QListWidget* suggestionsList() const { return find<QListWidget>("ListSuggestions"); }
     QListWidget* otherLanguagesList() const { return find<QListWidget>("ListOtherLanguages"); }
+    QListWidget* glossaryList() const { return find<QListWidget>("ListGlossary"); }
     ElidedLabel* spellingLabel() const { return find<ElidedLabel>("LabelSpelling"); }
     QActionGroup* codePageActions() const { return find<QActionGroup>("CodePageItems"); }
     QActionGroup* referenceCodePageActions() const { return find<QActionGroup>("ReferenceCodePageItems"); }

@@ -26,6 +26,7 @@ std::vector<GlossaryTerm> GameTerms() {
         Term("Prix", "nagroda"),
         Term("lap", "okrążenie"),
         Term("lap time", "czas okrążenia"),
+        Term("night track", "nocny tor"),
         Term("...", "…"),  // no word: never found
     };
 }
@@ -56,6 +57,9 @@ TEST(GlossaryTest, TheCheckAsksForATermsTranslationInTheFormsTranslatorsWrite) {
         {"Your CAR is ready", "Twój wóz jest gotowy", {"0:car|samochód / auto|"}},  // case ignored
         {"Cars in the garage", "Samochody w garażu", {}},                      // an English plural; an inflected form
         {"Two cars", "Dwa samochodów", {}},
+        {"Next lap", "Następne okrążenie", {}},
+        {"The night track", "Na nocnym torze", {}},                            // a short word's ending, in a translation
+        {"A cat", "Kot", {}},                                                   // "car"'s last letter counts in a source
         {"Scarf", "Szalik", {}},                                                // a word inside another is none
         {"Drive the Ferrari", "Jedź ferrari", {}},                              // kept, in any case
         {"Drive the Ferrari", "Jedź czerwonym", {"1:Ferrari|"}},
