@@ -53,7 +53,7 @@ part_done "The sanitizer suite"
 echo "== Fuzzing"
 CXX=clang++ vorla_build build-fuzz -DVORLA_FUZZ=ON
 seconds="${VORLA_FUZZ_SECONDS:-60}"
-for target in readers roundtrip po xliff csv tmx; do
+for target in readers roundtrip po xliff csv tmx glossary; do
     case "$target" in
         readers | roundtrip) corpus=tests/fuzz/corpus ;;
         *) corpus="tests/fuzz/corpus-$target" ;;

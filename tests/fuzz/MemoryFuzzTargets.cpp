@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "memory/Glossary.h"
+#include "memory/GlossaryFiles.h"
 #include "memory/Tmx.h"
 
 namespace vorla::fuzz {
@@ -15,8 +18,37 @@ namespace vorla::fuzz {
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::string& text) {
-    std::fprintf(stderr, "TMX reader failed: %s: \"%s\"\n", what, text.c_str());
+    std::fprintf(stderr, "TMX or glossary reader failed: %s: \"%s\"\n", what, text.c_str());
     std::abort();
+}
+
+std::string Described(const memory::GlossaryTerm& term) {
+    return term.term + " | " + term.translation + " | " + term.note + " | " + memory::TermKindName(term.kind);
+}
+
+// What a reader gave, read back from our own file: the same terms.
+void CheckGlossary(const memory::GlossaryRead& read, const char* format,
+                   const std::function<memory::GlossaryRead(const std::vector<memory::GlossaryTerm>&)>& again) {
+    for (const memory::GlossaryTerm& term : read.terms) {
+        if (term.term.empty() || term.translation.empty()) Fail("a term without a text", Described(term));
+    }
+    memory::GlossaryRead back;
+    try {
+        back = again(read.terms);
+    } catch (const memory::GlossaryFileError& error) {
+        Fail(format, std::string("our own file is refused: ") + error.what());
+    }
+    if (back.terms.size() != read.terms.size()) Fail(format, "another number of terms comes back");
+    for (std::size_t at = 0; at < read.terms.size(); ++at) {
+        if (Described(back.terms[at]) != Described(read.terms[at])) {
+            Fail(format, Described(read.terms[at]) + " comes back as " + Described(back.terms[at]));
+        }
+    }
+    // Looked for in the texts it holds, and checked against them.
+    const memory::GlossaryIndex index(read.terms);
+    for (const memory::GlossaryTerm& term : read.terms) {
+        index.Findings({1, term.note + " " + term.term, term.translation});
+    }
 }
 
 // A memory language is a primary subtag in lower case; "und" and "*all*" name none.
@@ -63,6 +95,23 @@ int TmxReader(const std::uint8_t* data, std::size_t size) {
         CheckLanguage(unit.targetLanguage);
         CheckUnescaped(unit.source);
         CheckUnescaped(unit.target);
+    }
+    return 0;
+}
+
+int GlossaryReaders(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    try {
+        CheckGlossary(memory::ReadTbx(bytes, "en", "pl"), "TBX", [](const std::vector<memory::GlossaryTerm>& terms) {
+            return memory::ReadTbx(memory::TbxOf(terms, "en", "pl"), "en", "pl");
+        });
+    } catch (const memory::GlossaryFileError&) {
+    }
+    try {
+        CheckGlossary(memory::ReadGlossaryCsv(bytes), "CSV", [](const std::vector<memory::GlossaryTerm>& terms) {
+            return memory::ReadGlossaryCsv(memory::GlossaryCsvOf(terms));
+        });
+    } catch (const memory::GlossaryFileError&) {
     }
     return 0;
 }

@@ -10,4 +10,9 @@ namespace vorla::fuzz {
 // empty text, languages as primary subtags, an origin, control characters unescaped).
 int TmxReader(const std::uint8_t* data, std::size_t size);
 
+// Any bytes as a TBX and as a CSV glossary: each reader ends in terms or in the file's error;
+// the terms it gives have a term and a translation, come back the same through our own file
+// of that format, and can be looked for in any text.
+int GlossaryReaders(const std::uint8_t* data, std::size_t size);
+
 }  // namespace vorla::fuzz
