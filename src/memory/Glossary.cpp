@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <string_view>
+
+#include <QStringList>
 
 #include "document/Checks.h"
 
@@ -81,6 +84,7 @@ std::optional<TermKind> TermKindNamed(std::string_view name) {
 }
 
 GlossaryIndex::GlossaryIndex(std::vector<GlossaryTerm> terms) : terms_(std::move(terms)) {
+    std::map<QString, std::size_t> groupNamed;
     termWords_.reserve(terms_.size());
     targetWords_.reserve(terms_.size());
     for (std::size_t at = 0; at < terms_.size(); ++at) {
@@ -89,6 +93,12 @@ GlossaryIndex::GlossaryIndex(std::vector<GlossaryTerm> terms) : terms_(std::move
         const bool itself = term.kind == TermKind::DoNotTranslate || term.translation.empty();
         targetWords_.push_back(itself ? termWords_.back() : FoldedWords(TextOf(term.translation)));
         // A term without a word (punctuation only) is never found.
+        // Entries of one term (the same folded words) are checked together.
+        const QString words = QStringList(termWords_.back().begin(), termWords_.back().end()).join(QLatin1Char(' '));
+        const auto [group, added] = groupNamed.try_emplace(words, groups_.size());
+        if (added) groups_.emplace_back();
+        groups_[group->second].push_back(at);
+        groupOf_.push_back(group->second);
         if (termWords_.back().empty()) continue;
         const QString key = Stem(termWords_.back().front());
         byFirstWord_[key].push_back(at);
@@ -196,29 +206,27 @@ void GlossaryIndex::Compare(const CheckedEntry& entry, Visit visit) const {
     };
     // A term found twice, or standing in the glossary with several translations, is one
     // finding: the entries of one term (as folded words) are looked at together.
-    std::vector<const std::vector<QString>*> seen;
+    std::vector<std::size_t> seen;
     for (const TermMatch& match : matches) {
-        const std::vector<QString>& words = termWords_[match.term];
-        if (std::find_if(seen.begin(), seen.end(), [&](const auto* other) { return *other == words; }) != seen.end()) {
-            continue;
-        }
-        seen.push_back(&words);
-        std::vector<std::size_t> same;
-        for (const std::size_t term : byFirstWord_.value(Stem(words.front()))) {
-            if (termWords_[term] == words) same.push_back(term);
-        }
-        visit(same, present);
+        const std::size_t group = groupOf_[match.term];
+        if (std::find(seen.begin(), seen.end(), group) != seen.end()) continue;
+        seen.push_back(group);
+        if (!visit(groups_[group], present)) return;
     }
 }
 
 unsigned GlossaryIndex::Check(const CheckedEntry& entry) const {
-    return Findings(entry).empty() ? kNoWarning : kGlossary;
+    return Evaluate(entry, true).empty() ? kNoWarning : kGlossary;
 }
 
 std::vector<CheckFinding> GlossaryIndex::Findings(const CheckedEntry& entry) const {
+    return Evaluate(entry, false);
+}
+
+std::vector<CheckFinding> GlossaryIndex::Evaluate(const CheckedEntry& entry, bool firstOnly) const {
     std::vector<CheckFinding> findings;
     Compare(entry, [&](const std::vector<std::size_t>& same, const auto& present) {
-        std::vector<std::string> wanted;
+        std::vector<const std::string*> wanted;
         bool found = false;
         bool keepItself = false;
         for (const std::size_t term : same) {
@@ -232,19 +240,22 @@ std::vector<CheckFinding> GlossaryIndex::Findings(const CheckedEntry& entry) con
             found = found || present(term);
             if (entryOf.kind == TermKind::DoNotTranslate || entryOf.translation.empty()) {
                 keepItself = true;
-            } else if (std::find(wanted.begin(), wanted.end(), entryOf.translation) == wanted.end()) {
-                wanted.push_back(entryOf.translation);
+            } else if (std::none_of(wanted.begin(), wanted.end(),
+                                    [&](const std::string* other) { return *other == entryOf.translation; })) {
+                wanted.push_back(&entryOf.translation);
             }
         }
-        if (found || (wanted.empty() && !keepItself)) return;
-        const std::string& term = terms_[same.front()].term;
-        if (wanted.empty()) {
-            findings.push_back({kGlossary, 1, {term}});
-            return;
+        if (!found && (!wanted.empty() || keepItself)) {
+            const std::string& term = terms_[same.front()].term;
+            if (wanted.empty()) {
+                findings.push_back({kGlossary, 1, {term}});
+            } else {
+                std::string joined;
+                for (const std::string* translation : wanted) joined += (joined.empty() ? "" : " / ") + *translation;
+                findings.push_back({kGlossary, 0, {term, joined}});
+            }
         }
-        std::string joined;
-        for (const std::string& translation : wanted) joined += (joined.empty() ? "" : " / ") + translation;
-        findings.push_back({kGlossary, 0, {term, joined}});
+        return !firstOnly || findings.empty();
     });
     return findings;
 }

@@ -58,14 +58,19 @@ private:
     // leniently in a translation: see IsFormOf).
     static bool WordsMatch(const std::vector<Word>& text, std::size_t at, const std::vector<QString>& term,
                            bool inTranslation);
-    // The terms of the pair that `reference` holds, each once, with whether `text` holds a
-    // wanted form: found through `visit(term, present)`.
+    // The terms the entry's reference holds, each group of one term's entries once, with
+    // whether its text holds a term's wanted form: `visit(terms, present)`, which returns
+    // false to stop.
     template <typename Visit>
     void Compare(const CheckedEntry& entry, Visit visit) const;
+    // The findings, or the first one only.
+    std::vector<CheckFinding> Evaluate(const CheckedEntry& entry, bool firstOnly) const;
 
     std::vector<GlossaryTerm> terms_;
     std::vector<std::vector<QString>> termWords_;    // by term: its words, folded
     std::vector<std::vector<QString>> targetWords_;  // by term: the words to look for in a translation
+    std::vector<std::size_t> groupOf_;               // by term: its group, the entries of the same words
+    std::vector<std::vector<std::size_t>> groups_;
     // By a term's first word (folded, in its shortest form): the terms beginning with it.
     QHash<QString, std::vector<std::size_t>> byFirstWord_;
     // The keys' hashes (KeyHash), to pass over the beginnings of a word no term begins with
