@@ -92,13 +92,13 @@ GlossaryIndex::GlossaryIndex(std::vector<GlossaryTerm> terms) : terms_(std::move
         termWords_.push_back(FoldedWords(TextOf(term.term)));
         const bool itself = term.kind == TermKind::DoNotTranslate || term.translation.empty();
         targetWords_.push_back(itself ? termWords_.back() : FoldedWords(TextOf(term.translation)));
-        // A term without a word (punctuation only) is never found.
         // Entries of one term (the same folded words) are checked together.
         const QString words = QStringList(termWords_.back().begin(), termWords_.back().end()).join(QLatin1Char(' '));
         const auto [group, added] = groupNamed.try_emplace(words, groups_.size());
         if (added) groups_.emplace_back();
         groups_[group->second].push_back(at);
         groupOf_.push_back(group->second);
+        // A term without a word (punctuation only) is never found.
         if (termWords_.back().empty()) continue;
         const QString key = Stem(termWords_.back().front());
         byFirstWord_[key].push_back(at);
