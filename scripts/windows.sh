@@ -9,7 +9,7 @@
 #   scripts/windows.sh --screenshot   as without options, then docs/windows-screenshot.png:
 #                                 the packed editor under Wine in Xvfb, a German text database open
 #
-# The libraries the programs link (qtbase, gettext's libgettextpo, SQLite, Hunspell) are not
+# The libraries the programs link (qtbase, gettext's libgettextpo, SQLite, Hunspell, RE2) are not
 # among Debian's binary packages for Windows: they are cross-built from Debian's source
 # packages into a cache outside the work tree (VORLA_WINDOWS_CACHE, by default
 # ~/.cache/vorla-windows), one folder per library keyed by its version, the build flags and
@@ -283,6 +283,29 @@ build_hunspell() {
     hunspell_prefix="$prefix"
 }
 
+# RE2 (the checks file's regular expressions): its own CMake build, the library alone. This
+# version needs no Abseil.
+re2_flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DRE2_BUILD_TESTING=OFF -DUSEPCRE=OFF)
+
+build_re2() {
+    local version prefix
+    version="$(source_version re2)"
+    if library_prefix re2 "$version" "${re2_flags[@]}"; then
+        re2_prefix="$prefix"
+        return 0
+    fi
+    local source build="$cache/build/re2-${prefix##*-}" toolchain
+    source="$(fetch_source re2 "$version")"
+    toolchain="$(cached_toolchain)"
+    logged "$build.log" nice -n 10 cmake -S "$source" -B "$build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$toolchain" \
+        "-DCMAKE_INSTALL_PREFIX=$prefix" "${re2_flags[@]}"
+    logged "$build.build.log" nice -n 10 cmake --build "$build" -j "$jobs"
+    logged "$build.install.log" cmake --install "$build" --strip
+    touch "$prefix/.complete"
+    rm -rf "$build"
+    re2_prefix="$prefix"
+}
+
 build="$VORLA_ROOT/build-windows"
 mingw_runtime_folders=()
 
@@ -310,7 +333,7 @@ system_dll() {
 # Folders of the DLLs the programs load: the libraries' and the compiler's runtime.
 dll_folders() {
     local prefix
-    for prefix in "$qt_prefix" "$gettextpo_prefix" "$sqlite_prefix" "$hunspell_prefix"; do
+    for prefix in "$qt_prefix" "$gettextpo_prefix" "$sqlite_prefix" "$hunspell_prefix" "$re2_prefix"; do
         echo "$prefix/bin"
     done
     printf '%s\n' "${mingw_runtime_folders[@]}"
@@ -321,7 +344,7 @@ build_programs() {
     mkdir -p "$qt_prefix/translations"
     cp /usr/share/qt6/translations/qtbase_de.qm "$qt_prefix/translations/"
     local prefixes
-    prefixes="$qt_prefix;$gettextpo_prefix;$sqlite_prefix;$hunspell_prefix"
+    prefixes="$qt_prefix;$gettextpo_prefix;$sqlite_prefix;$hunspell_prefix;$re2_prefix"
     # Qt's toolchain file finds Qt and the host tools (QT_HOST_PATH); it chains to ours.
     # -O2 as the Linux build: GCC 12's -O3 warns falsely in libstdc++ (-Wrestrict).
     cmake -S "$VORLA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
@@ -371,9 +394,11 @@ package_programs() {
     rm -rf "$build/package"
     mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations"
     local programs=("$build/src/mainwindow/vorla-text-editor.exe" "$build/src/cli/vorla-strings.exe")
-    local plugins=("$qt_prefix/plugins/platforms/qwindows.dll" "$qt_prefix/plugins/styles/qwindowsvistastyle.dll")
+    # vorla-strings measures texts with a game's font on the offscreen platform: it shows nothing.
+    local plugins=("$qt_prefix/plugins/platforms/qwindows.dll" "$qt_prefix/plugins/styles/qwindowsvistastyle.dll"
+        "$qt_prefix/plugins/platforms/qoffscreen.dll")
     cp "${programs[@]}" "$folder/"
-    cp "${plugins[0]}" "$folder/platforms/"
+    cp "${plugins[0]}" "${plugins[2]}" "$folder/platforms/"
     cp "${plugins[1]}" "$folder/styles/"
     local dlls dll
     dlls="$(dll_closure "${programs[@]}" "${plugins[@]}")"
@@ -530,6 +555,7 @@ build_qtbase
 build_gettextpo
 build_sqlite
 build_hunspell
+build_re2
 [ "$mode" = libs ] && exit 0
 
 step "The programs for Windows in $build"

@@ -21,6 +21,7 @@ struct CheckedEntry {
 struct CheckFinding {
     unsigned warning = 0;  // one TranslationWarning bit
     std::vector<std::string> arguments;
+    int variant = 0;  // which of the warning's messages, where it has several
 };
 
 // Checks of a project beyond the built-in ones: its glossary, its checks file. They look
