@@ -31,7 +31,8 @@ esac
 
 # qt6-base-dev brings the host Qt's CMake files (Qt6HostInfo) that qtbase's cross build asks for.
 VORLA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev cmake ninja-build make tcl zip nsis icoutils)
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev cmake ninja-build make tcl zip nsis icoutils
+    perl python3 python3-six unicode-data)
 # The checks under Wine start the editor in a virtual display.
 VORLA_WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils procps unzip)
 VORLA_SCREENSHOT_PACKAGES=(xvfb xauth openbox x11-utils x11-apps netpbm fonts-wine locales)
@@ -284,7 +285,9 @@ build_hunspell() {
 }
 
 # RE2 (the checks file's regular expressions): its own CMake build, the library alone. This
-# version needs no Abseil.
+# version needs no Abseil. Debian's source leaves out the generated Unicode and Perl tables;
+# they are made as Debian's build makes them, from the unicode-data package (its own
+# python3: Debian's six).
 re2_flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DRE2_BUILD_TESTING=OFF -DUSEPCRE=OFF)
 
 build_re2() {
@@ -296,6 +299,16 @@ build_re2() {
     fi
     local source build="$cache/build/re2-${prefix##*-}" toolchain
     source="$(fetch_source re2 "$version")"
+    local table
+    for table in perl_groups unicode_casefold unicode_groups; do
+        [ -f "$source/re2/$table.cc" ] && continue
+        if [ "$table" = perl_groups ]; then
+            (cd "$source" && perl re2/make_perl_groups.pl) > "$build/$table.cc"
+        else
+            (cd "$source" && /usr/bin/python3 "re2/make_$table.py") > "$build/$table.cc"
+        fi
+        mv "$build/$table.cc" "$source/re2/$table.cc"
+    done
     toolchain="$(cached_toolchain)"
     logged "$build.log" nice -n 10 cmake -S "$source" -B "$build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$toolchain" \
         "-DCMAKE_INSTALL_PREFIX=$prefix" "${re2_flags[@]}"
