@@ -15,7 +15,11 @@ enum class ChecksFault {
     UnknownSection,         // %1 the section's name
     NoEquals,               // a line that is neither a [section], a comment nor KEY = VALUE
     UnknownKey,             // %1 the key, %2 the section
-    BadValue,               // %1 the key, %2 the value, %3 what it takes
+    BadSwitch,              // [checks]: %1 the check, %2 a value other than on or off
+    BadFont,                // [fonts]: %1 the value, not SIZE PATH
+    BadFontName,            // [fonts]: %1 a name other than letters, digits, '-' and '_'
+    BadEntries,             // [limits]: %1 a key other than *, ID or FIRST-LAST
+    BadLimit,               // [limits]: %1 the value, no limit the file can set
     BadPattern,             // %1 the pattern, %2 RE2's reason
     EmptyMatch,             // %1 a pattern that matches the empty text, which says nothing
     DuplicateFont,          // %1 the font's name, named before
