@@ -136,8 +136,21 @@ struct FontGraphics::Application {
     Application() : argc(ArgumentCount()), argv{Arguments(0), Arguments(1), Arguments(2), nullptr}, application(argc, argv) {}
 };
 
+namespace {
+
+// Qt's start tells of what a program that shows nothing does not need (a runtime folder
+// for sessions): only its errors pass while the graphics start.
+void QuietStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) qt_message_output(type, context, message);
+}
+
+}  // namespace
+
 FontGraphics::FontGraphics() {
-    if (QCoreApplication::instance() == nullptr) application_ = std::make_unique<Application>();
+    if (QCoreApplication::instance() != nullptr) return;
+    const QtMessageHandler previous = qInstallMessageHandler(QuietStart);
+    application_ = std::make_unique<Application>();
+    qInstallMessageHandler(previous);
 }
 
 FontGraphics::~FontGraphics() = default;

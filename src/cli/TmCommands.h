@@ -27,6 +27,9 @@ bool LoadWithReference(const std::string& path, const CommandOptions& options, D
 // vorla-strings status (StatusCommand.cpp).
 int RunStatus(const CommandOptions& options, std::ostream& out, std::ostream& err);
 
+// vorla-strings check (CheckCommand.cpp).
+int RunCheck(const CommandOptions& options, std::ostream& out, std::ostream& err);
+
 // vorla-strings spell (SpellCommand.cpp).
 int RunSpell(const CommandOptions& options, std::ostream& out, std::ostream& err);
 

@@ -195,6 +195,7 @@ LanguageTexts MakeGerman() {
     t.wholeWords = QStringLiteral("Nur ganze Wörter");
     t.replacedMore = QStringLiteral("… und %1 weitere");
     t.memory = GermanMemoryTexts();
+    t.checks = GermanChecksTexts();
     return t;
 }
 
@@ -373,6 +374,7 @@ LanguageTexts MakeEnglish() {
     t.wholeWords = QStringLiteral("Whole words");
     t.replacedMore = QStringLiteral("… and %1 more");
     t.memory = EnglishMemoryTexts();
+    t.checks = EnglishChecksTexts();
     return t;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ProgramInfo.h"
 #include "document/EditingRules.h"
+#include "texts/UiTextsChecks.h"
 #include "texts/UiTextsMemory.h"
 
 namespace vorla {
@@ -160,6 +161,8 @@ struct LanguageTexts {
 
     // The translation memory's suggestions and spelling
     MemoryTexts memory;
+    // The project's checks and the checks file's faults
+    ChecksTexts checks;
 
     // Find-and-replace dialog
     QString findCaption;
