@@ -33,8 +33,9 @@ esac
 VORLA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev cmake ninja-build make tcl zip nsis icoutils
     perl python3 python3-six unicode-data)
-# The checks under Wine start the editor in a virtual display.
-VORLA_WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils procps unzip)
+# The checks under Wine start the editor in a virtual display; vorla-strings' checks measure
+# with a DejaVu font as a game's.
+VORLA_WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils procps unzip fonts-dejavu-core)
 VORLA_SCREENSHOT_PACKAGES=(xvfb xauth openbox x11-utils x11-apps netpbm fonts-wine locales)
 triplet=x86_64-w64-mingw32
 cache="${VORLA_WINDOWS_CACHE:-$HOME/.cache/vorla-windows}"

@@ -16,6 +16,7 @@
 #include "document/Document.h"
 #include "document/EditingRules.h"
 #include "platform/BinaryFile.h"
+#include "platform/CodePage.h"
 #include "platform/FileFunctions.h"
 #include "platform/FileNameLanguage.h"
 #include "platform/IoError.h"
@@ -86,6 +87,9 @@ std::optional<checks::LoadedChecks> ChecksFor(const std::string& path, const Com
 bool CheckFile(const std::string& path, const CommandOptions& options, FileResult& result, std::ostream& err) {
     Document document;
     if (!LoadWithReference(path, options, document, err)) return false;
+    // The checks read the texts as the editor shows them: in FILE's code page.
+    const platform::CodePage codePage(document.CodePageNumber());
+    document.SetCodePage(codePage.Number(), codePage.Characters());
     bool unreadable = false;
     const std::optional<checks::LoadedChecks> loaded = ChecksFor(path, options, err, unreadable);
     if (unreadable) return false;

@@ -350,6 +350,18 @@ TEST(VorlaStringsCheckTest, NamesEveryFindingCountsThemAndExitsOneOnAnError) {
     EXPECT_NE(clean.out.find(": 1 findings, 0 errors: blanks 1\n"), std::string::npos) << clean.out;
 }
 
+TEST(VorlaStringsCheckTest, TextsAreCheckedInTheCodePageOfTheirFilesLanguage) {
+    TempDir dir;
+    const std::string english = dir.File("textdb_en.def");
+    test::WriteBytes(english, test::TextDbBytes({{1, "Save"}, {EndMarkerId, "END"}}));
+    const std::string polish = dir.File("textdb_pl.def");
+    test::WriteBytes(polish, test::TextDbBytes({{1, "Zapisz w\xB9tek"}, {EndMarkerId, "END"}}));  // ą in Windows-1250
+    const std::string checks = dir.File("checks.conf");
+    test::WriteBytes(checks, "[forbidden]\npattern = ą\nmessage = not in this game's font\n");
+    const CliRun run = RunCli({"check", "--reference", english, "--checks", checks, polish});
+    EXPECT_NE(run.out.find(":1: forbidden: \"ą\": not in this game's font\n"), std::string::npos) << run.out;
+}
+
 TEST(VorlaStringsCheckTest, UnreadableFilesAndBadUsageExitTwo) {
     TempDir dir;
     const std::string english = dir.File("textdb_en.def");
