@@ -166,8 +166,9 @@ BENCHMARK(MillionEntriesBuiltInChecksOnly)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    // QRawFont reads the font through Qt's graphics, offscreen.
-    const vorla::checks::FontGraphics graphics;
+    // QRawFont reads the font through Qt's graphics, offscreen; they outlive the fonts the
+    // benchmarks keep.
+    static const vorla::checks::FontGraphics graphics;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const char* name : {"/textdb_en.def", "/textdb_pl.def", "/hud.ttf"}) ::unlink((Folder() + name).c_str());

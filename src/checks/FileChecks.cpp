@@ -211,24 +211,30 @@ void FileChecks::Evaluate(const CheckedEntry& entry, unsigned& warnings, std::ve
     theirs.found.clear();
     ours.spans.clear();
     theirs.spans.clear();
-    if (sets_->controlCodes && (enabled & (kControlCodesDiffer | kNumbersDiffer | kCapitalDiffers | kFontLacksCharacter))) {
-        ours.hits.clear();
-        theirs.hits.clear();
-        sets_->controlCodes->Match(Piece(text), &ours.hits);
-        sets_->controlCodes->Match(Piece(reference), &theirs.hits);
-        if (!ours.hits.empty() || !theirs.hits.empty()) {
-            std::vector<int>& hits = ours.hits;
-            hits.insert(hits.end(), theirs.hits.begin(), theirs.hits.end());
-            std::sort(hits.begin(), hits.end());
-            hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-            for (const int hit : hits) {
-                const re2::RE2& pattern = *settings_.controlCodes[static_cast<std::size_t>(hit)];
-                AddMatches(pattern, text, ours.found);
-                AddMatches(pattern, reference, theirs.found);
-            }
-            SpansOf(ours.found, ours.spans);
-            SpansOf(theirs.found, theirs.spans);
+    ours.hits.clear();
+    theirs.hits.clear();
+    constexpr unsigned kUsingCodes = kControlCodesDiffer | kNumbersDiffer | kCapitalDiffers | kFontLacksCharacter;
+    if (!settings_.controlCodes.empty() && (enabled & kUsingCodes) != 0) {
+        if (sets_->controlCodes) {
+            sets_->controlCodes->Match(Piece(text), &ours.hits);
+            sets_->controlCodes->Match(Piece(reference), &theirs.hits);
+        } else {
+            // No set (RE2 would not join the patterns into one): each pattern on its own.
+            for (std::size_t i = 0; i < settings_.controlCodes.size(); ++i) ours.hits.push_back(static_cast<int>(i));
         }
+    }
+    if (!ours.hits.empty() || !theirs.hits.empty()) {
+        std::vector<int>& hits = ours.hits;
+        hits.insert(hits.end(), theirs.hits.begin(), theirs.hits.end());
+        std::sort(hits.begin(), hits.end());
+        hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+        for (const int hit : hits) {
+            const re2::RE2& pattern = *settings_.controlCodes[static_cast<std::size_t>(hit)];
+            AddMatches(pattern, text, ours.found);
+            AddMatches(pattern, reference, theirs.found);
+        }
+        SpansOf(ours.found, ours.spans);
+        SpansOf(theirs.found, theirs.spans);
     }
 
     if (wanted(kLimitExceeded) || wanted(kFontLacksCharacter)) {
@@ -335,10 +341,17 @@ void FileChecks::Evaluate(const CheckedEntry& entry, unsigned& warnings, std::ve
         }
     }
 
-    if (wanted(kForbiddenText) && sets_->forbidden) {
+    if (wanted(kForbiddenText) && !settings_.forbidden.empty()) {
         std::vector<int>& hits = ours.hits;
         hits.clear();
-        if (sets_->forbidden->Match(Piece(text), &hits)) {
+        if (!sets_->forbidden) {
+            for (std::size_t i = 0; i < settings_.forbidden.size(); ++i) {
+                if (re2::RE2::PartialMatch(Piece(text), *settings_.forbidden[i].pattern)) hits.push_back(static_cast<int>(i));
+            }
+        } else {
+            sets_->forbidden->Match(Piece(text), &hits);
+        }
+        if (!hits.empty()) {
             std::sort(hits.begin(), hits.end());
             for (const int hit : hits) {
                 const ForbiddenRule& rule = settings_.forbidden[static_cast<std::size_t>(hit)];

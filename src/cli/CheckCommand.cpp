@@ -115,7 +115,11 @@ bool CheckFile(const std::string& path, const CommandOptions& options, FileResul
         for (const unsigned bit : {kPlaceholdersDiffer, kTagsDiffer, kBlanksDiffer, kLineBreaksDiffer}) {
             if ((warnings & bit) != 0) found.push_back({key, std::string(WarningName(bit)), BuiltInMessage(bit, texts), false, {}, {}});
         }
-        for (const CheckFinding& finding : document.ProjectFindings(row)) {
+        // The project's findings only where its checks warned: naming them costs more.
+        constexpr unsigned kBuiltIn = kPlaceholdersDiffer | kTagsDiffer | kBlanksDiffer | kLineBreaksDiffer | kInconsistent;
+        const std::vector<CheckFinding> projectFindings =
+            (warnings & ~kBuiltIn) != 0 ? document.ProjectFindings(row) : std::vector<CheckFinding>();
+        for (const CheckFinding& finding : projectFindings) {
             found.push_back({key, std::string(WarningName(finding.warning)),
                              FindingMessage(texts.checks, finding).toStdString(), IsError(finding), {}, {}});
         }

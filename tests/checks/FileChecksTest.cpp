@@ -5,7 +5,10 @@
 #include "checks/ChecksFile.h"
 #include "checks/GameFont.h"
 #include "document/Checks.h"
+#include "data/ProgressSink.h"
+#include "data/TextDb.h"
 #include "document/DecisionFile.h"
+#include "document/Document.h"
 #include "support/TestFiles.h"
 
 namespace vorla::checks {
@@ -145,6 +148,15 @@ LimitUse Use(LimitUnit unit, long long used, long long limit, int percent = 0, s
     return {unit, used, limit, percent, std::move(font)};
 }
 
+#ifndef _WIN32
+TEST_F(FileChecksTest, ADeviceIsNoFontWhateverItsName) {
+    const LoadedChecks loaded = Parse("[fonts]\nnull = 16 /dev/null\nzero = 16 /dev/zero\n");
+    ASSERT_EQ(loaded.faults.size(), 2u);
+    EXPECT_EQ(loaded.faults[0].fault, ChecksFault::FontNotAFile);
+    EXPECT_EQ(loaded.faults[1].fault, ChecksFault::FontNotAFile);
+}
+#endif
+
 TEST_F(FileChecksTest, TheMostNarrowlyAimedLimitOfEachUnitApplies) {
     const LoadedChecks loaded = Parse(
         "[fonts]\nhud = 20.48 game.ttf\n"
@@ -256,6 +268,29 @@ TEST_F(FileChecksTest, GermanNounsMayStartATextWhoseReferenceStartsSmall) {
     const LoadedChecks polish = Parse("[checks]\n", {"pl"});
     EXPECT_EQ(german.checks->Check({1, "laps left", "Runden übrig"}), 0u);
     EXPECT_EQ(polish.checks->Check({1, "laps left", "Zostało okrążeń"}), kCapitalDiffers);
+}
+
+TEST_F(FileChecksTest, ADocumentRunsThemOnItsTranslationsAndEachCanBeDismissed) {
+    const std::string english = dir.File("textdb_en.def");
+    const std::string german = dir.File("textdb_de.def");
+    test::WriteBytes(english, test::TextDbBytes({{10, "Race won!"}, {11, "Lap 3 of 5"}, {12, "Quit"}, {EndMarkerId, "END"}}));
+    test::WriteBytes(german, test::TextDbBytes({{10, "Rennen gewonnen."}, {11, "Runde 3 von 5"}, {12, "Quit"},
+                                               {EndMarkerId, "END"}}));
+    Document document;
+    NullProgress progress;
+    ASSERT_TRUE(document.Open(german, progress).loaded);
+    ASSERT_EQ(document.OpenReference(english, progress).result, ReferenceOutcome::Result::Opened);
+    document.SetProjectChecks(ProjectCheckSet::Source::ChecksFile, Parse("[limits]\n11 = 10 characters\n").checks);
+    using S = EntryStatus;
+    EXPECT_EQ(document.Translation().Warnings(1), kFinalPunctuation);
+    EXPECT_EQ(document.Translation().Warnings(2), kLimitExceeded);
+    EXPECT_EQ(document.Translation().Status(3), S::Untranslated);  // not checked
+    ASSERT_EQ(document.ProjectFindings(2).size(), 1u);
+    EXPECT_EQ(document.ProjectFindings(2)[0].arguments, (std::vector<std::string>{"13", "10"}));
+    ASSERT_TRUE(document.DismissWarnings(1, kFinalPunctuation));
+    EXPECT_EQ(document.Translation().Status(1), S::Translated);
+    EXPECT_TRUE(document.ProjectFindings(1).empty());
+    EXPECT_EQ(document.Translation().Warnings(2), kLimitExceeded);
 }
 
 TEST(WarningNamesTest, TheChecksFilesWarningsAreKeptByNameInTheStateFile) {
