@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include <QString>
+
 #include "checks/ChecksFile.h"
 #include "checks/GameFont.h"
 #include "cli/CommandOptions.h"
@@ -105,11 +107,10 @@ bool CheckFile(const std::string& path, const CommandOptions& options, FileResul
     for (int row = 1; row < table.RowCount(); ++row) {
         std::vector<Finding> found;
         const std::string key = KeyText(keys[static_cast<std::size_t>(row)]);
-        // The one refusal a file read from disk can hold: its bytes are its code page's.
+        // The editing rules' refusal, should a file hold what they refuse (a file's bytes are
+        // always its code page's, and its car names fit their fields as the reader takes them).
         if (const auto refusal = CheckStoredText(document.CurrentKind(), row, table.Cell(kTextColumn, row))) {
-            std::ostringstream message;
-            message << "the car name is " << refusal->length << " bytes long, its field " << kCarNameBytes;
-            found.push_back({key, "car-name", message.str(), true, {}, {}});
+            found.push_back({key, "car-name", RefusalMessage(texts, *refusal, QString()).toStdString(), true, {}, {}});
         }
         const unsigned warnings = document.Translation().Warnings(row);
         for (const unsigned bit : {kPlaceholdersDiffer, kTagsDiffer, kBlanksDiffer, kLineBreaksDiffer}) {
