@@ -196,7 +196,7 @@ void FileChecks::Evaluate(const CheckedEntry& entry, unsigned& warnings, std::ve
     const std::string_view reference = entry.reference;
     const auto found = [&](unsigned warning, int variant, std::vector<std::string> arguments) {
         warnings |= warning;
-        if (findings != nullptr) findings->push_back({warning, std::move(arguments), variant});
+        if (findings != nullptr) findings->push_back({warning, variant, std::move(arguments)});
     };
     // Whether a check has still something to tell: Check() stops at a warning's first finding.
     const auto wanted = [&](unsigned warning) {

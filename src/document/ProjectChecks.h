@@ -20,8 +20,8 @@ struct CheckedEntry {
 // (a term, a number, a character), in UTF-8, in the order the message names them.
 struct CheckFinding {
     unsigned warning = 0;  // one TranslationWarning bit
+    int variant = 0;       // which of the warning's messages, where it has several
     std::vector<std::string> arguments;
-    int variant = 0;  // which of the warning's messages, where it has several
 };
 
 // Checks of a project beyond the built-in ones: its glossary, its checks file. They look

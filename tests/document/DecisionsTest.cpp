@@ -613,7 +613,7 @@ public:
         if (entry.reference.find(word_) == std::string_view::npos || entry.text.find(wanted_) != std::string_view::npos) {
             return {};
         }
-        return {{kGlossary, {std::to_string(entry.id), wanted_}}};
+        return {{kGlossary, 0, {std::to_string(entry.id), wanted_}}};
     }
 
 private:
