@@ -26,7 +26,7 @@ if grep -qE '/(bench|tests?)/|vorla_(bench|test|fuzz)' <<<"$contents"; then
     exit 1
 fi
 depends="$(dpkg-deb -f "$package" Depends)"
-for library in libqt6widgets6 libgettextpo0 libsqlite3-0 libhunspell; do
+for library in libqt6widgets6 libgettextpo0 libsqlite3-0 libhunspell libre2-9; do
     if ! grep -q "$library" <<<"$depends"; then
         echo "The package does not depend on $library: $depends" >&2
         exit 1

@@ -6,7 +6,8 @@
 #    itself; both programs carry a 64-bit manifest of their own, version information, the
 #    editor its icon.
 # 2. The zip unpacked on drive C: of a new Wine prefix (no other DLL folder reachable):
-#    vorla-strings.exe runs; its Polish spelling check of examples/textdb_pl.def with the
+#    vorla-strings.exe runs; its check with a checks file and a font equals the Linux
+#    program's; its Polish spelling check of examples/textdb_pl.def with the
 #    packed dictionaries equals the Linux program's; the editor opens its window; marked
 #    portable, it keeps its settings beside itself and writes nothing to the registry or
 #    the user's profile.
@@ -180,6 +181,21 @@ if [ "$linux_out" != "$windows_out" ]; then
 fi
 grep -q 'pl_PL' <<< "$windows_out" || fail "vorla-strings.exe spell did not use the packed Polish dictionary: $windows_out"
 echo "Polish spelling from the packed dictionaries equals Linux's: $(tail -n 1 <<< "$windows_out")"
+
+# The checks file with a game's font, measured on the packed offscreen platform (no display
+# needed) as on Linux. Its exit code is 1 for the errors found; the lines are compared.
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$work/hud.ttf"
+printf '[fonts]\nhud = 16 hud.ttf\n[limits]\n* = 60 px hud\n[control-codes]\ncode = %%d\n' > "$work/vorla-checks.conf"
+linux_out="$(cd "$work" && "$linux_strings" check --reference textdb_en.def textdb_pl.def 2>&1)" || true
+windows_out="$(cd "$work" && DISPLAY= wine "$zip_folder/vorla-strings.exe" check --reference textdb_en.def textdb_pl.def 2>&1 |
+    tr -d '\r')" || true
+if [ "$linux_out" != "$windows_out" ]; then
+    diff <(echo "$linux_out") <(echo "$windows_out") >&2 || true
+    fail "vorla-strings.exe check differs from Linux's (above: < Linux, > Windows)"
+fi
+grep -q ' px of 60' <<< "$windows_out" || fail "vorla-strings.exe check measured nothing with the font: $windows_out"
+rm "$work/vorla-checks.conf" "$work/hud.ttf"
+echo "The checks with a game's font from the zip equal Linux's: $(tail -n 1 <<< "$windows_out")"
 
 # Portable: settings beside the program, nothing in the registry or the profile.
 touch "$zip_folder/portable"

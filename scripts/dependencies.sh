@@ -5,7 +5,7 @@
 VORLA_DICTIONARY_PACKAGES=(hunspell-en-us hunspell-de-de hunspell-pl hunspell-fr hunspell-es hunspell-it hunspell-cs
     hunspell-hu hunspell-ru)
 VORLA_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgettextpo-dev libgtest-dev libgmock-dev
-    libbenchmark-dev fonts-dejavu-core libsqlite3-dev libhunspell-dev "${VORLA_DICTIONARY_PACKAGES[@]}")
+    libbenchmark-dev fonts-dejavu-core libsqlite3-dev libhunspell-dev libre2-dev "${VORLA_DICTIONARY_PACKAGES[@]}")
 # The fuzz targets need clang and its libFuzzer runtime; the exchange tests check exported
 # PO files with gettext's msgfmt; the package check needs dpkg-shlibdeps, file and appstreamcli;
 # translate-toolkit reads back an exported TMX.

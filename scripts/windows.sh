@@ -9,7 +9,7 @@
 #   scripts/windows.sh --screenshot   as without options, then docs/windows-screenshot.png:
 #                                 the packed editor under Wine in Xvfb, a German text database open
 #
-# The libraries the programs link (qtbase, gettext's libgettextpo, SQLite, Hunspell) are not
+# The libraries the programs link (qtbase, gettext's libgettextpo, SQLite, Hunspell, RE2) are not
 # among Debian's binary packages for Windows: they are cross-built from Debian's source
 # packages into a cache outside the work tree (VORLA_WINDOWS_CACHE, by default
 # ~/.cache/vorla-windows), one folder per library keyed by its version, the build flags and
@@ -31,9 +31,11 @@ esac
 
 # qt6-base-dev brings the host Qt's CMake files (Qt6HostInfo) that qtbase's cross build asks for.
 VORLA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev cmake ninja-build make tcl zip nsis icoutils)
-# The checks under Wine start the editor in a virtual display.
-VORLA_WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils procps unzip)
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev cmake ninja-build make tcl zip nsis icoutils
+    perl python3 python3-six unicode-data)
+# The checks under Wine start the editor in a virtual display; vorla-strings' checks measure
+# with a DejaVu font as a game's.
+VORLA_WINE_PACKAGES=(wine wine64 xvfb xauth x11-utils procps unzip fonts-dejavu-core)
 VORLA_SCREENSHOT_PACKAGES=(xvfb xauth openbox x11-utils x11-apps netpbm fonts-wine locales)
 triplet=x86_64-w64-mingw32
 cache="${VORLA_WINDOWS_CACHE:-$HOME/.cache/vorla-windows}"
@@ -283,6 +285,41 @@ build_hunspell() {
     hunspell_prefix="$prefix"
 }
 
+# RE2 (the checks file's regular expressions): its own CMake build, the library alone. This
+# version needs no Abseil. Debian's source leaves out the generated Unicode and Perl tables;
+# they are made as Debian's build makes them, from the unicode-data package (its own
+# python3: Debian's six).
+re2_flags=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DRE2_BUILD_TESTING=OFF -DUSEPCRE=OFF)
+
+build_re2() {
+    local version prefix
+    version="$(source_version re2)"
+    if library_prefix re2 "$version" "${re2_flags[@]}"; then
+        re2_prefix="$prefix"
+        return 0
+    fi
+    local source build="$cache/build/re2-${prefix##*-}" toolchain
+    source="$(fetch_source re2 "$version")"
+    local table
+    for table in perl_groups unicode_casefold unicode_groups; do
+        [ -f "$source/re2/$table.cc" ] && continue
+        if [ "$table" = perl_groups ]; then
+            (cd "$source" && perl re2/make_perl_groups.pl) > "$build/$table.cc"
+        else
+            (cd "$source" && /usr/bin/python3 "re2/make_$table.py") > "$build/$table.cc"
+        fi
+        mv "$build/$table.cc" "$source/re2/$table.cc"
+    done
+    toolchain="$(cached_toolchain)"
+    logged "$build.log" nice -n 10 cmake -S "$source" -B "$build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$toolchain" \
+        "-DCMAKE_INSTALL_PREFIX=$prefix" "${re2_flags[@]}"
+    logged "$build.build.log" nice -n 10 cmake --build "$build" -j "$jobs"
+    logged "$build.install.log" cmake --install "$build" --strip
+    touch "$prefix/.complete"
+    rm -rf "$build"
+    re2_prefix="$prefix"
+}
+
 build="$VORLA_ROOT/build-windows"
 mingw_runtime_folders=()
 
@@ -310,7 +347,7 @@ system_dll() {
 # Folders of the DLLs the programs load: the libraries' and the compiler's runtime.
 dll_folders() {
     local prefix
-    for prefix in "$qt_prefix" "$gettextpo_prefix" "$sqlite_prefix" "$hunspell_prefix"; do
+    for prefix in "$qt_prefix" "$gettextpo_prefix" "$sqlite_prefix" "$hunspell_prefix" "$re2_prefix"; do
         echo "$prefix/bin"
     done
     printf '%s\n' "${mingw_runtime_folders[@]}"
@@ -321,7 +358,7 @@ build_programs() {
     mkdir -p "$qt_prefix/translations"
     cp /usr/share/qt6/translations/qtbase_de.qm "$qt_prefix/translations/"
     local prefixes
-    prefixes="$qt_prefix;$gettextpo_prefix;$sqlite_prefix;$hunspell_prefix"
+    prefixes="$qt_prefix;$gettextpo_prefix;$sqlite_prefix;$hunspell_prefix;$re2_prefix"
     # Qt's toolchain file finds Qt and the host tools (QT_HOST_PATH); it chains to ours.
     # -O2 as the Linux build: GCC 12's -O3 warns falsely in libstdc++ (-Wrestrict).
     cmake -S "$VORLA_ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
@@ -371,9 +408,11 @@ package_programs() {
     rm -rf "$build/package"
     mkdir -p "$folder/platforms" "$folder/styles" "$folder/translations"
     local programs=("$build/src/mainwindow/vorla-text-editor.exe" "$build/src/cli/vorla-strings.exe")
-    local plugins=("$qt_prefix/plugins/platforms/qwindows.dll" "$qt_prefix/plugins/styles/qwindowsvistastyle.dll")
+    # vorla-strings measures texts with a game's font on the offscreen platform: it shows nothing.
+    local plugins=("$qt_prefix/plugins/platforms/qwindows.dll" "$qt_prefix/plugins/styles/qwindowsvistastyle.dll"
+        "$qt_prefix/plugins/platforms/qoffscreen.dll")
     cp "${programs[@]}" "$folder/"
-    cp "${plugins[0]}" "$folder/platforms/"
+    cp "${plugins[0]}" "${plugins[2]}" "$folder/platforms/"
     cp "${plugins[1]}" "$folder/styles/"
     local dlls dll
     dlls="$(dll_closure "${programs[@]}" "${plugins[@]}")"
@@ -530,6 +569,7 @@ build_qtbase
 build_gettextpo
 build_sqlite
 build_hunspell
+build_re2
 [ "$mode" = libs ] && exit 0
 
 step "The programs for Windows in $build"

@@ -32,6 +32,8 @@ enum class Option {
     MinScore,
     Origin,
     Search,
+    Checks,
+    Report,
 };
 
 struct OptionRule {
@@ -64,6 +66,8 @@ constexpr OptionRule kOptionRules[] = {
     {"--min-score", Option::MinScore, true, false, true},
     {"--origin", Option::Origin, true, false, true},
     {"--search", Option::Search, true, false, true},
+    {"--checks", Option::Checks, true, true, false},
+    {"--report", Option::Report, true, true, false},
 };
 
 // The rule of an option `group` takes; none for anything else.
@@ -130,6 +134,8 @@ bool Store(const OptionRule& rule, const std::string& value, CommandOptions& opt
         case Option::List: options.list = true; return true;
         case Option::Origin: options.origin = value; return true;
         case Option::Search: options.search = value; return true;
+        case Option::Checks: options.checks = value; return true;
+        case Option::Report: options.report = value; return true;
         case Option::MinScore: {
             const auto parsed = std::from_chars(value.data(), value.data() + value.size(), options.minScore);
             if (parsed.ec != std::errc() || parsed.ptr != value.data() + value.size() || options.minScore < 70 ||

@@ -14,7 +14,7 @@ namespace vorla::cli {
 // The two families of commands, each with options of its own; an option of the other
 // family is an unknown option.
 enum class CommandGroup {
-    Files,   // dump, resave, export, import, status
+    Files,   // dump, resave, export, import, status, check
     Memory,  // tm add|import|export|suggest|search|delete, spell, pretranslate
 };
 
@@ -43,6 +43,8 @@ struct CommandOptions {
     int minScore = 100;   // pretranslate: the least score of a memory's suggestion taken
     std::string origin;   // tm delete: the units of this origin (a document's path or a file name)
     std::string search;   // tm delete: the units a search for these words finds
+    std::string checks;   // check: the checks file; empty: the one beside each FILE
+    std::string report;   // check: the HTML report's path
     // The command and its arguments: "dump", FILE; "tm", the subcommand, its arguments; ...
     std::vector<std::string> positional;
 };

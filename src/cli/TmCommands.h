@@ -35,6 +35,9 @@ int RunGlossary(const CommandOptions& options, std::ostream& out, std::ostream& 
 // vorla-strings status (StatusCommand.cpp).
 int RunStatus(const CommandOptions& options, std::ostream& out, std::ostream& err);
 
+// vorla-strings check (CheckCommand.cpp).
+int RunCheck(const CommandOptions& options, std::ostream& out, std::ostream& err);
+
 // vorla-strings spell (SpellCommand.cpp).
 int RunSpell(const CommandOptions& options, std::ostream& out, std::ostream& err);
 

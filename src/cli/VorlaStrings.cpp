@@ -80,6 +80,20 @@ constexpr char kUsage[] =
     "                  untranslated, not in the reference) and REF's entries FILE lacks;\n"
     "                  --list adds a line STATE<TAB>KEY for every entry still to work on.\n"
     "                  Decisions come from FILE.state, which the editor keeps beside FILE\n"
+    "  check --reference REF [--reference-code-page N] [--checks CHECKS]\n"
+    "        [--report OUT.html] FILE...\n"
+    "                  check each FILE's translation of REF: the built-in checks\n"
+    "                  (placeholders, tags, blanks, line breaks) and those of the checks\n"
+    "                  file (CHECKS, else vorla-checks.conf in FILE's folder when there is\n"
+    "                  one: limits, the game's font, punctuation, numbers, spaces,\n"
+    "                  capitals, control codes, forbidden text). One line per finding,\n"
+    "                  FILE:KEY: CHECK: MESSAGE, where an error's message starts with\n"
+    "                  \"error:\"; then FILE's entries by state and its findings by check.\n"
+    "                  Errors: a car name longer than 32 bytes, a control code lost, a\n"
+    "                  limit in bytes exceeded. The checks file's faults go to stderr,\n"
+    "                  each with its line; the rest of it applies. --report writes the\n"
+    "                  same as an HTML page. Exit code 1 when there is an error, 2 for a\n"
+    "                  FILE, REF or CHECKS that cannot be read\n"
     "  tm add|import|export|suggest, pretranslate, glossary import|export|list, spell\n"
     "                  the translation memory, filling untranslated entries from it,\n"
     "                  the glossary, and the spelling check:\n"
@@ -246,9 +260,10 @@ bool OptionsFit(const std::string& command, const CommandOptions& options, std::
     const bool exporting = command == "export";
     const bool importing = command == "import";
     const bool status = command == "status";
+    const bool checking = command == "check";
     const bool bySource = importing && options.match == ImportMatch::Source;
     const char* misplaced = nullptr;
-    const bool takesReference = exporting || importing || status;
+    const bool takesReference = exporting || importing || status || checking;
     if (!takesReference && !options.reference.empty()) misplaced = "--reference";
     if (!takesReference && options.referenceCodePageGiven) misplaced = "--reference-code-page";
     if (!importing && options.fuzzy) misplaced = "--fuzzy";
@@ -260,6 +275,8 @@ bool OptionsFit(const std::string& command, const CommandOptions& options, std::
     if (!importing && options.verbose) misplaced = "--verbose";
     if (!exporting && options.markWarnings) misplaced = "--mark-warnings";
     if (!exporting && !importing && options.format) misplaced = "--format";
+    if (!checking && !options.checks.empty()) misplaced = "--checks";
+    if (!checking && !options.report.empty()) misplaced = "--report";
     if (importing && options.format == ExchangeFormat::Pot) {
         err << "vorla-strings: import reads po, xliff or csv; a template has no translations\n";
         return false;
@@ -375,9 +392,13 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
     const std::vector<std::string>& positional = options.positional;
     const std::string command = positional.empty() ? std::string() : positional[0];
     const std::size_t files = command == "import" ? 2 : 1;
-    const bool known =
-        command == "dump" || command == "resave" || command == "export" || command == "import" || command == "status";
-    if (known && positional.size() == files + 1 && OptionsFit(command, options, err)) {
+    const bool known = command == "dump" || command == "resave" || command == "export" || command == "import" ||
+                       command == "status" || command == "check";
+    // check takes any number of files, each against the same reference.
+    if (command == "check" && positional.size() >= 2 && OptionsFit(command, options, err)) {
+        return RunCheck(options, out, err);
+    }
+    if (known && command != "check" && positional.size() == files + 1 && OptionsFit(command, options, err)) {
         if (command == "dump") return Dump(positional[1], FileCodePage(options, positional[1]), out, err);
         if (command == "resave") {
             return Resave(positional[1], FileCodePage(options, positional[1]), options.force, err);
@@ -390,7 +411,9 @@ int RunVorlaStrings(const std::vector<std::string>& arguments, std::ostream& out
         err << "vorla-strings: a command is missing\n";
     } else if (!known) {
         err << "vorla-strings: unknown command \"" << command << "\"\n";
-    } else if (positional.size() != files + 1) {
+    } else if (command == "check" && positional.size() < 2) {
+        err << "vorla-strings: check takes one FILE or more\n";
+    } else if (command != "check" && positional.size() != files + 1) {
         err << "vorla-strings: " << command << (files == 1 ? " takes exactly one FILE\n" : " takes FILE and IN\n");
     }
     err << '\n' << kUsage;

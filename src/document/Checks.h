@@ -17,7 +17,20 @@ enum TranslationWarning : unsigned {
     kInconsistent = 1u << 4,
     // The project's checks (ProjectChecks), each with its own message:
     kGlossary = 1u << 5,  // a glossary term of the reference without its translation, or a forbidden one
+    // The checks file's (checks/FileChecks), each switched on or off there:
+    kLimitExceeded = 1u << 6,       // longer than a limit: bytes, characters, lines, pixels, the reference's length
+    kFontLacksCharacter = 1u << 7,  // a character the game's font has no glyph for
+    kFinalPunctuation = 1u << 8,    // ends with another mark than the reference (. : ! ? ...)
+    kNumbersDiffer = 1u << 9,       // a number of the reference missing, or one it lacks
+    kDoubledSpaces = 1u << 10,      // two spaces in a row where the reference has none
+    kCapitalDiffers = 1u << 11,     // starts with a small letter where the reference has a capital, or the reverse
+    kControlCodesDiffer = 1u << 12, // the team's control codes (\n, {0}, ^1, ...) not kept as often
+    kForbiddenText = 1u << 13,      // text the team forbids
 };
+
+// The name a warning goes by in the translation state file and on vorla-strings' lines
+// ("placeholders", "line-breaks", "punctuation"); empty for anything but one known bit.
+std::string_view WarningName(unsigned warning);
 
 // What the '%' signs of a text are: none, every one begins a printf conversion (the text is a
 // C format string, as the placeholder check reads it), or some begin none ("50%").

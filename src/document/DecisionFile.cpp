@@ -20,13 +20,21 @@ namespace {
 
 constexpr std::string_view kFirstLine = "# Vorla translation state 1";
 
-constexpr std::array<std::pair<unsigned, std::string_view>, 6> kWarningNames{{
+constexpr std::array<std::pair<unsigned, std::string_view>, 14> kWarningNames{{
     {kPlaceholdersDiffer, "placeholders"},
     {kTagsDiffer, "tags"},
     {kBlanksDiffer, "blanks"},
     {kLineBreaksDiffer, "line-breaks"},
     {kInconsistent, "inconsistent"},
     {kGlossary, "glossary"},
+    {kLimitExceeded, "limit"},
+    {kFontLacksCharacter, "font"},
+    {kFinalPunctuation, "punctuation"},
+    {kNumbersDiffer, "numbers"},
+    {kDoubledSpaces, "spaces"},
+    {kCapitalDiffers, "capital"},
+    {kControlCodesDiffer, "control-codes"},
+    {kForbiddenText, "forbidden"},
 }};
 
 std::vector<std::string_view> Split(std::string_view line, char separator) {
@@ -257,6 +265,13 @@ void FormatInPieces(const EntryDecisions& decisions, Write write) {
 }
 
 }  // namespace
+
+std::string_view WarningName(unsigned warning) {
+    for (const auto& [bit, name] : kWarningNames) {
+        if (bit == warning) return name;
+    }
+    return {};
+}
 
 std::string DecisionFilePath(const std::string& documentPath) {
     return documentPath + ".state";

@@ -20,7 +20,7 @@ namespace vorla {
 //
 // The fields: the key as the exchange files write it; the decision (translated, review or
 // -); where the text came from (typed, reference, memory N, imported, pretranslated N or -);
-// the warnings dismissed for the entry (placeholders, tags, blanks, line-breaks, comma-separated,
+// the warnings dismissed for the entry (by WarningName: placeholders, tags, punctuation, ..., comma-separated,
 // or -); and, when one was recorded, the reference's text at the decision, with \\, \t, \n
 // and \r escaped. Lines starting with '#' and empty lines are left out.
 std::string DecisionFilePath(const std::string& documentPath);

@@ -196,6 +196,7 @@ LanguageTexts MakeGerman() {
     t.replacedMore = QStringLiteral("… und %1 weitere");
     t.memory = GermanMemoryTexts();
     t.glossary = GermanGlossaryTexts();
+    t.checks = GermanChecksTexts();
     return t;
 }
 
@@ -375,6 +376,7 @@ LanguageTexts MakeEnglish() {
     t.replacedMore = QStringLiteral("… and %1 more");
     t.memory = EnglishMemoryTexts();
     t.glossary = EnglishGlossaryTexts();
+    t.checks = EnglishChecksTexts();
     return t;
 }
 

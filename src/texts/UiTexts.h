@@ -5,6 +5,7 @@
 
 #include "ProgramInfo.h"
 #include "document/EditingRules.h"
+#include "texts/UiTextsChecks.h"
 #include "texts/UiTextsGlossary.h"
 #include "texts/UiTextsMemory.h"
 
@@ -162,6 +163,8 @@ struct LanguageTexts {
     // The translation memory's suggestions and spelling
     MemoryTexts memory;
     GlossaryTexts glossary;
+    // The project's checks and the checks file's faults
+    ChecksTexts checks;
 
     // Find-and-replace dialog
     QString findCaption;

@@ -68,7 +68,7 @@ QString FindingText(const CheckFinding& finding, const LanguageTexts& texts) {
             default: return glossary.findingMissing.arg(argument(0), argument(1));
         }
     }
-    return {};
+    return FindingMessage(texts.checks, finding);
 }
 
 }  // namespace vorla

@@ -29,7 +29,8 @@ struct GlossaryTexts {
 GlossaryTexts GermanGlossaryTexts();
 GlossaryTexts EnglishGlossaryTexts();
 
-// The message of a project check's finding, in the language of `texts`.
+// The message of a project check's finding (the glossary's, the checks file's), in the
+// language of `texts`.
 QString FindingText(const CheckFinding& finding, const LanguageTexts& texts);
 
 }  // namespace vorla

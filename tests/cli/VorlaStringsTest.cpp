@@ -16,6 +16,7 @@
 #include "platform/FileFunctions.h"
 #include "support/TestFiles.h"
 #include "support/ScopedFaultHook.h"
+#include "texts/UiTexts.h"
 
 namespace vorla::cli {
 namespace {
@@ -295,6 +296,82 @@ TEST(VorlaStringsTest, ExportReplacesASymbolicLinkNeverItsTarget) {
     EXPECT_EQ(EntryType(link), std::filesystem::file_type::regular);
     EXPECT_NE(test::ReadBytes(link).find("msgstr \"jeden\""), std::string::npos);
     EXPECT_EQ(test::ReadBytes(target), "keep");
+}
+
+}  // namespace
+}  // namespace vorla::cli
+
+namespace vorla::cli {
+namespace {
+
+TEST(VorlaStringsCheckTest, NamesEveryFindingCountsThemAndExitsOneOnAnError) {
+    TempDir dir;
+    const std::string english = dir.File("textdb_en.def");
+    test::WriteBytes(english, test::TextDbBytes({{1, "Race won!"},
+                                                 {2, "Lap %d of 5"},
+                                                 {3, "Press ^1 to <go>"},
+                                                 {4, "Quit"},
+                                                 {EndMarkerId, "END"}}));
+    const std::string german = dir.File("textdb_de.def");
+    test::WriteBytes(german, test::TextDbBytes({{1, "Rennen gewonnen."},
+                                                {2, "Runde %d von 6 "},
+                                                {3, "Dr\xFC" "cke zum <go> & Los"},  // Windows-1252
+                                                {4, "Quit"},
+                                                {EndMarkerId, "END"}}));
+    // The checks file beside the files is found; its faults go to stderr with their lines.
+    test::WriteBytes(dir.File("vorla-checks.conf"),
+                     "[limits]\n3 = 12 bytes\n[control-codes]\ncode = \\^[0-9]\ncode = (\n");
+    const std::string report = dir.File("report.html");
+    const CliRun run = RunCli({"check", "--reference", english, german, "--report", report});
+    EXPECT_EQ(run.code, kExitInvalidFile) << run.err;
+    EXPECT_NE(run.err.find("vorla-checks.conf:5: the pattern \"(\" is not valid"), std::string::npos) << run.err;
+    const auto has = [&](const std::string& line) { return run.out.find(german + line + "\n") != std::string::npos; };
+    EXPECT_TRUE(has(":1: punctuation: ends with \".\", the reference with \"!\"")) << run.out;
+    EXPECT_TRUE(has(":2: blanks: " + TextsOf(kEnglish).warningBlanks.toStdString())) << run.out;
+    EXPECT_TRUE(has(":2: numbers: numbers of the reference missing: 5")) << run.out;
+    EXPECT_TRUE(has(":2: numbers: numbers the reference does not have: 6")) << run.out;
+    EXPECT_TRUE(has(":3: control-codes: error: control code \"^1\" lost: 1 in the reference, 0 in the translation"))
+        << run.out;
+    EXPECT_TRUE(has(":3: limit: error: too long: 21 bytes of 12")) << run.out;
+    EXPECT_TRUE(has(": 4 entries: translated 0, with warnings 3, needs review 0, source changed 0, untranslated 1, "
+                    "not in the reference 0, missing 0"))
+        << run.out;
+    EXPECT_TRUE(has(": 6 findings, 2 errors: blanks 1, control-codes 1, limit 1, numbers 2, punctuation 1")) << run.out;
+    // The report is a page of its own with every text escaped.
+    const std::string page = test::ReadBytes(report);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_NE(page.find("Drücke zum &lt;go&gt; &amp; Los"), std::string::npos);
+    EXPECT_EQ(page.find("<go>"), std::string::npos);
+    EXPECT_NE(page.find("<tr class=\"error\">"), std::string::npos);
+    // Without an error the exit code is 0; without the checks file, the built-in checks only.
+    test::WriteBytes(dir.File("vorla-checks.conf"), "[checks]\nnumbers = off\npunctuation = off\n");
+    const CliRun clean = RunCli({"check", "--reference", english, "--checks", dir.File("vorla-checks.conf"), german});
+    EXPECT_EQ(clean.code, kExitSuccess) << clean.out << clean.err;
+    EXPECT_NE(clean.out.find(": 1 findings, 0 errors: blanks 1\n"), std::string::npos) << clean.out;
+}
+
+TEST(VorlaStringsCheckTest, TextsAreCheckedInTheCodePageOfTheirFilesLanguage) {
+    TempDir dir;
+    const std::string english = dir.File("textdb_en.def");
+    test::WriteBytes(english, test::TextDbBytes({{1, "Save"}, {EndMarkerId, "END"}}));
+    const std::string polish = dir.File("textdb_pl.def");
+    test::WriteBytes(polish, test::TextDbBytes({{1, "Zapisz w\xB9tek"}, {EndMarkerId, "END"}}));  // ą in Windows-1250
+    const std::string checks = dir.File("checks.conf");
+    test::WriteBytes(checks, "[forbidden]\npattern = ą\nmessage = not in this game's font\n");
+    const CliRun run = RunCli({"check", "--reference", english, "--checks", checks, polish});
+    EXPECT_NE(run.out.find(":1: forbidden: \"ą\": not in this game's font\n"), std::string::npos) << run.out;
+}
+
+TEST(VorlaStringsCheckTest, UnreadableFilesAndBadUsageExitTwo) {
+    TempDir dir;
+    const std::string english = dir.File("textdb_en.def");
+    test::WriteBytes(english, test::TextDbBytes({{1, "Race"}, {EndMarkerId, "END"}}));
+    EXPECT_EQ(RunCli({"check", english}).code, kExitUsage);  // no reference
+    EXPECT_EQ(RunCli({"check", "--reference", english}).code, kExitUsage);  // no file
+    EXPECT_EQ(RunCli({"check", "--reference", english, dir.File("missing.def")}).code, kExitUsage);
+    EXPECT_EQ(RunCli({"check", "--reference", english, "--checks", dir.File("none.conf"), english}).code, kExitUsage);
+    EXPECT_EQ(RunCli({"check", "--reference", english, "--report", english, english}).code, kExitUsage);
+    EXPECT_EQ(RunCli({"status", "--reference", english, "--checks", "x", english}).code, kExitUsage);
 }
 
 }  // namespace
