@@ -9,6 +9,7 @@
 
 #include "checks/ChecksFile.h"
 #include "checks/GameFont.h"
+#include "checks/Quality.h"
 #include "cli/CommandOptions.h"
 #include "cli/TmCommands.h"
 #include "cli/VorlaStrings.h"
@@ -29,42 +30,14 @@ namespace vorla::cli {
 
 namespace {
 
-// One line of the findings.
-struct Finding {
-    std::string key;
-    std::string check;
-    std::string message;
-    bool error = false;
-    std::string reference;
-    std::string text;
-};
-
 // What the check of one file found.
 struct FileResult {
     std::string path;
-    StatusCounts counts;
-    int translated = 0;
-    std::vector<Finding> findings;
-    std::map<std::string, int> byCheck;
-    int errors = 0;
+    checks::DocumentQuality quality;
+    // Each finding's message, and the entry's texts, by finding.
+    std::vector<std::string> messages;
+    std::vector<std::pair<std::string, std::string>> texts;
 };
-
-// The findings that stop a release: the game would show a text wrongly or not at all.
-bool IsError(const CheckFinding& finding) {
-    if (finding.warning == kControlCodesDiffer) return finding.variant == 0;
-    if (finding.warning == kLimitExceeded) return finding.variant == static_cast<int>(checks::LimitUnit::Bytes);
-    return false;
-}
-
-std::string BuiltInMessage(unsigned warning, const LanguageTexts& texts) {
-    switch (warning) {
-        case kPlaceholdersDiffer: return texts.warningPlaceholders.toStdString();
-        case kTagsDiffer: return texts.warningTags.toStdString();
-        case kBlanksDiffer: return texts.warningBlanks.toStdString();
-        case kLineBreaksDiffer: return texts.warningLineBreaks.toStdString();
-        default: return {};
-    }
-}
 
 // The checks for the files of one folder, read once per file (each its own language).
 std::optional<checks::LoadedChecks> ChecksFor(const std::string& path, const CommandOptions& options,
@@ -97,61 +70,35 @@ bool CheckFile(const std::string& path, const CommandOptions& options, FileResul
     if (unreadable) return false;
     if (loaded) document.SetProjectChecks(ProjectCheckSet::Source::ChecksFile, loaded->checks);
     const LanguageTexts& texts = TextsOf(kEnglish);
-    const EntryTable& table = document.Table();
-    const std::vector<EntryKey> keys = RowKeys(table, document.CurrentKind());
     result.path = path;
-    result.counts = document.Translation().Counts();
-    const StatusCounts& counts = result.counts;
-    result.translated = counts.entries - counts.untranslated - counts.warnings - counts.notInReference -
-                        counts.needsReview - counts.sourceChanged;
-    for (int row = 1; row < table.RowCount(); ++row) {
-        std::vector<Finding> found;
-        const std::string key = KeyText(keys[static_cast<std::size_t>(row)]);
-        // The editing rules' refusal, should a file hold what they refuse (a file's bytes are
-        // always its code page's, and its car names fit their fields as the reader takes them).
-        if (const auto refusal = CheckStoredText(document.CurrentKind(), row, table.Cell(kTextColumn, row))) {
-            found.push_back({key, "car-name", RefusalMessage(texts, *refusal, QString()).toStdString(), true, {}, {}});
-        }
-        const unsigned warnings = document.Translation().Warnings(row);
-        for (const unsigned bit : {kPlaceholdersDiffer, kTagsDiffer, kBlanksDiffer, kLineBreaksDiffer}) {
-            if ((warnings & bit) != 0) found.push_back({key, std::string(WarningName(bit)), BuiltInMessage(bit, texts), false, {}, {}});
-        }
-        // The project's findings only where its checks warned: naming them costs more.
-        constexpr unsigned kBuiltIn = kPlaceholdersDiffer | kTagsDiffer | kBlanksDiffer | kLineBreaksDiffer | kInconsistent;
-        const std::vector<CheckFinding> projectFindings =
-            (warnings & ~kBuiltIn) != 0 ? document.ProjectFindings(row) : std::vector<CheckFinding>();
-        for (const CheckFinding& finding : projectFindings) {
-            found.push_back({key, std::string(WarningName(finding.warning)),
-                             FindingText(finding, texts).toStdString(), IsError(finding), {}, {}});
-        }
-        if (found.empty()) continue;
+    result.quality = checks::QualityOf(document);
+    for (const checks::EntryFinding& found : result.quality.findings) {
+        result.messages.push_back((found.refusal ? RefusalMessage(texts, *found.refusal, QString())
+                                                 : FindingText(found.finding, texts))
+                                      .toStdString());
         std::string reference;
         std::string text;
-        document.CheckedEntryOf(row, reference, text);
-        for (Finding& finding : found) {
-            finding.reference = reference;
-            finding.text = text;
-            ++result.byCheck[finding.check];
-            if (finding.error) ++result.errors;
-            result.findings.push_back(std::move(finding));
-        }
+        document.CheckedEntryOf(found.row, reference, text);
+        result.texts.emplace_back(std::move(reference), std::move(text));
     }
     return true;
 }
 
 void PrintResult(const FileResult& result, std::ostream& out) {
-    for (const Finding& finding : result.findings) {
+    const checks::DocumentQuality& quality = result.quality;
+    for (std::size_t at = 0; at < quality.findings.size(); ++at) {
+        const checks::EntryFinding& finding = quality.findings[at];
         out << result.path << ':' << finding.key << ": " << finding.check << ": " << (finding.error ? "error: " : "")
-            << finding.message << '\n';
+            << result.messages[at] << '\n';
     }
-    const StatusCounts& counts = result.counts;
-    out << result.path << ": " << counts.entries << " entries: translated " << result.translated << ", with warnings "
+    const StatusCounts& counts = quality.counts;
+    out << result.path << ": " << counts.entries << " entries: translated " << quality.translated << ", with warnings "
         << counts.warnings << ", needs review " << counts.needsReview << ", source changed " << counts.sourceChanged
         << ", untranslated " << counts.untranslated << ", not in the reference " << counts.notInReference
         << ", missing " << counts.missing << '\n';
-    out << result.path << ": " << result.findings.size() << " findings, " << result.errors << " errors";
+    out << result.path << ": " << quality.findings.size() << " findings, " << quality.errors << " errors";
     const char* separator = ": ";
-    for (const auto& [check, count] : result.byCheck) {
+    for (const auto& [check, count] : quality.byCheck) {
         out << separator << check << ' ' << count;
         separator = ", ";
     }
@@ -191,13 +138,14 @@ std::string ReportPage(const std::vector<FileResult>& results) {
             "<th>Source changed</th><th>Untranslated</th><th>Not in the reference</th><th>Missing</th>"
             "<th>Findings</th><th>Errors</th></tr>\n";
     for (const FileResult& result : results) {
-        const StatusCounts& c = result.counts;
+        const checks::DocumentQuality& quality = result.quality;
+        const StatusCounts& c = quality.counts;
         page << "<tr><td>" << Escaped(result.path) << "</td>";
-        for (const long long number : {static_cast<long long>(c.entries), static_cast<long long>(result.translated),
+        for (const long long number : {static_cast<long long>(c.entries), static_cast<long long>(quality.translated),
                                        static_cast<long long>(c.warnings), static_cast<long long>(c.needsReview),
                                        static_cast<long long>(c.sourceChanged), static_cast<long long>(c.untranslated),
                                        static_cast<long long>(c.notInReference), static_cast<long long>(c.missing),
-                                       static_cast<long long>(result.findings.size()), static_cast<long long>(result.errors)}) {
+                                       static_cast<long long>(quality.findings.size()), static_cast<long long>(quality.errors)}) {
             page << "<td class=\"number\">" << number << "</td>";
         }
         page << "</tr>\n";
@@ -205,23 +153,25 @@ std::string ReportPage(const std::vector<FileResult>& results) {
     page << "</table>\n";
     for (const FileResult& result : results) {
         page << "<h2>" << Escaped(result.path) << "</h2>\n";
-        if (!result.byCheck.empty()) {
+        const checks::DocumentQuality& quality = result.quality;
+        if (!quality.byCheck.empty()) {
             page << "<table>\n<tr><th>Check</th><th>Findings</th></tr>\n";
-            for (const auto& [check, count] : result.byCheck) {
+            for (const auto& [check, count] : quality.byCheck) {
                 page << "<tr><td>" << Escaped(check) << "</td><td class=\"number\">" << count << "</td></tr>\n";
             }
             page << "</table>\n";
         }
-        if (result.findings.empty()) {
+        if (quality.findings.empty()) {
             page << "<p>No findings.</p>\n";
             continue;
         }
         page << "<table>\n<tr><th>Key</th><th>Check</th><th>Message</th><th>Reference</th><th>Translation</th></tr>\n";
-        for (const Finding& finding : result.findings) {
+        for (std::size_t at = 0; at < quality.findings.size(); ++at) {
+            const checks::EntryFinding& finding = quality.findings[at];
             page << (finding.error ? "<tr class=\"error\">" : "<tr>") << "<td>" << Escaped(finding.key) << "</td><td>"
-                 << Escaped(finding.check) << "</td><td>" << (finding.error ? "error: " : "") << Escaped(finding.message)
-                 << "</td><td class=\"text\">" << Escaped(finding.reference) << "</td><td class=\"text\">"
-                 << Escaped(finding.text) << "</td></tr>\n";
+                 << Escaped(finding.check) << "</td><td>" << (finding.error ? "error: " : "")
+                 << Escaped(result.messages[at]) << "</td><td class=\"text\">" << Escaped(result.texts[at].first)
+                 << "</td><td class=\"text\">" << Escaped(result.texts[at].second) << "</td></tr>\n";
         }
         page << "</table>\n";
     }
@@ -255,7 +205,7 @@ int RunCheck(const CommandOptions& options, std::ostream& out, std::ostream& err
         FileResult result;
         if (!CheckFile(file, options, result, err)) return kExitUsage;
         PrintResult(result, out);
-        errors += result.errors;
+        errors += result.quality.errors;
         results.push_back(std::move(result));
     }
     if (!options.report.empty()) {

@@ -60,6 +60,13 @@ QString FindingText(const CheckFinding& finding, const LanguageTexts& texts) {
     const auto argument = [&](std::size_t at) {
         return at < finding.arguments.size() ? QString::fromStdString(finding.arguments[at]) : QString();
     };
+    switch (finding.warning) {
+        case kPlaceholdersDiffer: return texts.warningPlaceholders;
+        case kTagsDiffer: return texts.warningTags;
+        case kBlanksDiffer: return texts.warningBlanks;
+        case kLineBreaksDiffer: return texts.warningLineBreaks;
+        default: break;
+    }
     if (finding.warning == kGlossary) {
         const GlossaryTexts& glossary = texts.glossary;
         switch (finding.variant) {

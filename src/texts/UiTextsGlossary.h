@@ -29,8 +29,8 @@ struct GlossaryTexts {
 GlossaryTexts GermanGlossaryTexts();
 GlossaryTexts EnglishGlossaryTexts();
 
-// The message of a project check's finding (the glossary's, the checks file's), in the
-// language of `texts`.
+// The message of a finding, in the language of `texts`: a built-in warning's (its bit, no
+// arguments), the glossary's, the checks file's.
 QString FindingText(const CheckFinding& finding, const LanguageTexts& texts);
 
 }  // namespace vorla
