@@ -169,6 +169,7 @@ void MainWindow::loadSucceeded() {
     tableBox_->setEnabled(true);
     showFileCaption();
     spelling_->fileOpened();
+    loadProjectChecks();
 }
 
 QString MainWindow::leftBackupOf(const QString& path) const {
@@ -274,8 +275,9 @@ void MainWindow::saveAs() {
     remembered_.AddRecent(currentFileNameText());
     showRecentFiles();
     suggestions_->fillAfterSave();
-    // Another name may be another language.
+    // Another name may be another language, another folder another checks file.
     spelling_->followFile();
+    loadProjectChecks();
 }
 
 void MainWindow::showFileCaption() {

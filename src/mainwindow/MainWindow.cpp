@@ -413,7 +413,7 @@ void MainWindow::createControls() {
         connect(line, &GrowingTextLine::lineCountChanged, this, [this] { guarded([this] { lineCountChanged(); }); });
     }
     rowInfoLabel_ = Place<QLabel>(tableBox_, "LabelRowInfo", 8, 186, 465, 12);
-    bytesLabel_ = Place<QLabel>(tableBox_, "LabelBytes", 473, 186, 80, 12);
+    bytesLabel_ = Place<QLabel>(tableBox_, "LabelBytes", 473, 186, kBytesLabelWidth, 12);
     bytesLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {rowInfoLabel_, bytesLabel_}) {
         // The warnings name the markup they are about ("<B>"): shown as typed.

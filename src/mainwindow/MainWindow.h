@@ -65,6 +65,10 @@ class SpellingController;
 class SuggestionsPanel;
 class VisualStyles;
 
+namespace checks {
+class FileChecks;
+}
+
 namespace memory {
 class GlossaryIndex;
 class MemoryWorker;
@@ -279,6 +283,7 @@ public:
     // The room the translation memory's lists take under the editor line (three lines),
     // and the least (two lines); they give way to a grid of fewer rows than a header and two.
     static constexpr int kMemoryListsHeight = 53;
+    static constexpr int kBytesLabelWidth = 80;  // beside the editor line, as designed
     static constexpr int kLeastMemoryListsHeight = 34;
     static constexpr int kLeastGridHeight = 67;
     // The editor line and the reference line grow with their texts up to this many lines
@@ -426,6 +431,12 @@ private:
     void openRecentFile(const QString& path);
     // What the window shows of the current row besides its text: reference, warnings, bytes.
     void showRowInfo();
+    // Beside the editor line: how much of the current entry's limits the typed text uses
+    // (a car name's bytes, the checks file's limits), in red when one is exceeded.
+    void showLimitUse(int row, bool reference);
+    // The checks file beside the document (vorla-checks.conf): its checks run on every entry,
+    // its faults are named.
+    void loadProjectChecks();
     void showStatusCounts();
     // The document's code page, or the reference's, with its menu item checked.
     void setDocumentCodePage(int number);
@@ -618,7 +629,8 @@ private:
     QAction* pretranslateAction_;   // in the Tools menu
     QAction* memoryWindowAction_;   // and the memory's window
     QAction* addTermAction_;        // and a term into the glossary
-    std::pair<int, QString> termSelection_;  // the row and the reference line's last selection in it
+    std::pair<int, QString> termSelection_;
+    std::shared_ptr<const checks::FileChecks> fileChecks_;  // the checks file's, while it has one  // the row and the reference line's last selection in it
     QAction* addMissingAction_;     // the reference's entries the document lacks
     QAction* searchBarAction_;
     QAction* findNextAction_;      // the last search again, downwards

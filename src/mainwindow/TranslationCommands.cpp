@@ -3,6 +3,7 @@
 // the current row and of the statuses.
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,12 +13,15 @@
 #include <QLocale>
 #include <QMenu>
 
+#include "checks/ChecksFile.h"
+#include "checks/FileChecks.h"
 #include "data/CarFiles.h"
 #include "data/TableLayout.h"
 #include "document/DecisionFile.h"
 #include "document/LineBreaks.h"
 #include "document/WordDiff.h"
 #include "platform/CodePage.h"
+#include "platform/FileNameLanguage.h"
 #include "platform/SystemLanguage.h"
 #include "platform/PathNames.h"
 #include "widgets/DialogService.h"
@@ -324,7 +328,6 @@ void MainWindow::setReferenceCodePage(int number) {
 }
 
 void MainWindow::showRowInfo() {
-    const LanguageTexts& texts = languageTextsShown();
     const int row = session_.CurrentRow();
     const bool entry = document_.IsLoaded() && row >= 1;
     const bool reference = entry && document_.Reference() != nullptr;
@@ -332,10 +335,62 @@ void MainWindow::showRowInfo() {
     referenceLine_->setCursorPosition(0);
     markGlossaryTerms();
     showRowWarningsOrSourceChange(row, reference);
-    const bool carName = reference && document_.CurrentKind() != FileKind::Text;
-    // Characters the code page cannot hold count as the one byte they would be refused as.
-    bytesLabel_->setText(carName ? texts.bytesText.arg(codePage_->Encode(editorLine_->text()).size()).arg(kCarNameBytes)
-                                : QString());
+    showLimitUse(row, reference);
+}
+
+void MainWindow::showLimitUse(int row, bool reference) {
+    const LanguageTexts& texts = languageTextsShown();
+    QStringList uses;
+    bool exceeded = false;
+    if (reference && document_.CurrentKind() != FileKind::Text) {
+        // Characters the code page cannot hold count as the one byte they would be refused as.
+        const auto bytes = static_cast<long long>(codePage_->Encode(editorLine_->text()).size());
+        uses << texts.bytesText.arg(bytes).arg(kCarNameBytes);
+        exceeded = bytes > static_cast<long long>(kCarNameBytes);
+    }
+    if (reference && fileChecks_) {
+        // The text as typed, its shown breaks as breaks: what the limits count.
+        std::string referenceText;
+        std::string stored;
+        const CheckedEntry entry = document_.CheckedEntryOf(row, referenceText, stored);
+        const std::string typed = StoreLineBreaks(editorLine_->text().toStdString(), kLf);
+        const ChecksTexts& words = texts.checks;
+        for (const checks::LimitUse& use : fileChecks_->LimitUses(entry.id, referenceText, typed)) {
+            const QString* byUnit[] = {&words.useBytes,  &words.useCharacters, &words.useLines,
+                                       &words.usePixels, &words.useCharacters, &words.usePixels};
+            QString shown = byUnit[static_cast<int>(use.unit)]->arg(use.used).arg(use.limit);
+            if (use.unit == checks::LimitUnit::ReferenceLength || use.unit == checks::LimitUnit::ReferenceWidth) {
+                shown = words.useShare.arg(shown).arg(use.percent);
+            }
+            uses << shown;
+            exceeded = exceeded || use.Exceeded();
+        }
+    }
+    bytesLabel_->setText(uses.join(QStringLiteral(" \u00b7 ")));
+    bytesLabel_->setStyleSheet(exceeded ? QStringLiteral("color: #a01010;") : QString());
+    // As wide as its text, at least as designed; the warnings take the rest.
+    const int width = std::max(kBytesLabelWidth, bytesLabel_->sizeHint().width());
+    if (width != bytesLabel_->width()) {
+        const int right = bytesLabel_->x() + bytesLabel_->width();
+        bytesLabel_->setGeometry(right - width, bytesLabel_->y(), width, bytesLabel_->height());
+        rowInfoLabel_->resize(bytesLabel_->x() - rowInfoLabel_->x(), rowInfoLabel_->height());
+    }
+}
+
+void MainWindow::loadProjectChecks() {
+    fileChecks_.reset();
+    const std::optional<std::string> path = checks::ChecksFileBeside(document_.CurrentFileName());
+    checks::LoadedChecks loaded;
+    if (path) loaded = checks::LoadChecksFile(*path, {platform::FileNameLanguage(document_.CurrentFileName())});
+    fileChecks_ = loaded.checks;
+    document_.SetProjectChecks(ProjectCheckSet::Source::ChecksFile, fileChecks_);
+    model_->ReferenceChanged();
+    if (loaded.faults.empty()) return;
+    const ChecksTexts& texts = languageTextsShown().checks;
+    QStringList faults;
+    for (const ChecksFileFault& fault : loaded.faults) faults << ChecksFaultMessage(texts, fault);
+    dialogs_.ShowDetails(this, texts.checksFileFaults.arg(QDir::toNativeSeparators(platform::PathText(*path))),
+                         faults.join(QLatin1Char('\n')), texts_.LoadErrorCaption, MessageIcon::Information);
 }
 
 void MainWindow::showRowWarningsOrSourceChange(int row, bool reference) {

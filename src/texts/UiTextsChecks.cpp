@@ -51,6 +51,12 @@ ChecksTexts GermanChecksTexts() {
     t.faultFontDamaged = QStringLiteral("%1 ist keine lesbare Schriftdatei");
     t.faultFontsNeedGraphics = QStringLiteral("die Schrift %1 kann ohne Qts Grafik nicht gelesen werden");
     t.faultMessageWithoutPattern = QStringLiteral("eine Meldung (message) vor dem ersten Ausdruck (pattern)");
+    t.useBytes = QStringLiteral("%1 / %2 Bytes");
+    t.useCharacters = QStringLiteral("%1 / %2 Zeichen");
+    t.useLines = QStringLiteral("%1 / %2 Zeilen");
+    t.usePixels = QStringLiteral("%1 / %2 px");
+    t.useShare = QStringLiteral("%1 (%2 %)");
+    t.checksFileFaults = QStringLiteral("Die Prüfdatei %1 enthält Zeilen, die der Editor nicht versteht; der Rest gilt.");
     return t;
 }
 
@@ -101,6 +107,12 @@ ChecksTexts EnglishChecksTexts() {
     t.faultFontDamaged = QStringLiteral("%1 is no font file the program can read");
     t.faultFontsNeedGraphics = QStringLiteral("the font %1 cannot be read without Qt's graphics");
     t.faultMessageWithoutPattern = QStringLiteral("a message before the first pattern");
+    t.useBytes = QStringLiteral("%1 / %2 bytes");
+    t.useCharacters = QStringLiteral("%1 / %2 characters");
+    t.useLines = QStringLiteral("%1 / %2 lines");
+    t.usePixels = QStringLiteral("%1 / %2 px");
+    t.useShare = QStringLiteral("%1 (%2 %)");
+    t.checksFileFaults = QStringLiteral("The checks file %1 has lines the editor does not understand; the rest of it applies.");
     return t;
 }
 

@@ -27,6 +27,13 @@ struct ChecksTexts {
     QString forbidden;             // %1 the text found
     QString unknownFinding;        // a warning without texts of its own: %1 its name
 
+    // The current entry's limits beside the editor line as it is typed: %1 used, %2 the
+    // limit, by unit (bytes, characters, lines, pixels); a share of the reference's: %1 one of
+    // those, %2 the percentage.
+    QString useBytes, useCharacters, useLines, usePixels, useShare;
+    // The checks file beside a document opened has faults: %1 its path; the faults follow.
+    QString checksFileFaults;
+
     // The checks file's faults: "line %1: " before each one of a line.
     QString faultAtLine;
     QString faultCannotRead, faultTooLarge, faultNotUtf8, faultOutsideSection, faultUnknownSection, faultNoEquals,
