@@ -1,10 +1,19 @@
 #include "checks/Quality.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
 #include "checks/FileChecks.h"
 #include "data/TableLayout.h"
 #include "document/Checks.h"
 #include "document/Decisions.h"
+#include "data/ProgressSink.h"
 #include "document/Document.h"
+#include "platform/CodePage.h"
+#include "platform/FileNameLanguage.h"
+#include "platform/SystemLanguage.h"
 
 namespace vorla::checks {
 
@@ -51,6 +60,52 @@ DocumentQuality QualityOf(const Document& document) {
         }
     }
     return quality;
+}
+
+}  // namespace vorla::checks
+
+namespace vorla::checks {
+
+std::vector<std::string> TextDatabasesBeside(const std::string& documentPath, const std::string& referencePath) {
+    const QFileInfo document(QString::fromStdString(documentPath));
+    const QString reference = QFileInfo(QString::fromStdString(referencePath)).absoluteFilePath();
+    std::vector<std::string> files;
+    // Any case of the name (TEXTDB_PL.DEF) is a text database too.
+    for (const QFileInfo& file :
+         document.absoluteDir().entryInfoList({QStringLiteral("textdb_*.def")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (file.absoluteFilePath() != reference) files.push_back(file.absoluteFilePath().toStdString());
+    }
+    return files;
+}
+
+FileQuality CheckFileQuality(const std::string& path, const std::string& referencePath, int referenceCodePage,
+                             std::shared_ptr<const FileChecks> checks) {
+    FileQuality result;
+    result.path = path;
+    result.language = platform::FileNameLanguage(path);
+    try {
+        Document document;
+        const platform::CodePage codePage(platform::CodePageOfFileName(path).value_or(platform::SystemAnsiCodePage()));
+        document.SetCodePage(codePage.Number(), codePage.Characters());
+        NullProgress progress;
+        const LoadOutcome loaded = document.Open(path, progress);
+        if (!loaded.loaded) {
+            result.failure = loaded.reason;
+            return result;
+        }
+        const ReferenceOutcome reference = document.OpenReference(referencePath, progress);
+        if (reference.result != ReferenceOutcome::Result::Opened) {
+            result.failure = reference.result == ReferenceOutcome::Result::OtherKind ? "the reference is of another kind"
+                                                                                      : reference.reason;
+            return result;
+        }
+        document.SetReferenceCodePage(referenceCodePage, platform::CodePage(referenceCodePage).Characters());
+        document.SetProjectChecks(ProjectCheckSet::Source::ChecksFile, std::move(checks));
+        result.quality = QualityOf(document);
+    } catch (const std::exception& error) {
+        result.failure = error.what();
+    }
+    return result;
 }
 
 }  // namespace vorla::checks

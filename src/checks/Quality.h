@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,5 +42,29 @@ bool IsError(const CheckFinding& finding);
 
 // Every entry of `document` (open with its reference and its project's checks) checked.
 DocumentQuality QualityOf(const Document& document);
+
+}  // namespace vorla::checks
+
+namespace vorla::checks {
+
+class FileChecks;
+
+// The text databases (textdb_XX.def, any case) in the folder of `documentPath`, by name,
+// `referencePath` left out: the files a quality overview checks against that reference.
+std::vector<std::string> TextDatabasesBeside(const std::string& documentPath, const std::string& referencePath);
+
+// One file of an overview checked: its quality, or why it could not be checked.
+struct FileQuality {
+    std::string path;
+    std::string language;  // from its name; empty when it tells none
+    std::optional<DocumentQuality> quality;
+    std::string failure;  // the system's or the reader's words, when there is no quality
+};
+
+// Opens `path` (in the code page its name tells, else the system's) with the reference at
+// `referencePath` (in `referenceCodePage`) and `checks` (none: the built-in ones only), and
+// checks every entry. Never throws: what fails is the file's failure.
+FileQuality CheckFileQuality(const std::string& path, const std::string& referencePath, int referenceCodePage,
+                             std::shared_ptr<const FileChecks> checks);
 
 }  // namespace vorla::checks

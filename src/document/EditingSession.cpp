@@ -368,6 +368,7 @@ CommandAvailability EditingSession::Availability() const {
     }
     can.pretranslate = hasReference;
     can.addTerm = can.copyReference;
+    can.qualityOverview = hasReference && kind == FileKind::Text;
     can.addMissing = document_.CanAddMissingEntries();
     can.openReference = true;
     can.closeReference = hasReference;

@@ -34,6 +34,7 @@ struct CommandAvailability {
     bool dismissWarnings = false;  // the current entry has warnings shown or dismissed
     bool pretranslate = false;     // untranslated entries can be filled from the memory
     bool addTerm = false;          // a term of the entry's reference can go into the glossary
+    bool qualityOverview = false;  // the folder's text databases can be checked against the reference
     bool addMissing = false;     // the reference has entries the text database lacks
     bool openReference = false;
     bool closeReference = false;

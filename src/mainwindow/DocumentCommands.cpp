@@ -82,6 +82,7 @@ void MainWindow::showAvailability(const CommandAvailability& can) {
     ignoreWarningsAction_->setChecked(session_.WarningsDismissed());
     pretranslateAction_->setEnabled(can.pretranslate && !suggestions_->pretranslating());
     addTermAction_->setEnabled(can.addTerm);
+    qualityAction_->setEnabled(can.qualityOverview);
     addMissingAction_->setEnabled(can.addMissing);
     searchBarAction_->setEnabled(can.editing);
     filterActions_->setEnabled(can.nextUntranslated);

@@ -247,6 +247,7 @@ void MainWindow::createActions() {
     memoryWindowAction_ = makeAction("MMMemoryWindow", &MainWindow::showMemoryWindow);
     addTermAction_ = makeAction("MMAddTerm", &MainWindow::addTerm);
     addTermAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    qualityAction_ = makeAction("MMQualityOverview", &MainWindow::showQualityOverview);
     addMissingAction_ = makeAction("MMAddMissing", &MainWindow::addMissing);
     searchBarAction_ = makeAction("MMSearchBar", &MainWindow::showSearchBar);
     aboutAction_ = makeAction("MM31", &MainWindow::about);

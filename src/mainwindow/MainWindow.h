@@ -61,6 +61,7 @@ class PercentGauge;
 class EntryGrid;
 class GrowingTextLine;
 class MemoryDialog;
+class QualityDialog;
 class SpellingController;
 class SuggestionsPanel;
 class VisualStyles;
@@ -174,6 +175,7 @@ struct ClockFormatSettings {
 //   MMPretranslate           pretranslateAction_
 //   MMMemoryWindow           memoryWindowAction_
 //   MMAddTerm                addTermAction_
+//   MMQualityOverview        qualityAction_
 //   MMAddMissing             addMissingAction_
 //   MMSearchBar              searchBarAction_
 //   MMFindNext               findNextAction_
@@ -350,6 +352,11 @@ private:
     // The glossary's terms underlined in the reference line.
     void markGlossaryTerms();
     void glossaryChanged(const std::shared_ptr<const memory::GlossaryIndex>& glossary);
+    // Tools → Quality overview: the folder's text databases checked against the reference.
+    void showQualityOverview();
+    // A finding's entry chosen there: its file opened (the document's after the save
+    // question) and the row made current.
+    void openFindingEntry(const QString& path, int row);
     // Under the editor line: the row's warnings, or for an entry whose source changed the
     // reference's text then and now with the differences marked.
     void showRowWarningsOrSourceChange(int row, bool reference);
@@ -629,6 +636,8 @@ private:
     QAction* pretranslateAction_;   // in the Tools menu
     QAction* memoryWindowAction_;   // and the memory's window
     QAction* addTermAction_;        // and a term into the glossary
+    QAction* qualityAction_;        // and the folder's quality overview
+    QualityDialog* qualityDialog_ = nullptr;  // made when first asked for
     std::pair<int, QString> termSelection_;
     std::shared_ptr<const checks::FileChecks> fileChecks_;  // the checks file's, while it has one  // the row and the reference line's last selection in it
     QAction* addMissingAction_;     // the reference's entries the document lacks

@@ -2,6 +2,7 @@
 // menu, the memory's panes and spelling made and told of the window's changes, the grid's
 // tool tips, and what the window tells of spelling.
 #include <QAction>
+#include <QFileInfo>
 #include <QGroupBox>
 #include "mainwindow/GrowingTextLine.h"
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MemoryDialog.h"
+#include "mainwindow/QualityDialog.h"
 #include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
 #include "widgets/DialogService.h"
@@ -74,6 +76,7 @@ void MainWindow::buildMemoryControls() {
     toolsMenu_->addAction(pretranslateAction_);
     toolsMenu_->addAction(memoryWindowAction_);
     toolsMenu_->addAction(addTermAction_);
+    toolsMenu_->addAction(qualityAction_);
     toolsMenu_->addSeparator();
     QMenu* dictionaryMenu = toolsMenu_->addMenu(QString());
     dictionaryMenu->setObjectName(QStringLiteral("MMDictionary"));
@@ -96,6 +99,8 @@ void MainWindow::applyMemoryTexts(const LanguageTexts& texts) {
     pretranslateAction_->setText(m.menuPretranslate);
     memoryWindowAction_->setText(m.menuMemoryWindow);
     addTermAction_->setText(texts.glossary.menuAddTerm);
+    qualityAction_->setText(texts.checks.menuQualityOverview);
+    if (qualityDialog_ != nullptr) qualityDialog_->applyTexts(texts);
     filterSpellingAction_->setText(m.filterSpelling);
     suggestions_->applyTexts(texts, languageIndex() == kGerman);
     spelling_->applyTexts(texts);
@@ -162,6 +167,26 @@ void MainWindow::addTerm() {
         dialogs_.ShowMessage(this, texts.noLanguages, WithoutMnemonic(texts.menuAddTerm), MessageIcon::Information,
                              MessageButtons::Ok);
     }
+}
+
+void MainWindow::showQualityOverview() {
+    if (!session_.Availability().qualityOverview) return;
+    if (qualityDialog_ == nullptr) {
+        qualityDialog_ = new QualityDialog(this, [this](const std::function<void()>& handler) { guarded(handler); });
+        qualityDialog_->applyTexts(languageTextsShown());
+        connect(qualityDialog_, &QualityDialog::entryChosen, this,
+                [this](const QString& path, int row) { guarded([&] { openFindingEntry(path, row); }); });
+    }
+    qualityDialog_->checkFolder(document_.CurrentFileName(), document_.Reference()->path, referenceCodePage_->Number());
+}
+
+void MainWindow::openFindingEntry(const QString& path, int row) {
+    const auto same = [&] { return QFileInfo(currentFileNameText()) == QFileInfo(path); };
+    if (!same()) openFile(path);
+    // Not opened (the save question cancelled, the file gone): the document stays.
+    if (!same() || !document_.IsLoaded() || row < 1 || row >= document_.Table().RowCount()) return;
+    activateWindow();
+    goToFoundRow(row, this);
 }
 
 void MainWindow::followCurrentEntry() {

@@ -57,6 +57,20 @@ ChecksTexts GermanChecksTexts() {
     t.usePixels = QStringLiteral("%1 / %2 px");
     t.useShare = QStringLiteral("%1 (%2 %)");
     t.checksFileFaults = QStringLiteral("Die Prüfdatei %1 enthält Zeilen, die der Editor nicht versteht; der Rest gilt.");
+    t.menuQualityOverview = QStringLiteral("&Qualitätsübersicht...");
+    t.qualityCaption = QStringLiteral("Qualitätsübersicht");
+    t.qualityFileColumns = {QStringLiteral("Datei"),           QStringLiteral("Sprache"),
+                            QStringLiteral("Einträge"),        QStringLiteral("Übersetzt"),
+                            QStringLiteral("Mit Warnungen"),   QStringLiteral("Zu prüfen"),
+                            QStringLiteral("Quelle geändert"), QStringLiteral("Unübersetzt"),
+                            QStringLiteral("Nicht in der Referenz"), QStringLiteral("Fehlend"),
+                            QStringLiteral("Befunde"),         QStringLiteral("Fehler")};
+    t.qualityFindingColumns = {QStringLiteral("Eintrag"), QStringLiteral("Prüfung"), QStringLiteral("Meldung")};
+    t.qualityClose = QStringLiteral("Schließen");
+    t.qualityChecking = QStringLiteral("%1 von %2 Dateien geprüft...");
+    t.qualityDone = QStringLiteral("%1 Dateien geprüft. Ein Doppelklick auf einen Befund öffnet den Eintrag.");
+    t.qualityFileFailed = QStringLiteral("%1 konnte nicht geprüft werden: %2");
+    t.qualityMoreFindings = QStringLiteral("Die ersten %1 von %2 Befunden");
     return t;
 }
 
@@ -113,6 +127,20 @@ ChecksTexts EnglishChecksTexts() {
     t.usePixels = QStringLiteral("%1 / %2 px");
     t.useShare = QStringLiteral("%1 (%2 %)");
     t.checksFileFaults = QStringLiteral("The checks file %1 has lines the editor does not understand; the rest of it applies.");
+    t.menuQualityOverview = QStringLiteral("&Quality overview...");
+    t.qualityCaption = QStringLiteral("Quality overview");
+    t.qualityFileColumns = {QStringLiteral("File"),           QStringLiteral("Language"),
+                            QStringLiteral("Entries"),        QStringLiteral("Translated"),
+                            QStringLiteral("With warnings"),  QStringLiteral("Needs review"),
+                            QStringLiteral("Source changed"), QStringLiteral("Untranslated"),
+                            QStringLiteral("Not in the reference"), QStringLiteral("Missing"),
+                            QStringLiteral("Findings"),       QStringLiteral("Errors")};
+    t.qualityFindingColumns = {QStringLiteral("Entry"), QStringLiteral("Check"), QStringLiteral("Message")};
+    t.qualityClose = QStringLiteral("Close");
+    t.qualityChecking = QStringLiteral("%1 of %2 files checked...");
+    t.qualityDone = QStringLiteral("%1 files checked. A double-click on a finding opens its entry.");
+    t.qualityFileFailed = QStringLiteral("%1 could not be checked: %2");
+    t.qualityMoreFindings = QStringLiteral("The first %1 of %2 findings");
     return t;
 }
 

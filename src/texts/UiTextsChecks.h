@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "document/ChecksFileFault.h"
 #include "document/ProjectChecks.h"
@@ -33,6 +34,17 @@ struct ChecksTexts {
     QString useBytes, useCharacters, useLines, usePixels, useShare;
     // The checks file beside a document opened has faults: %1 its path; the faults follow.
     QString checksFileFaults;
+
+    // Tools → Quality overview: the command, its caption, the files' columns (file, language,
+    // entries, translated, with warnings, needs review, source changed, untranslated, not in
+    // the reference, missing, findings, errors; the checks' own follow by name), the
+    // findings' columns (entry, check, message), its close button.
+    QString menuQualityOverview, qualityCaption;
+    QStringList qualityFileColumns, qualityFindingColumns;
+    QString qualityClose;
+    // While it runs (%1 files checked of %2), when done (%1 files), a file it could not check
+    // (%1 its name, %2 why), more findings than shown (%1 shown, %2 all).
+    QString qualityChecking, qualityDone, qualityFileFailed, qualityMoreFindings;
 
     // The checks file's faults: "line %1: " before each one of a line.
     QString faultAtLine;
