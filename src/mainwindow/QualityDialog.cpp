@@ -58,7 +58,7 @@ QualityDialog::QualityDialog(QWidget* parent, Guard guard)
     bottom->addWidget(status_, 1);
     bottom->addWidget(close_);
     layout->addLayout(bottom);
-    resize(860, 560);
+    resize(760, 480);
     connect(close_, &QPushButton::clicked, this, &QDialog::close);
     connect(files_, &QTableWidget::itemSelectionChanged, this, [this] { guard_([this] { showFindings(); }); });
     connect(findings_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {

@@ -8,9 +8,14 @@
 //     kept on the screen for SECONDS so that the whole screen can be taken as well;
 //   vorla_screenshot --suggestions OUTPUT.png [SECONDS]
 //     the same with a translation memory of its own: the suggestions for the current entry,
-//     the other languages' texts and a word underlined that the Polish dictionary doesn't know.
+//     the other languages' texts and a word underlined that the Polish dictionary doesn't know;
+//   vorla_screenshot --quality OUTPUT.png [SECONDS]
+//     a folder with its checks file: an entry's width in the game's font beside the editor
+//     line, and the quality overview of the folder (OUTPUT-overview.png).
+#include <QAction>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPixmap>
@@ -166,15 +171,65 @@ int Suggestions(int argc, char** argv) {
     return Show(mainWindow, dialogs, argc, argv);
 }
 
+// A game's folder with its checks file: the entry's width in the game's font beside the
+// editor line, and the quality overview of the folder's files.
+int Quality(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    using vorla::EndMarkerId;
+    using vorla::test::TextDbBytes;
+    const vorla::test::TempDir dir;
+    const std::string english = dir.File("textdb_en.def");
+    const std::string polish = dir.File("textdb_pl.def");
+    vorla::test::WriteBytes(english, TextDbBytes({{1, "New game"},
+                                                  {2, "Load game"},
+                                                  {1000, "Race against %d drivers"},
+                                                  {1001, "Lap %d of %d."},
+                                                  {EndMarkerId, "END"}}));
+    vorla::test::WriteBytes(polish, TextDbBytes({{1, "Nowa gra"},
+                                                 {2, "Wczytaj gr\xEA"},
+                                                 {1000, "Wy\x9C" "cig przeciwko %d kierowcom na torze"},
+                                                 {1001, "Okr\xB9\xBF" "enie %d z %d"},
+                                                 {EndMarkerId, "END"}}));
+    vorla::test::WriteBytes(dir.File("textdb_de.def"), TextDbBytes({{1, "Neues Spiel"},
+                                                                    {2, "Spiel laden TODO"},
+                                                                    {1000, "Rennen gegen %d Fahrer"},
+                                                                    {1001, "Runde %d von %d"},
+                                                                    {EndMarkerId, "ENDE"}}));
+    vorla::test::WriteBytes(dir.File("hud.ttf"), vorla::test::ReadBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    vorla::test::WriteBytes(dir.File("vorla-checks.conf"), "[fonts]\nhud = 16 hud.ttf\n[limits]\n1000-1999 = 200 px hud\n"
+                                                           "[forbidden]\npattern = TODO\nmessage = a note left from the drafts\n");
+    vorla::test::StandaloneEditor editor;
+    auto& [dialogs, westernEurope, mainWindow, findDialog, ui] = editor;
+    mainWindow.setMemoryPlaces({dir.File("memory.sqlite"), {}, dir.Path()});
+    mainWindow.show();
+    mainWindow.resize(760, 540);
+    mainWindow.openFile(QString::fromStdString(polish));
+    ui.choose(ui.codePageItem(1250));
+    dialogs.chosenFiles.push_back(QString::fromStdString(english));
+    ui.choose(ui.openReferenceAction());
+    ui.clickRow(3);
+    ui.editorLine()->setFocus();
+    mainWindow.findChild<QAction*>("MMQualityOverview")->trigger();
+    auto* dialog = mainWindow.findChild<QDialog*>("QualityDialog");
+    const int result = Show(mainWindow, dialogs, argc, argv);
+    const QString dialogShot = QString::fromLocal8Bit(argv[2]).replace(QStringLiteral(".png"), QStringLiteral("-overview.png"));
+    return dialog != nullptr && dialog->grab().save(dialogShot) ? result : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--quality") == 0) return Quality(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--workbench") == 0) return Workbench(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--suggestions") == 0) return Suggestions(argc, argv);
     if (argc != 3) {
         std::fputs("usage: vorla_screenshot EXAMPLE.def OUTPUT.png\n"
                    "       vorla_screenshot --workbench OUTPUT.png [SECONDS]\n"
-                   "       vorla_screenshot --suggestions OUTPUT.png [SECONDS]\n",
+                   "       vorla_screenshot --suggestions OUTPUT.png [SECONDS]\n"
+                   "       vorla_screenshot --quality OUTPUT.png [SECONDS]\n",
                    stderr);
         return 2;
     }
