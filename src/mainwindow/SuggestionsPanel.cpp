@@ -367,6 +367,8 @@ void SuggestionsPanel::followGlossary(bool again) {
     if (pair.empty()) {
         if (!glossary_) return;
         glossary_.reset();
+        placeLists();
+        showTerms();
         emit glossaryChanged(glossary_);
         return;
     }
