@@ -369,6 +369,7 @@ CommandAvailability EditingSession::Availability() const {
     can.pretranslate = hasReference;
     can.addTerm = can.copyReference;
     can.qualityOverview = hasReference && kind == FileKind::Text;
+    can.glossaryFiles = hasReference;
     can.addMissing = document_.CanAddMissingEntries();
     can.openReference = true;
     can.closeReference = hasReference;

@@ -35,6 +35,7 @@ struct CommandAvailability {
     bool pretranslate = false;     // untranslated entries can be filled from the memory
     bool addTerm = false;          // a term of the entry's reference can go into the glossary
     bool qualityOverview = false;  // the folder's text databases can be checked against the reference
+    bool glossaryFiles = false;    // the language pair's glossary can be imported and exported
     bool addMissing = false;     // the reference has entries the text database lacks
     bool openReference = false;
     bool closeReference = false;

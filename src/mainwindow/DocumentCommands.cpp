@@ -83,6 +83,8 @@ void MainWindow::showAvailability(const CommandAvailability& can) {
     pretranslateAction_->setEnabled(can.pretranslate && !suggestions_->pretranslating());
     addTermAction_->setEnabled(can.addTerm);
     qualityAction_->setEnabled(can.qualityOverview);
+    importGlossaryAction_->setEnabled(can.glossaryFiles);
+    exportGlossaryAction_->setEnabled(can.glossaryFiles);
     addMissingAction_->setEnabled(can.addMissing);
     searchBarAction_->setEnabled(can.editing);
     filterActions_->setEnabled(can.nextUntranslated);

@@ -248,6 +248,8 @@ void MainWindow::createActions() {
     addTermAction_ = makeAction("MMAddTerm", &MainWindow::addTerm);
     addTermAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     qualityAction_ = makeAction("MMQualityOverview", &MainWindow::showQualityOverview);
+    importGlossaryAction_ = makeAction("MMImportGlossary", &MainWindow::importGlossary);
+    exportGlossaryAction_ = makeAction("MMExportGlossary", &MainWindow::exportGlossary);
     addMissingAction_ = makeAction("MMAddMissing", &MainWindow::addMissing);
     searchBarAction_ = makeAction("MMSearchBar", &MainWindow::showSearchBar);
     aboutAction_ = makeAction("MM31", &MainWindow::about);

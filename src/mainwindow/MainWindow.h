@@ -176,6 +176,8 @@ struct ClockFormatSettings {
 //   MMMemoryWindow           memoryWindowAction_
 //   MMAddTerm                addTermAction_
 //   MMQualityOverview        qualityAction_
+//   MMImportGlossary         importGlossaryAction_
+//   MMExportGlossary         exportGlossaryAction_
 //   MMAddMissing             addMissingAction_
 //   MMSearchBar              searchBarAction_
 //   MMFindNext               findNextAction_
@@ -352,6 +354,10 @@ private:
     // The glossary's terms underlined in the reference line.
     void markGlossaryTerms();
     void glossaryChanged(const std::shared_ptr<const memory::GlossaryIndex>& glossary);
+    // Tools → Import glossary: a TBX or CSV file's terms into the pair's glossary, all or
+    // nothing; Export glossary: the pair's terms to one.
+    void importGlossary();
+    void exportGlossary();
     // Tools → Quality overview: the folder's text databases checked against the reference.
     void showQualityOverview();
     // A finding's entry chosen there: its file opened (the document's after the save
@@ -637,6 +643,8 @@ private:
     QAction* memoryWindowAction_;   // and the memory's window
     QAction* addTermAction_;        // and a term into the glossary
     QAction* qualityAction_;        // and the folder's quality overview
+    QAction* importGlossaryAction_;
+    QAction* exportGlossaryAction_;
     QualityDialog* qualityDialog_ = nullptr;  // made when first asked for
     std::pair<int, QString> termSelection_;
     std::shared_ptr<const checks::FileChecks> fileChecks_;  // the checks file's, while it has one  // the row and the reference line's last selection in it

@@ -5,19 +5,24 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include "mainwindow/GrowingTextLine.h"
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextCharFormat>
 
+#include "memory/GlossaryFiles.h"
 #include "memory/MemoryFill.h"
+#include "memory/TranslationMemory.h"
 #include "memory/UserData.h"
 #include "platform/CodePage.h"
+#include "platform/PathNames.h"
 #include "spelling/SpellChecker.h"
 #include "mainwindow/EntryGrid.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MemoryDialog.h"
+#include "mainwindow/MemoryDisplay.h"
 #include "mainwindow/QualityDialog.h"
 #include "mainwindow/SpellingController.h"
 #include "mainwindow/SuggestionsPanel.h"
@@ -76,6 +81,8 @@ void MainWindow::buildMemoryControls() {
     toolsMenu_->addAction(pretranslateAction_);
     toolsMenu_->addAction(memoryWindowAction_);
     toolsMenu_->addAction(addTermAction_);
+    toolsMenu_->addAction(importGlossaryAction_);
+    toolsMenu_->addAction(exportGlossaryAction_);
     toolsMenu_->addAction(qualityAction_);
     toolsMenu_->addSeparator();
     QMenu* dictionaryMenu = toolsMenu_->addMenu(QString());
@@ -99,6 +106,8 @@ void MainWindow::applyMemoryTexts(const LanguageTexts& texts) {
     pretranslateAction_->setText(m.menuPretranslate);
     memoryWindowAction_->setText(m.menuMemoryWindow);
     addTermAction_->setText(texts.glossary.menuAddTerm);
+    importGlossaryAction_->setText(texts.glossary.menuImport);
+    exportGlossaryAction_->setText(texts.glossary.menuExport);
     qualityAction_->setText(texts.checks.menuQualityOverview);
     if (qualityDialog_ != nullptr) qualityDialog_->applyTexts(texts);
     filterSpellingAction_->setText(m.filterSpelling);
@@ -165,6 +174,67 @@ void MainWindow::addTerm() {
                                     : memory::TermKind::Normal;
     if (!suggestions_->addTerm(std::move(term))) {
         dialogs_.ShowMessage(this, texts.noLanguages, WithoutMnemonic(texts.menuAddTerm), MessageIcon::Information,
+                             MessageButtons::Ok);
+    }
+}
+
+void MainWindow::importGlossary() {
+    if (!session_.Availability().glossaryFiles) return;
+    const GlossaryTexts& texts = languageTextsShown().glossary;
+    const QString caption = WithoutMnemonic(texts.menuImport);
+    const memory::UnitLanguages languages = memory::LanguagesOf(document_);
+    if (languages.source.empty() || languages.target.empty()) {
+        dialogs_.ShowMessage(this, texts.noLanguages, caption, MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    const std::optional<ChosenExchangeFile> chosen =
+        dialogs_.ChooseExchangeFile(this, {caption, texts.fileTypes, false, dialogFolder(), QString()});
+    if (!chosen) return;
+    memory::GlossaryRead read;
+    try {
+        read = memory::ReadGlossaryFile(platform::LocalPath(chosen->path), languages.source, languages.target);
+    } catch (const memory::GlossaryFileError& error) {
+        const QString text = (error.Line() > 0 ? texts.importRefused : texts.importRefusedNoLine)
+                                 .arg(FileNamePartOf(chosen->path), QString::number(error.Line()),
+                                      QString::fromStdString(error.Message()));
+        dialogs_.ShowMessage(this, text, caption, MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
+    suggestions_->importTerms(std::move(read.terms), read.skipped);
+}
+
+void MainWindow::exportGlossary() {
+    if (!session_.Availability().glossaryFiles) return;
+    const LanguageTexts& shown = languageTextsShown();
+    const GlossaryTexts& texts = shown.glossary;
+    const QString caption = WithoutMnemonic(texts.menuExport);
+    const memory::UnitLanguages languages = memory::LanguagesOf(document_);
+    if (languages.source.empty() || languages.target.empty()) {
+        dialogs_.ShowMessage(this, texts.noLanguages, caption, MessageIcon::Information, MessageButtons::Ok);
+        return;
+    }
+    const QString suggested = QStringLiteral("glossary_%1_%2.tbx")
+                                  .arg(QString::fromStdString(languages.source), QString::fromStdString(languages.target));
+    const std::optional<ChosenExchangeFile> chosen =
+        dialogs_.ChooseExchangeFile(this, {caption, texts.fileTypes, true, dialogFolder(), suggested});
+    if (!chosen) return;
+    // The file type chosen gives the name its extension where it has none of the two.
+    QString path = chosen->path;
+    if (!memory::GlossaryFormatOf(platform::LocalPath(path))) path += chosen->filterIndex == 1 ? QStringLiteral(".csv") : QStringLiteral(".tbx");
+    try {
+        memory::TranslationMemory memory(places_.memoryPath, memory::MemoryAccess::Read);
+        const std::vector<memory::GlossaryTerm> terms = memory.Terms(languages.source, languages.target);
+        memory::WriteGlossaryFile(platform::LocalPath(path), terms, languages.source, languages.target);
+        statusBar_->showMessage(texts.exported.arg(QLocale(shown.numberLocale).toString(static_cast<qlonglong>(terms.size())),
+                                                   FileNamePartOf(path)),
+                                kStatusMessageMilliseconds);
+    } catch (const memory::MemoryError& error) {
+        dialogs_.ShowMessage(this,
+                             MemoryFailureText(shown.memory, languageIndex() == kGerman, places_.memoryPath,
+                                               error.GetKind(), QString::fromStdString(memory::DescribeMemoryError(error))),
+                             caption, MessageIcon::Error, MessageButtons::Ok);
+    } catch (const memory::GlossaryFileError& error) {
+        dialogs_.ShowMessage(this, texts.exportFailed.arg(QString::fromStdString(error.what())), caption, MessageIcon::Error,
                              MessageButtons::Ok);
     }
 }

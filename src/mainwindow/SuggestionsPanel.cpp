@@ -105,6 +105,7 @@ void SuggestionsPanel::setMemoryPath(const std::string& path) {
     worker_.reset();
     glossaryOf_.clear();  // asked of the new memory at the next entry
     addingTerms_.clear();
+    importing_.clear();
     pretranslationId_ = 0;  // went with the worker
     learning_.clear();
     learningFailed_ = false;
@@ -189,8 +190,14 @@ memory::MemoryWorker& SuggestionsPanel::worker() {
                         emit glossaryChanged(glossary_);
                     });
                 });
-        connect(made, &memory::MemoryWorker::TermsAdded, this, [this](quint64 id, qint64) {
-            guard_([this, id] {
+        connect(made, &memory::MemoryWorker::TermsAdded, this, [this](quint64 id, qint64 stored) {
+            guard_([this, id, stored] {
+                if (const auto import = importing_.find(id); import != importing_.end()) {
+                    const QLocale numbers(texts_->numberLocale);
+                    emit statusMessage(texts_->glossary.imported.arg(numbers.toString(stored), numbers.toString(import->second)),
+                                       kFilledMessageMilliseconds);
+                    importing_.erase(import);
+                }
                 if (addingTerms_.erase(id) > 0) followGlossary(true);
             });
         });
@@ -357,6 +364,16 @@ bool SuggestionsPanel::addTerm(memory::GlossaryTerm term) {
     return true;
 }
 
+bool SuggestionsPanel::importTerms(std::vector<memory::GlossaryTerm> terms, std::int64_t skipped) {
+    const memory::UnitLanguages& languages = this->languages();
+    if (languages.source.empty() || languages.target.empty()) return false;
+    const std::uint64_t id = ++lastId_;
+    addingTerms_.insert(id);
+    importing_[id] = skipped;
+    worker().RequestAddTerms(id, languages.source, languages.target, std::move(terms));
+    return true;
+}
+
 void SuggestionsPanel::followGlossary(bool again) {
     const memory::UnitLanguages& languages = this->languages();
     const std::string pair =
@@ -410,6 +427,7 @@ void SuggestionsPanel::failed(quint64 requestId, int kind, const QString& messag
     if (requestId == suggestionId_) showSuggestions(requestId, {});
     if (requestId == hintsId_) hintsNextRow_ = 0;
     addingTerms_.erase(requestId);
+    importing_.erase(requestId);
     // Every Enter would say it again: once per memory is enough.
     if (learning_.erase(requestId) > 0 && std::exchange(learningFailed_, true)) return;
     if (requestId == pretranslationId_) {

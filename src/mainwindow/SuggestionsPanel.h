@@ -105,6 +105,10 @@ public:
     // A term into the pair's glossary, on the worker; false (nothing asked) when the files'
     // names tell no languages.
     bool addTerm(memory::GlossaryTerm term);
+    // The terms of a glossary file into the pair's glossary, on the worker, saying what it
+    // stored (`skipped`: the file's entries left out); false (nothing asked) when the files'
+    // names tell no languages.
+    bool importTerms(std::vector<memory::GlossaryTerm> terms, std::int64_t skipped);
 
     // Every translated entry into the memory, after the document was saved.
     void fillAfterSave();
@@ -189,6 +193,7 @@ private:
     std::string glossaryOf_;  // the pair it is of ("en>pl"); empty: none asked
     std::uint64_t glossaryId_ = 0;
     std::unordered_set<std::uint64_t> addingTerms_;
+    std::unordered_map<std::uint64_t, std::int64_t> importing_;  // an import's request: its terms skipped
     memory::UnitLanguages languages_;
     std::string languagesOf_;  // the document's and the reference's paths they are of
 };

@@ -23,6 +23,14 @@ GlossaryTexts GermanGlossaryTexts() {
     t.okButton = QStringLiteral("OK");
     t.cancelButton = QStringLiteral("Abbrechen");
     t.termAdded = QStringLiteral("Ins Glossar aufgenommen: %1 → %2");
+    t.menuImport = QStringLiteral("Glossar &importieren...");
+    t.menuExport = QStringLiteral("Glossar e&xportieren...");
+    t.fileTypes = {QStringLiteral("TBX (*.tbx)"), QStringLiteral("CSV (*.csv)")};
+    t.imported = QStringLiteral("Ins Glossar aufgenommen oder geändert: %1 Begriffe, übersprungen: %2");
+    t.importRefused = QStringLiteral("%1, Zeile %2: %3\nEs wurde nichts ins Glossar aufgenommen.");
+    t.importRefusedNoLine = QStringLiteral("%1: %3\nEs wurde nichts ins Glossar aufgenommen.");
+    t.exported = QStringLiteral("%1 Begriffe nach %2 geschrieben");
+    t.exportFailed = QStringLiteral("Das Glossar konnte nicht geschrieben werden: %1");
     t.noLanguages = QStringLiteral(
         "Das Glossar gilt für ein Sprachpaar, doch die Namen der Dateien nennen keine Sprachen (textdb_XX.def).");
     t.findingMissing = QStringLiteral("Glossar: „%1“ wird als „%2“ übersetzt");
@@ -48,6 +56,14 @@ GlossaryTexts EnglishGlossaryTexts() {
     t.okButton = QStringLiteral("OK");
     t.cancelButton = QStringLiteral("Cancel");
     t.termAdded = QStringLiteral("Added to the glossary: %1 → %2");
+    t.menuImport = QStringLiteral("&Import glossary...");
+    t.menuExport = QStringLiteral("E&xport glossary...");
+    t.fileTypes = {QStringLiteral("TBX (*.tbx)"), QStringLiteral("CSV (*.csv)")};
+    t.imported = QStringLiteral("Added to the glossary or changed: %1 terms, skipped: %2");
+    t.importRefused = QStringLiteral("%1, line %2: %3\nNothing was added to the glossary.");
+    t.importRefusedNoLine = QStringLiteral("%1: %3\nNothing was added to the glossary.");
+    t.exported = QStringLiteral("%1 terms written to %2");
+    t.exportFailed = QStringLiteral("The glossary could not be written: %1");
     t.noLanguages = QStringLiteral(
         "The glossary is kept for a language pair, but the files' names tell no languages (textdb_XX.def).");
     t.findingMissing = QStringLiteral("glossary: \"%1\" is translated as \"%2\"");

@@ -20,6 +20,13 @@ struct GlossaryTexts {
     QStringList kinds;
     QString okButton, cancelButton;
     QString termAdded;     // %1 the term, %2 its translation
+    // Tools → Import glossary / Export glossary: the commands, the file types; what an import
+    // stored (%1 added or changed, %2 skipped), a file refused (%1 its name, %2 the line, %3
+    // why; nothing added), what an export wrote (%1 terms, %2 the file's name), an export that
+    // failed (%1 why).
+    QString menuImport, menuExport;
+    QStringList fileTypes;  // TBX, CSV
+    QString imported, importRefused, importRefusedNoLine, exported, exportFailed;
     QString noLanguages;   // the files' names tell no languages
     // The check's messages: a term's translation missing (%1 the term, %2 its translations),
     // a term not to translate missing (%1), a forbidden translation there (%1 the term, %2 it).

@@ -683,3 +683,34 @@ TEST_F(MemoryWindowTest, TheGlossaryMarksItsTermsListsThemChecksThemAndCtrlTAdds
 
 }  // namespace
 }  // namespace vorla::test
+
+namespace vorla::test {
+namespace {
+
+TEST_F(MemoryWindowTest, AGlossaryFileComesInWholeOrNotAtAllAndGoesOutAsTheUserChose) {
+    OpenPair();
+    const std::string bad = WriteFile("bad.tbx", "<?xml version=\"1.0\"?>\n<tmx version=\"1.4\"/>\n");
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(bad), 0});
+    mainWindow.findChild<QAction*>("MMImportGlossary")->trigger();
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text,
+              "bad.tbx, line 2: the root element is <tmx>, not <martif> or <tbx>\nNothing was added to the glossary.");
+    EXPECT_EQ(dialogs.exchangeRequests.back().filters, (QStringList{"TBX (*.tbx)", "CSV (*.csv)"}));
+
+    const std::string csv = WriteFile("team.csv", "term,translation,note\ncar,samoch\xC3\xB3" "d,a vehicle\nlap,\n");
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(csv), 1});
+    mainWindow.findChild<QAction*>("MMImportGlossary")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return ui.glossaryList()->isVisible(); }));
+    EXPECT_EQ(mainWindow.statusBar()->currentMessage(), "Added to the glossary or changed: 1 terms, skipped: 1");
+    ui.clickRow(5);
+    EXPECT_EQ(Items(ui.glossaryList()), QStringList{"car \u2192 samoch\u00f3d"});
+
+    // Out as CSV: the type chosen gives a name without an extension its own.
+    dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(dir.File("out")), 1});
+    mainWindow.findChild<QAction*>("MMExportGlossary")->trigger();
+    EXPECT_EQ(ReadBytes(dir.File("out.csv")), "\xEF\xBB\xBFterm,translation,note,kind\r\ncar,samoch\xC3\xB3" "d,a vehicle,normal\r\n");
+    EXPECT_EQ(dialogs.exchangeRequests.back().suggestedName, "glossary_en_pl.tbx");
+}
+
+}  // namespace
+}  // namespace vorla::test
