@@ -26,7 +26,7 @@ GlossaryTexts GermanGlossaryTexts() {
     t.menuImport = QStringLiteral("Glossar &importieren...");
     t.menuExport = QStringLiteral("Glossar e&xportieren...");
     t.fileTypes = {QStringLiteral("TBX (*.tbx)"), QStringLiteral("CSV (*.csv)")};
-    t.imported = QStringLiteral("Ins Glossar aufgenommen oder geändert: %1 Begriffe, übersprungen: %2");
+    t.imported = QStringLiteral("Glossar: %1 aufgenommen oder geändert, %2 übersprungen");
     t.importRefused = QStringLiteral("%1, Zeile %2: %3\nEs wurde nichts ins Glossar aufgenommen.");
     t.importRefusedNoLine = QStringLiteral("%1: %3\nEs wurde nichts ins Glossar aufgenommen.");
     t.exported = QStringLiteral("%1 Begriffe nach %2 geschrieben");
@@ -59,7 +59,7 @@ GlossaryTexts EnglishGlossaryTexts() {
     t.menuImport = QStringLiteral("&Import glossary...");
     t.menuExport = QStringLiteral("E&xport glossary...");
     t.fileTypes = {QStringLiteral("TBX (*.tbx)"), QStringLiteral("CSV (*.csv)")};
-    t.imported = QStringLiteral("Added to the glossary or changed: %1 terms, skipped: %2");
+    t.imported = QStringLiteral("Glossary: %1 added or changed, %2 skipped");
     t.importRefused = QStringLiteral("%1, line %2: %3\nNothing was added to the glossary.");
     t.importRefusedNoLine = QStringLiteral("%1: %3\nNothing was added to the glossary.");
     t.exported = QStringLiteral("%1 terms written to %2");

@@ -701,7 +701,7 @@ TEST_F(MemoryWindowTest, AGlossaryFileComesInWholeOrNotAtAllAndGoesOutAsTheUserC
     dialogs.exchangeFiles.push_back(ChosenExchangeFile{QString::fromStdString(csv), 1});
     mainWindow.findChild<QAction*>("MMImportGlossary")->trigger();
     ASSERT_TRUE(WaitFor([&] { return ui.glossaryList()->isVisible(); }));
-    EXPECT_EQ(mainWindow.statusBar()->currentMessage(), "Added to the glossary or changed: 1 terms, skipped: 1");
+    EXPECT_EQ(mainWindow.statusBar()->currentMessage(), "Glossary: 1 added or changed, 1 skipped");
     ui.clickRow(5);
     EXPECT_EQ(Items(ui.glossaryList()), QStringList{"car \u2192 samoch\u00f3d"});
 
