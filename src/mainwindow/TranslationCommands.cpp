@@ -378,13 +378,14 @@ void MainWindow::showLimitUse(int row, bool reference) {
 }
 
 void MainWindow::loadProjectChecks() {
-    fileChecks_.reset();
     const std::optional<std::string> path = checks::ChecksFileBeside(document_.CurrentFileName());
     checks::LoadedChecks loaded;
     if (path) loaded = checks::LoadChecksFile(*path, {platform::FileNameLanguage(document_.CurrentFileName())});
+    // Without a checks file before or now, every status stays as it is.
+    const bool changed = fileChecks_ || loaded.checks;
     fileChecks_ = loaded.checks;
     document_.SetProjectChecks(ProjectCheckSet::Source::ChecksFile, fileChecks_);
-    model_->ReferenceChanged();
+    if (changed) model_->ReferenceChanged();
     if (loaded.faults.empty()) return;
     const ChecksTexts& texts = languageTextsShown().checks;
     QStringList faults;

@@ -6,30 +6,20 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "memory/FileLineError.h"
 #include "memory/GlossaryTerm.h"
 
 namespace vorla::memory {
 
 // A glossary file that cannot be read, or is not valid in its format; `line` 0 when the
 // file itself cannot be opened or written.
-class GlossaryFileError : public std::runtime_error {
+class GlossaryFileError : public FileLineError {
 public:
-    GlossaryFileError(long long line, const std::string& message)
-        : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message),
-          line_(line),
-          message_(message) {}
-    long long Line() const { return line_; }
-    const std::string& Message() const { return message_; }
-
-private:
-    long long line_;
-    std::string message_;
+    using FileLineError::FileLineError;
 };
-
 enum class GlossaryFormat {
     Tbx,  // TBX-Basic: <martif> (TBX 2008, what most tools write) or <tbx> (TBX 2019)
     Csv,  // term, translation, note (and kind), UTF-8

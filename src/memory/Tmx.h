@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "memory/FileLineError.h"
 #include "memory/TranslationMemory.h"
 
 class QIODevice;
@@ -15,20 +15,10 @@ namespace vorla::memory {
 
 // A TMX file that cannot be read, or is not valid TMX; `line` 0 when the file itself
 // cannot be opened.
-class TmxError : public std::runtime_error {
+class TmxError : public FileLineError {
 public:
-    TmxError(long long line, const std::string& message)
-        : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message),
-          line_(line),
-          message_(message) {}
-    long long Line() const { return line_; }
-    const std::string& Message() const { return message_; }
-
-private:
-    long long line_;
-    std::string message_;
+    using FileLineError::FileLineError;
 };
-
 struct TmxReadResult {
     std::vector<MemoryUnit> units;
     // Translation units with fewer than two languages, and pairs of a source and a
